@@ -97,6 +97,7 @@ int main(int argc, char **argv)
     ClaimDayList::Look approvals;
     approvals.joinedBorders = true;
     approvals.makeRow = [](QWidget *viewport) { return new CSPJZItem(viewport); };
+    approvals.rowStyleSheet = CSPJZItem::listStyleSheet();
     measure(QStringLiteral("claims to approve"), approvals);
     return 0;
 }

@@ -1,13 +1,13 @@
-// The bookkeeping tab's entry table with 10,000 entries of one project
-// against a plain QListView over the same rows: the list answer taken into
-// the manager's cache and the table rebuilt and shown, then scrolled through;
-// a second answer with every entry changed, rebuilt in place.
+// The bookkeeping tab's entry table with 10,000 entries (ORV_BENCH_ROWS) of
+// one project against a plain QListView over the same rows: the list answer
+// taken into the manager's cache and the table rebuilt and shown, then
+// scrolled through; a second answer with every entry changed, rebuilt in
+// place.
 #include <core/serviceurls.h>
 #include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/czmtablewidget.h>
 #include <support/loopbackserver.h>
 #include <widgets/lists/clistwidget.h>
-#include <widgets/lists/lazyrowwidgets.h>
 
 #include "benchsupport.h"
 
@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kEntries = 10000;
+const int kEntries = orvbench::rows();
 constexpr qint64 kProject = 4000041;
 
 QVariantList entries(double factor)
@@ -41,10 +41,10 @@ QVariantList entries(double factor)
 
 int rowWidgets(const CZmTableWidget &table)
 {
-    int made = 0;
-    for (int i = 0; i < kEntries; ++i)
-        made += table.rowWidget(9000000 + i) ? 1 : 0;
-    return made;
+    return table.listWidget()
+        ->viewport()
+        ->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)
+        .size();
 }
 
 } // namespace
@@ -79,7 +79,7 @@ int main(int argc, char **argv)
               table.refreshRows();
               return table.listWidget();
           });
-    std::printf("bookkeeping entries: %d row widgets\n", rowWidgets(table));
+    std::printf("bookkeeping entries: %d widgets in the view\n", rowWidgets(table));
 
     server.route("POST", path, orvtest::Answer::envelope(200, QVariantMap {{"list", entries(2)}}));
     manager->requestListAccountRecord(kProject, 0, 0, QDate(), QDate());

@@ -1,5 +1,5 @@
-// The project overview's account totals tab with 10,000 entries of one
-// project against a plain QListView over the same rows: the list answer
+// The project overview's account totals tab with 10,000 entries
+// (ORV_BENCH_ROWS) of one project against a plain QListView over the same rows: the list answer
 // taken into the manager's cache and the tab's rows built and shown, then
 // scrolled through; a second answer replacing every row.
 #include <core/serviceurls.h>
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kEntries = 10000;
+const int kEntries = orvbench::rows();
 constexpr qint64 kProject = 4000001;
 
 QVariantList entries()
@@ -33,10 +33,7 @@ QVariantList entries()
 
 int rowWidgets(const CZMTJWidget &tab)
 {
-    int made = 0;
-    for (int i = 0; i < tab.list()->count(); ++i)
-        made += tab.rowWidget(i) ? 1 : 0;
-    return made;
+    return tab.list()->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size();
 }
 
 } // namespace
@@ -71,7 +68,7 @@ int main(int argc, char **argv)
                   QCoreApplication::processEvents();
               return tab.list();
           });
-    std::printf("account totals: %d row widgets\n", rowWidgets(tab));
+    std::printf("account totals: %d widgets in the view\n", rowWidgets(tab));
 
     CExpenseManager::instance()->requestListAccountRecordOutline(kProject);
     if (!listed.wait(30000))

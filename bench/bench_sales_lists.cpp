@@ -1,8 +1,9 @@
 // The big lists of sales management against a plain QListView over the same
-// rows (10,000, or ORV_BENCH_ROWS): a customer list page holding 10,000 customers, the work statistics
-// table (its 18-column row, the widest) with 10,000 rows, the import check
-// dialog with 1,000 duplicate rows and the assignment tree with 10,000
-// members in ten departments. Times from filling to shown, and one scroll.
+// rows (10,000, or ORV_BENCH_ROWS): a customer list page holding that many
+// customers, the work statistics table (its 18-column row, the widest), the
+// import check dialog with that many duplicate rows and the assignment tree
+// with that many members in ten departments. Times from filling to shown,
+// and one scroll.
 #include <core/records/salepagerecords.h>
 #include <crm/sales/ckhsjcfwidget.h>
 #include <crm/sales/csalesmembertree.h>
@@ -20,7 +21,7 @@
 namespace {
 
 const int kCustomers = orvbench::rows();
-const int kDuplicates = qMin(1000, kCustomers);
+const int kDuplicates = kCustomers;
 const int kMembers = orvbench::rows();
 constexpr int kDepartments = 10;
 
@@ -107,7 +108,8 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents();
         return work.list();
     });
-    std::printf("sales work statistics: %d row widgets\n", work.rowWidgetCount());
+    std::printf("sales work statistics: %d widgets in the view\n",
+        int(work.list()->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size()));
 
     // The import check dialog with its duplicate rows.
     CKhsjcfWidget check;

@@ -45,8 +45,9 @@ int main(int argc, char **argv)
     CXmmbPage page;
     page.resize(1100, 800);
     page.show();
+    // The page asks for its categories once made; a second ask here would
+    // answer again in the middle of the scroll and be timed as a step.
     QSignalSpy listed(CXmmbManager::instance(), &CXmmbManager::signal_getxmmblmlist);
-    page.showPage(0);
     if (!listed.wait(60000))
         return 1;
     orvbench::showBeside(QStringLiteral("template categories"), names, QSize(300, 800), [&page, rows] {

@@ -9,6 +9,8 @@ namespace {
 QWidget *makeChooserCard(const TemplateInfo &info, qint64 categoryId, bool current, CXmmbZuWidget *group)
 {
     auto *card = new CXmmbItem;
+    // The chooser's group holds a few cards: each carries the cards' looks.
+    card->setStyleSheet(CXmmbItem::cardStyleSheet());
     card->setTemplateData(info.id, categoryId, info.imag);
     card->setTemplateName(info.name);
     // Read-only like a system template: no move button, details without editing.

@@ -10,6 +10,8 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,22 +20,48 @@
 
 namespace {
 
-const QString kFaceStyle = QStringLiteral(
-    "QWidget#widget_zxm_bak{border:0px; border-image: url(:/style/blue/yingyong/xmmb.png);}"
-    "QWidget#widget_zxm_bak[status=\"xj\"]{border-image: none; background-color: rgba(245,245,245,1); "
-    "border-radius: 6px;}");
-const QString kTitleStyle
-    = QStringLiteral("QLabel{font: 63 14px \"微软雅黑\"; color: white;}QLabel:hover{color: #666666;}"
-                     "QLabel[status=\"xj\"]{color: #333333;}QLabel[status=\"xj\"]:hover{color: #409cf2;}");
-// Once the picture is there the default face goes for good.
-const QString kPictureFaceStyle
-    = QStringLiteral("QWidget#widget_zxm_bak{background-color: rgba(255, 255, 255, 0); border:0px; "
-                     "border-image: none;}");
+// The cards' looks, one sheet for all the cards of a view (a sheet per card
+// or part, or one replaced later, is parsed and applied again for each card):
+// the face by its "status" (the create card) and "face" (the chooser's plain
+// face, a picture) properties, the title by "status" and "selected" (the
+// chooser's current template). The small icons are pixmaps, not sheet
+// images, which each card would read from its file again.
+const char kCardStyle[] = R"(
+CXmmbItem QWidget#widget_zxm_bak { border: 0px; border-image: url(:/style/blue/yingyong/xmmb.png); }
+CXmmbItem QWidget#widget_zxm_bak[status="xj"] { border-image: none; background-color: rgba(245,245,245,1); border-radius: 6px; }
+CXmmbItem QWidget#widget_zxm_bak[face="plain"] { border-image: none; background-color: rgb(255, 255, 255); border: 0px; }
+CXmmbItem QWidget#widget_zxm_bak[face="plain"]:hover { background-color: #F0FAFF; border: 0px; }
+CXmmbItem QWidget#widget_zxm_bak[face="picture"] { background-color: rgba(255, 255, 255, 0); border: 0px; border-image: none; }
+CXmmbItem QWidget#widget_bag[picture="true"] { background-color: rgba(255, 255, 255, 0); border: 0px; image: url(:); }
+CXmmbItem QLabel#label_title { font: 63 14px "微软雅黑"; color: white; }
+CXmmbItem QLabel#label_title:hover { color: #666666; }
+CXmmbItem QLabel#label_title[status="xj"] { color: #333333; }
+CXmmbItem QLabel#label_title[status="xj"]:hover { color: #409cf2; }
+CXmmbItem QLabel#label_title[selected="true"], CXmmbItem QLabel#label_title[selected="true"]:hover { font: 63 14px "微软雅黑"; color: rgba(255, 255, 255, 150); background-color: rgba(255, 255, 255, 0); image: url(:/style/blue/yingyong/check.png); font-weight: 400; }
+CXmmbItem QPushButton#ydxmmbButton { border: 0px; }
+)";
 
-void repolish(QWidget *widget)
+const QPixmap &cachedPixmap(const QString &path)
 {
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
+    static QHash<QString, QPixmap> pixmaps;
+    auto it = pixmaps.find(path);
+    if (it == pixmaps.end())
+        it = pixmaps.insert(path, QPixmap(path));
+    return it.value();
+}
+
+// A part's look follows a property of it: restyle the one part, and only
+// once it has been styled.
+void setLookProperty(QWidget *part, const char *name, const QVariant &value)
+{
+    if (part->property(name) == value)
+        return;
+    part->setProperty(name, value);
+    if (!part->testAttribute(Qt::WA_WState_Polished))
+        return;
+    part->style()->unpolish(part);
+    part->style()->polish(part);
+    part->update();
 }
 
 } // namespace
@@ -52,7 +80,6 @@ CXmmbItem::CXmmbItem(QWidget *parent)
     m_face = new QWidget(m_bag);
     m_face->setObjectName(QStringLiteral("widget_zxm_bak"));
     m_face->setAttribute(Qt::WA_StyledBackground);
-    m_face->setStyleSheet(kFaceStyle);
     bagColumn->addWidget(m_face);
     outer->addWidget(m_bag);
 
@@ -67,14 +94,14 @@ CXmmbItem::CXmmbItem(QWidget *parent)
     auto *createLabel = new QLabel(m_createIcon);
     createLabel->setObjectName(QStringLiteral("label_cjmb"));
     createLabel->setFixedSize(20, 20);
-    createLabel->setStyleSheet(QStringLiteral("image: url(:/style/blue/yingyong/xjxmmb.png);"));
+    createLabel->setAlignment(Qt::AlignCenter);
+    createLabel->setPixmap(cachedPixmap(QStringLiteral(":/style/blue/yingyong/xjxmmb.png")));
     createRow->addStretch();
     createRow->addWidget(createLabel);
     m_title = new CElidedLabel(m_face);
     m_title->setObjectName(QStringLiteral("label_title"));
     m_title->setCursor(Qt::PointingHandCursor);
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setStyleSheet(kTitleStyle);
     m_title->setText(QStringLiteral("模板名称"));
     m_moveHolder = new QWidget(m_face);
     m_moveHolder->setObjectName(QStringLiteral("widget_ydxmmb"));
@@ -85,8 +112,8 @@ CXmmbItem::CXmmbItem(QWidget *parent)
     m_moveButton->setObjectName(QStringLiteral("ydxmmbButton"));
     m_moveButton->setFixedSize(20, 20);
     m_moveButton->setCursor(Qt::PointingHandCursor);
-    m_moveButton->setStyleSheet(
-        QStringLiteral("QPushButton{border:0px; image: url(:/style/blue/yingyong/ydxmmb.png);}"));
+    m_moveButton->setIcon(QIcon(cachedPixmap(QStringLiteral(":/style/blue/yingyong/ydxmmb.png"))));
+    m_moveButton->setIconSize(QSize(20, 20));
     moveColumn->addWidget(m_moveButton);
     moveColumn->addStretch();
     row->addWidget(m_createIcon);
@@ -101,6 +128,11 @@ CXmmbItem::CXmmbItem(QWidget *parent)
         CBitMapManager::instance(), &CBitMapManager::signal_updatebitmap, this, &CXmmbItem::onUpdateBitMap);
 }
 
+QString CXmmbItem::cardStyleSheet()
+{
+    return QString::fromUtf8(kCardStyle);
+}
+
 void CXmmbItem::setTemplateData(qint64 templateId, qint64 categoryId, qint64 pictureId)
 {
     if (pictureId != m_pictureId) {
@@ -108,8 +140,8 @@ void CXmmbItem::setTemplateData(qint64 templateId, qint64 categoryId, qint64 pic
         // showed; the new one is asked for at the next paint.
         if (!m_picture.isNull()) {
             m_picture = QPixmap();
-            m_bag->setStyleSheet(QString());
-            m_face->setStyleSheet(kFaceStyle);
+            setLookProperty(m_bag, "picture", false);
+            setLookProperty(m_face, "face", QString());
         }
         m_picturePending = pictureId != 0;
     }
@@ -136,26 +168,18 @@ void CXmmbItem::setCreateMode(bool create)
     m_title->setAlignment(create ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     m_createIcon->setVisible(create);
     const QString status = create ? QStringLiteral("xj") : QString();
-    m_title->setProperty("status", status);
-    m_face->setProperty("status", status);
-    repolish(m_title);
-    repolish(m_face);
+    setLookProperty(m_title, "status", status);
+    setLookProperty(m_face, "status", status);
 }
 
 void CXmmbItem::setSelected(bool selected, bool notify)
 {
     Q_UNUSED(notify)
     m_current = selected;
-    if (selected) {
-        m_title->setStyleSheet(
-            QStringLiteral("font:63 14px \"微软雅黑\";color: rgba(255, 255, 255, 150);background-color: "
-                           "rgba(255, 255, 255, 0); "
-                           "image: url(:/style/blue/yingyong/check.png); font-weight:400;"));
-    } else {
-        m_face->setStyleSheet(
-            QStringLiteral("QWidget#widget_zxm_bak{background-color: rgb(255, 255, 255);border:0px;}"
-                           "QWidget#widget_zxm_bak:hover{background-color: #F0FAFF;border:0px;}"));
-    }
+    if (selected)
+        setLookProperty(m_title, "selected", true);
+    else
+        setLookProperty(m_face, "face", QStringLiteral("plain"));
 }
 
 bool CXmmbItem::eventFilter(QObject *watched, QEvent *event)
@@ -219,9 +243,9 @@ bool CXmmbItem::takePicture()
     if (!CBitMapManager::instance()->getPixmap(m_pictureId, picture, kWidth, kHeight))
         return false;
     m_picture = picture;
-    m_bag->setStyleSheet(QStringLiteral(
-        "QWidget#widget_bag{background-color: rgba(255, 255, 255, 0);border:0px;image: url(:);}"));
-    m_face->setStyleSheet(kPictureFaceStyle);
+    // Once the picture is there the default face goes.
+    setLookProperty(m_bag, "picture", true);
+    setLookProperty(m_face, "face", QStringLiteral("picture"));
     return true;
 }
 

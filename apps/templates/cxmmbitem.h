@@ -3,7 +3,8 @@
 // it arrives, with the name over it. The grid's first card in the member's
 // own categories is the create card. A hovered card of the member's own
 // shows a move button. The picture manager is asked once per picture; the
-// card repaints when the picture arrives. GUI thread only.
+// card repaints when the picture arrives. Its looks are the sheet of the view
+// that holds it (cardStyleSheet). GUI thread only.
 #pragma once
 
 #include <widgets/lists/iselectableitem.h>
@@ -23,6 +24,9 @@ public:
     static constexpr int kHeight = 146;
 
     explicit CXmmbItem(QWidget *parent = nullptr);
+
+    // The looks of the cards, set once on the view that holds them.
+    static QString cardStyleSheet();
 
     void setTemplateData(qint64 templateId, qint64 categoryId, qint64 pictureId);
     void setKind(int kind) { m_kind = kind; }

@@ -24,11 +24,13 @@ CXmmbItemsWidget::CXmmbItemsWidget(QWidget *parent)
     m_model = new CKeyListModel(this);
     m_scroll = new CCardGridView(m_loading);
     m_scroll->setObjectName(QStringLiteral("cardsView"));
-    m_scroll->setStyleSheet(QStringLiteral("QAbstractItemView#cardsView{background-color: #ffffff;}"));
+    m_scroll->setStyleSheet(QStringLiteral("QAbstractItemView#cardsView{background-color: #ffffff;}")
+        + CXmmbItem::cardStyleSheet());
     m_scroll->setCardSize(QSize(CXmmbItem::kWidth, CXmmbItem::kHeight));
     m_scroll->setCardMargins(QMargins(19, 19, 19, 19));
     m_scroll->setModel(m_model);
-    m_scroll->setCardFactory([](const QModelIndex &) { return new CXmmbItem; },
+    // Made inside the view: a card moved there later is styled twice.
+    m_scroll->setCardFactory([this](const QModelIndex &) { return new CXmmbItem(m_scroll->viewport()); },
         [this](QWidget *card, const QModelIndex &index) {
             return fillCard(static_cast<CXmmbItem *>(card), index.data(CKeyListModel::KeyRole).toLongLong());
         });

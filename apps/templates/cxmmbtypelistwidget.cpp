@@ -1,18 +1,17 @@
+#include <apps/templates/categoryrowdelegate.h>
 #include <apps/templates/cxjmbtypewidget.h>
-#include <apps/templates/cxmmbtypeitem.h>
 #include <apps/templates/cxmmbtypelistwidget.h>
 #include <core/methodtype.h>
 
 #include <data/projects/cxmmbmanager.h>
 #include <widgets/dialogs/cwarnwidget.h>
-#include <widgets/lists/lazyrowwidgets.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSet>
-#include <QTimer>
+#include <QVector>
 
 namespace {
 
@@ -31,10 +30,13 @@ CXmmbTypeListWidget::CXmmbTypeListWidget(QWidget *parent)
     setObjectName(QStringLiteral("listWidget"));
     setFrameShape(QFrame::NoFrame);
     setSelectAble(true);
-    m_timer = new QTimer(this);
-    m_timer->setSingleShot(true);
-    m_timer->setInterval(kCoalesceMs);
-    connect(m_timer, &QTimer::timeout, this, &CXmmbTypeListWidget::onTimer);
+    // A press chooses a row; it never drags it away.
+    setDragEnabled(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setUniformItemSizes(true);
+    m_delegate = new CategoryRowDelegate(this);
+    setItemDelegate(m_delegate);
+    CategoryRowDelegate::prepareView(this);
     connect(this, &QListWidget::currentItemChanged, this, &CXmmbTypeListWidget::onCurrentItemChanged);
     connect(CXmmbManager::instance(), &CXmmbManager::signal_getxmmblmlist, this,
         &CXmmbTypeListWidget::onResponseGetXmmbLmList);
@@ -48,8 +50,6 @@ CXmmbTypeListWidget::CXmmbTypeListWidget(QWidget *parent)
     });
     verticalScrollBar()->setStyleSheet(kScrollStyle);
     horizontalScrollBar()->setStyleSheet(kScrollStyle);
-    m_rowWidgets
-        = new LazyRowWidgets(this, kRowHeight, [this](QListWidgetItem *item) { return makeRow(item); });
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("categoryMenu"));
@@ -64,26 +64,19 @@ CXmmbTypeListWidget::CXmmbTypeListWidget(QWidget *parent)
     }
 }
 
-CXmmbTypeItem *CXmmbTypeListWidget::rowWidget(qint64 categoryId) const
+QString CXmmbTypeListWidget::shownName(qint64 categoryId) const
 {
     QListWidgetItem *item = m_rows.value(categoryId);
-    return item ? qobject_cast<CXmmbTypeItem *>(m_rowWidgets->widget(item)) : nullptr;
+    if (!item)
+        return QString();
+    const QModelIndex index = model()->index(row(item), 0);
+    return CategoryRowDelegate::shownName(item->text(), m_delegate->rowRect(this, index));
 }
 
-int CXmmbTypeListWidget::rowWidgetCount() const
+bool CXmmbTypeListWidget::shownChosen(qint64 categoryId) const
 {
-    return m_rowWidgets->madeCount();
-}
-
-QWidget *CXmmbTypeListWidget::makeRow(QListWidgetItem *item)
-{
-    auto *row = new CXmmbTypeItem(this);
-    row->setCategoryId(item->data(RecordIdRole).toLongLong());
-    row->setCategoryName(item->text());
-    // A row made after it became current shows so at once.
-    if (item == currentItem())
-        row->setSelected(true);
-    return row;
+    QListWidgetItem *item = m_rows.value(categoryId);
+    return item && CategoryRowDelegate::shownChosen(this, model()->index(row(item), 0));
 }
 
 void CXmmbTypeListWidget::setKind(int kind)
@@ -100,15 +93,22 @@ void CXmmbTypeListWidget::setKind(int kind)
 
 void CXmmbTypeListWidget::clearRows()
 {
-    // One reset for all rows; their widgets go with them.
-    m_rowWidgets->releaseAll();
+    // One reset for all rows; the loading or failure row goes through the
+    // list, which would otherwise keep a pointer to it.
+    hideLoadingRow();
+    hideFailureRow();
     m_rows.clear();
+    m_syncedIds.clear();
     clear();
 }
 
 void CXmmbTypeListWidget::onResponseGetXmmbLmList()
 {
-    m_timer->start();
+    // Once for the announcements of one turn of the event loop.
+    if (m_syncQueued)
+        return;
+    m_syncQueued = true;
+    QMetaObject::invokeMethod(this, &CXmmbTypeListWidget::onTimer, Qt::QueuedConnection);
 }
 
 void CXmmbTypeListWidget::onCategoriesFailed(int type, qint64)
@@ -122,47 +122,54 @@ void CXmmbTypeListWidget::onCategoriesFailed(int type, qint64)
 
 void CXmmbTypeListWidget::onTimer()
 {
+    m_syncQueued = false;
     // The categories came: a retry's wait ends with them.
     hideLoadingRow();
     hideFailureRow();
     ++m_syncCount;
     const CXmmbManager::CategoryLists &lists = CXmmbManager::instance()->templateCategories();
     const QList<TemplateCategoryInfo> categories = m_kind == 1 ? lists.system : lists.personal;
-    QSet<qint64> ids;
-    bool reshaped = false;
-    for (const TemplateCategoryInfo &category : categories) {
-        ids.insert(category.id);
-        reshaped = reshaped || !m_rows.contains(category.id);
-    }
-    for (auto it = m_rows.constBegin(); !reshaped && it != m_rows.constEnd(); ++it)
-        reshaped = !ids.contains(it.key());
-    // With no row widget in the view an insertion or removal only notes that
-    // a layout is due; with any, the view lays every row out at once, which
-    // made a long list cost the square of its rows.
-    if (reshaped)
-        m_rowWidgets->releaseAll();
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (ids.contains(it.key())) {
-            ++it;
-            continue;
+    // Rows of categories that went: looked for only when the answer's ids
+    // are not those of the last one (the same list asked for twice).
+    QVector<qint64> answered;
+    answered.reserve(categories.size());
+    for (const TemplateCategoryInfo &category : categories)
+        answered.append(category.id);
+    if (answered != m_syncedIds) {
+        QSet<qint64> ids;
+        ids.reserve(categories.size());
+        for (const TemplateCategoryInfo &category : categories)
+            ids.insert(category.id);
+        for (auto it = m_rows.begin(); it != m_rows.end();) {
+            if (ids.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            delete it.value();
+            it = m_rows.erase(it);
         }
-        delete it.value();
-        it = m_rows.erase(it);
     }
+    // A row added or renamed takes its place by one sort; an answer that
+    // changes nothing (the same list asked for twice) sorts nothing.
+    bool moved = false;
+    m_rows.reserve(categories.size());
     // Rows are added in one go: no events are processed in between, so no
     // other answer can change the lists while this one is copied in.
     for (const TemplateCategoryInfo &category : categories) {
         QListWidgetItem *item = m_rows.value(category.id);
         if (!item) {
             addCategoryRow(category.id, category.name);
+            moved = true;
             continue;
         }
-        item->setText(category.name);
-        if (auto *row = qobject_cast<CXmmbTypeItem *>(m_rowWidgets->widget(item)))
-            row->setCategoryName(category.name);
+        if (item->text() != category.name) {
+            item->setText(category.name);
+            moved = true;
+        }
     }
-    sortItems(Qt::DescendingOrder);
-    m_rowWidgets->refresh();
+    if (moved)
+        sortItems(Qt::DescendingOrder);
+    m_syncedIds = answered;
     viewport()->update();
 }
 
@@ -177,23 +184,11 @@ void CXmmbTypeListWidget::addCategoryRow(qint64 id, const QString &name)
     m_rows.insert(id, item);
 }
 
-void CXmmbTypeListWidget::resizeEvent(QResizeEvent *event)
-{
-    CListWidget::resizeEvent(event);
-    // A list that grows taller without a change of its scroll range shows
-    // rows that have no widget yet.
-    if (m_rowWidgets)
-        m_rowWidgets->refresh();
-}
-
 void CXmmbTypeListWidget::onCurrentItemChanged(QListWidgetItem *current, QListWidgetItem *previous)
 {
-    // The list marks the new current row's widget and unmarks the old one's
-    // only when the new row has a widget; either may be out of view here.
-    if (auto *before = qobject_cast<CXmmbTypeItem *>(m_rowWidgets->widget(previous)))
-        before->setSelected(false);
-    if (auto *now = qobject_cast<CXmmbTypeItem *>(m_rowWidgets->widget(current)))
-        now->setSelected(true);
+    Q_UNUSED(previous)
+    // The rows paint the current one chosen.
+    viewport()->update();
     if (!current) {
         emit signal_xmmbtypeclicked(0);
         return;

@@ -1,45 +1,44 @@
 // CXmmbTypeListWidget: the template categories of one kind (0 the member's
 // own, 1 the system's) as rows sorted by name, descending. It follows the
-// template manager: every announcement of the category lists restarts a
-// 100 ms single-shot timer, so a burst of announcements gives one
-// synchronisation, which keeps a row per category id and only renames it.
-// Choosing a row announces its category; the member's own categories have a
-// menu to rename and delete them.
+// template manager: the announcements of the category lists that come in one
+// turn of the event loop give one synchronisation, at the next turn, which
+// keeps a row per category id and only renames it. Choosing a row announces
+// its category; the member's own categories have a menu to rename and delete
+// them.
 //
-// A row keeps its id and name in its item; its widget is made only while the
-// row is in view or a few rows from it (LazyRowWidgets), so that thousands of
-// categories show and scroll at once. A synchronisation that only renames
-// keeps the widgets made; one that adds or removes rows gives them back first
-// and makes those in view again (a view holding row widgets lays every row out
-// after each insertion or removal). GUI thread only.
+// A row keeps its id and name in its item and is painted in the category
+// rows' look (CategoryRowDelegate), so that thousands of categories show and
+// scroll at once; the current row shows chosen. GUI thread only.
 #pragma once
 
 #include <widgets/lists/clistwidget.h>
 
+#include <QHash>
 #include <QMap>
+#include <QVector>
 
+class CategoryRowDelegate;
 class QMenu;
-class QTimer;
-class CXmmbTypeItem;
-class LazyRowWidgets;
 
 class CXmmbTypeListWidget : public CListWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kCoalesceMs = 100;
     enum Action { RenameAction = 1, DeleteAction = 2 };
 
     explicit CXmmbTypeListWidget(QWidget *parent = nullptr);
 
     void setKind(int kind);
     int kind() const { return m_kind; }
-    // The row's widget while it is made (the row in view or near it), else
-    // null.
-    CXmmbTypeItem *rowWidget(qint64 categoryId) const;
-    // Row widgets that exist now.
-    int rowWidgetCount() const;
+    // The row of a category, null when it is not listed.
+    QListWidgetItem *rowItem(qint64 categoryId) const { return m_rows.value(categoryId); }
+    // What the row of a category paints: its name as cut to fit, and
+    // whether it shows chosen.
+    QString shownName(qint64 categoryId) const;
+    bool shownChosen(qint64 categoryId) const;
+    CategoryRowDelegate *rowDelegate() const { return m_delegate; }
     int syncCount() const { return m_syncCount; }
+    bool syncPending() const { return m_syncQueued; }
     QMenu *menu() const { return m_menu; }
 
 signals:
@@ -58,18 +57,17 @@ public slots:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void addCategoryRow(qint64 id, const QString &name);
-    QWidget *makeRow(QListWidgetItem *item);
     void clearRows();
 
     int m_kind = 0;
     int m_syncCount = 0;
-    QMap<qint64, QListWidgetItem *> m_rows;
+    QHash<qint64, QListWidgetItem *> m_rows;
+    QVector<qint64> m_syncedIds; // the ids of the last answer synchronised
     QMenu *m_menu = nullptr;
     QMap<int, QAction *> m_actions;
-    QTimer *m_timer = nullptr;
-    LazyRowWidgets *m_rowWidgets = nullptr;
+    CategoryRowDelegate *m_delegate = nullptr;
+    bool m_syncQueued = false;
 };

@@ -38,22 +38,25 @@ const QString kHeaderSheet = QStringLiteral(
     "#333333;"
     "background: transparent;border: none;}");
 
-QWidget *column(QWidget *parent, const QString &name, QWidget *label, int margin)
+// A cell of the row: a box with the margins around its text. The text is
+// made inside its box: a label moved into a row later is styled twice.
+QWidget *column(QWidget *parent, const QString &name, int margin)
 {
     auto *box = new QWidget(parent);
     box->setObjectName(name);
     auto *layout = new QHBoxLayout(box);
     layout->setSpacing(0);
     layout->setContentsMargins(margin, margin, margin, margin);
-    layout->addWidget(label);
     return box;
 }
 
-CElidedLabel *elided(const QString &name, const QString &caption)
+template <class Label>
+Label *cellLabel(QWidget *box, const QString &name, const QString &caption)
 {
-    auto *label = new CElidedLabel;
+    auto *label = new Label(box);
     label->setObjectName(name);
     label->setText(caption);
+    box->layout()->addWidget(label);
     return label;
 }
 
@@ -92,19 +95,22 @@ CTeamKHInfoItem::CTeamKHInfoItem(QWidget *parent)
     m_check->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(m_check);
 
-    m_name = elided(QStringLiteral("labelFileName"), QStringLiteral("企业名称"));
+    m_columns << column(m_frame, QStringLiteral("widget_2"), 11)
+              << column(m_frame, QStringLiteral("widget_3"), 11)
+              << column(m_frame, QStringLiteral("widget_4"), 0)
+              << column(m_frame, QStringLiteral("widget_5"), 11)
+              << column(m_frame, QStringLiteral("widget_6"), 11);
+    m_name = cellLabel<CElidedLabel>(
+        m_columns.at(0), QStringLiteral("labelFileName"), QStringLiteral("企业名称"));
     m_name->setFixedHeight(20);
     m_name->setCursor(Qt::PointingHandCursor);
-    m_contact = elided(QStringLiteral("label_lxr"), QStringLiteral("联系人"));
-    m_phone = new QLabel(QStringLiteral("联系人电话"));
-    m_phone->setObjectName(QStringLiteral("label_lxrdh"));
-    m_group = elided(QStringLiteral("label_hy"), QStringLiteral("所属分组"));
-    m_own = elided(QStringLiteral("label_czr"), QStringLiteral("我方联系人"));
-    m_columns << column(m_frame, QStringLiteral("widget_2"), m_name, 11)
-              << column(m_frame, QStringLiteral("widget_3"), m_contact, 11)
-              << column(m_frame, QStringLiteral("widget_4"), m_phone, 0)
-              << column(m_frame, QStringLiteral("widget_5"), m_group, 11)
-              << column(m_frame, QStringLiteral("widget_6"), m_own, 11);
+    m_contact
+        = cellLabel<CElidedLabel>(m_columns.at(1), QStringLiteral("label_lxr"), QStringLiteral("联系人"));
+    m_phone = cellLabel<QLabel>(m_columns.at(2), QStringLiteral("label_lxrdh"), QStringLiteral("联系人电话"));
+    m_group
+        = cellLabel<CElidedLabel>(m_columns.at(3), QStringLiteral("label_hy"), QStringLiteral("所属分组"));
+    m_own
+        = cellLabel<CElidedLabel>(m_columns.at(4), QStringLiteral("label_czr"), QStringLiteral("我方联系人"));
     for (QWidget *c : qAsConst(m_columns))
         layout->addWidget(c);
 

@@ -17,7 +17,8 @@ const char kHeaderStyle[]
       "QLabel{font:14px \"微软雅黑\";color:#333333;background:transparent;border:none;}";
 
 // Columns shown as eliding labels (full text as tool tip); the others are plain.
-constexpr bool kElided[] = {true, false, false, true, true, true, true, true, false, true};
+constexpr bool kElided[CKhcfsjItemWidget::kColumnCount]
+    = {true, false, false, true, true, true, true, true, false, true};
 
 } // namespace
 
@@ -57,12 +58,21 @@ QString CKhcfsjItemWidget::rowStyle()
     return QString::fromUtf8(kRowStyle);
 }
 
+QStringList CKhcfsjItemWidget::texts(const SaleCustomerBean &customer)
+{
+    return {customer.name, customer.phone, customer.otherPhone, customer.weChat, customer.email,
+        customer.provinceName, customer.address, customer.channel, customer.leavingDate, customer.leavingMes};
+}
+
+bool CKhcfsjItemWidget::isElided(int column)
+{
+    return column >= 0 && column < kColumnCount && kElided[column];
+}
+
 void CKhcfsjItemWidget::setCustomer(const SaleCustomerBean &customer)
 {
     m_customer = customer;
-    const QStringList texts = {customer.name, customer.phone, customer.otherPhone, customer.weChat,
-        customer.email, customer.provinceName, customer.address, customer.channel, customer.leavingDate,
-        customer.leavingMes};
+    const QStringList texts = CKhcfsjItemWidget::texts(customer);
     for (int column = 0; column < texts.size(); ++column) {
         if (auto *elided = qobject_cast<CElidedLabel *>(m_cells.at(column))) {
             // Cut at once as well: the label itself re-cuts only after a timer.

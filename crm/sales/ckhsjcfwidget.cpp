@@ -2,9 +2,9 @@
 
 #include <core/records/readerutil.h>
 #include <crm/sales/ckhcfsjitemwidget.h>
+#include <crm/sales/lists/columnrowdelegate.h>
 #include <crm/sales/salesdialog.h>
 #include <crm/sales/salesexport.h>
-#include <widgets/lists/lazyrowwidgets.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,11 +50,21 @@ CKhsjcfWidget::CKhsjcfWidget(QWidget *parent)
     tableRow->setContentsMargins(10, 0, 10, 0);
     tableRow->addWidget(table);
     frame.body->addLayout(tableRow, 1);
-    m_rows = new LazyRowWidgets(m_list, CKhcfsjItemWidget::kRowHeight, [this](QListWidgetItem *item) {
-        auto *row = new CKhcfsjItemWidget;
-        row->setCustomer(m_customers.value(item->data(kRowRole).toInt()));
-        return row;
-    });
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setUniformItemSizes(true);
+    QVector<ColumnRowDelegate::Column> columns;
+    for (int column = 0; column < CKhcfsjItemWidget::kColumnCount; ++column)
+        columns.append({CKhcfsjItemWidget::kColumnWidth, CKhcfsjItemWidget::isElided(column)});
+    m_delegate = new ColumnRowDelegate(
+        columns, ColumnRowDelegate::Fit::Elide,
+        [this](const QModelIndex &index) {
+            const int row = index.data(kRowRole).toInt();
+            return row >= 0 && row < m_customers.size() ? CKhcfsjItemWidget::texts(m_customers.at(row))
+                                                        : QStringList();
+        },
+        nullptr, m_list);
+    m_list->setItemDelegate(m_delegate);
+    ColumnRowDelegate::prepareView(m_list);
 
     m_question = new QLabel(body);
     m_question->setObjectName(QStringLiteral("label_question"));
@@ -111,11 +121,13 @@ void CKhsjcfWidget::setData(qint64 taskId, const QVariantMap &reply)
     }
     m_list->clear();
     for (int i = 0; i < m_customers.size(); ++i) {
-        auto *item = new QListWidgetItem(m_list);
+        // Filled before it joins the list: a change of a listed item tells
+        // the view once more.
+        auto *item = new QListWidgetItem;
         item->setData(kRowRole, i);
         item->setSizeHint(QSize(0, CKhcfsjItemWidget::kRowHeight));
+        m_list->addItem(item);
     }
-    m_rows->refresh();
 }
 
 void CKhsjcfWidget::setTexts(
@@ -130,14 +142,6 @@ void CKhsjcfWidget::setTexts(
 void CKhsjcfWidget::setFieldErrorMode(int mode)
 {
     m_mode = mode;
-}
-
-int CKhsjcfWidget::madeRows() const
-{
-    int made = 0;
-    for (int i = 0; i < m_list->count(); ++i)
-        made += m_rows->widget(m_list->item(i)) ? 1 : 0;
-    return made;
 }
 
 void CKhsjcfWidget::answer(int choice)

@@ -3,8 +3,9 @@
 // the decision: the main button (1 overwrite the duplicates, 2 go on with
 // the valid rows), or 0 by "取消", the title bar's close button or Esc, so
 // the import dialog always learns the outcome. "导出Excel" exports the rows
-// exactly as the service returned them. The rows are made only for the part
-// of the list in view, so a long answer opens at once.
+// exactly as the service returned them. The rows are painted in the row
+// widget's look (ColumnRowDelegate), not made of widgets, so a long answer
+// opens at once.
 //
 // GUI thread only.
 #pragma once
@@ -16,7 +17,7 @@
 #include <QVariantMap>
 
 class CKhcfsjItemWidget;
-class LazyRowWidgets;
+class ColumnRowDelegate;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -45,8 +46,7 @@ public:
     QPushButton *exportButton() const { return m_export; }
     QLabel *headingLabel() const { return m_heading; }
     QLabel *questionLabel() const { return m_question; }
-    // The rows made so far (the ones in view and a few around).
-    int madeRows() const;
+    ColumnRowDelegate *rowDelegate() const { return m_delegate; }
 
 signals:
     void signal_khsjcfcl_selected(int choice);
@@ -71,7 +71,7 @@ private:
     QLabel *m_question;
     CKhcfsjItemWidget *m_header;
     QListWidget *m_list;
-    LazyRowWidgets *m_rows;
+    ColumnRowDelegate *m_delegate;
     QPushButton *m_main;
     QPushButton *m_cancel;
     QPushButton *m_export;

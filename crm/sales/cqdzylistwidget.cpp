@@ -41,9 +41,9 @@ CQdzyListWidgetTable::CQdzyListWidgetTable(QWidget *parent)
     });
 }
 
-CSalesRowWidget *CQdzyListWidgetTable::createRow()
+CSalesRowWidget *CQdzyListWidgetTable::createRow(QWidget *parent)
 {
-    return new CQdxqItemWidget;
+    return new CQdxqItemWidget(parent);
 }
 
 QString CQdzyListWidgetTable::sortText(const SaleCustomerBean &customer) const

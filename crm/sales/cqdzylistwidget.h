@@ -37,7 +37,7 @@ public slots:
     void onResponseGetKhxxList(const QVariant &tag, const QVariantMap &reply);
 
 protected:
-    CSalesRowWidget *createRow() override;
+    CSalesRowWidget *createRow(QWidget *parent) override;
     QString sortText(const SaleCustomerBean &customer) const override;
     QDateTime sortDate(const SaleCustomerBean &customer) const override;
     void prepareRow(CSalesRowWidget *row) override;

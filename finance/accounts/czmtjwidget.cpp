@@ -5,9 +5,9 @@
 #include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/czmxqwidget.h>
+#include <finance/bookkeeping/entryrowdelegate.h>
 #include <widgets/deferredwork.h>
 #include <widgets/lists/clistwidget.h>
-#include <widgets/lists/lazyrowwidgets.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>
@@ -91,8 +91,21 @@ CZMTJWidget::CZMTJWidget(QWidget *parent)
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setUniformItemSizes(true);
+    // A click opens the entry; it never drags the row away.
+    m_list->setDragEnabled(false);
     m_list->setStyleSheet(QStringLiteral(
         "QListWidget{border:none;background:#ffffff;}QListWidget::item{color:rgba(255,255,255,0);}"));
+    m_delegate = new EntryRowDelegate(
+        kEntryRole,
+        [this](qint64 id) -> const AccountRecordBean * {
+            auto it = m_entries.constFind(id);
+            return it == m_entries.constEnd() ? nullptr : &it.value();
+        },
+        m_list);
+    m_list->setItemDelegate(m_delegate);
+    EntryRowDelegate::prepareView(m_list);
     cardColumn->addWidget(m_list, 1);
     column->addWidget(card, 1);
 
@@ -110,7 +123,6 @@ CZMTJWidget::CZMTJWidget(QWidget *parent)
     totalsRow->addStretch(1);
     column->addWidget(totals);
 
-    m_rows = new LazyRowWidgets(m_list, kRowHeight, [this](QListWidgetItem *item) { return makeRow(item); });
     m_rebuild = new DeferredWork(this, [this] { rebuild(); });
     connect(m_list, &QListWidget::itemClicked, this, &CZMTJWidget::on_listWidget_itemClicked);
     CExpenseManager *manager = CExpenseManager::instance();
@@ -126,23 +138,15 @@ void CZMTJWidget::setProjectId(qint64 projectId)
     manager->requestListAccountRecordOutline(projectId);
 }
 
-CZmInfoItem *CZMTJWidget::rowWidget(int row) const
+AccountRecordBean CZMTJWidget::rowEntry(int row) const
 {
     QListWidgetItem *item = m_list->item(row);
-    return item ? qobject_cast<CZmInfoItem *>(m_rows->widget(item)) : nullptr;
+    return item ? m_entries.value(item->data(kEntryRole).toLongLong()) : AccountRecordBean();
 }
 
 bool CZMTJWidget::rebuildPending() const
 {
     return m_rebuild->isPending();
-}
-
-QWidget *CZMTJWidget::makeRow(QListWidgetItem *item)
-{
-    auto *row = new CZmInfoItem(m_list->viewport());
-    row->resize(m_list->viewport()->width(), kRowHeight);
-    row->setData(m_entries.value(item->data(kEntryRole).toLongLong()));
-    return row;
 }
 
 void CZMTJWidget::onResponseAccountList(qlonglong projectId)
@@ -157,18 +161,24 @@ void CZMTJWidget::onResponseAccountList(qlonglong projectId)
 void CZMTJWidget::rebuild()
 {
     // Every answer is the whole list: it replaces the rows of the last one
-    // (adding to them would show each entry once per answer).
-    m_rows->forgetAll();
-    m_list->clearAll();
+    // (adding to them would show each entry once per answer). The rows have
+    // no widgets: one reset empties the list.
+    m_list->hideLoadingRow();
+    m_list->hideFailureRow();
+    m_list->clear();
     m_entries.clear();
-    for (const AccountRecordBean &entry : CExpenseManager::instance()->companyAccountList(m_projectId)) {
+    const QList<AccountRecordBean> entries = CExpenseManager::instance()->companyAccountList(m_projectId);
+    m_entries.reserve(entries.size());
+    for (const AccountRecordBean &entry : entries) {
         m_entries.insert(entry.id, entry);
-        auto *item = new QListWidgetItem(m_list);
+        // Filled before it joins the list: a change of a listed item tells
+        // the view once more.
+        auto *item = new QListWidgetItem;
         item->setSizeHint(QSize(0, kRowHeight));
         item->setData(kProjectRole, qlonglong(entry.taskId));
         item->setData(kEntryRole, qlonglong(entry.id));
+        m_list->addItem(item);
     }
-    m_rows->refresh();
 }
 
 void CZMTJWidget::onResponseAccountOutline(qlonglong projectId)

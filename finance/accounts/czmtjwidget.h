@@ -6,8 +6,8 @@
 // It asks once, when given the project; both answers fill the tab whenever
 // they arrive, the rows once the tab is shown. A later list answer replaces
 // the rows of an earlier one, and answers about another project leave the
-// tab as it is. Row widgets are made only for the entries in view, so a long
-// list costs little.
+// tab as it is. The rows are painted in the entry rows' look
+// (EntryRowDelegate), not made of widgets, so a long list costs little.
 //
 // The company's overview dialog hosts the tab; it joins the dialog through
 // the workspace's page table (key "CZMTJWidget", company/teampages), so the
@@ -24,7 +24,7 @@
 class CListWidget;
 class CZmInfoItem;
 class DeferredWork;
-class LazyRowWidgets;
+class EntryRowDelegate;
 class QLabel;
 class QListWidgetItem;
 
@@ -47,8 +47,9 @@ public:
     QLabel *expenditureLabel() const { return m_expenditure; }
     QLabel *incomeLabel() const { return m_income; }
     QLabel *contractLabel() const { return m_contract; }
-    // The row widget of a list row when it is made (rows in view), else null.
-    CZmInfoItem *rowWidget(int row) const;
+    EntryRowDelegate *rowDelegate() const { return m_delegate; }
+    // The entry a list row shows.
+    AccountRecordBean rowEntry(int row) const;
     // A list answer waits for the tab to be shown.
     bool rebuildPending() const;
 
@@ -58,14 +59,13 @@ public slots:
     void on_listWidget_itemClicked(QListWidgetItem *item);
 
 private:
-    QWidget *makeRow(QListWidgetItem *item);
     void rebuild();
 
     qint64 m_projectId = 0;
     QHash<qint64, AccountRecordBean> m_entries;
     CZmInfoItem *m_header;
     CListWidget *m_list;
-    LazyRowWidgets *m_rows;
+    EntryRowDelegate *m_delegate;
     DeferredWork *m_rebuild;
     QLabel *m_expenditure;
     QLabel *m_income;

@@ -11,6 +11,19 @@
 
 namespace {
 
+// The looks of every approver row, set once on the list that holds them:
+// the lines by the parts' properties. The decision box keeps its own.
+const char kListStyle[] = R"(
+CSPJZItem QWidget#bakwidget { background: #ffffff; }
+CSPJZItem QWidget#bakwidget[last="true"] { background: #ffffff; border-bottom: 1px solid rgb(219,219,219); }
+CSPJZItem QWidget#widget { background: #ffffff; }
+CSPJZItem QWidget#widget[separator="true"] { background: #ffffff; border-bottom: 1px solid rgb(219,219,219); }
+CSPJZItem QLabel#label_one_header { image: url(:/style/blue/team/team_task_xinjian_head_n.png); }
+CSPJZItem QLabel#label_one_name, CSPJZItem QLabel#label_7 { font: 14px "微软雅黑"; color: #666666; }
+CSPJZItem QLabel#label_project { font: 14px "微软雅黑"; color: #333333; }
+CSPJZItem QLabel#label_money { font: 14px "微软雅黑"; color: #FC4C45; }
+)";
+
 QString elided(const QLabel *label, const QString &text, int width)
 {
     return label->fontMetrics().elidedText(text, Qt::ElideRight, qMax(0, width));
@@ -43,12 +56,10 @@ CSPJZItem::CSPJZItem(QWidget *parent)
     m_avatar = new CLabel(m_inner);
     m_avatar->setObjectName(QStringLiteral("label_one_header"));
     m_avatar->setFixedSize(30, 30);
-    m_avatar->setStyleSheet(QStringLiteral("image: url(:/style/blue/team/team_task_xinjian_head_n.png);"));
     row->addWidget(m_avatar);
     m_name = new QLabel(m_inner);
     m_name->setObjectName(QStringLiteral("label_one_name"));
     m_name->setFixedWidth(64);
-    m_name->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#666666;"));
     row->addWidget(m_name);
     row->addStretch();
     m_middle = new QWidget(m_inner);
@@ -58,17 +69,14 @@ CSPJZItem::CSPJZItem(QWidget *parent)
     middle->setSpacing(0);
     m_project = new QLabel(m_middle);
     m_project->setObjectName(QStringLiteral("label_project"));
-    m_project->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#333333;"));
     middle->addWidget(m_project);
     middle->addSpacing(20);
     middle->addStretch();
     m_caption = new QLabel(QStringLiteral("报销金额："), m_middle);
     m_caption->setObjectName(QStringLiteral("label_7"));
-    m_caption->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#666666;"));
     middle->addWidget(m_caption);
     m_money = new QLabel(m_middle);
     m_money->setObjectName(QStringLiteral("label_money"));
-    m_money->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#FC4C45;"));
     middle->addWidget(m_money);
     row->addWidget(m_middle);
     row->addStretch();
@@ -79,14 +87,13 @@ CSPJZItem::CSPJZItem(QWidget *parent)
     row->addWidget(m_decision);
 
     m_outer->setProperty("last", false);
-    m_outer->setStyleSheet(QStringLiteral("QWidget#bakwidget{background:#ffffff;}"
-                                          "QWidget#bakwidget[last=\"true\"]{background:#ffffff;"
-                                          "border-bottom:1px solid rgb(219,219,219);}"));
     m_inner->setProperty("separator", true);
-    m_inner->setStyleSheet(QStringLiteral("QWidget#widget{background:#ffffff;}"
-                                          "QWidget#widget[separator=\"true\"]{background:#ffffff;"
-                                          "border-bottom:1px solid rgb(219,219,219);}"));
     connect(m_box, &CPushButtonBox::signal_checked, this, &CSPJZItem::onControlClicked);
+}
+
+QString CSPJZItem::listStyleSheet()
+{
+    return QString::fromUtf8(kListStyle);
 }
 
 void CSPJZItem::setData(const ApprovalSheetBean &claim)
@@ -147,11 +154,13 @@ void CSPJZItem::setSeparator(bool on)
 
 void CSPJZItem::setBorder(QWidget *part, const char *name, bool on)
 {
-    // The part's sheet draws the line by this property: restyling the one
-    // part costs far less than a new sheet, which restyles all inside it.
+    // The list's sheet draws the line by this property: restyle the one
+    // part, and only once it has been styled.
     if (part->property(name).toBool() == on)
         return;
     part->setProperty(name, on);
+    if (!part->testAttribute(Qt::WA_WState_Polished))
+        return;
     part->style()->unpolish(part);
     part->style()->polish(part);
     part->update();

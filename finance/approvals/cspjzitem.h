@@ -2,7 +2,8 @@
 // and name, the title and amount (sharing half the row: two thirds and one
 // third beyond the caption), and the pass/refuse box or the approver's
 // decision. A choice is sent at once; the row waits (box disabled) until
-// the page hears the service's answer.
+// the page hears the service's answer. Its looks are the sheet of the list
+// that holds it (listStyleSheet).
 //
 // GUI thread only.
 #pragma once
@@ -21,6 +22,9 @@ class CSPJZItem : public QWidget, public IClaimRow
     Q_OBJECT
 public:
     explicit CSPJZItem(QWidget *parent = nullptr);
+
+    // The looks of the rows, set once on the list that holds them.
+    static QString listStyleSheet();
 
     void setData(const ApprovalSheetBean &claim);
     void setCompanyId(qint64 companyId) { m_companyId = companyId; }

@@ -19,6 +19,7 @@ ClaimDayList::Look CSPJZPage::listLook(CSPJZPage *page)
     ClaimDayList::Look look;
     look.joinedBorders = true;
     look.makeRow = [page](QWidget *viewport) { return page->makeRow(viewport); };
+    look.rowStyleSheet = CSPJZItem::listStyleSheet();
     return look;
 }
 

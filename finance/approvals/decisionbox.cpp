@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 
 DecisionBox::DecisionBox(QWidget *parent)
     : QWidget(parent)
@@ -18,6 +19,11 @@ DecisionBox::DecisionBox(QWidget *parent)
     layout->addWidget(m_box);
     m_state = new QLabel(this);
     m_state->setObjectName(QStringLiteral("label_status"));
+    // Both decisions' looks at once, chosen by a property: a refilled row
+    // changes its decision without parsing a new sheet.
+    m_state->setStyleSheet(
+        QStringLiteral("QLabel#label_status { %1 } QLabel#label_status[refused=\"true\"] { %2 }")
+            .arg(approvalstates::decisionStyle(2), approvalstates::decisionStyle(3)));
     m_state->hide();
     layout->addWidget(m_state);
     layout->addStretch();
@@ -32,7 +38,14 @@ void DecisionBox::showState(int state)
     } else if (state == 2 || state == 3) {
         m_box->hide();
         m_state->setText(approvalstates::decisionText(state));
-        m_state->setStyleSheet(approvalstates::decisionStyle(state));
+        const bool refused = state == 3;
+        if (m_state->property("refused").toBool() != refused) {
+            m_state->setProperty("refused", refused);
+            if (m_state->testAttribute(Qt::WA_WState_Polished)) {
+                m_state->style()->unpolish(m_state);
+                m_state->style()->polish(m_state);
+            }
+        }
         m_state->show();
     }
 }

@@ -3,6 +3,7 @@
 #include <core/formathelpers.h>
 #include <finance/bookkeeping/entrykinds.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,9 +12,6 @@
 #include <QStyle>
 
 namespace {
-
-constexpr int kLeftMargin = 30;
-constexpr int kCheckBoxWidth = 30;
 
 const char *const kColumnNames[] = {"typelabel", "cjzlabel", "sjlabel", "fytypelabel", "jelabel", "cyrlabel"};
 const char *const kHeaderTexts[] = {"类型", "创建者", "时间", "分类", "金额", "参与人"};
@@ -77,18 +75,57 @@ void CZmInfoItem::setColumnText(int index, const QString &text)
     label->setText(text);
 }
 
-void CZmInfoItem::setData(const AccountRecordBean &entry)
+QStringList CZmInfoItem::columnTexts(const AccountRecordBean &entry)
 {
-    m_entry = entry;
-    setColumnText(1, entrykinds::recordTypeName(entry.recordType));
-    setColumnText(2, entry.createName);
-    setColumnText(3, entry.accountDate.date().toString(QStringLiteral("yyyy-MM-dd")));
-    setColumnText(4, entry.consumptionName.isEmpty() ? QStringLiteral("--") : entry.consumptionName);
-    setColumnText(5, formatDouble(entry.accountMoney, 2));
     QString names;
     for (const QString &name : entry.participantNameList)
         names += name + QLatin1Char(' ');
-    setColumnText(6, names);
+    return {entrykinds::recordTypeName(entry.recordType), entry.createName,
+        entry.accountDate.date().toString(QStringLiteral("yyyy-MM-dd")),
+        entry.consumptionName.isEmpty() ? QStringLiteral("--") : entry.consumptionName,
+        formatDouble(entry.accountMoney, 2), names};
+}
+
+QColor CZmInfoItem::amountColour(const QString &recordType)
+{
+    // As the row's sheet colours the amount label by its "kind" property.
+    switch (entrykinds::kindOfCode(recordType)) {
+    case 1:
+        return QColor(0xfc, 0x4b, 0x45);
+    case 2:
+        return QColor(0x36, 0xc0, 0x60);
+    default:
+        return QColor(0x40, 0x9c, 0xf2);
+    }
+}
+
+QColor CZmInfoItem::textColour()
+{
+    return QColor(0x66, 0x66, 0x66);
+}
+
+int CZmInfoItem::columnUnit(int rowWidth, bool checkBox, int visibleColumns)
+{
+    int available = rowWidth - kLeftMargin;
+    if (checkBox)
+        available -= kCheckBoxWidth;
+    return qMax(0, available) / (visibleColumns + 1);
+}
+
+QFont CZmInfoItem::cellFont()
+{
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("微软雅黑"));
+    font.setPixelSize(14);
+    return font;
+}
+
+void CZmInfoItem::setData(const AccountRecordBean &entry)
+{
+    m_entry = entry;
+    const QStringList texts = columnTexts(entry);
+    for (int i = 0; i < kColumnCount; ++i)
+        setColumnText(i + 1, texts.at(i));
     QLabel *amount = m_labels.at(4);
     const int kind = entrykinds::kindOfCode(entry.recordType);
     if (amount->property("kind").toInt() != kind || !amount->property("kind").isValid()) {
@@ -135,10 +172,7 @@ void CZmInfoItem::setColumnVisible(int column, bool visible)
 
 void CZmInfoItem::relayoutColumns()
 {
-    int available = width() - kLeftMargin;
-    if (!m_checkBox->isHidden())
-        available -= kCheckBoxWidth;
-    const int unit = qMax(0, available) / (m_visibleLabels + 1);
+    const int unit = columnUnit(width(), !m_checkBox->isHidden(), m_visibleLabels);
     for (QLabel *label : qAsConst(m_labels)) {
         if (label->isHidden())
             continue;

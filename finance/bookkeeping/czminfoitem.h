@@ -1,9 +1,11 @@
 // CZmInfoItem: one bookkeeping entry as a row of six columns (kind, creator,
 // date, category, amount, participants) after an optional check box, or, in
-// header mode, the column titles of such a list. The entry table, the claim
-// dialogs and the company statistics show it; a press on the row body
-// reports the entry id. Column widths follow the row's width: equal units,
-// the participants two, texts elided to fit with the whole text as tooltip.
+// header mode, the column titles of such a list. The claim dialogs show it as
+// a row widget and every entry list as its header; the entry table and the
+// account totals paint their rows in its look (EntryRowDelegate, from the
+// statics below). A press on the row body reports the entry id. Column widths
+// follow the row's width: equal units, the participants two, texts elided to
+// fit with the whole text as tooltip.
 //
 // GUI thread only.
 #pragma once
@@ -11,7 +13,10 @@
 #include <core/records/bookkeepingrecords.h>
 #include <widgets/lists/iselectableitem.h>
 
+#include <QColor>
+#include <QFont>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 class QCheckBox;
@@ -21,7 +26,23 @@ class CZmInfoItem : public QWidget, public ISelectAbleItem
 {
     Q_OBJECT
 public:
+    static constexpr int kColumnCount = 6;
+    // The row's left margin before the first column (or the check box).
+    static constexpr int kLeftMargin = 30;
+    static constexpr int kCheckBoxWidth = 30;
+
     explicit CZmInfoItem(QWidget *parent = nullptr);
+
+    // What a row of the entry shows in columns 1 to 6, uncut.
+    static QStringList columnTexts(const AccountRecordBean &entry);
+    // The amount's colour (column 5): by the entry's kind.
+    static QColor amountColour(const QString &recordType);
+    // The colour of the other texts of a data row.
+    static QColor textColour();
+    // The width unit of a row: every column one, the participants two.
+    static int columnUnit(int rowWidth, bool checkBox, int visibleColumns);
+    // The font of the texts, as the row's sheet sets it.
+    static QFont cellFont();
 
     void setData(const AccountRecordBean &entry);
     const AccountRecordBean &entry() const { return m_entry; }

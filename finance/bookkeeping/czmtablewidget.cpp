@@ -4,9 +4,9 @@
 #include <finance/bookkeeping/cprojectjzpage.h>
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/czmxqwidget.h>
+#include <finance/bookkeeping/entryrowdelegate.h>
 #include <widgets/deferredwork.h>
 #include <widgets/lists/clistwidget.h>
-#include <widgets/lists/lazyrowwidgets.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QLabel>
@@ -15,20 +15,62 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
+#include <tuple>
 
 namespace {
 
 constexpr int kRowHeight = 50;
 
-// The hidden text an item is sorted by, descending: entry day, creation
-// time, then the id so that equal times keep one order.
-QString sortKey(const AccountRecordBean &entry)
+// A row's place in the table, newest first: the entry's day, its creation
+// time to the second, then the id, so that equal times keep one order. An
+// entry without a day (or a creation time) comes after those with one. The
+// times are read as the clock showed them (date and time of day): turning
+// them into seconds since the epoch asks the system's time zone each time.
+struct EntryKey
 {
-    return QStringLiteral("     %1_%2_%3")
-        .arg(entry.accountDate.toString(QStringLiteral("yyyy-MM-dd")),
-            entry.createDate.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
-        .arg(entry.id, 20, 10, QLatin1Char('0'));
-}
+    qint64 day = std::numeric_limits<qint64>::min();
+    qint64 created = std::numeric_limits<qint64>::min();
+    qint64 id = 0;
+
+    explicit EntryKey(const AccountRecordBean &entry)
+        : id(entry.id)
+    {
+        if (entry.accountDate.isValid())
+            day = entry.accountDate.date().toJulianDay();
+        if (entry.createDate.isValid())
+            created = entry.createDate.date().toJulianDay() * 86400
+                + entry.createDate.time().msecsSinceStartOfDay() / 1000;
+    }
+    bool operator<(const EntryKey &other) const
+    {
+        return std::tie(day, created, id) < std::tie(other.day, other.created, other.id);
+    }
+};
+
+// The table's rows sort by their entry's key: comparing numbers, not texts
+// in the locale's collation, keeps a re-sort of thousands of rows cheap.
+class EntryItem : public QListWidgetItem
+{
+public:
+    static constexpr int kType = QListWidgetItem::UserType + 41;
+
+    explicit EntryItem(const EntryKey &key)
+        : QListWidgetItem(nullptr, kType)
+        , m_key(key)
+    {
+    }
+    void setKey(const EntryKey &key) { m_key = key; }
+    bool operator<(const QListWidgetItem &other) const override
+    {
+        if (other.type() != kType)
+            return QListWidgetItem::operator<(other);
+        return m_key < static_cast<const EntryItem &>(other).m_key;
+    }
+
+private:
+    EntryKey m_key;
+};
 
 } // namespace
 
@@ -70,8 +112,21 @@ CZmTableWidget::CZmTableWidget(QWidget *parent)
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setUniformItemSizes(true);
+    // A press opens the entry; it never drags the row away.
+    m_list->setDragEnabled(false);
     m_list->setStyleSheet(QStringLiteral(
         "QListWidget{border:none;background:#ffffff;}QListWidget::item{color:rgba(255,255,255,0);}"));
+    m_delegate = new EntryRowDelegate(
+        CListWidget::RecordIdRole,
+        [this](qint64 id) -> const AccountRecordBean * {
+            auto it = m_entries.constFind(id);
+            return it == m_entries.constEnd() ? nullptr : &it.value();
+        },
+        m_list);
+    m_list->setItemDelegate(m_delegate);
+    EntryRowDelegate::prepareView(m_list);
     m_stack->addWidget(m_list);
 
     auto *empty = new QWidget(m_stack);
@@ -92,8 +147,10 @@ CZmTableWidget::CZmTableWidget(QWidget *parent)
     m_stack->addWidget(empty);
     m_stack->setCurrentIndex(0);
 
-    m_lazy = new LazyRowWidgets(m_list, kRowHeight, [this](QListWidgetItem *item) { return makeRow(item); });
     m_rebuild = new DeferredWork(this, [this] { refreshRows(); });
+    connect(m_list, &QAbstractItemView::pressed, this, [this](const QModelIndex &index) {
+        onZmxqClicked(index.data(CListWidget::RecordIdRole).toLongLong());
+    });
 
     CExpenseManager *manager = CExpenseManager::instance();
     connect(manager, &CExpenseManager::signal_getxmzmlist, this, &CZmTableWidget::onResponseGetXmZmlist);
@@ -106,27 +163,21 @@ void CZmTableWidget::setPage(CProjectJzPage *page)
     m_page = page;
 }
 
-QWidget *CZmTableWidget::makeRow(QListWidgetItem *item)
-{
-    // Made inside the view: a row moved there later is styled twice.
-    auto *row = new CZmInfoItem(m_list->viewport());
-    row->resize(m_list->viewport()->width(), kRowHeight);
-    row->setData(m_entries.value(item->data(CListWidget::RecordIdRole).toLongLong()));
-    connect(row, &CZmInfoItem::signal_zmxqclicked, this, &CZmTableWidget::onZmxqClicked);
-    return row;
-}
-
 void CZmTableWidget::refreshRows()
 {
     ++m_rebuilds;
     QList<AccountRecordBean> entries;
     CExpenseManager::instance()->projectAccountRecords(m_projectId, entries);
-    std::sort(entries.begin(), entries.end(),
-        [](const AccountRecordBean &a, const AccountRecordBean &b) { return a.accountDate > b.accountDate; });
-    if (!entries.isEmpty() && m_page)
-        m_page->applyEntryDateRange(entries.last().accountDate.date(), entries.first().accountDate.date());
+    if (!entries.isEmpty() && m_page) {
+        const auto range = std::minmax_element(
+            entries.cbegin(), entries.cend(), [](const AccountRecordBean &a, const AccountRecordBean &b) {
+                return a.accountDate < b.accountDate;
+            });
+        m_page->applyEntryDateRange(range.first->accountDate.date(), range.second->accountDate.date());
+    }
 
     QSet<qint64> ids;
+    ids.reserve(entries.size());
     for (const AccountRecordBean &entry : qAsConst(entries))
         ids.insert(entry.id);
     const QList<qint64> shown = m_rows.keys();
@@ -134,52 +185,43 @@ void CZmTableWidget::refreshRows()
         if (!ids.contains(id))
             removeRow(id);
     }
-    for (const AccountRecordBean &entry : qAsConst(entries)) {
-        if (QListWidgetItem *item = m_rows.value(entry.id))
-            updateRow(item, entry);
-        else
-            addRow(entry);
+    // New rows go in at their places when the list was empty, and at the end
+    // otherwise, where one sort puts them.
+    QVector<QPair<EntryKey, int>> order;
+    order.reserve(entries.size());
+    for (int i = 0; i < entries.size(); ++i)
+        order.append({EntryKey(entries.at(i)), i});
+    std::sort(order.begin(), order.end(),
+        [](const QPair<EntryKey, int> &a, const QPair<EntryKey, int> &b) { return b.first < a.first; });
+    for (const auto &place : qAsConst(order)) {
+        const AccountRecordBean &entry = entries.at(place.second);
+        m_entries.insert(entry.id, entry);
+        if (QListWidgetItem *item = m_rows.value(entry.id)) {
+            static_cast<EntryItem *>(item)->setKey(place.first);
+            continue;
+        }
+        // Filled before it joins the list: a change of a listed item tells
+        // the view once more.
+        auto *item = new EntryItem(place.first);
+        item->setSizeHint(QSize(0, kRowHeight));
+        item->setData(CListWidget::RecordIdRole, entry.id);
+        m_list->addItem(item);
+        m_rows.insert(entry.id, item);
     }
-    m_list->sortItems(Qt::DescendingOrder);
+    bool sorted = true;
+    for (int row = 1; sorted && row < m_list->count(); ++row)
+        sorted = !(*m_list->item(row - 1) < *m_list->item(row));
+    if (!sorted)
+        m_list->sortItems(Qt::DescendingOrder);
     m_stack->setCurrentIndex(m_list->count() == 0 ? 1 : 0);
-    m_lazy->refresh();
-}
-
-void CZmTableWidget::addRow(const AccountRecordBean &entry)
-{
-    m_entries.insert(entry.id, entry);
-    auto *item = new QListWidgetItem(sortKey(entry));
-    item->setForeground(Qt::transparent);
-    item->setSizeHint(QSize(0, kRowHeight));
-    item->setData(CListWidget::RecordIdRole, entry.id);
-    m_list->addItem(item);
-    m_rows.insert(entry.id, item);
-}
-
-void CZmTableWidget::updateRow(QListWidgetItem *item, const AccountRecordBean &entry)
-{
-    m_entries.insert(entry.id, entry);
-    if (auto *row = qobject_cast<CZmInfoItem *>(m_lazy->widget(item)))
-        row->setData(entry);
-    item->setText(sortKey(entry));
+    // Kept rows paint their new data.
+    m_list->viewport()->update();
 }
 
 void CZmTableWidget::removeRow(qint64 id)
 {
-    QListWidgetItem *item = m_rows.take(id);
     m_entries.remove(id);
-    if (!item)
-        return;
-    // The row widget goes later (it may be the sender of the press being
-    // handled), the item at once.
-    m_lazy->forget(item);
-    delete item;
-}
-
-CZmInfoItem *CZmTableWidget::rowWidget(qint64 id) const
-{
-    QListWidgetItem *item = m_rows.value(id);
-    return item ? qobject_cast<CZmInfoItem *>(m_lazy->widget(item)) : nullptr;
+    delete m_rows.take(id);
 }
 
 QList<qint64> CZmTableWidget::rowOrder() const

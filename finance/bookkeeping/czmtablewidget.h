@@ -3,9 +3,9 @@
 // mirrors the entry cache of CExpenseManager whenever the manager reports a
 // list, a saved or a deleted entry of its project. Rows are kept by entry id
 // and refilled in place; they are ordered by entry date, then creation time,
-// newest first. Row widgets exist only for the rows in view and a few around
-// them, so the whole date range loads at once without paging. A burst of
-// reports costs one rebuild, done while the table is shown.
+// newest first. The rows are painted (EntryRowDelegate), not made of widgets,
+// so the whole date range loads and scrolls at once without paging. A burst
+// of reports costs one rebuild, done while the table is shown.
 //
 // GUI thread only.
 #pragma once
@@ -21,7 +21,7 @@ class CListWidget;
 class CProjectJzPage;
 class CZmInfoItem;
 class DeferredWork;
-class LazyRowWidgets;
+class EntryRowDelegate;
 class QListWidgetItem;
 class QStackedWidget;
 
@@ -42,7 +42,11 @@ public:
     // For tests and the bench.
     CListWidget *listWidget() const { return m_list; }
     CZmInfoItem *titleWidget() const { return m_title; }
-    CZmInfoItem *rowWidget(qint64 id) const;
+    EntryRowDelegate *rowDelegate() const { return m_delegate; }
+    // The row of an entry, null when it is not listed.
+    QListWidgetItem *rowItem(qint64 id) const { return m_rows.value(id); }
+    // The entry a row shows.
+    AccountRecordBean rowEntry(qint64 id) const { return m_entries.value(id); }
     QList<qint64> rowOrder() const;
     bool emptyPageShown() const;
     bool rebuildPending() const;
@@ -56,17 +60,14 @@ public slots:
     void onZmxqClicked(qint64 entryId);
 
 private:
-    void addRow(const AccountRecordBean &entry);
-    void updateRow(QListWidgetItem *item, const AccountRecordBean &entry);
     void removeRow(qint64 id);
-    QWidget *makeRow(QListWidgetItem *item);
 
     qint64 m_projectId = 0;
     QPointer<CProjectJzPage> m_page;
     CZmInfoItem *m_title;
     QStackedWidget *m_stack;
     CListWidget *m_list;
-    LazyRowWidgets *m_lazy;
+    EntryRowDelegate *m_delegate;
     DeferredWork *m_rebuild;
     QMap<qint64, QListWidgetItem *> m_rows;
     QHash<qint64, AccountRecordBean> m_entries;

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 
@@ -14,30 +15,91 @@ namespace {
 constexpr int kRowMargins = 60; // the outer frame's 30 px on each side
 constexpr int kFixedWidth = 120;
 
-const QString kPlaceholder = QStringLiteral("image: url(:/style/blue/team/team_task_xinjian_head_n.png);");
-const QString kLabelStyle = QStringLiteral("font:14px \"微软雅黑\";color:#666666;");
+// The looks of every claim row, set once on the list that holds them (a
+// sheet per row, or per part of a row, would be parsed and applied again for
+// every row made): the lines by the parts' properties, the hover look for
+// rows marked "hoverable".
+const char kListStyle[] = R"(
+CFQJZItem QWidget#bakwidget { background: #ffffff; }
+CFQJZItem QWidget#bakwidget[bottomBorder="true"] { background: #ffffff; border-bottom: 1px solid rgb(219,219,219); }
+CFQJZItem QWidget#bakwidget[hoverable="true"] { background: #ffffff; border-bottom: 1px solid #ebecf0; }
+CFQJZItem QWidget#bakwidget[hoverable="true"]:hover { background: #f8f8f8; border-bottom: 1px solid #ebecf0; }
+CFQJZItem QWidget#widget { background: #ffffff; }
+CFQJZItem QWidget#widget[innerBorder="true"] { background: #ffffff; border-bottom: 1px solid rgb(219,219,219); }
+CFQJZItem QWidget#widget[hoverable="true"] { background: transparent; border: none; }
+CFQJZItem QWidget#widget_spr1, CFQJZItem QWidget#widget_spr1 *, CFQJZItem QWidget#widget_spr2, CFQJZItem QWidget#widget_spr2 * { background: transparent; }
+CFQJZItem QLabel#label_one_header, CFQJZItem QLabel#label_two_header { image: url(:/style/blue/team/team_task_xinjian_head_n.png); }
+CFQJZItem QLabel#label_one_name, CFQJZItem QLabel#label_two_name { font: 14px "微软雅黑"; color: #666666; }
+CFQJZItem QLabel#label_one_status, CFQJZItem QLabel#label_two_status { font: 14px "微软雅黑"; color: #f7bc0b; }
+CFQJZItem QWidget#widget_xm_je QLabel { font: 14px "微软雅黑"; color: #666666; }
+CFQJZItem QWidget#widget_xm_je QLabel#label_money { font: 14px "微软雅黑"; color: #FC4C45; }
+CFQJZItem QPushButton#detailsBtn { font: 14px "微软雅黑"; color: #409CF2; background: #ffffff; border: none; }
+)";
+
+// A part's look follows a property of it: restyle the one part, and only
+// once it has been styled (a row made a moment ago is styled as it shows).
+void setLookProperty(QWidget *part, const char *name, const QVariant &value)
+{
+    if (part->property(name) == value)
+        return;
+    part->setProperty(name, value);
+    if (!part->testAttribute(Qt::WA_WState_Polished))
+        return;
+    part->style()->unpolish(part);
+    part->style()->polish(part);
+    part->update();
+}
+
+// An approver's state, in the state's own colour: a row refilled for
+// another claim changes the colour without restyling the label.
+class StateLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    void setState(int state)
+    {
+        setText(CFQJZItem::stateText(state));
+        const QColor colour(CFQJZItem::stateColor(state));
+        if (colour.isValid() && colour != m_colour) {
+            m_colour = colour;
+            update();
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // As QLabel draws a plain text, in the state's colour.
+        QPainter painter(this);
+        painter.setPen(m_colour);
+        style()->drawItemText(&painter, contentsRect(),
+            QStyle::visualAlignment(layoutDirection(), alignment()) | Qt::TextExpandTabs
+                | Qt::TextForceLeftToRight,
+            palette(), isEnabled(), text());
+    }
+
+private:
+    QColor m_colour {0xf7, 0xbc, 0x0b};
+};
 
 QWidget *approverBox(QWidget *parent, const char *name, const QMargins &margins, CLabel *&header,
     QLabel *&nameLabel, QLabel *&status, const char *prefix)
 {
     auto *box = new QWidget(parent);
     box->setObjectName(QLatin1String(name));
-    box->setStyleSheet(QStringLiteral("background:transparent;"));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(margins);
     row->setSpacing(12);
     header = new CLabel(box);
     header->setObjectName(QStringLiteral("label_%1_header").arg(QLatin1String(prefix)));
     header->setFixedSize(30, 30);
-    header->setStyleSheet(kPlaceholder);
     nameLabel = new QLabel(QStringLiteral("审批人"), box);
     nameLabel->setObjectName(QStringLiteral("label_%1_name").arg(QLatin1String(prefix)));
     nameLabel->setMaximumHeight(30);
-    nameLabel->setStyleSheet(kLabelStyle);
-    status = new QLabel(QStringLiteral("审批中"), box);
+    status = new StateLabel(QStringLiteral("审批中"), box);
     status->setObjectName(QStringLiteral("label_%1_status").arg(QLatin1String(prefix)));
     status->setFixedWidth(42);
-    status->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#f7bc0b;"));
     row->addWidget(header);
     row->addWidget(nameLabel, 1);
     row->addWidget(status);
@@ -90,7 +152,6 @@ CFQJZItem::CFQJZItem(QWidget *parent)
 
     m_projectMoney = new QWidget(m_inner);
     m_projectMoney->setObjectName(QStringLiteral("widget_xm_je"));
-    m_projectMoney->setStyleSheet(QStringLiteral("QLabel{font:14px \"微软雅黑\";color:#666666;}"));
     auto *money = new QHBoxLayout(m_projectMoney);
     money->setContentsMargins(0, 0, 0, 0);
     money->setSpacing(20);
@@ -104,7 +165,6 @@ CFQJZItem::CFQJZItem(QWidget *parent)
     m_money = new QLabel(QStringLiteral("1.0"), m_projectMoney);
     m_money->setObjectName(QStringLiteral("label_money"));
     m_money->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_money->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#FC4C45;"));
     money->addWidget(m_project);
     money->addWidget(caption);
     money->addWidget(m_money);
@@ -119,14 +179,11 @@ CFQJZItem::CFQJZItem(QWidget *parent)
     button->setObjectName(QStringLiteral("detailsBtn"));
     button->setFixedWidth(56);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton{font:14px \"微软雅黑\";color:#409CF2;background:#ffffff;border:none;}"));
     detailsRow->addWidget(button);
     row->addWidget(m_details);
 
     m_back->setProperty("bottomBorder", false);
     m_inner->setProperty("innerBorder", true);
-    applyStyle();
     m_inner->installEventFilter(this);
     connect(button, &QPushButton::clicked, this, &CFQJZItem::onBtnCkxqClicked);
 }
@@ -145,6 +202,11 @@ QString CFQJZItem::stateText(int state)
     }
 }
 
+QString CFQJZItem::listStyleSheet()
+{
+    return QString::fromUtf8(kListStyle);
+}
+
 QString CFQJZItem::stateColor(int state)
 {
     switch (state) {
@@ -161,13 +223,7 @@ QString CFQJZItem::stateColor(int state)
 
 void CFQJZItem::setState(QLabel *label, int state)
 {
-    label->setText(stateText(state));
-    const QString color = stateColor(state);
-    const QString sheet
-        = color.isEmpty() ? QString() : QStringLiteral("font:14px \"微软雅黑\";color:%1;").arg(color);
-    // A new sheet styles the label anew: only when its state's colour changes.
-    if (label->styleSheet() != sheet)
-        label->setStyleSheet(sheet);
+    static_cast<StateLabel *>(label)->setState(state);
 }
 
 void CFQJZItem::setApprovalSheet(const ApprovalSheetBean &claim)
@@ -209,7 +265,8 @@ void CFQJZItem::setHoverable(bool hoverable)
         return;
     m_hoverable = true;
     m_inner->setCursor(Qt::PointingHandCursor);
-    applyStyle();
+    setLookProperty(m_back, "hoverable", true);
+    setLookProperty(m_inner, "hoverable", true);
 }
 
 void CFQJZItem::setBottomBorder(bool on)
@@ -226,31 +283,8 @@ void CFQJZItem::setInnerBorder(bool on)
 
 void CFQJZItem::setBorder(QWidget *part, const char *name, bool on)
 {
-    // The part's sheet draws the line by this property: restyling the one
-    // part costs far less than a new sheet, which restyles all inside it.
-    if (part->property(name).isValid() && part->property(name).toBool() == on)
-        return;
-    part->setProperty(name, on);
-    part->style()->unpolish(part);
-    part->style()->polish(part);
-    part->update();
-}
-
-void CFQJZItem::applyStyle()
-{
-    if (m_hoverable) {
-        m_back->setStyleSheet(
-            QStringLiteral("QWidget#bakwidget{background:#ffffff;border-bottom:1px solid #ebecf0;}"
-                           "QWidget#bakwidget:hover{background:#f8f8f8;border-bottom:1px solid #ebecf0;}"));
-        m_inner->setStyleSheet(QStringLiteral("QWidget#widget{background:transparent;border:none;}"));
-        return;
-    }
-    m_back->setStyleSheet(QStringLiteral("QWidget#bakwidget{background:#ffffff;}"
-                                         "QWidget#bakwidget[bottomBorder=\"true\"]{background:#ffffff;"
-                                         "border-bottom:1px solid rgb(219,219,219);}"));
-    m_inner->setStyleSheet(QStringLiteral("QWidget#widget{background:#ffffff;}"
-                                          "QWidget#widget[innerBorder=\"true\"]{background:#ffffff;"
-                                          "border-bottom:1px solid rgb(219,219,219);}"));
+    // The list's sheet draws the line by this property.
+    setLookProperty(part, name, on);
 }
 
 QWidget *CFQJZItem::part(const QString &objectName) const

@@ -3,7 +3,8 @@
 // "查看详情" button. It reports a wish to see the claim's details with the
 // claim id: through the button, or, when the button column is hidden, on a
 // press anywhere on the row. The approver area takes 3/7 (narrow) or 5/7 of
-// the row's width beyond its fixed parts.
+// the row's width beyond its fixed parts. Its looks are the sheet of the
+// list that holds it (listStyleSheet).
 //
 // GUI thread only.
 #pragma once
@@ -22,6 +23,9 @@ class CFQJZItem : public QWidget, public IClaimRow
     Q_OBJECT
 public:
     explicit CFQJZItem(QWidget *parent = nullptr);
+
+    // The looks of the rows, set once on the list that holds them.
+    static QString listStyleSheet();
 
     void setApprovalSheet(const ApprovalSheetBean &claim);
     const ApprovalSheetBean &approvalSheet() const { return m_claim; }
@@ -60,7 +64,6 @@ private:
     void fitApproverWidth();
     void elideTexts();
     void setState(QLabel *label, int state);
-    void applyStyle();
     static void setBorder(QWidget *part, const char *name, bool on);
 
     ApprovalSheetBean m_claim;

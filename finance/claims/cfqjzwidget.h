@@ -1,5 +1,6 @@
 // CFQJZWidget: the day header above the claims of one day in the claim
 // lists ("2018-01-02 周二"), grey by default, white in the project's records.
+// The claim lists paint their headers in its look (DayHeaderDelegate).
 //
 // GUI thread only.
 #pragma once

@@ -1,18 +1,68 @@
 #include <finance/claims/claimdaylist.h>
 
 #include <finance/claims/cfqjzitem.h>
-#include <finance/claims/cfqjzwidget.h>
 #include <finance/claims/claimdays.h>
+#include <finance/claims/dayheaderdelegate.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
 #include <QSet>
+
+#include <tuple>
+
+namespace {
+
+// An item of the list sorts by its day, then its claim id (a day's header
+// has id 0): numbers, not its hidden text in the locale's collation, so that
+// a sort of thousands of items stays cheap. The text keeps the same order.
+class DayItem : public QListWidgetItem
+{
+public:
+    static constexpr int kType = QListWidgetItem::UserType + 42;
+
+    DayItem(const QDate &day, qint64 id)
+        : QListWidgetItem(claimdays::sortKey(day, id), nullptr, kType)
+    {
+        setKey(day, id);
+    }
+    // Moves the item to another day (its text follows).
+    void setDay(const QDate &day)
+    {
+        if (day.toJulianDay() == m_day)
+            return;
+        setText(claimdays::sortKey(day, m_id));
+        setKey(day, m_id);
+    }
+    bool operator<(const QListWidgetItem &other) const override
+    {
+        if (other.type() != kType)
+            return QListWidgetItem::operator<(other);
+        const auto &item = static_cast<const DayItem &>(other);
+        return std::tie(m_day, m_id) < std::tie(item.m_day, item.m_id);
+    }
+
+private:
+    void setKey(const QDate &day, qint64 id)
+    {
+        m_day = day.toJulianDay();
+        m_id = id;
+    }
+
+    qint64 m_day = 0;
+    qint64 m_id = 0;
+};
+
+} // namespace
 
 ClaimDayList::ClaimDayList(CListWidget *list, Look look)
     : QObject(list)
     , m_list(list)
     , m_look(std::move(look))
 {
+    const QString rows = m_look.rowStyleSheet.isEmpty() ? CFQJZItem::listStyleSheet() : m_look.rowStyleSheet;
+    m_list->setStyleSheet(m_list->styleSheet() + rows);
+    m_headerDelegate = new DayHeaderDelegate(kDayRole, m_look.whiteHeaders, m_list);
+    m_list->setItemDelegate(m_headerDelegate);
     auto factory = [this](QListWidgetItem *item) { return makeWidget(item); };
     // Rows of one height let the view skip measuring every item.
     m_lazy = m_look.headerHeight == kRowHeight ? new LazyRowWidgets(m_list, kRowHeight, factory)
@@ -22,15 +72,10 @@ ClaimDayList::ClaimDayList(CListWidget *list, Look look)
 
 bool ClaimDayList::refill(QWidget *widget, QListWidgetItem *item)
 {
-    // Headers and rows each refill their own kind.
+    // Only rows have widgets; headers are painted.
     const qint64 id = item->data(CListWidget::RecordIdRole).toLongLong();
-    if (id == 0) {
-        auto *header = qobject_cast<CFQJZWidget *>(widget);
-        if (!header)
-            return false;
-        header->setText(item->data(kDayRole).toString());
-        return true;
-    }
+    if (id == 0)
+        return false;
     auto *row = dynamic_cast<IClaimRow *>(widget);
     if (!row)
         return false;
@@ -43,14 +88,8 @@ QWidget *ClaimDayList::makeWidget(QListWidgetItem *item)
 {
     // Made inside the view: a widget moved there later is styled twice.
     const qint64 id = item->data(CListWidget::RecordIdRole).toLongLong();
-    if (id == 0) {
-        auto *header = new CFQJZWidget(m_list->viewport());
-        if (m_look.whiteHeaders)
-            header->setWhiteBackground();
-        header->setText(item->data(kDayRole).toString());
-        header->resize(m_list->viewport()->width(), m_look.headerHeight);
-        return header;
-    }
+    if (id == 0)
+        return nullptr;
     QWidget *row = nullptr;
     if (m_look.makeRow) {
         row = m_look.makeRow(m_list->viewport());
@@ -115,14 +154,13 @@ void ClaimDayList::setClaims(const QList<ApprovalSheetBean> &claims)
     }
     m_claims = byId;
     for (const ApprovalSheetBean &claim : claims) {
-        const QString key = claimdays::sortKey(claim.createDate, claim.approvalId);
         if (QListWidgetItem *item = m_rows.value(claim.approvalId)) {
-            item->setText(key);
+            static_cast<DayItem *>(item)->setDay(claim.createDate);
             if (auto *row = dynamic_cast<IClaimRow *>(m_lazy->widget(item)))
                 row->showClaim(claim);
             continue;
         }
-        auto *item = new QListWidgetItem(key);
+        auto *item = new DayItem(claim.createDate, claim.approvalId);
         item->setForeground(Qt::transparent);
         item->setSizeHint(QSize(0, kRowHeight));
         item->setData(CListWidget::RecordIdRole, claim.approvalId);
@@ -132,7 +170,7 @@ void ClaimDayList::setClaims(const QList<ApprovalSheetBean> &claims)
     for (auto it = days.constBegin(); it != days.constEnd(); ++it) {
         if (m_headers.contains(it.key()))
             continue;
-        auto *item = new QListWidgetItem(claimdays::headerKey(it.value()));
+        auto *item = new DayItem(it.value(), 0);
         item->setForeground(Qt::transparent);
         item->setSizeHint(QSize(0, m_look.headerHeight));
         item->setData(CListWidget::RecordIdRole, 0);
@@ -165,12 +203,6 @@ QWidget *ClaimDayList::rowWidget(qint64 claimId) const
 {
     QListWidgetItem *item = m_rows.value(claimId);
     return item ? m_lazy->widget(item) : nullptr;
-}
-
-CFQJZWidget *ClaimDayList::header(const QString &day) const
-{
-    QListWidgetItem *item = m_headers.value(day);
-    return item ? qobject_cast<CFQJZWidget *>(m_lazy->widget(item)) : nullptr;
 }
 
 QStringList ClaimDayList::itemOrder() const

@@ -3,9 +3,11 @@
 // header per day and a row per claim under it, days from old to new and
 // claims of a day by id. setClaims reconciles the list with a new set of
 // claims: rows are kept by claim id and refilled in place, headers by day,
-// days without claims go. Row and header widgets exist only for the items
-// in view and a few around them, so thousands of claims list at once; those
-// that scroll away are kept and refilled for the rows that come into view.
+// days without claims go. Row widgets exist only for the claims in view and
+// a few around them, so thousands of claims list at once; those that scroll
+// away are kept and refilled for the rows that come into view. The day
+// headers are painted (DayHeaderDelegate), and the list carries the one
+// sheet of its rows.
 //
 // GUI thread only.
 #pragma once
@@ -20,8 +22,8 @@
 #include <functional>
 
 class CFQJZItem;
-class CFQJZWidget;
 class CListWidget;
+class DayHeaderDelegate;
 class LazyRowWidgets;
 class QListWidgetItem;
 
@@ -44,6 +46,9 @@ public:
         // Makes the row widgets in place of CFQJZItem (an IClaimRow, made
         // with the list's viewport as parent).
         std::function<QWidget *(QWidget *viewport)> makeRow;
+        // The looks of those rows (CFQJZItem's when empty); the list takes
+        // them once.
+        QString rowStyleSheet;
     };
 
     ClaimDayList(CListWidget *list, Look look);
@@ -56,7 +61,9 @@ public:
     // Widgets of items in view; null for others.
     CFQJZItem *row(qint64 claimId) const;
     QWidget *rowWidget(qint64 claimId) const;
-    CFQJZWidget *header(const QString &day) const;
+    // The header item of a day, null when the day has no claims.
+    QListWidgetItem *headerItem(const QString &day) const { return m_headers.value(day); }
+    DayHeaderDelegate *headerDelegate() const { return m_headerDelegate; }
     // The items from top to bottom: a day text for a header, the claim id
     // as decimal text for a row.
     QStringList itemOrder() const;
@@ -74,6 +81,7 @@ private:
     CListWidget *m_list;
     Look m_look;
     LazyRowWidgets *m_lazy;
+    DayHeaderDelegate *m_headerDelegate;
     QMap<qint64, QListWidgetItem *> m_rows;
     QMap<QString, QListWidgetItem *> m_headers;
     QHash<qint64, ApprovalSheetBean> m_claims;

@@ -261,6 +261,7 @@ void ScrollableBox::RemoveAll()
             Window::DeleteWidgetSafely(row);
     }
     m_pool.clear();
+    m_madeVirtual = 0;
     // Made virtual rows go like the others; the unmade ones are only added.
     m_items.erase(std::remove(m_items.begin(), m_items.end(), nullptr), m_items.end());
     m_slots.clear();
@@ -405,6 +406,7 @@ Control *ScrollableBox::MakeRow(int index)
         if (row->parentWidget() != this)
             row->setParent(this);
         m_items[index] = row;
+        ++m_madeVirtual;
         row->QWidget::setVisible(row->IsVisible());
         slot.width = -1;
         slot.dirty = true;
@@ -421,6 +423,7 @@ void ScrollableBox::ReleaseRow(int index)
     m_items[index] = nullptr;
     if (!row)
         return;
+    --m_madeVirtual;
     row->QWidget::hide();
     // A used row must not be found by the name of what it showed.
     row->SetName(QString());
@@ -443,9 +446,13 @@ void ScrollableBox::MakeRowsNearView()
     const int makeTo = top + 2 * view;
     const int keepFrom = top - 3 * view;
     const int keepTo = top + 4 * view;
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        if (m_items[i] && m_slots[i].row
-            && (m_rowRects[i].bottom() < keepFrom || m_rowRects[i].top() > keepTo))
+    // Only as far as the last made virtual row.
+    int made = m_madeVirtual;
+    for (size_t i = 0; made > 0 && i < m_items.size(); ++i) {
+        if (!m_items[i] || !m_slots[i].row)
+            continue;
+        --made;
+        if (m_rowRects[i].bottom() < keepFrom || m_rowRects[i].top() > keepTo)
             ReleaseRow(static_cast<int>(i));
     }
     // A made row may be taller or shorter than counted: the rows below it

@@ -176,6 +176,9 @@ private:
     bool m_barShown = false;
     int m_rowWidth = 0;
     bool m_making = false;
+    // Virtual rows with a control now: a list of ordinary rows only never
+    // looks through its rows for made ones to let go.
+    int m_madeVirtual = 0;
 };
 
 class ListContainerElement : public Box

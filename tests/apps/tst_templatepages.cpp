@@ -9,6 +9,7 @@
 // dialog's name check.
 #include "templatefixture.h"
 
+#include <apps/templates/categoryrowdelegate.h>
 #include <apps/templates/cxjmbtypewidget.h>
 #include <apps/templates/cxmmbitem.h>
 #include <apps/templates/cxmmbitemswidget.h>
@@ -34,9 +35,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -82,7 +85,11 @@ private slots:
     void cleanup();
     void burstOfAnnouncementsGivesOneSynchronisation();
     void rowsKeepTheirIdAcrossRenameAndSortDescending();
-    void thousandsOfCategoriesMakeWidgetsOnlyNearTheView();
+    void anAnswerOfAsManyIdsStillDropsTheRowsItLacks();
+    void thousandsOfCategoriesArePaintedWithoutWidgets();
+    void paintedCategoryLooksLikeTheRowWidget_data();
+    void paintedCategoryLooksLikeTheRowWidget();
+    void categoryToolTipShowsTheNameAsWritten();
     void kindSwitchEmptiesTheListWithoutChoosing();
     void menuOnlyInOwnKind_data();
     void menuOnlyInOwnKind();
@@ -94,6 +101,7 @@ private slots:
     void emptySystemCategoryShowsNoData();
     void listsThatDoNotComeSayWhyAndComeOnRetry_data();
     void listsThatDoNotComeSayWhyAndComeOnRetry();
+    void kindSwitchDropsTheFailureRowWithTheRows();
     void cardAsksOnceForItsPictureAndShowsIt();
     void cardsShownAgainForOtherTemplatesShowOnlyTheirOwn();
     void moveLeavesOutTheCurrentCategory_data();
@@ -176,25 +184,43 @@ void TestTemplatePages::rowsKeepTheirIdAcrossRenameAndSortDescending()
     loadOwnCategories({{11, QStringLiteral("A 研发")}, {12, QStringLiteral("B 市场")}});
     CXmmbTypeListWidget *list = m_page->categoryList();
     QCOMPARE(rowTexts(list), (QStringList {QStringLiteral("B 市场"), QStringLiteral("A 研发")}));
-    CXmmbTypeItem *renamed = list->rowWidget(11);
+    QListWidgetItem *renamed = list->rowItem(11);
     QVERIFY(renamed);
 
     loadOwnCategories({{11, QStringLiteral("C 客服")}, {12, QStringLiteral("B 市场")}});
-    QCOMPARE(list->rowWidget(11), renamed);
-    QCOMPARE(renamed->categoryName(), QStringLiteral("C 客服"));
+    QCOMPARE(list->rowItem(11), renamed);
+    QCOMPARE(list->shownName(11), QStringLiteral("C 客服"));
     QCOMPARE(rowTexts(list), (QStringList {QStringLiteral("C 客服"), QStringLiteral("B 市场")}));
 
     loadOwnCategories({{12, QStringLiteral("B 市场")}});
     QCOMPARE(rowTexts(list), QStringList {QStringLiteral("B 市场")});
-    QVERIFY(!list->rowWidget(11));
+    QVERIFY(!list->rowItem(11));
 }
 
-void TestTemplatePages::thousandsOfCategoriesMakeWidgetsOnlyNearTheView()
+// The same answer twice changes nothing; one that repeats an id in place of
+// another still drops that other's row.
+void TestTemplatePages::anAnswerOfAsManyIdsStillDropsTheRowsItLacks()
+{
+    loadOwnCategories({{11, QStringLiteral("A 研发")}, {12, QStringLiteral("B 市场")}});
+    CXmmbTypeListWidget *list = m_page->categoryList();
+    list->setCurrentRow(1);
+    loadOwnCategories({{11, QStringLiteral("A 研发")}, {12, QStringLiteral("B 市场")}});
+    QCOMPARE(rowTexts(list), (QStringList {QStringLiteral("B 市场"), QStringLiteral("A 研发")}));
+    QCOMPARE(list->currentRow(), 1);
+    QVERIFY(servicetest::settleReplies(m_service));
+    const int before = list->syncCount();
+    m_service.answer(
+        kPersonalClasses, categories({{11, QStringLiteral("A 研发")}, {11, QStringLiteral("A 研发")}}));
+    m_page->showPage(0);
+    QTRY_VERIFY_WITH_TIMEOUT(list->syncCount() > before && !list->rowItem(12), 5000);
+    QCOMPARE(rowTexts(list), QStringList {QStringLiteral("A 研发")});
+}
+
+void TestTemplatePages::thousandsOfCategoriesArePaintedWithoutWidgets()
 {
     // A widget per row made the view lay out every row after each insertion:
     // 2,000 categories took seconds and 10,000 never showed.
     const int total = 2000;
-    const int bound = 80;
     QList<QPair<qint64, QString>> rows;
     for (int i = 0; i < total; ++i)
         rows.append({10000 + i, QStringLiteral("类目%1").arg(i, 4, 10, QLatin1Char('0'))});
@@ -203,27 +229,21 @@ void TestTemplatePages::thousandsOfCategoriesMakeWidgetsOnlyNearTheView()
     QCOMPARE(list->count(), total);
     QCOMPARE(list->item(0)->text(), QStringLiteral("类目1999"));
     QCOMPARE(list->item(total - 1)->text(), QStringLiteral("类目0000"));
-    QVERIFY(list->rowWidgetCount() <= bound);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(list->findChildren<CXmmbTypeItem *>().size() <= bound);
-    QVERIFY(list->rowWidget(11999));
-    QCOMPARE(list->rowWidget(11999)->categoryName(), QStringLiteral("类目1999"));
-    QVERIFY(!list->rowWidget(10000));
+    QVERIFY(list->findChildren<CXmmbTypeItem *>().isEmpty());
+    QCOMPARE(list->shownName(11999), QStringLiteral("类目1999"));
 
-    // The last row chosen while out of view is marked once it is scrolled to,
-    // and the first row's widget no longer shows as chosen.
+    // The last row chosen while out of view shows chosen once it is scrolled
+    // to, and the first row no longer does.
     QSignalSpy chosen(list, &CXmmbTypeListWidget::signal_xmmbtypeclicked);
     list->setCurrentRow(0);
-    QVERIFY(list->rowWidget(11999)->isSelected());
+    QVERIFY(list->shownChosen(11999));
     list->setCurrentRow(total - 1);
     QCOMPARE(chosen.size(), 2);
     QCOMPARE(chosen.last().first().toLongLong(), qint64(10000));
-    QVERIFY(!list->rowWidget(11999)->isSelected());
+    QVERIFY(!list->shownChosen(11999));
     list->scrollToBottom();
-    QTRY_VERIFY(list->rowWidget(10000));
-    QVERIFY(list->rowWidget(10000)->isSelected());
-    QCOMPARE(list->rowWidget(10000)->categoryName(), QStringLiteral("类目0000"));
-    QVERIFY(list->rowWidgetCount() <= bound);
+    QVERIFY(list->shownChosen(10000));
+    QCOMPARE(list->shownName(10000), QStringLiteral("类目0000"));
 
     // Half the categories go and the chosen one is renamed: it stays chosen
     // and sorts to the top, where its widget shows the new name.
@@ -234,12 +254,65 @@ void TestTemplatePages::thousandsOfCategoriesMakeWidgetsOnlyNearTheView()
     QCOMPARE(list->item(0)->text(), QStringLiteral("类目X"));
     QCOMPARE(list->item(1)->text(), QStringLiteral("类目0999"));
     QCOMPARE(list->currentItem()->data(CListWidget::RecordIdRole).toLongLong(), qint64(10000));
-    QVERIFY(!list->rowWidget(11999));
+    QVERIFY(!list->rowItem(11999));
     list->scrollToTop();
-    QTRY_VERIFY(list->rowWidget(10000));
-    QCOMPARE(list->rowWidget(10000)->categoryName(), QStringLiteral("类目X"));
-    QVERIFY(list->rowWidget(10000)->isSelected());
-    QVERIFY(list->rowWidgetCount() <= bound);
+    QCOMPARE(list->shownName(10000), QStringLiteral("类目X"));
+    QVERIFY(list->shownChosen(10000));
+}
+
+void TestTemplatePages::paintedCategoryLooksLikeTheRowWidget_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("plain") << QStringLiteral("研发") << false;
+    QTest::newRow("chosen") << QStringLiteral("市场推广") << true;
+    QTest::newRow("cut") << QStringLiteral("一个名字非常非常长的项目模板类目") << false;
+}
+
+// The list paints its rows; pixel for pixel they are the row widget's once
+// its name has been cut to fit.
+void TestTemplatePages::paintedCategoryLooksLikeTheRowWidget()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, chosen);
+    CXmmbTypeItem row;
+    row.resize(205, 60);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    row.setCategoryName(name);
+    row.setSelected(chosen);
+
+    QListWidget list;
+    list.addItem(name);
+    CategoryRowDelegate delegate;
+    QImage painted(row.size(), QImage::Format_RGB32);
+    painted.fill(Qt::black);
+    QPainter painter(&painted);
+    QStyleOptionViewItem option;
+    option.rect = painted.rect();
+    if (chosen)
+        option.state |= QStyle::State_MouseOver;
+    delegate.paint(&painter, option, list.model()->index(0, 0));
+    painter.end();
+    QTRY_COMPARE(row.grab().toImage().convertToFormat(QImage::Format_RGB32), painted);
+    QCOMPARE(CategoryRowDelegate::shownName(name, painted.rect()), row.findChild<QLabel *>()->text());
+}
+
+void TestTemplatePages::categoryToolTipShowsTheNameAsWritten()
+{
+    const QString name = QStringLiteral("<b>研发</b><img src=\"x.png\">");
+    loadOwnCategories({{11, name}});
+    CXmmbTypeListWidget *list = m_page->categoryList();
+    const QModelIndex index = list->model()->index(0, 0);
+    const QRect shown = CategoryRowDelegate::nameRect(list->rowDelegate()->rowRect(list, index));
+    QWidget *viewport = list->viewport();
+    QHelpEvent help(QEvent::ToolTip, shown.center(), viewport->mapToGlobal(shown.center()));
+    QCoreApplication::sendEvent(viewport, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().contains(name.toHtmlEscaped()), qPrintable(QToolTip::text()));
+    QCOMPARE(
+        list->shownName(11), CategoryRowDelegate::shownName(name, list->rowDelegate()->rowRect(list, index)));
+    QToolTip::hideText();
 }
 
 void TestTemplatePages::kindSwitchEmptiesTheListWithoutChoosing()
@@ -274,7 +347,8 @@ void TestTemplatePages::menuOnlyInOwnKind()
     CXmmbTypeListWidget *list = m_page->categoryList();
     const int before = list->syncCount();
     m_page->showPage(kind);
-    QTRY_COMPARE_WITH_TIMEOUT(list->syncCount(), before + 1, 5000);
+    // The page's first, empty load may land in between.
+    QTRY_VERIFY_WITH_TIMEOUT(list->syncCount() > before && list->count() == 1, 5000);
     list->setCurrentRow(0);
     const QPoint at = list->visualItemRect(list->item(0)).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
@@ -368,7 +442,8 @@ void TestTemplatePages::emptySystemCategoryShowsNoData()
     CXmmbTypeListWidget *list = m_page->categoryList();
     const int before = list->syncCount();
     m_page->showPage(1);
-    QTRY_COMPARE_WITH_TIMEOUT(list->syncCount(), before + 1, 5000);
+    // The page's first, empty load may land in between.
+    QTRY_VERIFY_WITH_TIMEOUT(list->syncCount() > before && list->count() == 1, 5000);
     showTemplates(31, {});
     QVERIFY(m_page->grid()->cards().isEmpty());
     QVERIFY(!m_page->grid()->scrollWidget()->isVisible());
@@ -428,6 +503,22 @@ void TestTemplatePages::listsThatDoNotComeSayWhyAndComeOnRetry()
     QTest::mouseClick(grid->loadingWidget()->retryButton(), Qt::LeftButton);
     QTRY_VERIFY(grid->card(22));
     QVERIFY(!grid->loadingWidget()->failurePageShown());
+}
+
+// The failure row goes with the rows a switch of kind drops: the list must
+// not hold on to it (its next load would reach the deleted row).
+void TestTemplatePages::kindSwitchDropsTheFailureRowWithTheRows()
+{
+    CXmmbTypeListWidget *list = m_page->categoryList();
+    m_service.server.route(
+        "POST", kPersonalClasses, orvtest::Answer::envelope(500, QVariant(), QStringLiteral("忙")));
+    m_page->showPage(0);
+    QTRY_VERIFY(list->failureRow());
+    m_service.answer(kSystemClasses, categories({{31, QStringLiteral("行政事务")}}));
+    m_page->showPage(1);
+    QVERIFY(!list->failureRow());
+    QTRY_COMPARE(rowTexts(list), QStringList {QStringLiteral("行政事务")});
+    QVERIFY(!list->loadingRow());
 }
 
 void TestTemplatePages::cardAsksOnceForItsPictureAndShowsIt()

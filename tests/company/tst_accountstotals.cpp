@@ -10,6 +10,7 @@
 #include <finance/accounts/czmtjwidget.h>
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/czmxqwidget.h>
+#include <finance/bookkeeping/entryrowdelegate.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/cwidgetmanager.h>
@@ -52,6 +53,14 @@ QList<qint64> rowIds(CZMTJWidget &tab)
     for (int row = 0; row < tab.list()->count(); ++row)
         ids << tab.list()->item(row)->data(CZMTJWidget::kEntryRole).toLongLong();
     return ids;
+}
+
+// The cells a row of the tab paints.
+QVector<EntryRowDelegate::Cell> paintedCells(CZMTJWidget &tab, int row)
+{
+    QListWidgetItem *item = tab.list()->item(row);
+    return item ? tab.rowDelegate()->cellsIn(tab.list(), tab.list()->model()->index(row, 0))
+                : QVector<EntryRowDelegate::Cell>();
 }
 
 QByteArray outline(double expenditure, double income, double contract)
@@ -130,8 +139,8 @@ private slots:
         CZMTJWidget tab;
         QVERIFY(showLoaded(tab));
         QCOMPARE(rowIds(tab), (QList<qint64> {11, 12, 13}));
-        QVERIFY(tab.rowWidget(0));
-        QCOMPARE(tab.rowWidget(0)->entry().id, qint64(11));
+        QCOMPARE(tab.rowEntry(0).id, qint64(11));
+        QCOMPARE(paintedCells(tab, 0).value(1).text, QStringLiteral("周浩然"));
 
         // The same list again shows each entry once, not twice.
         QVERIFY(showLoaded(tab));
@@ -141,7 +150,8 @@ private slots:
         m_service.answer(kListPath, entries({14, 12}));
         QVERIFY(showLoaded(tab));
         QCOMPARE(rowIds(tab), (QList<qint64> {14, 12}));
-        QCOMPARE(tab.rowWidget(0)->entry().id, qint64(14));
+        QCOMPARE(tab.rowEntry(0).id, qint64(14));
+        QCOMPARE(paintedCells(tab, 0).value(4).text, QStringLiteral("1200.50"));
         QCOMPARE(tab.list()->item(1)->data(CZMTJWidget::kProjectRole).toLongLong(), qint64(300));
     }
 
@@ -187,7 +197,7 @@ private slots:
         m_service.answer(kListPath, entries({41, 42, 43}));
         CZMTJWidget tab;
         QVERIFY(showLoaded(tab));
-        QTRY_VERIFY(tab.rowWidget(1));
+        QTRY_COMPARE(tab.list()->count(), 3);
         const QRect second = tab.list()->visualItemRect(tab.list()->item(1));
         QTest::mouseClick(tab.list()->viewport(), Qt::LeftButton, {}, second.center());
         auto *details = qobject_cast<CZmxqWidget *>(CWidgetManager::instance()->currentPopup());
@@ -214,12 +224,14 @@ private slots:
         dialog.tabButton(2)->click();
         QTRY_COMPARE(tab->list()->count(), 8);
         QTRY_COMPARE(tab->contractLabel()->text(), QStringLiteral("420000.00"));
-        QTRY_VERIFY(tab->rowWidget(0));
-        CZmInfoItem *row = tab->rowWidget(0);
-        QTRY_COMPARE(row->width(), tab->list()->viewport()->width());
-        for (int column = 2; column <= 6; ++column)
-            QVERIFY2(row->column(column)->x() >= row->column(column - 1)->geometry().right(),
-                qPrintable(QStringLiteral("column %1 overlaps the one before").arg(column)));
+        QTRY_COMPARE(
+            tab->list()->visualItemRect(tab->list()->item(0)).width(), tab->list()->viewport()->width());
+        const QVector<EntryRowDelegate::Cell> cells = paintedCells(*tab, 0);
+        QCOMPARE(cells.size(), 6);
+        for (int column = 1; column < cells.size(); ++column)
+            QVERIFY2(cells.at(column).rect.x() > cells.at(column - 1).rect.right(),
+                qPrintable(QStringLiteral("column %1 overlaps the one before").arg(column + 1)));
+        QVERIFY(cells.last().rect.right() < tab->list()->viewport()->width());
         QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("company_hr_overview_accounts")));
     }
 

@@ -152,6 +152,31 @@ private slots:
         QVERIFY(table.rowWidgets()->madeCount() < 120);
     }
 
+    // Jumps of a screen or so through the table refill the widgets that left
+    // the window: no more are made than a window holds.
+    void jumpsThroughTheTableMakeNoMoreRows()
+    {
+        CKhzlTableWidget table;
+        table.resize(1000, 600);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QList<TaskCustomerBean> many;
+        for (int i = 1; i <= 1000; ++i)
+            many << customer(i, QStringLiteral("客户%1").arg(i));
+        table.syncRows(many);
+        const LazyRowWidgets *rows = table.rowWidgets();
+        QTRY_VERIFY(rows->madeCount() > 0);
+        const int window = rows->madeCount() + rows->spareCount();
+        QScrollBar *bar = table.listWidget()->verticalScrollBar();
+        for (int value = 0; value <= bar->maximum(); value += 20 * CTeamKHInfoItem::kRowHeight) {
+            bar->setValue(value);
+            QVERIFY2(rows->madeCount() + rows->spareCount() <= window + 2,
+                qPrintable(QStringLiteral("%1 widgets at %2")
+                               .arg(rows->madeCount() + rows->spareCount())
+                               .arg(value)));
+        }
+    }
+
     // A row refilled for another customer as the table scrolls shows that
     // customer with its check, and its check box checks that customer.
     void refilledRowsShowAndCheckTheirOwnCustomer()

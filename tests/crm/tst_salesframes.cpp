@@ -205,6 +205,8 @@ private slots:
         QVERIFY(orvtest::saveWindowShot(&customers, QStringLiteral("crm_khgl_pool")));
         customers.onBtttonClicked(1);
         QTRY_COMPARE(static_cast<CSalesCustomerPage *>(customers.tabPage(1))->table()->rowCount(), 12);
+        // The pager's counts are laid out at the next turn of the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QVERIFY(orvtest::saveWindowShot(&customers, QStringLiteral("crm_khgl_open")));
     }
 

@@ -6,6 +6,7 @@
 #include <crm/sales/ckhcfsjitemwidget.h>
 #include <crm/sales/ckhsjcfwidget.h>
 #include <crm/sales/khdrwidget.h>
+#include <crm/sales/lists/columnrowdelegate.h>
 #include <crm/sales/salesexport.h>
 #include <data/business/cxsglmanager.h>
 #include <data/documents/documenthelpers.h>
@@ -18,9 +19,11 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace salestest;
@@ -271,7 +274,7 @@ private slots:
         QVERIFY(m_dialog->selectButton()->isEnabled());
     }
 
-    void aThousandRowCheckListMakesRowsOnlyForTheView()
+    void aThousandRowCheckListIsPaintedWithoutWidgets()
     {
         QVariantList rows;
         for (int i = 0; i < 1000; ++i)
@@ -281,10 +284,77 @@ private slots:
         QVERIFY(check);
         check->setData(kOwned, {{"code", 411}, {"data", rows}});
         QCOMPARE(check->list()->count(), 1000);
-        QVERIFY(check->madeRows() > 0);
-        QVERIFY(check->madeRows() < 40);
+        // Painted, not made of widgets.
+        QVERIFY(check->list()->viewport()->findChildren<CKhcfsjItemWidget *>().isEmpty());
+        QListWidget *list = check->list();
+        const QVector<ColumnRowDelegate::Cell> last
+            = check->rowDelegate()->cellsIn(list, list->model()->index(999, 0));
+        QCOMPARE(last.value(0).toolTip, QStringLiteral("重复客户999"));
         QCOMPARE(check->header()->cell(0)->text(), QStringLiteral("客户名称"));
         QCOMPARE(check->header()->cell(9)->text(), QStringLiteral("留言内容"));
+    }
+
+    // The dialog paints its rows; pixel for pixel they are the row widget's
+    // once its labels have cut their texts.
+    void paintedRowLooksLikeTheRowWidget()
+    {
+        SaleCustomerBean customer;
+        customer.fromMap(rowMap(QStringLiteral("一个名字很长很长的重复客户有限公司")));
+        customer.phone = QStringLiteral("0512-66668888 转 8001 8002 8003");
+        CKhcfsjItemWidget row;
+        row.setStyleSheet(CKhcfsjItemWidget::rowStyle());
+        row.resize(1280, CKhcfsjItemWidget::kRowHeight);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        row.setCustomer(customer);
+
+        QVector<ColumnRowDelegate::Column> columns;
+        for (int column = 0; column < CKhcfsjItemWidget::kColumnCount; ++column)
+            columns.append({CKhcfsjItemWidget::kColumnWidth, CKhcfsjItemWidget::isElided(column)});
+        ColumnRowDelegate delegate(
+            columns, ColumnRowDelegate::Fit::Elide,
+            [&customer](const QModelIndex &) { return CKhcfsjItemWidget::texts(customer); }, nullptr,
+            nullptr);
+        QImage painted(row.size(), QImage::Format_RGB32);
+        painted.fill(Qt::black);
+        QPainter painter(&painted);
+        QStyleOptionViewItem option;
+        option.rect = painted.rect();
+        delegate.paint(&painter, option, QModelIndex());
+        painter.end();
+        QTRY_COMPARE(row.grab().toImage().convertToFormat(QImage::Format_RGB32), painted);
+        const QVector<ColumnRowDelegate::Cell> cells = delegate.cells(QModelIndex(), option.rect);
+        for (int column = 0; column < CKhcfsjItemWidget::kColumnCount; ++column) {
+            QCOMPARE(cells.at(column).text, row.cell(column)->text());
+            QCOMPARE(cells.at(column).toolTip, row.cell(column)->toolTip());
+        }
+    }
+
+    // A cut name shows whole in its tool tip, markup as written; a column
+    // that clips its text has none.
+    void paintedRowsGiveTheWholeTextAsToolTip()
+    {
+        const QString name = QStringLiteral("<b>苏州恒通机电有限公司第一分公司</b>");
+        auto *check
+            = qobject_cast<CKhsjcfWidget *>(ShowWidgetByName<CKhsjcfWidget>(QStringLiteral("CKhsjcfWidget")));
+        QVERIFY(check);
+        check->setData(kOwned, {{"code", 411}, {"data", QVariantList {rowMap(name)}}});
+        QVERIFY(QTest::qWaitForWindowExposed(check));
+        QListWidget *list = check->list();
+        const QVector<ColumnRowDelegate::Cell> cells
+            = check->rowDelegate()->cellsIn(list, list->model()->index(0, 0));
+        QVERIFY(cells.at(0).text.endsWith(QChar(0x2026)));
+        QWidget *viewport = list->viewport();
+        const auto hover = [viewport](const QRect &cell) {
+            QHelpEvent help(QEvent::ToolTip, cell.center(), viewport->mapToGlobal(cell.center()));
+            QCoreApplication::sendEvent(viewport, &help);
+        };
+        hover(cells.at(0).rect);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().contains(name.toHtmlEscaped()), qPrintable(QToolTip::text()));
+        hover(cells.at(1).rect);
+        QTRY_VERIFY(!QToolTip::isVisible());
+        check->onBtnCloseClicked();
     }
 
     void duplicateRowElidesButClipsThePhone()

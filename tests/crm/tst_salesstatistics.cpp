@@ -27,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -249,6 +250,56 @@ private slots:
         }
     }
 
+    void paintedRowsLookLikeTheRowWidgets_data()
+    {
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<QString>("person");
+        QTest::newRow("header") << true << QString();
+        QTest::newRow("record") << false << QStringLiteral("林雨桐");
+        QTest::newRow("record, cut name") << false << QStringLiteral("一位名字非常非常长的销售人员");
+    }
+    // The tables paint their rows; pixel for pixel they are the row widget's.
+    void paintedRowsLookLikeTheRowWidgets()
+    {
+        QFETCH(bool, header);
+        QFETCH(QString, person);
+        ChannelStatBean record;
+        record.fromMap(workRow(person, QStringLiteral("官网咨询"), 3, 1));
+        CGztjlbItemWidget widget;
+        widget.setStyleSheet(CColumnRowWidget::listStyleSheet());
+        widget.resize(CGztjlbItemWidget::kRowWidth, CXsglStatTableWidget::kRowHeight);
+        if (header)
+            widget.setHeaderStyle(true);
+        else
+            widget.setData(record);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        const QImage expected = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        const QList<RecordColumn<ChannelStatBean>> &columns = statisticscolumns::work();
+        const QStringList texts
+            = header ? statisticscolumns::captionsOf(columns) : statisticscolumns::textsOf(columns, record);
+        ColumnRowDelegate delegate(
+            ColumnRowDelegate::columnsOf(columns), ColumnRowDelegate::Fit::Gap,
+            [texts](const QModelIndex &) { return texts; }, [header](const QModelIndex &) { return header; },
+            nullptr);
+        QImage painted(expected.size(), QImage::Format_RGB32);
+        painted.fill(Qt::black);
+        QPainter painter(&painted);
+        QStyleOptionViewItem option;
+        option.rect = painted.rect();
+        delegate.paint(&painter, option, QModelIndex());
+        painter.end();
+        QCOMPARE(painted, expected);
+        const QVector<ColumnRowDelegate::Cell> cells = delegate.cells(texts, option.rect, header);
+        QCOMPARE(cells.size(), columns.size());
+        for (int i = 0; i < columns.size(); ++i) {
+            const QLabel *label = widget.columnLabel(QString::fromLatin1(columns.at(i).objectName));
+            QCOMPARE(cells.at(i).text, label->text());
+            QCOMPARE(cells.at(i).toolTip, label->toolTip());
+        }
+    }
+
     // Rows by responsible person, channel or creator, descending, the
     // header on top; a press on a row (not on the header) drills down.
     void rowsSortDescendingUnderTheHeaderAndOpenTheirCustomers()
@@ -262,14 +313,19 @@ private slots:
         pageWidget->filter()->kindBox()->setCurrentRow(2);
         pageWidget->activate();
         CXsglGztjlbTable *table = pageWidget->workTable();
-        QTRY_VERIFY(table->isSettled() && table->rowWidget(3));
+        QTRY_VERIFY(table->isSettled() && table->list()->count() == 4);
         QCOMPARE(table->shownOrder(), QList<int>({1, 2, 0}));
-        QVERIFY(table->rowWidget(0)->hasHeaderStyle());
+        QVERIFY(table->isHeaderRow(0));
+        QCOMPARE(table->paintedCells(0).value(1).text, QStringLiteral("责任人"));
+        QCOMPARE(table->paintedCells(1).value(1).text, QStringLiteral("Carol"));
         QVERIFY(orvtest::saveWindowShot(pageWidget.get(), QStringLiteral("crm_statistics_work")));
 
-        QTest::mousePress(table->rowWidget(0)->background(), Qt::LeftButton);
+        QWidget *viewport = table->list()->viewport();
+        QTest::mousePress(
+            viewport, Qt::LeftButton, {}, table->list()->visualItemRect(table->list()->item(0)).center());
         QVERIFY(!CWidgetManager::instance()->currentPopup());
-        QTest::mousePress(table->rowWidget(1)->background(), Qt::LeftButton);
+        QTest::mousePress(
+            viewport, Qt::LeftButton, {}, table->list()->visualItemRect(table->list()->item(1)).center());
         auto *detail = qobject_cast<CQdzyListWidget *>(CWidgetManager::instance()->currentPopup());
         QVERIFY(detail);
         QCOMPARE(detail->title(), QStringLiteral("工作统计详情"));
@@ -283,8 +339,8 @@ private slots:
 
     // The answer of an older request never replaces the figures of the
     // newer one, in the table or in the totals.
-    // Rows that scroll away are refilled for those coming into view: each
-    // shows and reports its own record, and only the top row is the header.
+    // Wherever the list is scrolled, each row in view paints and reports its
+    // own record, and only the top row is the header.
     void scrolledRowsShowAndReportTheirOwnRecords()
     {
         CXsglGztjlbTable table;
@@ -299,33 +355,31 @@ private slots:
             records << record;
         }
         table.showRecords(records, records.size());
-        QTRY_VERIFY(table.isSettled() && table.rowWidget(3));
+        QTRY_VERIFY(table.isSettled() && table.list()->count() == 301);
         QSignalSpy clicked(&table, &CXsglStatTableWidget::signal_itemclicked);
         const QList<int> order = table.shownOrder();
         QScrollBar *bar = table.list()->verticalScrollBar();
+        QWidget *viewport = table.list()->viewport();
         for (const int value : {bar->maximum() / 2, bar->maximum(), 0, bar->maximum() / 3}) {
             bar->setValue(value);
             int shown = 0;
             for (int row = 0; row < table.list()->count(); ++row) {
-                CStatisticsRowWidget *widget = table.rowWidget(row);
-                if (!widget)
+                if (!table.list()->visualItemRect(table.list()->item(row)).intersects(viewport->rect()))
                     continue;
-                QVERIFY(widget->isVisible());
-                QCOMPARE(widget->hasHeaderStyle(), row == 0);
+                QCOMPARE(table.isHeaderRow(row), row == 0);
                 if (row == 0)
                     continue;
                 ++shown;
                 const int index = order.at(row - 1);
-                QCOMPARE(widget->columnText(QStringLiteral("zrr_label")),
-                    QStringLiteral("成员%1").arg(1000 + index));
-                QCOMPARE(widget->columnText(QStringLiteral("yxzs_label")), QString::number(index));
+                const QVector<ColumnRowDelegate::Cell> cells = table.paintedCells(row);
+                QCOMPARE(cells.value(1).text, QStringLiteral("成员%1").arg(1000 + index));
+                QCOMPARE(cells.value(4).text, QString::number(index));
             }
             QVERIFY(shown >= 5);
         }
         bar->setValue(0);
-        CStatisticsRowWidget *second = table.rowWidget(2);
-        QVERIFY(second);
-        QTest::mousePress(second->background(), Qt::LeftButton);
+        QTest::mousePress(
+            viewport, Qt::LeftButton, {}, table.list()->visualItemRect(table.list()->item(2)).center());
         QCOMPARE(clicked.size(), 1);
         QCOMPARE(clicked.first().at(0).toLongLong(), 5000 + order.at(1));
         QCOMPARE(clicked.first().at(1).toString(), QStringLiteral("渠道%1").arg(order.at(1)));

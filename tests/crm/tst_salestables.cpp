@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -350,6 +351,87 @@ private slots:
         shown.table.list()->scrollToBottom();
         QTRY_VERIFY(shown.table.rowWidget(1));
         QVERIFY(shown.table.rowWidget(1)->isSelected());
+    }
+
+    // Rows that scroll away give their widgets to the rows coming into view:
+    // wherever the list stands, each widget sits on its own row and shows
+    // that row's customer and check, and no more widgets are made; a check
+    // outlives its row's widget and its page.
+    void scrolledRowsShowTheirOwnCustomersAndChecks_data()
+    {
+        QTest::addColumn<bool>("publicPool");
+        QTest::newRow("customer pool") << false;
+        QTest::newRow("public pool") << true;
+    }
+    void scrolledRowsShowTheirOwnCustomersAndChecks()
+    {
+        QFETCH(bool, publicPool);
+        QVERIFY(start(m_service));
+        const QVariantList rows = rowsOf(300, 0, 1);
+        m_service.server.route("POST", kListCustomerPath,
+            orvtest::Answer::envelope(
+                200, QVariantMap {{QStringLiteral("count"), rows.size()}, {QStringLiteral("list"), rows}}));
+        std::unique_ptr<CXsglTableWidget> owner;
+        if (publicPool)
+            owner = std::make_unique<CXsglGplbTable>();
+        else
+            owner = std::make_unique<CXsglKplbTable>();
+        CXsglTableWidget &table = *owner;
+        table.resize(1400, 700);
+        table.show();
+        table.setCompanyId(kOwned);
+        QVERIFY(query(table));
+        QCOMPARE(table.rowCount(), 300);
+        const qint64 checkedId = table.rowOrder().value(2);
+        check(table, checkedId);
+        QCOMPARE(table.checkedIdsOnPage(), QList<qint64> {checkedId});
+
+        QMap<qint64, QString> names;
+        for (const QVariant &row : rows)
+            names.insert(row.toMap().value(QStringLiteral("id")).toLongLong(),
+                row.toMap().value(QStringLiteral("name")).toString());
+        CListWidget *list = table.list();
+        QScrollBar *bar = list->verticalScrollBar();
+        int widgets = -1;
+        for (const int value : {bar->maximum() / 2, bar->maximum(), bar->maximum() / 3, 0, bar->maximum()}) {
+            bar->setValue(value);
+            int inView = 0;
+            for (const qint64 id : table.rowOrder()) {
+                CSalesRowWidget *row = table.rowWidget(id);
+                const QRect rect = list->visualItemRect(table.rowItem(id));
+                if (!row) {
+                    QVERIFY2(!rect.intersects(list->viewport()->rect()), "a row in view has its widget");
+                    continue;
+                }
+                QVERIFY(row->isVisible());
+                QCOMPARE(row->customerId(), id);
+                QCOMPARE(row->geometry().top(), rect.top());
+                QCOMPARE(row->columnText(QStringLiteral("khmc_label")), names.value(id));
+                QCOMPARE(row->isSelected(), id == checkedId);
+                inView += rect.intersects(list->viewport()->rect()) ? 1 : 0;
+            }
+            QVERIFY(inView >= 5);
+            const int made = table.rowWidgetCount() + table.spareRowCount();
+            if (widgets >= 0)
+                QCOMPARE(made, widgets);
+            widgets = made;
+        }
+        bar->setValue(0);
+        QVERIFY(table.rowWidget(checkedId)->isSelected());
+        QCOMPARE(table.checkedIdsOnPage(), QList<qint64> {checkedId});
+
+        // Another page: the check stays in the store, no row of this page shows it.
+        const QVariantList others = rowsOf(30, 0, 1001);
+        m_service.server.route("POST", kListCustomerPath,
+            orvtest::Answer::envelope(
+                200, QVariantMap {{QStringLiteral("count"), 330}, {QStringLiteral("list"), others}}));
+        QVERIFY(query(table, 2));
+        QCOMPARE(table.rowCount(), 30);
+        QList<qint64> ids;
+        table.checkedCustomerIds(ids);
+        QCOMPARE(ids, QList<qint64> {checkedId});
+        for (CSalesRowWidget *row : table.rowWidgets())
+            QVERIFY(!row->isSelected() || row->isHeader());
     }
 
     void publicPoolRightsShowButtonsAndContacts_data()
@@ -797,6 +879,8 @@ private slots:
         QTRY_COMPARE(open.table()->rowCount(), 30);
         QTRY_VERIFY(open.table()->isSettled());
         check(*open.table(), 30);
+        // The pager's counts are laid out at the next turn of the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QVERIFY(orvtest::saveWindowShot(&open, QStringLiteral("crm_list_open")));
     }
 

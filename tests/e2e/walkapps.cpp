@@ -53,7 +53,7 @@ void walkAppsPage(CMainWindow *main)
     QVERIFY(templates);
     CXmmbTypeListWidget *categories = templates->categoryList();
     QTRY_VERIFY_WITH_TIMEOUT(categories->count() >= 4, 30000);
-    QVERIFY(categories->rowWidget(7100004));
+    QVERIFY(categories->rowItem(7100004));
     for (int row = 0; row < categories->count(); ++row) {
         if (categories->item(row)->data(CListWidget::RecordIdRole).toLongLong() == 7100004)
             categories->setCurrentRow(row);
@@ -94,7 +94,7 @@ void walkAppsPage(CMainWindow *main)
     binding->close();
 
     QTest::mouseClick(apps->tree()->entry(1), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(categories->rowWidget(7100004), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(categories->rowItem(7100004), 30000);
     categories->setCurrentItem(nullptr);
     for (int row = 0; row < categories->count(); ++row) {
         if (categories->item(row)->data(CListWidget::RecordIdRole).toLongLong() == 7100004)

@@ -90,8 +90,7 @@ void walkBookkeepingTab(CMainWindow *main)
     // A press on the newest row: its details.
     CListWidget *rows = tab->table()->listWidget();
     const qint64 first = rows->item(0)->data(CListWidget::RecordIdRole).toLongLong();
-    QTRY_VERIFY(tab->table()->rowWidget(first));
-    emit tab->table()->rowWidget(first)->signal_zmxqclicked(first);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(0)).center());
     auto *details = qobject_cast<CZmxqWidget *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(details);
     QTRY_VERIFY_WITH_TIMEOUT(!details->loadingShown(), 10000);

@@ -36,6 +36,7 @@
 #include <widgets/cwidgetmanager.h>
 #include <widgets/datawidgets/pickers/cselectlistwidget.h>
 #include <widgets/inputs/ccombobox.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -126,7 +127,7 @@ void walkSalesPages(CTeamWorkTablePage *bench, QWidget *window)
     QTRY_VERIFY(qobject_cast<CKhsjcfWidget *>(CWidgetManager::instance()->currentPopup()));
     auto *check = qobject_cast<CKhsjcfWidget *>(CWidgetManager::instance()->currentPopup());
     QCOMPARE(check->customers().size(), 4);
-    QTRY_VERIFY(check->madeRows() > 0);
+    QCOMPARE(check->list()->count(), 4);
     QVERIFY(popupShot("import_check"));
     check->onBtnCloseClicked();
     closePopup();
@@ -219,15 +220,17 @@ void walkSalesPages(CTeamWorkTablePage *bench, QWidget *window)
                 page->filter()->yearBox()->setCurrentRow(QDate::currentDate().year() - 2025);
                 page->filter()->monthBox()->setCurrentRow(5);
             }
-            QTRY_VERIFY(page->table()->isSettled() && page->table()->rowWidget(0));
+            QTRY_VERIFY(page->table()->isSettled() && page->table()->isHeaderRow(0));
             QVERIFY(shot(QByteArray(tabs[tab]).append(kind == 0 ? "_all" : "_month").constData()));
         }
         page->filter()->kindBox()->setCurrentRow(0);
         QTRY_VERIFY(page->table()->isSettled() && page->table()->recordCount() > 0);
     }
     auto *channels = static_cast<CSalesStatisticsPage *>(statistics->tabPage(0));
-    QTRY_VERIFY(channels->table()->rowWidget(1));
-    QTest::mousePress(channels->table()->rowWidget(1)->background(), Qt::LeftButton);
+    CListWidget *channelRows = channels->table()->list();
+    QTRY_VERIFY(channelRows->count() > 1);
+    QTest::mousePress(channelRows->viewport(), Qt::LeftButton, {},
+        channelRows->visualItemRect(channelRows->item(1)).center());
     auto *detail = qobject_cast<CQdzyListWidget *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(detail);
     QTRY_VERIFY(detail->table()->isSettled() && detail->table()->rowCount() > 0);

@@ -11,6 +11,7 @@
 #include <finance/approvals/cplspjzwidget.h>
 #include <finance/approvals/cspjzitem.h>
 #include <finance/approvals/cspjzpage.h>
+#include <finance/approvals/decisionbox.h>
 #include <finance/bookkeeping/czmxqwidget.h>
 #include <finance/claims/cfqmxwidget.h>
 #include <finance/claims/claimdaylist.h>
@@ -68,6 +69,7 @@ private slots:
     void noEndDateAsksTheUserInstead();
     void decisionShownOnceTheServiceTookIt_data();
     void decisionShownOnceTheServiceTookIt();
+    void decisionColoursFollowARefill();
     void rowOpensDetailsAsApprover();
     void batchTicks();
     void batchSendsTickedRelations_data();
@@ -230,6 +232,37 @@ void TestClaimApprovals::decisionShownOnceTheServiceTookIt()
         QCOMPARE(row->waitingState(), 0);
         QVERIFY(row->buttonBox()->isEnabled());
         QVERIFY(row->buttonBox()->isVisibleTo(row));
+    }
+}
+
+void TestClaimApprovals::decisionColoursFollowARefill()
+{
+    // A pooled row shows one claim's decision after another's: the colour
+    // follows the decision each time, the box comes back for a waiting one.
+    DecisionBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QColor passed("#409cf2");
+    const QColor refused("#fc4c45");
+    const struct
+    {
+        int state;
+        QString text;
+        QColor colour;
+    } steps[] = {{3, QStringLiteral("已驳回"), refused}, {2, QStringLiteral("已通过"), passed},
+        {1, QString(), QColor()}, {3, QStringLiteral("已驳回"), refused},
+        {3, QStringLiteral("已驳回"), refused}, {2, QStringLiteral("已通过"), passed}};
+    for (const auto &step : steps) {
+        box.showState(step.state);
+        if (!step.colour.isValid()) {
+            QVERIFY(box.box()->isVisibleTo(&box));
+            QVERIFY(!box.stateLabel()->isVisibleTo(&box));
+            continue;
+        }
+        QVERIFY(!box.box()->isVisibleTo(&box));
+        QCOMPARE(box.stateLabel()->text(), step.text);
+        QCOMPARE(box.stateLabel()->palette().color(QPalette::WindowText), step.colour);
+        QCOMPARE(box.stateLabel()->font().pixelSize(), 14);
     }
 }
 

@@ -7,11 +7,13 @@
 #include <finance/claims/cfqjzwidget.h>
 #include <finance/claims/claimdaylist.h>
 #include <finance/claims/claimdays.h>
+#include <finance/claims/dayheaderdelegate.h>
 #include <support/testregistry.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -67,6 +69,8 @@ private slots:
     void reloadRefillsInPlaceAndDropsEmptyDays();
     void linesDrawnAsTold_data();
     void linesDrawnAsTold();
+    void paintedDayHeaderLooksLikeTheHeaderWidget_data();
+    void paintedDayHeaderLooksLikeTheHeaderWidget();
     void scrolledRowsShowTheirOwnClaimsAndLines();
 };
 
@@ -242,6 +246,8 @@ void TestClaimRows::linesDrawnAsTold()
         widget.reset(new CSPJZItem);
     else
         widget.reset(new CFQJZItem);
+    // The looks a claim list gives its rows.
+    widget->setStyleSheet(approverRow ? CSPJZItem::listStyleSheet() : CFQJZItem::listStyleSheet());
     auto *row = dynamic_cast<IClaimRow *>(widget.get());
     row->showClaim(claim(1, QDate(2026, 12, 1)));
     widget->resize(900, 60);
@@ -256,6 +262,44 @@ void TestClaimRows::linesDrawnAsTold()
     QCOMPARE(image.pixelColor(10, 59), bottom ? kLine : QColor(Qt::white));
     QCOMPARE(innerPixel(widget.get(), image, 0), inner ? kLine : QColor(Qt::white));
     QCOMPARE(innerPixel(widget.get(), image, 2), QColor(Qt::white));
+}
+
+void TestClaimRows::paintedDayHeaderLooksLikeTheHeaderWidget_data()
+{
+    QTest::addColumn<bool>("white");
+    QTest::addColumn<int>("height");
+    QTest::newRow("grey, company page") << false << 60;
+    QTest::newRow("white, project records") << true << 54;
+}
+
+// The lists paint their day headers; pixel for pixel they are the header
+// widget's.
+void TestClaimRows::paintedDayHeaderLooksLikeTheHeaderWidget()
+{
+    QFETCH(bool, white);
+    QFETCH(int, height);
+    const QString day = claimdays::dayText(QDate(2026, 12, 14));
+    CFQJZWidget header;
+    if (white)
+        header.setWhiteBackground();
+    header.setText(day);
+    header.resize(900, height);
+    header.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&header));
+    const QImage expected = header.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    QListWidget list;
+    list.addItem(QStringLiteral("key"));
+    list.item(0)->setData(ClaimDayList::kDayRole, day);
+    DayHeaderDelegate delegate(ClaimDayList::kDayRole, white, nullptr);
+    QImage painted(expected.size(), QImage::Format_RGB32);
+    painted.fill(Qt::black);
+    QPainter painter(&painted);
+    QStyleOptionViewItem option;
+    option.rect = painted.rect();
+    delegate.paint(&painter, option, list.model()->index(0, 0));
+    painter.end();
+    QCOMPARE(painted, expected);
 }
 
 void TestClaimRows::scrolledRowsShowTheirOwnClaimsAndLines()
@@ -274,21 +318,35 @@ void TestClaimRows::scrolledRowsShowTheirOwnClaimsAndLines()
     days.setClaims(claims);
     QScrollBar *bar = list.verticalScrollBar();
     const QStringList order = days.itemOrder();
+    // Jumps refill the widgets that left the window: no more are made than
+    // a window holds.
+    const int window = days.lazy()->madeCount() + days.lazy()->spareCount();
+    for (int value = 0; value <= bar->maximum(); value += 25 * ClaimDayList::kRowHeight) {
+        bar->setValue(value);
+        QVERIFY(days.lazy()->madeCount() + days.lazy()->spareCount() <= window + 2);
+    }
+    int headers = 0;
     for (const int value :
         {bar->maximum() / 2, bar->maximum(), 0, bar->maximum() / 3, bar->maximum() / 3 + 45}) {
         bar->setValue(value);
         int rows = 0;
         for (int i = 0; i < list.count(); ++i) {
             QWidget *widget = days.lazy()->widget(list.item(i));
+            const bool header = order.at(i).contains(QLatin1Char('-'));
+            const QModelIndex index = list.model()->index(i, 0);
+            if (header) {
+                // Painted: no widget, the day's text.
+                QVERIFY(!widget);
+                QVERIFY(days.headerDelegate()->isHeader(index));
+                QCOMPARE(days.headerDelegate()->headerText(index), order.at(i));
+                headers += list.visualItemRect(list.item(i)).intersects(list.viewport()->rect()) ? 1 : 0;
+                continue;
+            }
+            QVERIFY(!days.headerDelegate()->isHeader(index));
             if (!widget)
                 continue;
             QVERIFY(widget->isVisible());
             QCOMPARE(widget->geometry().top(), list.visualItemRect(list.item(i)).top());
-            const bool header = order.at(i).contains(QLatin1Char('-'));
-            if (header) {
-                QCOMPARE(qobject_cast<CFQJZWidget *>(widget)->text(), order.at(i));
-                continue;
-            }
             ++rows;
             auto *row = qobject_cast<CFQJZItem *>(widget);
             QVERIFY(row);
@@ -301,6 +359,7 @@ void TestClaimRows::scrolledRowsShowTheirOwnClaimsAndLines()
         }
         QVERIFY(rows >= 5);
     }
+    QVERIFY(headers >= 1);
     // Kept and refilled, not a screen of new rows per jump.
     QVERIFY(list.viewport()->findChildren<CFQJZItem *>().size() < 100);
 }

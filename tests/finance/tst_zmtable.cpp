@@ -1,19 +1,25 @@
 // The entry row and the entry table with the real CExpenseManager on the
 // loopback service: column widths and texts, amount colours, presses and
-// checks, the table's order, rows kept by id across rebuilds, the empty
-// page, and rebuilds that coalesce and wait while the table is hidden.
+// checks, the painted rows against the row widget, the table's order, rows
+// kept by id across rebuilds, the empty page, and rebuilds that coalesce and
+// wait while the table is hidden.
 #include "financeworld.h"
 
 #include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/czmtablewidget.h>
+#include <finance/bookkeeping/czmxqwidget.h>
+#include <finance/bookkeeping/entryrowdelegate.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/cwidgetmanager.h>
 #include <widgets/lists/clistwidget.h>
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace financetest;
@@ -33,6 +39,19 @@ AccountRecordBean entryOf(const QString &code, const QString &category, const QS
     return entry;
 }
 
+// The texts a table's row of the entry paints, column by column.
+QStringList paintedTexts(const CZmTableWidget &table, qint64 id)
+{
+    QStringList texts;
+    QListWidgetItem *item = table.rowItem(id);
+    if (!item)
+        return texts;
+    const QModelIndex index = table.listWidget()->model()->index(table.listWidget()->row(item), 0);
+    for (const EntryRowDelegate::Cell &cell : table.rowDelegate()->cellsIn(table.listWidget(), index))
+        texts << cell.text;
+    return texts;
+}
+
 } // namespace
 
 class TestZmTable : public QObject
@@ -46,13 +65,16 @@ private slots:
     void textsAndAmountColours();
     void onlyTheKindColumnCanBeHidden();
     void pressesReportTheEntryAndChecksOnlyWhenClicked();
+    void paintedRowLooksLikeTheRowWidget_data();
+    void paintedRowLooksLikeTheRowWidget();
     void rowsAreOrderedByDayThenCreationNewestFirst();
     void namesFromTheServiceShowAsWritten();
-    void editedDateMovesTheRowKeepingItsWidget();
+    void editedDateMovesTheRowAndShowsTheNewDate();
+    void pressOnARowOpensItsEntry();
     void deletingTheLastEntryShowsTheEmptyPage();
     void rebuildsCoalesceAndWaitWhileHidden();
     void listForAnotherProjectIsIgnored();
-    void rowWidgetsOnlyNearTheView();
+    void rowsArePaintedWithoutWidgets();
     void screenshot();
 
 private:
@@ -197,6 +219,70 @@ void TestZmTable::pressesReportTheEntryAndChecksOnlyWhenClicked()
     QCOMPARE(header.column(6)->text(), QStringLiteral("参与人"));
 }
 
+void TestZmTable::paintedRowLooksLikeTheRowWidget_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<int>("names");
+    QTest::addColumn<int>("width");
+    QTest::newRow("expenditure") << "T00003"
+                                 << "交通" << 2 << 1000;
+    QTest::newRow("income, no category") << "T00004" << QString() << 1 << 1000;
+    QTest::newRow("contract, narrow, cut") << "T00005"
+                                           << "一个很长很长很长的分类名称" << 9 << 520;
+}
+
+// The table paints its rows; pixel for pixel they are the row widget's.
+void TestZmTable::paintedRowLooksLikeTheRowWidget()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, category);
+    QFETCH(int, names);
+    QFETCH(int, width);
+    QStringList people;
+    for (int i = 0; i < names; ++i)
+        people << QStringLiteral("参与人%1").arg(i);
+    const AccountRecordBean entry = entryOf(code, category, people);
+
+    CZmInfoItem row;
+    row.resize(width, 50);
+    row.setData(entry);
+    row.ensurePolished();
+    for (QLabel *label : row.findChildren<QLabel *>())
+        label->ensurePolished();
+    row.relayoutColumns();
+    QImage widget(width, 50, QImage::Format_ARGB32);
+    widget.fill(Qt::white);
+    row.render(&widget);
+
+    QHash<qint64, AccountRecordBean> entries {{entry.id, entry}};
+    QListWidget list;
+    list.addItem(QStringLiteral("row"));
+    list.item(0)->setData(CListWidget::RecordIdRole, entry.id);
+    EntryRowDelegate delegate(
+        CListWidget::RecordIdRole,
+        [&entries](
+            qint64 id) -> const AccountRecordBean * { return entries.contains(id) ? &entries[id] : nullptr; },
+        nullptr);
+    QImage painted(width, 50, QImage::Format_ARGB32);
+    painted.fill(Qt::white);
+    QPainter painter(&painted);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, width, 50);
+    delegate.paint(&painter, option, list.model()->index(0, 0));
+    painter.end();
+    QCOMPARE(painted, widget);
+
+    const QVector<EntryRowDelegate::Cell> cells = EntryRowDelegate::cells(entry, QRect(0, 0, width, 50));
+    QCOMPARE(cells.size(), 6);
+    for (int column = 1; column <= 6; ++column) {
+        QCOMPARE(cells.at(column - 1).text, row.column(column)->text());
+        QCOMPARE(cells.at(column - 1).fullText, row.column(column)->toolTip());
+        QCOMPARE(cells.at(column - 1).rect.x(), row.column(column)->x());
+        QCOMPARE(cells.at(column - 1).rect.width(), row.column(column)->width());
+    }
+}
+
 void TestZmTable::rowsAreOrderedByDayThenCreationNewestFirst()
 {
     m_world.addEntry(1, QDate(2026, 11, 1), 10);
@@ -210,8 +296,8 @@ void TestZmTable::rowsAreOrderedByDayThenCreationNewestFirst()
     QVERIFY(loadList());
     QTRY_COMPARE(table.rowOrder(), (QList<qint64> {3, 2, 1, 4}));
     QVERIFY(!table.emptyPageShown());
-    QVERIFY(table.rowWidget(3));
-    QCOMPARE(table.rowWidget(3)->entry().accountMoney, 30.0);
+    QCOMPARE(table.rowEntry(3).accountMoney, 30.0);
+    QCOMPARE(paintedTexts(table, 3).value(4), QStringLiteral("30.00"));
 }
 
 // Category and person names are what people wrote: markup in them shows as
@@ -226,23 +312,30 @@ void TestZmTable::namesFromTheServiceShowAsWritten()
     entry.participantNames = QStringList {QStringLiteral("<u>李娜</u>")};
     CZmTableWidget table;
     table.setProjectId(kProject);
-    table.resize(1000, 600);
+    table.resize(1400, 600);
     table.show();
     QVERIFY(loadList());
-    QTRY_VERIFY(table.rowWidget(1));
-    CZmInfoItem *row = table.rowWidget(1);
-    QTRY_VERIFY(row->isVisible());
-    int shown = 0;
-    for (QLabel *label : row->findChildren<QLabel *>()) {
-        if (!label->isVisible() || !label->text().contains('<'))
-            continue;
-        ++shown;
-        QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->text()));
-    }
-    QVERIFY(shown >= 2);
+    QTRY_VERIFY(table.rowItem(1));
+    // Painted as plain text: the markup itself shows.
+    const QStringList texts = paintedTexts(table, 1);
+    QCOMPARE(texts.value(1), person);
+    QVERIFY2(texts.value(3).startsWith(QStringLiteral("<b>餐费</b>")), qPrintable(texts.value(3)));
+    QCOMPARE(texts.value(5), QStringLiteral("<u>李娜</u> "));
+
+    // The tool tip too shows it as written, not as bold text or a picture.
+    QListWidgetItem *item = table.rowItem(1);
+    const QVector<EntryRowDelegate::Cell> cells = table.rowDelegate()->cellsIn(
+        table.listWidget(), table.listWidget()->model()->index(table.listWidget()->row(item), 0));
+    QWidget *viewport = table.listWidget()->viewport();
+    const QPoint at = cells.at(3).rect.center();
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().contains(category.toHtmlEscaped()), qPrintable(QToolTip::text()));
+    QToolTip::hideText();
 }
 
-void TestZmTable::editedDateMovesTheRowKeepingItsWidget()
+void TestZmTable::editedDateMovesTheRowAndShowsTheNewDate()
 {
     m_world.addEntry(1, QDate(2026, 11, 1), 10);
     m_world.addEntry(2, QDate(2026, 11, 5), 20);
@@ -253,8 +346,8 @@ void TestZmTable::editedDateMovesTheRowKeepingItsWidget()
     table.show();
     QVERIFY(loadList());
     QTRY_COMPARE(table.rowOrder(), (QList<qint64> {3, 2, 1}));
-    CZmInfoItem *widget = table.rowWidget(1);
-    QVERIFY(widget);
+    QListWidgetItem *item = table.rowItem(1);
+    QVERIFY(item);
 
     AccountRecordBean entry;
     QVERIFY(CExpenseManager::instance()->accountRecord(1, entry));
@@ -263,10 +356,38 @@ void TestZmTable::editedDateMovesTheRowKeepingItsWidget()
     CExpenseManager::instance()->requestUpdateAccountRecord(entry);
     QVERIFY(saved.wait(5000));
     QTRY_COMPARE(table.rowOrder(), (QList<qint64> {3, 1, 2}));
-    QCOMPARE(table.rowWidget(1), widget);
-    QCOMPARE(widget->column(3)->toolTip(), QStringLiteral("2026-11-07"));
+    QCOMPARE(table.rowItem(1), item);
+    QCOMPARE(paintedTexts(table, 1).value(2), QStringLiteral("2026-11-07"));
     // The totals follow a saved entry.
     QCOMPARE(m_service.requestsTo(kOutlinePath).size(), 1);
+}
+
+void TestZmTable::pressOnARowOpensItsEntry()
+{
+    m_world.addEntry(1, QDate(2026, 11, 1), 10);
+    m_world.addEntry(2, QDate(2026, 11, 5), 20);
+    CZmTableWidget table;
+    table.setProjectId(kProject);
+    table.resize(1000, 600);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QVERIFY(loadList());
+    QTRY_COMPARE(table.rowOrder(), (QList<qint64> {2, 1}));
+    QWidget *viewport = table.listWidget()->viewport();
+    const QRect second = table.listWidget()->visualItemRect(table.rowItem(1));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, second.center());
+    auto *details = qobject_cast<CZmxqWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(details);
+    QCOMPARE(details->accountId(), qint64(1));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, second.center());
+    details->close();
+    // The hand shows over the rows, not below them.
+    QTest::mouseMove(viewport, second.center());
+    QTRY_COMPARE(viewport->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(viewport, QPoint(second.center().x(), viewport->height() - 5));
+    QTRY_COMPARE(viewport->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseMove(viewport, QPoint(second.center().x(), viewport->height() - 10));
+    QTRY_COMPARE(viewport->cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestZmTable::deletingTheLastEntryShowsTheEmptyPage()
@@ -325,7 +446,7 @@ void TestZmTable::listForAnotherProjectIsIgnored()
     QCOMPARE(table.listWidget()->count(), 0);
 }
 
-void TestZmTable::rowWidgetsOnlyNearTheView()
+void TestZmTable::rowsArePaintedWithoutWidgets()
 {
     for (int i = 0; i < 600; ++i)
         m_world.addEntry(1000 + i, QDate(2026, 1, 1).addDays(i % 300), 1 + i, QStringLiteral("T00003"), i);
@@ -335,10 +456,8 @@ void TestZmTable::rowWidgetsOnlyNearTheView()
     table.show();
     QVERIFY(loadList());
     QTRY_COMPARE(table.listWidget()->count(), 600);
-    int made = 0;
-    for (int i = 0; i < 600; ++i)
-        made += table.rowWidget(1000 + i) ? 1 : 0;
-    QVERIFY2(made > 0 && made < 40, qPrintable(QString::number(made)));
+    QVERIFY(table.listWidget()->viewport()->findChildren<CZmInfoItem *>().isEmpty());
+    QCOMPARE(paintedTexts(table, 1599).value(0), QStringLiteral("支出"));
 }
 
 void TestZmTable::screenshot()

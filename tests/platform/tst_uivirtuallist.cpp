@@ -248,6 +248,17 @@ void TestUiVirtualList::ordinaryAndVirtualRowsMix()
     list->RemoveAll();
     QCOMPARE(list->GetCount(), 0);
     QCOMPARE(list->GetMadeVirtualCount(), 0);
+
+    // Filled again, the list still lets far rows go as it scrolls.
+    for (int i = 0; i < 2000; ++i) {
+        source.texts.push_back(QStringLiteral("再 %1").arg(i));
+        list->AddVirtual(source.row(100 + i));
+    }
+    list->ScrollHome();
+    while (!list->IsAtEnd()) {
+        list->PageDown();
+        QVERIFY(list->GetMadeVirtualCount() < 100);
+    }
 }
 
 void TestUiVirtualList::ordinaryRowsShowOnlyNearTheView()

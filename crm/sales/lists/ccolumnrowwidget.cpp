@@ -51,7 +51,8 @@ QFont CColumnRowWidget::cellFont()
 
 QString CColumnRowWidget::fittedText(const QString &text, int width, bool *cut)
 {
-    const QFontMetrics metrics(cellFont());
+    // Measured for every cell shown: the metrics of the one font are kept.
+    static const QFontMetrics metrics(cellFont());
     const int room = qMax(0, width - kCellGap);
     *cut = metrics.horizontalAdvance(text) > room;
     return *cut ? metrics.elidedText(text, Qt::ElideRight, room) : text;

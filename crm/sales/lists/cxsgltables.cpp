@@ -15,9 +15,9 @@ CXsglGplbTable::CXsglGplbTable(QWidget *parent)
     pager()->setCountLabelsVisible(true, true);
 }
 
-CSalesRowWidget *CXsglGplbTable::createRow()
+CSalesRowWidget *CXsglGplbTable::createRow(QWidget *parent)
 {
-    return new CGplbItemWidget;
+    return new CGplbItemWidget(parent);
 }
 
 QDateTime CXsglGplbTable::sortDate(const SaleCustomerBean &customer) const
@@ -33,9 +33,9 @@ CXsglDsplbTable::CXsglDsplbTable(QWidget *parent)
     pager()->setCountLabelsVisible(true, true);
 }
 
-CSalesRowWidget *CXsglDsplbTable::createRow()
+CSalesRowWidget *CXsglDsplbTable::createRow(QWidget *parent)
 {
-    return new CDsplbItemWidget;
+    return new CDsplbItemWidget(parent);
 }
 
 QDateTime CXsglDsplbTable::sortDate(const SaleCustomerBean &customer) const
@@ -57,10 +57,9 @@ void CXsglDsplbTable::onRoleChanged()
 {
     m_role = CXsglManager::instance()->saleRole();
     pager()->setCountLabelsVisible(mayApprove(), true);
-    for (int row = 0; row < list()->count(); ++row) {
-        if (auto *widget = qobject_cast<CDsplbItemWidget *>(list()->itemWidget(list()->item(row))))
-            widget->setCheckable(mayApprove());
-    }
+    // Rows refilled later take it from prepareRow.
+    for (CSalesRowWidget *row : rowWidgets())
+        row->setCheckable(mayApprove());
 }
 
 // --- customer pool
@@ -71,9 +70,9 @@ CXsglKplbTable::CXsglKplbTable(QWidget *parent)
     pager()->setCountLabelsVisible(true, true);
 }
 
-CSalesRowWidget *CXsglKplbTable::createRow()
+CSalesRowWidget *CXsglKplbTable::createRow(QWidget *parent)
 {
-    return new CKhzyItemWidget;
+    return new CKhzyItemWidget(parent);
 }
 
 QDateTime CXsglKplbTable::sortDate(const SaleCustomerBean &customer) const
@@ -107,9 +106,9 @@ void CXsglWcjkhlbTable::onQueryChanged(const QDate &, const QDate &, const QStri
         m_filterIsCurrentUser = CUserManager::instance()->isCurrentUser(m_filterMemberPersonId);
 }
 
-CSalesRowWidget *CXsglWcjkhlbTable::createRow()
+CSalesRowWidget *CXsglWcjkhlbTable::createRow(QWidget *parent)
 {
-    auto *row = new CWcjkhItemWidget;
+    auto *row = new CWcjkhItemWidget(parent);
     connect(row, &CWcjkhItemWidget::signal_qxkhbj_clicked, this, &CXsglWcjkhlbTable::signal_qxkhbj_clicked);
     return row;
 }
@@ -147,9 +146,9 @@ CXsglYcjkhlbTable::CXsglYcjkhlbTable(QWidget *parent)
     pager()->setCountLabelsVisible(true, true);
 }
 
-CSalesRowWidget *CXsglYcjkhlbTable::createRow()
+CSalesRowWidget *CXsglYcjkhlbTable::createRow(QWidget *parent)
 {
-    return new CYcjkhItemWidget;
+    return new CYcjkhItemWidget(parent);
 }
 
 QDateTime CXsglYcjkhlbTable::sortDate(const SaleCustomerBean &customer) const
@@ -179,9 +178,9 @@ QList<qint64> CXsglTcgpTable::customerIds() const
     return ids;
 }
 
-CSalesRowWidget *CXsglTcgpTable::createRow()
+CSalesRowWidget *CXsglTcgpTable::createRow(QWidget *parent)
 {
-    return new CGplbItemWidget;
+    return new CGplbItemWidget(parent);
 }
 
 QString CXsglTcgpTable::sortText(const SaleCustomerBean &customer) const

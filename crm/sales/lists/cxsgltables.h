@@ -15,7 +15,7 @@ public:
     explicit CXsglGplbTable(QWidget *parent = nullptr);
 
 protected:
-    CSalesRowWidget *createRow() override;
+    CSalesRowWidget *createRow(QWidget *parent) override;
     QDateTime sortDate(const SaleCustomerBean &customer) const override;
 };
 
@@ -30,7 +30,7 @@ public:
     void onRoleChanged();
 
 protected:
-    CSalesRowWidget *createRow() override;
+    CSalesRowWidget *createRow(QWidget *parent) override;
     QDateTime sortDate(const SaleCustomerBean &customer) const override;
     bool resortsOnUpdate() const override { return true; }
     void prepareRow(CSalesRowWidget *row) override;
@@ -48,7 +48,7 @@ public:
     explicit CXsglKplbTable(QWidget *parent = nullptr);
 
 protected:
-    CSalesRowWidget *createRow() override;
+    CSalesRowWidget *createRow(QWidget *parent) override;
     QDateTime sortDate(const SaleCustomerBean &customer) const override;
     bool resortsOnUpdate() const override { return true; }
 };
@@ -71,7 +71,7 @@ signals:
 
 protected:
     void onQueryChanged(const QDate &, const QDate &, const QString &, qint64 memberId) override;
-    CSalesRowWidget *createRow() override;
+    CSalesRowWidget *createRow(QWidget *parent) override;
     QDateTime sortDate(const SaleCustomerBean &customer) const override;
     bool resortsOnUpdate() const override { return true; }
     void prepareRow(CSalesRowWidget *row) override;
@@ -91,7 +91,7 @@ public:
     explicit CXsglYcjkhlbTable(QWidget *parent = nullptr);
 
 protected:
-    CSalesRowWidget *createRow() override;
+    CSalesRowWidget *createRow(QWidget *parent) override;
     QDateTime sortDate(const SaleCustomerBean &customer) const override;
 };
 
@@ -107,7 +107,7 @@ public:
     QList<qint64> customerIds() const;
 
 protected:
-    CSalesRowWidget *createRow() override;
+    CSalesRowWidget *createRow(QWidget *parent) override;
     QString sortText(const SaleCustomerBean &customer) const override;
     QDateTime sortDate(const SaleCustomerBean &) const override { return QDateTime(); }
     void prepareRow(CSalesRowWidget *row) override;

@@ -11,10 +11,11 @@
 #include <widgets/lists/cloadingbasewidget.h>
 #include <widgets/showwidgetbyname.h>
 
+#include <QAbstractItemDelegate>
 #include <QEvent>
 #include <QScrollBar>
 #include <QSet>
-#include <QTimer>
+#include <QStyleOptionViewItem>
 
 namespace {
 const QString kHeaderSortText = QStringLiteral("     1_");
@@ -37,12 +38,11 @@ CXsglTableWidget::CXsglTableWidget(int tableKind, int rowWidth, QWidget *parent)
         manager, &CXsglManager::signal_getxszykhxxlist, this, &CXsglTableWidget::onResponseGetXszyKhxxList);
     connect(manager, &CXsglManager::signal_getxszykhxxlistFailed, this, &CXsglTableWidget::onListFailed);
     connect(m_loading, &CLoadingBaseWidget::retryRequested, this, &CXsglTableWidget::retryLastRequest);
-    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (!m_widgetsQueued) {
-            m_widgetsQueued = true;
-            QTimer::singleShot(0, this, &CXsglTableWidget::ensureRowWidgets);
-        }
-    });
+    // The rows coming into view are filled before the view paints them.
+    connect(
+        m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &CXsglTableWidget::ensureRowWidgets);
+    connect(
+        m_list->horizontalScrollBar(), &QScrollBar::valueChanged, this, &CXsglTableWidget::ensureRowWidgets);
     m_list->viewport()->installEventFilter(this);
 }
 
@@ -149,10 +149,8 @@ void CXsglTableWidget::scheduleRefill()
 
 bool CXsglTableWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list->viewport() && event->type() == QEvent::Resize && !m_widgetsQueued) {
-        m_widgetsQueued = true;
-        QTimer::singleShot(0, this, &CXsglTableWidget::ensureRowWidgets);
-    }
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+        ensureRowWidgets();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -193,14 +191,12 @@ void CXsglTableWidget::fillRows()
             ++it;
             continue;
         }
+        // Its widget (if any) is kept for the rows that come into view.
         QListWidgetItem *item = it.value();
-        if (QWidget *row = m_list->itemWidget(item)) {
-            m_list->removeItemWidget(item);
-            row->deleteLater();
-        }
-        m_materialized.remove(item);
+        releaseRow(item);
         delete item;
         m_customers.remove(it.key());
+        m_pageChecks.remove(it.key());
         it = m_rowItems.erase(it);
     }
     for (const SaleCustomerBean &customer : qAsConst(m_page.list)) {
@@ -217,8 +213,7 @@ void CXsglTableWidget::ensureHeaderRow()
 {
     if (m_headerRow)
         return;
-    CSalesRowWidget *header = createRow();
-    header->setParent(m_list);
+    CSalesRowWidget *header = createRow(m_list->viewport());
     header->setHeaderStyle(true);
     // A row narrower than its cells would cut its last columns off.
     m_rowWidth = qMax(m_rowWidth, header->naturalWidth());
@@ -264,64 +259,113 @@ void CXsglTableWidget::updateRow(QListWidgetItem *item, const SaleCustomerBean &
     m_customers.insert(customer.id, customer);
     if (resortsOnUpdate())
         item->setText(sortText(customer));
-    if (auto *row = qobject_cast<CSalesRowWidget *>(m_list->itemWidget(item))) {
-        row->setCustomer(showsContacts(), customer);
-        prepareRow(row);
-    }
+    if (CSalesRowWidget *row = m_made.value(item))
+        fillRow(row, item);
 }
 
-CSalesRowWidget *CXsglTableWidget::materialize(QListWidgetItem *item)
+CSalesRowWidget *CXsglTableWidget::makeRow()
 {
-    const qint64 id = item->data(CListWidget::RecordIdRole).toLongLong();
-    CSalesRowWidget *row = createRow();
-    row->setParent(m_list);
-    row->setCustomer(showsContacts(), m_customers.value(id));
-    prepareRow(row);
-    if (keepsChecks() && CXsglManager::instance()->checkedCustomers(m_tableKind).contains(id))
-        row->setSelected(true, false);
+    // Made inside the view: a row moved there later is styled twice. A row
+    // reports the customer it shows now.
+    CSalesRowWidget *row = createRow(m_list->viewport());
     if (opensForm())
         connect(row, &CSalesRowWidget::signal_khzyclicked, this, &CXsglTableWidget::onKhzyClicked);
-    connect(row, &CSalesRowWidget::signal_checkstatechanged, m_table,
-        &CCommonTableWidget::onItemCheckStateChanged);
-    m_list->setItemWidget(item, row);
+    connect(row, &CSalesRowWidget::signal_checkstatechanged, this, &CXsglTableWidget::onRowCheckChanged);
     return row;
+}
+
+void CXsglTableWidget::fillRow(CSalesRowWidget *row, QListWidgetItem *item)
+{
+    const qint64 id = item->data(CListWidget::RecordIdRole).toLongLong();
+    row->setCustomer(showsContacts(), m_customers.value(id));
+    prepareRow(row);
+    row->setSelected(isChecked(id), false);
+}
+
+void CXsglTableWidget::placeRow(int rowIndex, QWidget *row) const
+{
+    // Where the view puts an item widget: the item's text area as its
+    // delegate and style sheet make it. The caller knows the row: after a
+    // sort the list finds an item's row by a search through all its rows.
+    const QModelIndex index = m_list->model()->index(rowIndex, 0);
+    QStyleOptionViewItem option;
+    option.initFrom(m_list);
+    option.state &= ~QStyle::State_HasFocus;
+    option.font = m_list->font();
+    option.widget = m_list;
+    option.rect = m_list->visualRect(index);
+    m_list->itemDelegate(index)->updateEditorGeometry(row, option, index);
+}
+
+void CXsglTableWidget::releaseRow(QListWidgetItem *item)
+{
+    if (CSalesRowWidget *row = m_made.take(item)) {
+        row->hide();
+        m_spare.append(row);
+    }
 }
 
 void CXsglTableWidget::ensureRowWidgets()
 {
-    m_widgetsQueued = false;
     const int count = m_list->count();
-    if (count <= 1)
-        return;
-    const QRect view = m_list->viewport()->rect();
-    int first = m_list->indexAt(QPoint(1, 1)).row();
-    int last = m_list->indexAt(QPoint(1, qMax(1, view.height() - 1))).row();
-    if (first < 0)
-        first = 0;
-    if (last < 0)
-        last = qMin(count - 1, first + view.height() / kRowHeight + 1);
-    first = qMax(1, first - kRowsAround);
-    last = qMin(count - 1, last + kRowsAround);
+    int first = 0;
+    int last = -1;
+    if (count > 1) {
+        const int height = m_list->viewport()->height();
+        first = m_list->indexAt(QPoint(1, 1)).row();
+        last = m_list->indexAt(QPoint(1, qMax(1, height - 1))).row();
+        if (first < 0)
+            first = 0;
+        if (last < 0)
+            last = qMin(count - 1, first + height / kRowHeight + 1);
+        // As many rows at either end of the list as anywhere in it: the
+        // widgets made at the top are then enough for a jump anywhere, which
+        // refills them rather than making and styling more while it shows.
+        first -= kRowsAround;
+        last += kRowsAround;
+        if (first < 1) {
+            last += 1 - first;
+            first = 1;
+        }
+        if (last > count - 1) {
+            first = qMax(1, first - (last - (count - 1)));
+            last = count - 1;
+        }
+    }
     // Rows that left the window give up their widget (their check stays in
-    // the store); the header (row 0) keeps its own.
-    for (auto it = m_materialized.begin(); it != m_materialized.end();) {
-        const int row = m_list->row(*it);
+    // the table) to the rows that come into it; the header (row 0) keeps its
+    // own.
+    QList<CSalesRowWidget *> freed;
+    for (auto it = m_made.begin(); it != m_made.end();) {
+        const int row = m_list->row(it.key());
         if (row >= first && row <= last) {
+            placeRow(row, it.value());
             ++it;
             continue;
         }
-        if (QWidget *widget = m_list->itemWidget(*it)) {
-            m_list->removeItemWidget(*it);
-            widget->deleteLater();
-        }
-        it = m_materialized.erase(it);
+        freed.append(it.value());
+        it = m_made.erase(it);
     }
     for (int row = first; row <= last; ++row) {
         QListWidgetItem *item = m_list->item(row);
-        if (!m_list->itemWidget(item)) {
-            materialize(item);
-            m_materialized.insert(item);
-        }
+        if (m_made.contains(item) || item->data(CListWidget::RecordIdRole).toLongLong() == 0)
+            continue;
+        CSalesRowWidget *widget = nullptr;
+        if (!freed.isEmpty())
+            widget = freed.takeLast();
+        else if (!m_spare.isEmpty())
+            widget = m_spare.takeLast();
+        else
+            widget = makeRow();
+        fillRow(widget, item);
+        placeRow(row, widget);
+        if (widget->isHidden())
+            widget->show();
+        m_made.insert(item, widget);
+    }
+    for (CSalesRowWidget *widget : qAsConst(freed)) {
+        widget->hide();
+        m_spare.append(widget);
     }
 }
 
@@ -333,7 +377,7 @@ CSalesRowWidget *CXsglTableWidget::headerRow() const
 CSalesRowWidget *CXsglTableWidget::rowWidget(qint64 customerId) const
 {
     QListWidgetItem *item = m_rowItems.value(customerId);
-    return item ? qobject_cast<CSalesRowWidget *>(m_list->itemWidget(item)) : nullptr;
+    return item ? m_made.value(item) : nullptr;
 }
 
 QList<qint64> CXsglTableWidget::rowOrder() const
@@ -349,54 +393,84 @@ QList<qint64> CXsglTableWidget::rowOrder() const
 
 int CXsglTableWidget::rowWidgetCount() const
 {
-    int n = 0;
-    for (int row = 0; row < m_list->count(); ++row)
-        n += m_list->itemWidget(m_list->item(row)) ? 1 : 0;
-    return n;
+    return m_made.size() + (m_headerRow ? 1 : 0);
+}
+
+QList<CSalesRowWidget *> CXsglTableWidget::rowWidgets() const
+{
+    QList<CSalesRowWidget *> rows;
+    if (m_headerRow)
+        rows.append(m_headerRow);
+    for (CSalesRowWidget *row : m_made)
+        rows.append(row);
+    return rows;
+}
+
+bool CXsglTableWidget::isChecked(qint64 id) const
+{
+    if (keepsChecks())
+        return CXsglManager::instance()->checkedCustomers(m_tableKind).contains(id);
+    return m_pageChecks.contains(id);
 }
 
 void CXsglTableWidget::restoreCheckedRows()
 {
-    if (!keepsChecks())
+    for (auto it = m_made.constBegin(); it != m_made.constEnd(); ++it)
+        it.value()->setSelected(isChecked(it.value()->customerId()), false);
+    onResponseCheckedItemChanged();
+}
+
+void CXsglTableWidget::onRowCheckChanged(bool checked)
+{
+    // A click on a row's check box; the row has told the store already.
+    auto *row = qobject_cast<CSalesRowWidget *>(sender());
+    if (!row)
         return;
-    const QMap<qint64, SaleCustomerBean> &checked = CXsglManager::instance()->checkedCustomers(m_tableKind);
-    for (auto it = m_rowItems.constBegin(); it != m_rowItems.constEnd(); ++it) {
-        if (auto *row = qobject_cast<CSalesRowWidget *>(m_list->itemWidget(it.value())))
-            row->setSelected(checked.contains(it.key()), false);
+    if (!keepsChecks()) {
+        if (checked)
+            m_pageChecks.insert(row->customerId());
+        else
+            m_pageChecks.remove(row->customerId());
     }
-    m_table->refreshCheckAll();
+    onResponseCheckedItemChanged();
 }
 
 void CXsglTableWidget::onHeaderCheckChanged(bool checked)
 {
-    // Rows out of view have no widget to check; their customers go to the
-    // store directly.
-    if (keepsChecks()) {
-        CXsglManager *manager = CXsglManager::instance();
-        for (auto it = m_customers.constBegin(); it != m_customers.constEnd(); ++it) {
-            if (isRowLocked(it.value()))
-                continue;
+    // Every row of the page, with a widget or not.
+    CXsglManager *manager = CXsglManager::instance();
+    for (auto it = m_customers.constBegin(); it != m_customers.constEnd(); ++it) {
+        if (isRowLocked(it.value()))
+            continue;
+        if (!keepsChecks()) {
             if (checked)
-                manager->setCustomerChecked(m_tableKind, it.value());
+                m_pageChecks.insert(it.key());
             else
-                manager->setCustomerUnchecked(m_tableKind, it.key());
+                m_pageChecks.remove(it.key());
+        } else if (checked) {
+            manager->setCustomerChecked(m_tableKind, it.value());
+        } else {
+            manager->setCustomerUnchecked(m_tableKind, it.key());
         }
     }
-    m_table->onCheckAllStateChanged(checked);
+    for (CSalesRowWidget *row : qAsConst(m_made)) {
+        if (!row->isSelectLocked())
+            row->setSelected(checked, false);
+    }
+    onResponseCheckedItemChanged();
 }
 
 void CXsglTableWidget::updateHeaderCheck()
 {
-    if (!m_headerRow || !keepsChecks())
+    if (!m_headerRow)
         return;
-    const QMap<qint64, SaleCustomerBean> &checked = CXsglManager::instance()->checkedCustomers(m_tableKind);
     int counted = 0;
     int ticked = 0;
     for (auto it = m_customers.constBegin(); it != m_customers.constEnd(); ++it) {
         if (isRowLocked(it.value()))
             continue;
         ++counted;
-        ticked += checked.contains(it.key()) ? 1 : 0;
+        ticked += isChecked(it.key()) ? 1 : 0;
     }
     m_headerRow->setSelected(ticked != 0 && ticked == counted, false);
 }
@@ -412,17 +486,10 @@ void CXsglTableWidget::onResponseCheckedItemChanged()
 QList<qint64> CXsglTableWidget::checkedIdsOnPage() const
 {
     QList<qint64> ids;
-    if (keepsChecks()) {
-        const QMap<qint64, SaleCustomerBean> &checked
-            = CXsglManager::instance()->checkedCustomers(m_tableKind);
-        for (qint64 id : rowOrder()) {
-            if (checked.contains(id))
-                ids.append(id);
-        }
-        return ids;
+    for (qint64 id : rowOrder()) {
+        if (isChecked(id))
+            ids.append(id);
     }
-    m_table->selectedIds(ids);
-    ids.removeAll(0);
     return ids;
 }
 

@@ -6,12 +6,15 @@
 // drives it: company, rights, pager page, then a query or a search.
 //
 // Rows are synchronised, not rebuilt: customers that stay on the page keep
-// their row widget and check. Row widgets exist only for the rows in view and
-// a few around them, so a page of any length stays cheap; the checked state
-// of a row without a widget lives in the store. Answers arrive as manager
-// signals; an accepted answer marks the table for a refill, which runs once
-// per burst of answers from the event loop, and only while the table is on
-// screen.
+// their row and check. Row widgets exist only for the rows in view and a few
+// around them, so a page of any length stays cheap: they are children of the
+// list's viewport, made there once and placed where the view would put an
+// item widget, and those that leave the view are kept and refilled for the
+// rows that come into it (the header row alone is the list's item widget).
+// The checks live in the table, not in the widgets: in the store for kinds
+// up to 3, on the page for the others. Answers arrive as manager signals; an
+// accepted answer marks the table for a refill, which runs once per burst of
+// answers from the event loop, and only while the table is on screen.
 //
 // GUI thread only.
 #pragma once
@@ -37,8 +40,10 @@ class CXsglTableWidget : public PagedTableFrame
 public:
     static constexpr int kPageSize = 30;
     static constexpr int kRowHeight = 50;
-    // Rows kept as widgets above and below the rows in view.
-    static constexpr int kRowsAround = 4;
+    // Rows kept as widgets above and below the rows in view. The rows coming
+    // into view are filled before the view paints, so one either side is
+    // enough; each more is one more row filled on every jump.
+    static constexpr int kRowsAround = 1;
 
     int tableKind() const { return m_tableKind; }
     qint64 companyId() const { return m_companyId; }
@@ -47,6 +52,8 @@ public:
     int pageSize() const { return m_pageSize; }
     // Customer rows listed (the header not counted).
     int rowCount() const { return m_rowItems.size(); }
+    // Row widgets kept hidden for the rows that come into view.
+    int spareRowCount() const { return m_spare.size(); }
     bool isLoading() const { return m_waiting; }
     // No request out and no answer waiting for its refill.
     bool isSettled() const;
@@ -81,8 +88,10 @@ public:
     CSalesRowWidget *rowWidget(qint64 customerId) const;
     // Customer ids in the order shown.
     QList<qint64> rowOrder() const;
-    // Row widgets in existence (the header included).
+    // Row widgets showing rows (the header included).
     int rowWidgetCount() const;
+    // Those widgets, the header first.
+    QList<CSalesRowWidget *> rowWidgets() const;
 
 signals:
     void signal_currentpagechanged(int page);
@@ -120,8 +129,8 @@ protected:
     void addRow(const SaleCustomerBean &customer);
     void updateRow(QListWidgetItem *item, const SaleCustomerBean &customer);
 
-    // The table's row class, without customer.
-    virtual CSalesRowWidget *createRow() = 0;
+    // The table's row class, without customer, made inside `parent`.
+    virtual CSalesRowWidget *createRow(QWidget *parent) = 0;
     // The sort text of a customer's row ("     0_" and a date of it).
     virtual QString sortText(const SaleCustomerBean &customer) const;
     virtual QDateTime sortDate(const SaleCustomerBean &customer) const = 0;
@@ -145,9 +154,16 @@ private slots:
     void onListFailed(qlonglong id, int state, const QString &message);
     void onHeaderCheckChanged(bool checked);
     void retryLastRequest();
+    void onRowCheckChanged(bool checked);
 
 private:
-    CSalesRowWidget *materialize(QListWidgetItem *item);
+    CSalesRowWidget *makeRow();
+    // Shows the customer of the item in a made row.
+    void fillRow(CSalesRowWidget *row, QListWidgetItem *item);
+    // Puts a row widget where the view puts the item's widget.
+    void placeRow(int rowIndex, QWidget *row) const;
+    void releaseRow(QListWidgetItem *item);
+    bool isChecked(qint64 id) const;
     void updateHeaderCheck();
     void requestPage(const QDate &startDate, const QDate &endDate, const QString &labelCode,
         const QString &searchText, qint64 memberId);
@@ -155,14 +171,15 @@ private:
     QPointer<CSalesRowWidget> m_headerRow;
     QMap<qint64, QListWidgetItem *> m_rowItems;
     QHash<qint64, SaleCustomerBean> m_customers; // the customers behind m_rowItems
-    QSet<QListWidgetItem *> m_materialized; // customer rows that have a widget
+    QHash<QListWidgetItem *, CSalesRowWidget *> m_made; // customer rows that have a widget
+    QList<CSalesRowWidget *> m_spare; // hidden, for the rows that come into view
+    QSet<qint64> m_pageChecks; // the checks of kinds the store does not keep
     qint64 m_companyId = 0;
     bool m_companyAdmin = false;
     const int m_tableKind;
     int m_pageSize = kPageSize;
     int m_totalCount = 0;
     DeferredRefresh *m_refill;
-    bool m_widgetsQueued = false;
     bool m_waiting = false;
     // The last page asked through requestPage, for 重新加载.
     struct PageQuery

@@ -117,16 +117,28 @@ const QList<SourceColumn> &khlytjColumns()
     return columns;
 }
 
-template <class R>
-QStringList textsOf(const QList<RecordColumn<R>> &columns, const R &record)
+} // namespace
+
+namespace statisticscolumns {
+
+const QList<RecordColumn<ChannelStatBean>> &work()
 {
-    QStringList texts;
-    for (const RecordColumn<R> &column : columns)
-        texts << column.value(record);
-    return texts;
+    return gztjColumns();
 }
 
-} // namespace
+const QList<RecordColumn<ChannelStatBean>> &channels()
+{
+    return qdzytjColumns();
+}
+
+const QList<RecordColumn<CustomerSourceStatBean>> &sources()
+{
+    return khlytjColumns();
+}
+
+} // namespace statisticscolumns
+
+using statisticscolumns::textsOf;
 
 CStatisticsRowWidget::CStatisticsRowWidget(const QList<Column> &columns, QWidget *parent)
     : CColumnRowWidget(columns, parent)

@@ -10,11 +10,39 @@
 #include <core/records/salesrecords.h>
 #include <crm/sales/lists/ccolumnrowwidget.h>
 
+#include <QStringList>
+
 namespace statisticsrates {
 // The valid and invalid shares of valid + invalid as whole percents with
 // "%"; both "0%" when there is nothing to share.
 void rates(int valid, int invalid, QString &validText, QString &invalidText);
 } // namespace statisticsrates
+
+namespace statisticscolumns {
+// The columns of the three tables, in their order: the row widgets below
+// show them, the tables paint them.
+const QList<RecordColumn<ChannelStatBean>> &work();
+const QList<RecordColumn<ChannelStatBean>> &channels();
+const QList<RecordColumn<CustomerSourceStatBean>> &sources();
+
+// A record's texts in these columns, and the columns' captions.
+template <class R>
+QStringList textsOf(const QList<RecordColumn<R>> &columns, const R &record)
+{
+    QStringList texts;
+    for (const RecordColumn<R> &column : columns)
+        texts << column.value(record);
+    return texts;
+}
+template <class R>
+QStringList captionsOf(const QList<RecordColumn<R>> &columns)
+{
+    QStringList texts;
+    for (const RecordColumn<R> &column : columns)
+        texts << QString::fromUtf8(column.caption);
+    return texts;
+}
+} // namespace statisticscolumns
 
 class CStatisticsRowWidget : public CColumnRowWidget
 {

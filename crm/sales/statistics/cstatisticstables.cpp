@@ -11,7 +11,6 @@
 #include <widgets/lists/cflipoverwidget.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/cloadingbasewidget.h>
-#include <widgets/lists/lazyrowwidgets.h>
 
 #include <QLoggingCategory>
 
@@ -58,35 +57,32 @@ bool matches(const QVariant &tag, const QVariantMap &expected)
 
 } // namespace statisticsquery
 
-CXsglStatTableWidget::CXsglStatTableWidget(int tableKind, int methodType, int rowWidth, QWidget *parent)
+CXsglStatTableWidget::CXsglStatTableWidget(int tableKind, int methodType, int rowWidth,
+    const QVector<ColumnRowDelegate::Column> &columns, const QStringList &captions, QWidget *parent)
     // Lower than the customer lists' pager: the totals and the filter bar share the page.
     : PagedTableFrame(64, CColumnRowWidget::listStyleSheet(), parent)
     , m_tableKind(tableKind)
     , m_methodType(methodType)
     , m_rowWidth(rowWidth)
+    , m_captions(captions)
 {
-    // Rows are made inside the list (a row moved there later is styled
-    // twice), and those that scroll away are refilled for the rows that come
-    // into view; the header row only ever shows the header.
-    m_rows = new LazyRowWidgets(m_list, kRowHeight, [this](QListWidgetItem *item) -> QWidget * {
-        CStatisticsRowWidget *row = createRow(m_list->viewport());
-        if (item->text() == kHeaderSortText) {
-            row->setHeaderStyle(true);
-            return row;
-        }
-        fillRow(row, item->data(RecordIndexRole).toInt());
-        connect(
-            row, &CStatisticsRowWidget::signal_itemclicked, this, &CXsglStatTableWidget::signal_itemclicked);
-        return row;
-    });
-    m_rows->setRefill([this](QWidget *widget, QListWidgetItem *item) {
-        auto *row = qobject_cast<CStatisticsRowWidget *>(widget);
-        const bool header = item->text() == kHeaderSortText;
-        if (!row || row->hasHeaderStyle() != header)
-            return false;
-        if (!header)
-            fillRow(row, item->data(RecordIndexRole).toInt());
-        return true;
+    // The rows are painted; a press on one (not on the header) drills down.
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setUniformItemSizes(true);
+    m_list->setDragEnabled(false);
+    m_delegate = new ColumnRowDelegate(
+        columns, ColumnRowDelegate::Fit::Gap, [this](const QModelIndex &index) { return textsOf(index); },
+        [](const QModelIndex &index) { return index.data(Qt::DisplayRole).toString() == kHeaderSortText; },
+        m_list);
+    m_list->setItemDelegate(m_delegate);
+    ColumnRowDelegate::prepareView(m_list);
+    connect(m_list, &QAbstractItemView::pressed, this, [this](const QModelIndex &index) {
+        if (!index.isValid() || m_delegate->isHeader(index))
+            return;
+        qint64 id = 0;
+        QString text;
+        recordClick(index.data(RecordIndexRole).toInt(), id, text);
+        emit signal_itemclicked(id, text);
     });
 
     m_refill = new DeferredRefresh(this, [this] { refreshView(); });
@@ -169,10 +165,20 @@ bool CXsglStatTableWidget::isSettled() const
     return !m_waiting && !m_refill->isPending();
 }
 
+QStringList CXsglStatTableWidget::textsOf(const QModelIndex &index) const
+{
+    if (m_delegate->isHeader(index))
+        return m_captions;
+    const int record = index.data(RecordIndexRole).toInt();
+    return record >= 0 && record < recordCount() ? recordTexts(record) : QStringList();
+}
+
 void CXsglStatTableWidget::refreshView()
 {
-    m_rows->forgetAll();
-    m_list->clearAll();
+    // The rows have no widgets: one reset empties the list.
+    m_list->hideLoadingRow();
+    m_list->hideFailureRow();
+    m_list->clear();
     auto *header = new QListWidgetItem(kHeaderSortText);
     header->setSizeHint(QSize(m_rowWidth, kRowHeight));
     header->setForeground(Qt::transparent);
@@ -191,18 +197,27 @@ void CXsglStatTableWidget::refreshView()
     }
     m_loading->showResultPage(m_list->count() > 1);
     m_list->sortItems(Qt::DescendingOrder);
-    m_rows->refresh();
+    m_list->viewport()->update();
 }
 
-CStatisticsRowWidget *CXsglStatTableWidget::rowWidget(int listRow) const
+bool CXsglStatTableWidget::isHeaderRow(int listRow) const
 {
     QListWidgetItem *item = m_list->item(listRow);
-    return item ? qobject_cast<CStatisticsRowWidget *>(m_rows->widget(item)) : nullptr;
+    return item && item->text() == kHeaderSortText;
 }
 
-int CXsglStatTableWidget::rowWidgetCount() const
+QVector<ColumnRowDelegate::Cell> CXsglStatTableWidget::paintedCells(int listRow) const
 {
-    return m_rows->madeCount();
+    QListWidgetItem *item = m_list->item(listRow);
+    if (!item)
+        return {};
+    return m_delegate->cellsIn(m_list, m_list->model()->index(listRow, 0));
+}
+
+QStringList CXsglStatTableWidget::rowTexts(int listRow) const
+{
+    return listRow >= 0 && listRow < m_list->count() ? textsOf(m_list->model()->index(listRow, 0))
+                                                     : QStringList();
 }
 
 QList<int> CXsglStatTableWidget::shownOrder() const
@@ -219,7 +234,9 @@ QList<int> CXsglStatTableWidget::shownOrder() const
 // Work statistics.
 
 CXsglGztjlbTable::CXsglGztjlbTable(QWidget *parent)
-    : CXsglStatTableWidget(5, MethodType_GetXsglGztjList, CGztjlbItemWidget::kRowWidth, parent)
+    : CXsglStatTableWidget(5, MethodType_GetXsglGztjList, CGztjlbItemWidget::kRowWidth,
+        ColumnRowDelegate::columnsOf(statisticscolumns::work()),
+        statisticscolumns::captionsOf(statisticscolumns::work()), parent)
 {
     connect(CWebService::instance(), &CWebService::signal_response_getxsglgztjlist, this,
         &CXsglGztjlbTable::onResponseGetXsglGztjList);
@@ -249,20 +266,24 @@ QString CXsglGztjlbTable::sortText(int index) const
     return m_records.at(index).ersonLiable;
 }
 
-CStatisticsRowWidget *CXsglGztjlbTable::createRow(QWidget *parent)
+QStringList CXsglGztjlbTable::recordTexts(int index) const
 {
-    return new CGztjlbItemWidget(parent);
+    return statisticscolumns::textsOf(statisticscolumns::work(), m_records.at(index));
 }
 
-void CXsglGztjlbTable::fillRow(CStatisticsRowWidget *row, int index)
+void CXsglGztjlbTable::recordClick(int index, qint64 &id, QString &text) const
 {
-    static_cast<CGztjlbItemWidget *>(row)->setData(m_records.at(index));
+    // As the row widget reports it (CGztjlbItemWidget).
+    id = m_records.at(index).memberId;
+    text = m_records.at(index).channelName;
 }
 
 // Channel statistics.
 
 CXsglQdzytjlbTable::CXsglQdzytjlbTable(QWidget *parent)
-    : CXsglStatTableWidget(4, MethodType_GetXsglQdzytjList, CQdzytjlbItemWidget::kRowWidth, parent)
+    : CXsglStatTableWidget(4, MethodType_GetXsglQdzytjList, CQdzytjlbItemWidget::kRowWidth,
+        ColumnRowDelegate::columnsOf(statisticscolumns::channels()),
+        statisticscolumns::captionsOf(statisticscolumns::channels()), parent)
 {
     connect(CWebService::instance(), &CWebService::signal_response_getxsglqdzytjlist, this,
         &CXsglQdzytjlbTable::onResponseGetXsglQdzytjList);
@@ -290,20 +311,23 @@ void CXsglQdzytjlbTable::decorateItem(QListWidgetItem *item, int index)
     item->setData(CListWidget::RecordIdRole, m_records.at(index).channelName);
 }
 
-CStatisticsRowWidget *CXsglQdzytjlbTable::createRow(QWidget *parent)
+QStringList CXsglQdzytjlbTable::recordTexts(int index) const
 {
-    return new CQdzytjlbItemWidget(parent);
+    return statisticscolumns::textsOf(statisticscolumns::channels(), m_records.at(index));
 }
 
-void CXsglQdzytjlbTable::fillRow(CStatisticsRowWidget *row, int index)
+void CXsglQdzytjlbTable::recordClick(int index, qint64 &id, QString &text) const
 {
-    static_cast<CQdzytjlbItemWidget *>(row)->setData(m_records.at(index));
+    id = 0;
+    text = m_records.at(index).channelName;
 }
 
 // Customer source statistics.
 
 CXsglKhlytjlbTable::CXsglKhlytjlbTable(QWidget *parent)
-    : CXsglStatTableWidget(6, MethodType_GetXsglKhlytjList, CKhlytjlbItemWidget::kRowWidth, parent)
+    : CXsglStatTableWidget(6, MethodType_GetXsglKhlytjList, CKhlytjlbItemWidget::kRowWidth,
+        ColumnRowDelegate::columnsOf(statisticscolumns::sources()),
+        statisticscolumns::captionsOf(statisticscolumns::sources()), parent)
 {
     connect(CWebService::instance(), &CWebService::signal_response_getxsglkhlytjlist, this,
         &CXsglKhlytjlbTable::onResponseGetXsglKhlytjList);
@@ -327,12 +351,13 @@ QString CXsglKhlytjlbTable::sortText(int index) const
     return m_records.at(index).name;
 }
 
-CStatisticsRowWidget *CXsglKhlytjlbTable::createRow(QWidget *parent)
+QStringList CXsglKhlytjlbTable::recordTexts(int index) const
 {
-    return new CKhlytjlbItemWidget(parent);
+    return statisticscolumns::textsOf(statisticscolumns::sources(), m_records.at(index));
 }
 
-void CXsglKhlytjlbTable::fillRow(CStatisticsRowWidget *row, int index)
+void CXsglKhlytjlbTable::recordClick(int index, qint64 &id, QString &text) const
 {
-    static_cast<CKhlytjlbItemWidget *>(row)->setData(m_records.at(index));
+    id = m_records.at(index).id;
+    text = m_records.at(index).channel;
 }

@@ -1,8 +1,9 @@
 // The paged tables of the customer statistics: one page of 30 rows of the
 // company's figures for a period, under a header row, with the pager below.
 // CXsglStatTableWidget holds what the three share: the loading and no-data
-// pages, the pager, rows made only for the part of the list in view, the
-// refill once per burst of answers and only while on screen, and the
+// pages, the pager, rows painted in the column rows' look (ColumnRowDelegate;
+// no widget per row), the refill once per burst of answers and only while on
+// screen, and the
 // answer check: only the answer to the table's latest request counts (the
 // answer's tag is the request's parameter map), and a refused or lost
 // request ends the wait with the figures kept and the reason shown.
@@ -12,6 +13,7 @@
 
 #include <core/records/readerutil.h>
 #include <core/records/salesrecords.h>
+#include <crm/sales/lists/columnrowdelegate.h>
 #include <crm/sales/lists/pagedtableframe.h>
 
 #include <QList>
@@ -19,9 +21,7 @@
 
 class DeferredRefresh;
 class CLoadingBaseWidget;
-class CStatisticsRowWidget;
 class QListWidgetItem;
-class LazyRowWidgets;
 
 class CXsglStatTableWidget : public PagedTableFrame
 {
@@ -47,9 +47,13 @@ public:
     int startRow() const;
 
     CLoadingBaseWidget *loading() const { return m_loading; }
-    // The widget of a list row (0 the header) when it has one.
-    CStatisticsRowWidget *rowWidget(int listRow) const;
-    int rowWidgetCount() const;
+    ColumnRowDelegate *rowDelegate() const { return m_delegate; }
+    // The header is the list's first row.
+    bool isHeaderRow(int listRow) const;
+    // What a list row paints, column by column (0 the header's captions).
+    QVector<ColumnRowDelegate::Cell> paintedCells(int listRow) const;
+    // The uncut texts of a list row.
+    QStringList rowTexts(int listRow) const;
     // Record indices in the order shown.
     QList<int> shownOrder() const;
 
@@ -58,7 +62,8 @@ signals:
     void signal_itemclicked(qint64 id, const QString &text);
 
 protected:
-    CXsglStatTableWidget(int tableKind, int methodType, int rowWidth, QWidget *parent);
+    CXsglStatTableWidget(int tableKind, int methodType, int rowWidth,
+        const QVector<ColumnRowDelegate::Column> &columns, const QStringList &captions, QWidget *parent);
 
     // Remembers what the answer's tag must hold (keys with their numbers;
     // a missing key reads as 0) and shows the loading page.
@@ -82,10 +87,10 @@ protected:
     }
 
     virtual QString sortText(int index) const = 0;
-    // An empty row of this table, made inside the list.
-    virtual CStatisticsRowWidget *createRow(QWidget *parent) = 0;
-    // Shows the record of `index` in a row made by createRow.
-    virtual void fillRow(CStatisticsRowWidget *row, int index) = 0;
+    // The texts of the record of `index`, one per column.
+    virtual QStringList recordTexts(int index) const = 0;
+    // What a press on the record's row reports.
+    virtual void recordClick(int index, qint64 &id, QString &text) const = 0;
     virtual void decorateItem(QListWidgetItem *, int) { }
 
 private slots:
@@ -95,11 +100,13 @@ private:
     bool isLatest(const QVariant &tag) const;
     void endWaitWithMessage(const QString &message);
     void refreshView();
+    QStringList textsOf(const QModelIndex &index) const;
 
     const int m_tableKind;
     const int m_methodType;
     const int m_rowWidth;
-    LazyRowWidgets *m_rows;
+    const QStringList m_captions;
+    ColumnRowDelegate *m_delegate;
     DeferredRefresh *m_refill;
     QVariantMap m_expected;
     qint64 m_companyId = 0;
@@ -124,8 +131,8 @@ public slots:
 
 protected:
     QString sortText(int index) const override;
-    CStatisticsRowWidget *createRow(QWidget *parent) override;
-    void fillRow(CStatisticsRowWidget *row, int index) override;
+    QStringList recordTexts(int index) const override;
+    void recordClick(int index, qint64 &id, QString &text) const override;
 
 private:
     QList<ChannelStatBean> m_records;
@@ -146,8 +153,8 @@ public slots:
 
 protected:
     QString sortText(int index) const override;
-    CStatisticsRowWidget *createRow(QWidget *parent) override;
-    void fillRow(CStatisticsRowWidget *row, int index) override;
+    QStringList recordTexts(int index) const override;
+    void recordClick(int index, qint64 &id, QString &text) const override;
     void decorateItem(QListWidgetItem *item, int index) override;
 
 private:
@@ -169,8 +176,8 @@ public slots:
 
 protected:
     QString sortText(int index) const override;
-    CStatisticsRowWidget *createRow(QWidget *parent) override;
-    void fillRow(CStatisticsRowWidget *row, int index) override;
+    QStringList recordTexts(int index) const override;
+    void recordClick(int index, qint64 &id, QString &text) const override;
 
 private:
     QList<CustomerSourceStatBean> m_records;
