@@ -553,14 +553,13 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(QString, reason);
-        CWebService::instance()->setRequestTimeout(500);
-        const auto restore = qScopeGuard(
-            [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
+        const orvtest::FailedAnswerTimeout timeout(answer);
         m_service.server.route("POST", kProjectsPath, orvtest::failedAnswer(answer));
         auto widget = openWidget(false);
         CLoadingBaseWidget *frame = widget->departmentPage()->frame();
         QTRY_VERIFY(frame->failurePageShown());
-        QVERIFY(hasVisibleText(frame, reason));
+        QVERIFY2(hasVisibleText(frame, reason),
+            qPrintable(frame->findChild<QLabel *>(QStringLiteral("labelinfo"))->text()));
         QCOMPARE(widget->departmentPage()->list()->count(), 0);
 
         m_service.answer(kProjectsPath, page(timeline()));

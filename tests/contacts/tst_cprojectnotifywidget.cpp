@@ -169,9 +169,7 @@ void TestProjectNotifyWidget::firstNoticesThatDoNotComeSayWhy()
 {
     QFETCH(int, answer);
     QFETCH(QString, reason);
-    CWebService::instance()->setRequestTimeout(500);
-    const auto restore = qScopeGuard(
-        [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
+    const orvtest::FailedAnswerTimeout timeout(answer);
     m_service.server.route("POST", kFindPath, orvtest::failedAnswer(answer));
     CProjectNotifyWidget view;
     view.resize(400, 570);
@@ -215,9 +213,7 @@ void TestProjectNotifyWidget::aFurtherPageThatDoesNotComeOffersItselfAgain()
     QFETCH(QString, reason);
     auto view = loadedPage(records(1, 20), 25);
     QVERIFY(view);
-    CWebService::instance()->setRequestTimeout(500);
-    const auto restore = qScopeGuard(
-        [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
+    const orvtest::FailedAnswerTimeout timeout(answer);
     m_service.server.route("POST", kFindPath, orvtest::failedAnswer(answer));
     view->listWidget()->showLoadingRow();
     emit view->listWidget()->reachedBottom();

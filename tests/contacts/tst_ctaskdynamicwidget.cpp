@@ -222,9 +222,7 @@ void TestTaskDynamicWidget::firstNoticesThatDoNotComeSayWhy()
 {
     QFETCH(int, answer);
     QFETCH(QString, reason);
-    CWebService::instance()->setRequestTimeout(500);
-    const auto restore = qScopeGuard(
-        [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
+    const orvtest::FailedAnswerTimeout timeout(answer);
     m_service.server.route("POST", kDynamicsPath, orvtest::failedAnswer(answer));
     CTaskDynamicWidget view;
     view.resize(400, 570);
@@ -268,9 +266,7 @@ void TestTaskDynamicWidget::aFurtherPageThatDoesNotComeOffersItselfAgain()
     QFETCH(QString, reason);
     auto view = loadedPage(actions(1, 20));
     QVERIFY(view);
-    CWebService::instance()->setRequestTimeout(500);
-    const auto restore = qScopeGuard(
-        [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
+    const orvtest::FailedAnswerTimeout timeout(answer);
     m_service.server.route("POST", kDynamicsPath, orvtest::failedAnswer(answer));
     view->listWidget()->showLoadingRow();
     emit view->listWidget()->reachedBottom();

@@ -303,9 +303,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, reason);
         QVERIFY(start(m_service, rowsOf(4, 0, 1)));
-        const int timeout = CWebService::instance()->requestTimeout();
-        CWebService::instance()->setRequestTimeout(500);
-        const auto restore = qScopeGuard([timeout] { CWebService::instance()->setRequestTimeout(timeout); });
+        const orvtest::FailedAnswerTimeout timeout(answer);
         m_service.server.route("POST", kListCustomerPath, orvtest::failedAnswer(answer));
         Shown<CXsglKplbTable> shown(kOwned);
         shown.table.queryCustomers(QDate(), QDate(), QString(), QStringLiteral("恒通"), 0);

@@ -198,9 +198,7 @@ void TestApproverSettings::failedReadSaysWhyAndRetries()
 {
     QFETCH(int, answer);
     QFETCH(QString, reason);
-    const int timeout = CWebService::instance()->requestTimeout();
-    CWebService::instance()->setRequestTimeout(500);
-    const auto restore = qScopeGuard([timeout] { CWebService::instance()->setRequestTimeout(timeout); });
+    const orvtest::FailedAnswerTimeout timeout(answer);
     m_service.answer(kApproverPath, approvers({approver(2001, QStringLiteral("李梦瑶"), 0)}));
     CSetApprover dialog;
     dialog.show();

@@ -15,9 +15,10 @@
 //     }
 //
 // "never answered" ends only at the client's time-out: such a test lowers it
-// (CWebService::setRequestTimeout) and restores it.
+// for that row alone with a FailedAnswerTimeout.
 #pragma once
 
+#include <core/cwebservice.h>
 #include <support/loopbackserver.h>
 
 #include <QString>
@@ -71,5 +72,26 @@ inline void addFailedAnswerRows(const QString &failed)
     QTest::newRow("dropped") << int(DroppedAnswer) << failed;
     QTest::newRow("never answered") << int(NeverAnswered) << failed;
 }
+
+// While it lives, the client's request time-out is `ms` for the
+// never-answered row, whose wait ends only at the time-out, and stays as it
+// was for the others: a refusal or a malformed body that a loaded machine
+// delivers late is read as given, not timed out first.
+class FailedAnswerTimeout
+{
+public:
+    explicit FailedAnswerTimeout(int answer, int ms = 500)
+        : m_previous(CWebService::instance()->requestTimeout())
+    {
+        if (answer == NeverAnswered)
+            CWebService::instance()->setRequestTimeout(ms);
+    }
+    ~FailedAnswerTimeout() { CWebService::instance()->setRequestTimeout(m_previous); }
+    FailedAnswerTimeout(const FailedAnswerTimeout &) = delete;
+    FailedAnswerTimeout &operator=(const FailedAnswerTimeout &) = delete;
+
+private:
+    int m_previous;
+};
 
 } // namespace orvtest

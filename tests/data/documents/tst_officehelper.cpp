@@ -171,9 +171,7 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(QString, reason);
-        const int timeout = CWebService::instance()->requestTimeout();
-        CWebService::instance()->setRequestTimeout(500);
-        const auto restore = qScopeGuard([timeout] { CWebService::instance()->setRequestTimeout(timeout); });
+        const orvtest::FailedAnswerTimeout timeout(answer);
         m_fixture.server.route("POST", kCheck, orvtest::failedAnswer(answer));
         openOfficeEdit(44);
         QCOMPARE(m_loading, 1);

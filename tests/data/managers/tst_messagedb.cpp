@@ -386,9 +386,7 @@ void TestMessageDB::failedReloadKeepsTheMessages()
     };
     QVERIFY(loaded());
 
-    const int timeout = CWebService::instance()->requestTimeout();
-    CWebService::instance()->setRequestTimeout(500);
-    const auto restore = qScopeGuard([timeout] { CWebService::instance()->setRequestTimeout(timeout); });
+    const orvtest::FailedAnswerTimeout timeout(answer);
     for (const QString &path : {kProjectPath, kSharePath, kDynamicsPath})
         m_service.server.route("POST", path, orvtest::failedAnswer(answer));
     QSignalSpy failed(store(), &CMessageDB::signal_request_failed);
