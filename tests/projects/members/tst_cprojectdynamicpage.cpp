@@ -161,9 +161,13 @@ void TestProjectDynamicPage::daysNewestFirstWithHeadersAboveTheirRows()
     QTRY_COMPARE(tab.recordRowCount(), 3);
     QCOMPARE(
         rowTexts(tab.list()), QStringList({"day 2026-12-17", "18:40", "09:15", "day 2026-12-16", "11:00"}));
-    // The rows in view have their widgets as soon as they are listed.
-    for (int i = 0; i < tab.list()->count(); ++i)
-        QVERIFY(tab.list()->itemWidget(tab.list()->item(i)));
+    // The rows in view have their widgets as soon as they are listed: a day
+    // heading its item widget, a record a kept timeline row.
+    for (int i = 0; i < tab.list()->count(); ++i) {
+        QListWidgetItem *item = tab.list()->item(i);
+        QVERIFY2(tab.list()->itemWidget(item) || CTimelineRowWidgets::of(tab.list())->widget(item),
+            qPrintable(item->text()));
+    }
     QCOMPARE(tab.stack()->currentIndex(), 1);
     QCOMPARE(tab.list()->item(1)->data(CTimelineRowWidgets::NameRole).toString(), QStringLiteral("李晓梅"));
     QVERIFY(orvtest::saveWindowShot(&tab, QStringLiteral("projects_activity_tab")));
