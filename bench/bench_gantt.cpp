@@ -1,9 +1,9 @@
-// The Gantt charts with 2,000 rows against a plain QListView of the same
-// titles: the project plan (100 groups of 19 tasks) from the task manager's
-// reply to the chart shown, and the company chart of 2,000 projects from the
-// departments manager's reply to the chart shown; then one scroll from top
-// to bottom, and the left-tree editors alive at the end (editors exist only
-// near the view).
+// The Gantt charts with ORV_BENCH_ROWS rows (default 2,000) against a plain
+// QListView of the same titles: the project plan (groups of a title row and
+// 19 tasks) from the task manager's reply to the chart shown, and the company
+// chart of as many projects from the departments manager's reply to the
+// chart shown; then one scroll from top to bottom, and the left-tree editors
+// alive at the end (editors exist only near the view).
 #include <core/serviceurls.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cusermanager.h>
@@ -21,17 +21,15 @@
 
 namespace {
 
-constexpr int kGroups = 100;
 constexpr int kTasksPerGroup = 19;
-constexpr int kProjects = 2000;
 constexpr qint64 kProject = 4000001;
 constexpr qint64 kCompany = 3000001;
 
-QByteArray planReply(QStringList &titles)
+QByteArray planReply(int groups, QStringList &titles)
 {
     QByteArray json = R"({"code":200,"message":"success","data":[)";
     qint64 taskId = 4500000;
-    for (int g = 0; g < kGroups; ++g) {
+    for (int g = 0; g < groups; ++g) {
         json += (g ? "," : "") + QByteArray(R"({"summaryBean":{"id":)") + QByteArray::number(4200001 + g)
             + R"(,"title":"第)" + QByteArray::number(g + 1)
             + R"(阶段","resourceType":10010001,"resourceId":4000001,"creatorId":1000001,)"
@@ -51,10 +49,10 @@ QByteArray planReply(QStringList &titles)
     return json + "]}";
 }
 
-QByteArray projectsReply()
+QByteArray projectsReply(int projects)
 {
     QByteArray json = R"({"code":200,"message":"success","data":{"list":[)";
-    for (int p = 0; p < kProjects; ++p) {
+    for (int p = 0; p < projects; ++p) {
         json += (p ? "," : "") + QByteArray(R"({"summaryBean":{"id":)") + QByteArray::number(5000001 + p)
             + R"(,"title":"公司项目 )" + QByteArray::number(p) + R"(","tcategory":1,"tstate":)"
             + QByteArray::number(2 + p % 3) + R"(,"startDate":"2026-01-05","endDate":"2026-06-30",)"
@@ -70,15 +68,17 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int rows = orvbench::rows(2000);
+    const int groups = qMax(1, rows / (kTasksPerGroup + 1));
     orvtest::LoopbackServer server;
     const QString base = server.listen(orvtest::LoopbackServer::Threading::OwnThread);
     if (base.isEmpty())
         return 2;
     QStringList titles;
     server.route("POST", QStringLiteral("/tc/schedule/summaryService/findAllBoListByResource"),
-        orvtest::Answer::raw(planReply(titles), "application/json"));
+        orvtest::Answer::raw(planReply(groups, titles), "application/json"));
     server.route("POST", QStringLiteral("/tc/taskStctisticsService/findTeamTaskSchedule"),
-        orvtest::Answer::raw(projectsReply(), "application/json"));
+        orvtest::Answer::raw(projectsReply(rows), "application/json"));
     ServiceUrls::build(base);
     UserInfo user;
     user.proxyUserToken = QStringLiteral("bench");
@@ -87,9 +87,10 @@ int main(int argc, char **argv)
     const QSize size(1200, 800);
 
     // The project plan.
+    // The charts are shown inside the timed part: shown before the reply
+    // came, they could rebuild at any paint while it is read.
     CGantt plan;
     plan.resize(size);
-    plan.show();
     bool loaded = false;
     QObject::connect(CSummaryManager::instance(), &CSummaryManager::signal_response_getrwjhlist,
         [&loaded] { loaded = true; });
@@ -98,6 +99,7 @@ int main(int argc, char **argv)
     if (!orvbench::waitUntil([&] { return loaded; }, 30000))
         return 1;
     orvbench::showBeside(QStringLiteral("Gantt plan"), titles, size, [&plan] {
+        plan.show();
         plan.rebuildIfDirty();
         return plan.treeView();
     });
@@ -107,15 +109,15 @@ int main(int argc, char **argv)
     CTGantt company;
     company.resize(size);
     company.setScope(kCompany);
-    company.show();
     bool listed = false;
     QObject::connect(CDepartmentManager::instance(), &CDepartmentManager::signal_response_gettdxmlist,
         [&listed] { listed = true; });
     CDepartmentManager::instance()->FindTeamTaskSchedule(kCompany);
     if (!orvbench::waitUntil([&] { return listed; }, 30000))
         return 1;
+    // The chart reloads at its first paint.
     orvbench::showBeside(QStringLiteral("Gantt company projects"), titles, size, [&company] {
-        company.reloadData();
+        company.show();
         return company.treeView();
     });
     std::printf("Gantt company projects: %d of %d row editors at the end\n", company.openEditorCount(),

@@ -1,4 +1,5 @@
-// The project page's member lists at 10,000 rows, each against a plain
+// The project page's member lists at ORV_BENCH_ROWS rows (default 10,000),
+// each against a plain
 // QListView over the same names: the members tab's cards, the activity feed
 // (its first pass and every further pass to the end), and the member
 // picker's two panes in members mode. Time to shown, one scroll through, and
@@ -28,14 +29,13 @@ using namespace memberstest;
 
 namespace {
 
-constexpr int kRows = 10000;
 constexpr qint64 kProject = 7001;
 constexpr qint64 kFirstPerson = 300000;
 
-QList<Member> manyMembers()
+QList<Member> manyMembers(int rows)
 {
     QList<Member> members {{servicetest::kUserId, QStringLiteral("周建国"), 1}};
-    for (int i = 1; i < kRows; ++i)
+    for (int i = 1; i < rows; ++i)
         members << Member {kFirstPerson + i, QStringLiteral("成员%1").arg(i)};
     return members;
 }
@@ -65,10 +65,11 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int rows = orvbench::rows();
     servicetest::ServiceFixture service;
     if (!service.start(servicetest::Unscripted::FailedEnvelope))
         return 1;
-    const QList<Member> members = manyMembers();
+    const QList<Member> members = manyMembers(rows);
     if (!cacheProject(service, projectMap(kProject, servicetest::kUserId, {}, members)))
         return 1;
     setCurrentProjectId(kProject);
@@ -79,10 +80,10 @@ int main(int argc, char **argv)
         CProMembersWidget tab;
         tab.setProjectId(kProject);
         tab.resize(900, 700);
-        orvbench::showBeside(QStringLiteral("project members tab"), texts, QSize(900, 700), [&tab] {
+        orvbench::showBeside(QStringLiteral("project members tab"), texts, QSize(900, 700), [&tab, rows] {
             tab.show();
             tab.onResponseGetProjectDetial(kProject);
-            while (tab.memberCount() < kRows || tab.cardCount() == 0)
+            while (tab.memberCount() < rows || tab.cardCount() == 0)
                 QCoreApplication::processEvents();
             return tab.area();
         });
@@ -92,7 +93,7 @@ int main(int argc, char **argv)
     // The activity feed: 10,000 records in the cache.
     {
         QVariantList list;
-        for (int i = 0; i < kRows; ++i)
+        for (int i = 0; i < rows; ++i)
             list << QVariantMap {{"id", i + 1}, {"belongToResId", kFirstPerson + i % 50},
                 {"personName", QStringLiteral("成员%1").arg(i % 50)},
                 {"descript", QStringLiteral("完成了任务「巡检 %1」").arg(i)},
@@ -102,7 +103,7 @@ int main(int argc, char **argv)
                         .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
         service.answer(kProcessPath,
             servicetest::ServiceFixture::json(
-                QVariantMap {{"behSummaryBeanList", QVariantMap {{"count", kRows}, {"list", list}}}}));
+                QVariantMap {{"behSummaryBeanList", QVariantMap {{"count", rows}, {"list", list}}}}));
         CProjectDynamicPage tab;
         tab.resize(900, 700);
         tab.show();
@@ -126,7 +127,7 @@ int main(int argc, char **argv)
                 QCoreApplication::processEvents();
         }
         orvbench::report(
-            "project activity feed: ten more passes", kRows, orvbench::elapsedMs(timer), plain.shownMs);
+            "project activity feed: ten more passes", rows, orvbench::elapsedMs(timer), plain.shownMs);
     }
 
     // The member picker in members mode: the project's members picked, the
@@ -147,15 +148,15 @@ int main(int argc, char **argv)
         orvbench::showBeside(
             QStringLiteral("project member picker, picked pane"), texts, QSize(900, 700), [&] {
                 dialog.show();
-                while (dialog.picker()->selectedIds().size() < kRows)
+                while (dialog.picker()->selectedIds().size() < rows)
                     QCoreApplication::processEvents();
                 return dialog.picker()->pickedList();
             });
         CSelectTreeWidget *tree = dialog.picker()->sourceTree();
         tree->expandAll();
         const orvbench::ScrollTiming treeScroll = orvbench::scrollThrough(tree);
-        orvbench::report("project member picker, candidates: worst scroll step", kRows,
-            treeScroll.worstStepMs, orvbench::plainList(texts, QSize(900, 700)).scroll.worstStepMs);
+        orvbench::report("project member picker, candidates: worst scroll step", rows, treeScroll.worstStepMs,
+            orvbench::plainList(texts, QSize(900, 700)).scroll.worstStepMs);
         int treeWidgets = 0;
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
             treeWidgets += tree->itemWidget(*it, 0) ? 1 : 0;

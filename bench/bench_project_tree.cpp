@@ -1,8 +1,9 @@
 // The projects page's tree with one company of ORV_BENCH_ROWS projects
 // (default 10,000), against a plain QListView over the same titles: time from
 // the company's projects in the cache to the tree built and shown with the
-// company open, one scroll through it, and how many row widgets exist at the
-// end.
+// company open, one scroll through it, the tree rebuilt from the next
+// announcement (the rows known; the frame gathers announcements for 100 ms
+// once it shows a tree) and how many row widgets exist at the end.
 #include <tests/projects/home/projectworld.h>
 
 #include <projects/home/cxmswidget.h>
@@ -21,16 +22,6 @@ using namespace projecthometest;
 namespace {
 
 constexpr qint64 kFirstId = 5000000;
-
-int rowWidgets(QTreeWidget *tree)
-{
-    int count = 0;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if (tree->itemWidget(*it, 0))
-            ++count;
-    }
-    return count;
-}
 
 } // namespace
 
@@ -56,9 +47,9 @@ int main(int argc, char **argv)
     QStringList titles;
     for (int i = 0; i < projects; ++i)
         titles << QStringLiteral("城市更新项目 %1").arg(i);
-    CXmsWidget frame;
     bool built = true;
-    orvbench::showBeside(QStringLiteral("projects page tree"), titles, QSize(320, 800), [&]() -> QWidget * {
+    // The frame built from the announcement and shown with the company open.
+    const auto build = [&](CXmsWidget &frame) -> QWidget * {
         frame.resize(320, 800);
         frame.setCompanyId(kCompany);
         frame.show();
@@ -72,7 +63,24 @@ int main(int argc, char **argv)
         }
         tree->topLevelItem(0)->setExpanded(true);
         return tree;
-    });
-    std::printf("projects page tree: %d row widgets\n", rowWidgets(frame.tree()));
+    };
+    CXmsWidget frame;
+    const orvbench::ListTiming plain = orvbench::showBeside(
+        QStringLiteral("projects page tree"), titles, QSize(320, 800), [&] { return build(frame); });
+    std::printf("projects page tree: %d project rows with widgets\n", frame.tree()->boundRowCount());
+
+    // The shown frame rebuilds again on the next announcement: the rows are
+    // known then and updated in place.
+    QElapsedTimer again;
+    again.start();
+    {
+        QSignalSpy rebuilt(&frame, &CXmsWidget::signal_rebuilt);
+        emit CProjectManager::instance()->signal_response_getprojects();
+        built = rebuilt.wait(60000) && built;
+        frame.window()->repaint();
+        orvbench::settle();
+    }
+    orvbench::report("projects page tree: the same projects again, 100 ms gathered", projects,
+        orvbench::elapsedMs(again), plain.shownMs);
     return built ? 0 : 2;
 }

@@ -1,11 +1,12 @@
-// The task manager with a plan of 10,000 tasks: the full group list reply
-// (5 groups of 2,000 full task objects) served by the loopback server is read
-// into the manager's cache, then every group's tasks are listed
+// The task manager with a plan of ORV_BENCH_ROWS tasks (default 10,000): the
+// full group list reply (5 groups of a fifth of them, full task objects)
+// served by the loopback server is read into the manager's cache, then every
+// group's tasks are listed
 // (summaryItems) and every task is found by id (containsItem). The reading
 // (from the decoded reply on the GUI thread to the cached plan) is printed
 // against decoding the same reply alone (CJsonHelper::parseJson), with the
 // web service's own time for information; goal: reading and lookups each
-// well under a second.
+// well under a second for every 10,000 tasks.
 // Usage: bench_summary_cache [rounds]
 #include "benchservice.h"
 
@@ -24,10 +25,9 @@
 namespace {
 
 constexpr int kGroups = 5;
-constexpr int kTasksPerGroup = 2000;
 constexpr qint64 kProject = 4000001;
 
-QByteArray planReply()
+QByteArray planReply(int tasksPerGroup)
 {
     QByteArray json = R"({"code":200,"message":"success","data":[)";
     qint64 taskId = 4500000000000000000LL;
@@ -37,7 +37,7 @@ QByteArray planReply()
         json += R"({"summaryBean":{"id":)" + QByteArray::number(4200001 + g) + R"(,"title":"第)"
             + QByteArray::number(g + 1) + R"(阶段","resourceType":10010001,"resourceId":4000001,)"
             + R"("startDate":"1767225600000","endDate":"1775001600000","manager":1000003,"participant":["1000003","1000001"]},"itemList":[)";
-        for (int t = 0; t < kTasksPerGroup; ++t, ++taskId) {
+        for (int t = 0; t < tasksPerGroup; ++t, ++taskId) {
             if (t)
                 json += ',';
             const QByteArray id = QByteArray::number(taskId);
@@ -71,7 +71,9 @@ int main(int argc, char **argv)
     const QString base = server.listen(orvtest::LoopbackServer::Threading::OwnThread);
     if (base.isEmpty())
         return 2;
-    const QByteArray reply = planReply();
+    // ORV_BENCH_ROWS tasks (default 10,000) in five groups.
+    const int tasksPerGroup = qMax(1, orvbench::rows() / kGroups);
+    const QByteArray reply = planReply(tasksPerGroup);
     server.route("POST", QStringLiteral("/tc/schedule/summaryService/findAllBoListByResource"),
         orvtest::Answer::raw(reply, "application/json"));
     ServiceUrls::build(base);
@@ -80,7 +82,7 @@ int main(int argc, char **argv)
     user.curUser.id = 1000001;
     CUserManager::instance()->setUserInfo(user);
     CSummaryManager *manager = CSummaryManager::instance();
-    std::printf("plan reply: %d groups, %d tasks, %.1f MB\n", kGroups, kGroups * kTasksPerGroup,
+    std::printf("plan reply: %d groups, %d tasks, %.1f MB\n", kGroups, kGroups * tasksPerGroup,
         reply.size() / 1048576.0);
 
     int loaded = 0;
@@ -118,11 +120,11 @@ int main(int argc, char **argv)
                 found += manager->summaryItems(4200001 + g, summary).size();
             }
             ScheduleItemBean task;
-            for (qint64 id = 4500000000000000000LL; id < 4500000000000000000LL + kGroups * kTasksPerGroup;
+            for (qint64 id = 4500000000000000000LL; id < 4500000000000000000LL + kGroups * tasksPerGroup;
                  ++id)
                 found += manager->containsItem(id, task) ? 1 : 0;
             lookups << msSince(lookup);
-            met = met && found == 2 * kGroups * kTasksPerGroup;
+            met = met && found == 2 * kGroups * tasksPerGroup;
             return road;
         },
         [&] {
@@ -140,9 +142,11 @@ int main(int argc, char **argv)
         road, orvbench::median(arrivals), orvbench::median(times.bare), orvbench::median(times.ratios),
         lookup);
     orvbench::report("plan reply read into the task cache (baseline: decoding alone)",
-        kGroups * kTasksPerGroup, road, orvbench::median(times.bare));
-    orvbench::report("every group's tasks and every task by id", kGroups * kTasksPerGroup, lookup, 0);
-    met = met && road < 1000 && lookup < 1000;
-    std::printf("goal (each under 1000 ms): %s\n", met ? "met" : "NOT met");
+        kGroups * tasksPerGroup, road, orvbench::median(times.bare));
+    orvbench::report("every group's tasks and every task by id", kGroups * tasksPerGroup, lookup, 0);
+    // Each under a second for every 10,000 tasks (both grow with the plan).
+    const double limit = 1000.0 * qMax(1, kGroups * tasksPerGroup) / 10000;
+    met = met && road < limit && lookup < limit;
+    std::printf("goal (each under %.0f ms): %s\n", limit, met ? "met" : "NOT met");
     return met ? 0 : 1;
 }

@@ -1,5 +1,5 @@
-// The task board with ten groups of 1,000 tasks each (10,000 cards), and
-// the task tree page over the same groups, against a plain QListView over
+// The task board with ten groups of ORV_BENCH_ROWS / 10 tasks each (default
+// 10,000 cards), and the task tree page over the same groups, against a plain QListView over
 // the same titles: time from the cached answer to the board shown, to one
 // scroll through a column, and the cards alive at the end (cards exist only
 // near the view).
@@ -22,10 +22,9 @@
 namespace {
 
 constexpr int kGroups = 10;
-constexpr int kTasksPerGroup = 1000;
 constexpr qint64 kProject = 4000001;
 
-QByteArray boardReply(QStringList &titles)
+QByteArray boardReply(int tasksPerGroup, QStringList &titles)
 {
     QByteArray json = R"({"code":200,"message":"success","data":[)";
     qint64 taskId = 4500000;
@@ -33,7 +32,7 @@ QByteArray boardReply(QStringList &titles)
         json += (g ? "," : "") + QByteArray(R"({"summaryBean":{"id":)") + QByteArray::number(4200001 + g)
             + R"(,"title":"第)" + QByteArray::number(g + 1)
             + R"(阶段","resourceType":10010001,"resourceId":4000001,"creatorId":1000001},"itemList":[)";
-        for (int t = 0; t < kTasksPerGroup; ++t, ++taskId) {
+        for (int t = 0; t < tasksPerGroup; ++t, ++taskId) {
             const QByteArray id = QByteArray::number(taskId);
             json += (t ? "," : "") + QByteArray(R"({"id":)") + id + R"(,"title":"任务 )" + id
                 + R"( 接口联调","status":)" + QByteArray::number(t % 5 == 0 ? 1 : 0) + R"(,"resourceId":)"
@@ -70,13 +69,14 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int tasksPerGroup = qMax(1, orvbench::rows() / kGroups);
     orvtest::LoopbackServer server;
     const QString base = server.listen(orvtest::LoopbackServer::Threading::OwnThread);
     if (base.isEmpty())
         return 2;
     QStringList titles;
     server.route("POST", QStringLiteral("/tc/schedule/summaryService/findAllBoListByResource"),
-        orvtest::Answer::raw(boardReply(titles), "application/json"));
+        orvtest::Answer::raw(boardReply(tasksPerGroup, titles), "application/json"));
     server.route("POST", QStringLiteral("/tc/schedule/summaryService/findBoListByTask"),
         orvtest::Answer::raw(groupPageReply(), "application/json"));
     ServiceUrls::build(base);
@@ -104,7 +104,7 @@ int main(int argc, char **argv)
                   column->rebuildCards();
               return board.columns().isEmpty() ? nullptr : board.columns().first()->list();
           });
-    std::printf("task board: %d of %d cards made\n", cardCount(board), kGroups * kTasksPerGroup);
+    std::printf("task board: %d of %d cards made\n", cardCount(board), kGroups * tasksPerGroup);
 
     // The task tree over the same groups: the group rows of one rebuild.
     CProjectRwTreePage tree;
@@ -119,6 +119,6 @@ int main(int argc, char **argv)
     tree.onTimer();
     orvbench::settle();
     orvbench::report(
-        "task tree of 10 groups: shown", kGroups * kTasksPerGroup, orvbench::elapsedMs(timer), plain.shownMs);
+        "task tree of 10 groups: shown", kGroups * tasksPerGroup, orvbench::elapsedMs(timer), plain.shownMs);
     return board.columns().size() == kGroups && tree.groupList()->count() == kGroups ? 0 : 1;
 }

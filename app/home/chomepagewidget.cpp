@@ -22,6 +22,7 @@
 #include <widgets/filters/cfilterwidget.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/cloadingbasewidget.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include <QDebug>
 #include <QEvent>
@@ -168,9 +169,6 @@ CHomePageWidget::CHomePageWidget(QWidget *parent)
     connect(m_refreshTimer, &QTimer::timeout, this, &CHomePageWidget::onRefreshRwsTimer);
     m_taskList->setLoadMoreEnabled(true);
     connect(m_taskList, &CListWidget::reachedBottom, this, &CHomePageWidget::onReachedBottom);
-    connect(
-        m_taskList->verticalScrollBar(), &QScrollBar::valueChanged, this, &CHomePageWidget::updateRowWidgets);
-    m_taskList->viewport()->installEventFilter(this);
 
     CTeamManager::instance()->GetProjects(0, 999);
     CProjectManager::instance()->GetZjxms(0);
@@ -312,6 +310,21 @@ QWidget *CHomePageWidget::buildTaskCard()
     m_taskList->setFrameShape(QFrame::NoFrame);
     m_taskList->setUniformItemSizes(true);
     fillBackground(m_taskList->viewport(), Qt::white);
+    // The rows are made in the viewport and match its one sheet.
+    m_taskList->viewport()->setStyleSheet(CWdRwItemWidget::rowStyleSheet());
+    // A few row widgets near the view, filled again with the tasks that
+    // scroll into view: a jump refills a screen of rows instead of making and
+    // styling them anew.
+    m_rows = new LazyRowWidgets(m_taskList, kTaskRowHeight, [this](QListWidgetItem *item) -> QWidget * {
+        auto *row = new CWdRwItemWidget(m_taskList->viewport());
+        row->setTaskInfo(m_taskRecords.value(item->data(CListWidget::RecordIdRole).toLongLong()));
+        return row;
+    });
+    m_rows->setRefill([this](QWidget *widget, QListWidgetItem *item) {
+        static_cast<CWdRwItemWidget *>(widget)->setTaskInfo(
+            m_taskRecords.value(item->data(CListWidget::RecordIdRole).toLongLong()));
+        return true;
+    });
     m_taskList->verticalScrollBar()->setStyleSheet(slimScrollBarStyle(Qt::Vertical));
     auto *listLayout = new QVBoxLayout(listPage);
     listLayout->setContentsMargins(0, 0, 0, 0);
@@ -481,11 +494,6 @@ void CHomePageWidget::showToday()
 
 bool CHomePageWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_taskList->viewport()) {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
-            QTimer::singleShot(0, this, &CHomePageWidget::updateRowWidgets);
-        return QWidget::eventFilter(watched, event);
-    }
     const bool managedCard = watched == m_cardManaged || watched == m_managedButton;
     const bool allCard = watched == m_cardAll || watched == m_allButton;
     if (!managedCard && !allCard)
@@ -642,8 +650,7 @@ void CHomePageWidget::showTasks(const QList<ScheduleItemBean> &tasks)
             continue;
         }
         QListWidgetItem *item = it.value();
-        if (m_rowWidgets.take(item))
-            m_taskList->removeItemWidget(item);
+        m_rows->forget(item);
         m_taskRecords.remove(it.key());
         delete item;
         it = m_taskItems.erase(it);
@@ -651,14 +658,18 @@ void CHomePageWidget::showTasks(const QList<ScheduleItemBean> &tasks)
 
     const QDate today = m_today();
     const QColor transparent(0, 0, 0, 0);
+    bool moved = false;
     m_taskList->setUpdatesEnabled(false);
     for (const ScheduleItemBean &task : tasks) {
         const QString key = homeTaskSortKey(m_mode, task, today);
         m_taskRecords.insert(task.id, task);
         if (QListWidgetItem *item = m_taskItems.value(task.id)) {
-            item->setText(key);
-            item->setData(CListWidget::RecordIdRole, task.id);
-            if (CWdRwItemWidget *row = m_rowWidgets.value(item))
+            // An unchanged row costs no change signal and no sort.
+            if (item->text() != key) {
+                item->setText(key);
+                moved = true;
+            }
+            if (auto *row = static_cast<CWdRwItemWidget *>(m_rows->widget(item)))
                 row->setTaskInfo(task);
             continue;
         }
@@ -668,56 +679,23 @@ void CHomePageWidget::showTasks(const QList<ScheduleItemBean> &tasks)
         item->setData(CListWidget::RecordIdRole, task.id);
         m_taskList->addItem(item);
         m_taskItems.insert(task.id, item);
+        moved = true;
     }
-    m_taskList->sortItems(Qt::AscendingOrder);
+    if (moved)
+        m_taskList->sortItems(Qt::AscendingOrder);
     m_taskList->setUpdatesEnabled(true);
-    updateRowWidgets();
+    m_rows->refresh();
     m_taskList->update();
 }
 
-// Row widgets for the rows in view and a margin around them; rows further
-// away give theirs back.
-void CHomePageWidget::updateRowWidgets()
+int CHomePageWidget::rowWidgetCount() const
 {
-    if (m_taskItems.isEmpty()) {
-        return;
-    }
-    const QRect view = m_taskList->viewport()->rect();
-    const int middle = view.width() / 2;
-    const int visible = view.height() / kTaskRowHeight + 1;
-    int first = m_taskList->row(m_taskList->itemAt(QPoint(middle, 1)));
-    int last = m_taskList->row(m_taskList->itemAt(QPoint(middle, qMax(1, view.height() - 1))));
-    // A point between rows (or below the last one) names no item.
-    if (first < 0 && last < 0)
-        first = m_taskList->verticalScrollMode() == QAbstractItemView::ScrollPerItem
-            ? m_taskList->verticalScrollBar()->value()
-            : m_taskList->verticalScrollBar()->value() / kTaskRowHeight;
-    if (first < 0)
-        first = last - visible;
-    if (last < 0)
-        last = first + visible;
-    first = qMax(0, first - kRowWidgetMargin);
-    last = qMin(m_taskList->count() - 1, last + kRowWidgetMargin);
+    return m_rows->madeCount();
+}
 
-    for (auto it = m_rowWidgets.begin(); it != m_rowWidgets.end();) {
-        const int row = m_taskList->row(it.key());
-        if (row >= first && row <= last) {
-            ++it;
-            continue;
-        }
-        m_taskList->removeItemWidget(it.key());
-        it = m_rowWidgets.erase(it);
-    }
-    for (int row = first; row <= last; ++row) {
-        QListWidgetItem *item = m_taskList->item(row);
-        if (!item || m_rowWidgets.contains(item) || item->data(CListWidget::LoadingRowRole).toBool())
-            continue;
-        const qint64 id = item->data(CListWidget::RecordIdRole).toLongLong();
-        auto *widget = new CWdRwItemWidget(m_taskList);
-        widget->setTaskInfo(m_taskRecords.value(id));
-        m_taskList->setItemWidget(item, widget);
-        m_rowWidgets.insert(item, widget);
-    }
+CWdRwItemWidget *CHomePageWidget::rowWidget(QListWidgetItem *item) const
+{
+    return static_cast<CWdRwItemWidget *>(m_rows->widget(item));
 }
 
 void CHomePageWidget::onReachedBottom()

@@ -11,9 +11,11 @@
 //
 // The task list is reconciled by task id: rows of tasks still listed are
 // updated in place, vanished ones deleted, new ones added, and one sort by
-// the item's text orders them. Items are cheap; the row widgets
-// (CWdRwItemWidget) exist only for the rows in view and the rows next to
-// them, so a list of thousands of tasks fills at once.
+// the item's text orders them (none when no key changed). Items are cheap;
+// the row widgets (CWdRwItemWidget) exist only for the rows in view and the
+// rows next to them and are filled again with the tasks that scroll into
+// view (LazyRowWidgets), so a list of thousands of tasks fills at once and a
+// jump through it makes no row.
 //
 // GUI thread only. The default-company answer comes from the web service's
 // thread and reaches the page queued.
@@ -37,6 +39,7 @@ class CListWidget;
 class CLoadingBaseWidget;
 class CTDQHWidget;
 class CWdRwItemWidget;
+class LazyRowWidgets;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -59,8 +62,6 @@ public:
     static constexpr int kPageSize = 20;
     static constexpr int kTaskRowHeight = 72;
     static constexpr int kRefreshDelayMs = 100;
-    // Row widgets are kept for this many rows above and below the view.
-    static constexpr int kRowWidgetMargin = 10;
 
     explicit CHomePageWidget(QWidget *parent = nullptr);
     ~CHomePageWidget() override;
@@ -73,7 +74,10 @@ public:
     // the manager's list of the current mode (benchmarks call it directly).
     void showTasks(const QList<ScheduleItemBean> &tasks);
     int taskRowCount() const { return m_taskItems.size(); }
-    int rowWidgetCount() const { return m_rowWidgets.size(); }
+    // The row widgets now showing a task, and the one of a row (null when
+    // the row is far from the view).
+    int rowWidgetCount() const;
+    CWdRwItemWidget *rowWidget(QListWidgetItem *item) const;
     CListWidget *taskList() const { return m_taskList; }
     QListWidget *recentList() const { return m_recentList; }
     QListWidgetItem *recentItem(qint64 projectId) const { return m_recentItems.value(projectId); }
@@ -102,7 +106,6 @@ private slots:
     void onResponseSyncTask(const BehSummaryBean &bean);
     void onItemExpand(qlonglong projectId, int expanded);
     void onResponseCurrentChanged(int type, qint64 id);
-    void updateRowWidgets();
 
 private:
     void buildForm();
@@ -151,7 +154,7 @@ private:
     QMap<qint64, QListWidgetItem *> m_recentItems;
     QMap<qint64, QListWidgetItem *> m_taskItems;
     QHash<qint64, ScheduleItemBean> m_taskRecords;
-    QHash<QListWidgetItem *, CWdRwItemWidget *> m_rowWidgets;
+    LazyRowWidgets *m_rows = nullptr;
     CTDQHWidget *m_companyPopup = nullptr;
     QMovie *m_loadingMovie = nullptr;
     QTimer *m_refreshTimer = nullptr;

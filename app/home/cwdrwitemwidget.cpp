@@ -21,21 +21,43 @@ namespace {
 
 const QString kOpenIcon = QStringLiteral(":/style/blue/team/team_task_xinjian_unfinished_n.png");
 const QString kDoneIcon = QStringLiteral(":/style/blue/team/team_task_xinjian_unfinished_a.png");
-const QString kOpenTitle = QStringLiteral(
-    "QLabel#label{font: 14px \"微软雅黑\"; color: #666666;}QLabel#label:hover{color: #409cf2;}"
-    "QToolTip{font: 14px \"微软雅黑\"; color: #666666;}");
-const QString kDoneTitle
-    = QStringLiteral("QLabel#label{font: 14px \"微软雅黑\"; color: #999999; text-decoration: line-through;}"
-                     "QToolTip{font: 14px \"微软雅黑\"; color: #999999; text-decoration: line-through;}");
 
-void setStatusProperty(QWidget *widget, const QString &status)
+// A look given by a dynamic property of the row's one sheet: the widget is
+// polished again only when the value changes (a refilled row keeps most).
+void setStatusProperty(QWidget *widget, const char *name, const QString &status)
 {
-    widget->setProperty("status", status);
+    if (widget->property(name).toString() == status)
+        return;
+    widget->setProperty(name, status);
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
 }
 
 } // namespace
+
+const QString &CWdRwItemWidget::rowStyleSheet()
+{
+    static const QString sheet = QStringLiteral(
+        "QWidget#CWdRwItemWidget{background: white; border-bottom: 1px solid #eeeeee;}"
+        "QWidget#widget_2:hover{background: #f8f8f8;}"
+        "QLabel#label_Type{background: transparent;}"
+        "QLabel#label_Type[status=\"general\"]{background: rgba(255,175,56,255);}"
+        "QLabel#label_Type[status=\"exigence\"]{background: rgba(255,79,62,255);}"
+        "QLabel#label_time{color: white; font: 12px \"微软雅黑\"; border-radius: 3px;"
+        " background: rgba(68,158,242,1);}"
+        "QLabel#label_time[status=\"finished\"]{background: rgba(204,204,204,1);}"
+        "QLabel#label_time[status=\"outTime\"]{background: rgba(255,116,116,1);}"
+        "QLabel#label_name{font: 14px \"微软雅黑\"; color: #666666;}"
+        // The title, open (blue under the pointer) or finished (grey, struck
+        // through), and its tool tip alike.
+        "QLabel#label{font: 14px \"微软雅黑\"; color: #666666;}"
+        "QLabel#label:hover{color: #409cf2;}"
+        "QLabel#label[status=\"finished\"], QLabel#label[status=\"finished\"]:hover{color: #999999;"
+        " text-decoration: line-through;}"
+        "QLabel#label QToolTip{font: 14px \"微软雅黑\"; color: #666666;}"
+        "QLabel#label[status=\"finished\"] QToolTip{color: #999999; text-decoration: line-through;}");
+    return sheet;
+}
 
 CWdRwItemWidget::CWdRwItemWidget(QWidget *parent)
     : QWidget(parent)
@@ -51,17 +73,10 @@ CWdRwItemWidget::CWdRwItemWidget(QWidget *parent)
     setObjectName(QStringLiteral("CWdRwItemWidget"));
     setFixedHeight(kHeight);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("QWidget#CWdRwItemWidget{background: white; border-bottom: 1px solid #eeeeee;}"
-                       "QWidget#widget_2:hover{background: #f8f8f8;}"
-                       "QLabel#label_Type{background: transparent;}"
-                       "QLabel#label_Type[status=\"general\"]{background: rgba(255,175,56,255);}"
-                       "QLabel#label_Type[status=\"exigence\"]{background: rgba(255,79,62,255);}"
-                       "QLabel#label_time{color: white; font: 12px \"微软雅黑\"; border-radius: 3px;"
-                       " background: rgba(68,158,242,1);}"
-                       "QLabel#label_time[status=\"finished\"]{background: rgba(204,204,204,1);}"
-                       "QLabel#label_time[status=\"outTime\"]{background: rgba(255,116,116,1);}"
-                       "QLabel#label_name{font: 14px \"微软雅黑\"; color: #666666;}"));
+    // Inside the task list the rows take their looks from the list's one
+    // sheet; a row elsewhere carries it itself.
+    if (!parent || parent->styleSheet() != rowStyleSheet())
+        setStyleSheet(rowStyleSheet());
 
     m_stripe->setObjectName(QStringLiteral("label_Type"));
     m_stripe->setFixedSize(4, kHeight);
@@ -73,6 +88,7 @@ CWdRwItemWidget::CWdRwItemWidget(QWidget *parent)
     m_statusIcon->setFixedSize(20, 20);
     m_statusIcon->setScaledContents(true);
     m_title->setObjectName(QStringLiteral("label"));
+    m_title->setProperty("status", QStringLiteral("open"));
     m_title->setCursor(Qt::PointingHandCursor);
     m_badge->setObjectName(QStringLiteral("widget_4"));
     m_badge->setFixedSize(88, 24);
@@ -120,6 +136,11 @@ CWdRwItemWidget::CWdRwItemWidget(QWidget *parent)
 
 void CWdRwItemWidget::setTaskInfo(const ScheduleItemBean &task)
 {
+    // A kept row that shows another task forgets what it waited for.
+    if (task.id != m_shownId) {
+        m_statusPending = false;
+        m_openPending = false;
+    }
     m_shownId = task.id;
     m_task = task;
     m_title->setElidedText(task.title);
@@ -130,8 +151,10 @@ void CWdRwItemWidget::setTaskInfo(const ScheduleItemBean &task)
         m_name->setElidedText(manager.displayName());
     setDueDate(task.endDate.date(), isFinished());
     setEmergencyStyle(task.emergencyGrade);
-    m_statusIcon->setPixmap(QPixmap(isFinished() ? kDoneIcon : kOpenIcon));
-    m_title->setStyleSheet(isFinished() ? kDoneTitle : kOpenTitle);
+    static const QPixmap openIcon(kOpenIcon);
+    static const QPixmap doneIcon(kDoneIcon);
+    m_statusIcon->setPixmap(isFinished() ? doneIcon : openIcon);
+    setStatusProperty(m_title, "status", isFinished() ? QStringLiteral("finished") : QStringLiteral("open"));
 }
 
 void CWdRwItemWidget::setDueDate(const QDate &date, bool finished)
@@ -142,14 +165,14 @@ void CWdRwItemWidget::setDueDate(const QDate &date, bool finished)
         return;
     m_time->setText(badge.text);
     m_time->setToolTip(badge.toolTip);
-    setStatusProperty(m_time, badge.status);
+    setStatusProperty(m_time, "status", badge.status);
 }
 
 void CWdRwItemWidget::setEmergencyStyle(int grade)
 {
     const QString status = tasklooks::urgencyStatus(grade);
     if (!status.isEmpty())
-        setStatusProperty(m_stripe, status);
+        setStatusProperty(m_stripe, "status", status);
 }
 
 bool CWdRwItemWidget::canEditTask() const

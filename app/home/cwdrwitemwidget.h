@@ -7,6 +7,12 @@
 // this row's task allows it, shows the task's details. The row follows the
 // task manager's updates of its task and the user manager's person records.
 //
+// The home page keeps a few rows and fills them again with the tasks that
+// scroll into view (setTaskInfo), so a row holds nothing that outlives its
+// task but what it waits for, which a new task clears. The rows' looks are
+// one sheet (rowStyleSheet) matched by object names and a "status" property;
+// the list sets it once on the widget its rows are made in.
+//
 // GUI thread only.
 #pragma once
 
@@ -24,7 +30,11 @@ class CWdRwItemWidget : public QWidget
 public:
     static constexpr int kHeight = 72;
 
+    // Made inside a widget that carries rowStyleSheet(), the row takes its
+    // looks from there; elsewhere it carries the sheet itself.
     explicit CWdRwItemWidget(QWidget *parent = nullptr);
+
+    static const QString &rowStyleSheet();
 
     void setTaskInfo(const ScheduleItemBean &task);
     const ScheduleItemBean &task() const { return m_task; }

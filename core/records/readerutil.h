@@ -78,8 +78,13 @@ public:
     }
 
     const QVariantMap &map() const { return m_map; }
-    bool has(const char *key) const { return m_map.contains(QLatin1String(key)); }
-    QVariant value(const char *key) const { return m_map.value(QLatin1String(key)); }
+    // An absent object (an empty map) is read often, every key of a record
+    // missing: no key is made for it.
+    bool has(const char *key) const { return !m_map.isEmpty() && m_map.contains(QLatin1String(key)); }
+    QVariant value(const char *key) const
+    {
+        return m_map.isEmpty() ? QVariant() : m_map.value(QLatin1String(key));
+    }
 
     qint64 int64(const char *key) const { return toInt64(value(key)); }
     int int32(const char *key) const { return toInt32(value(key)); }

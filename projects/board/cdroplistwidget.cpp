@@ -9,6 +9,7 @@
 #include <core/timewindow.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDrag>
 #include <QDropEvent>
@@ -83,20 +84,49 @@ void CDropListWidget::bindRowsInView()
     const QModelIndex top = indexAt(QPoint(1, 1));
     const int first = top.isValid() ? top.row() : 0;
     const int shown = viewport()->height() / kRowHeight + 1;
-    const int from = first - kSpareRows;
-    const int to = first + shown + kSpareRows;
-    for (int r = 0; r < count(); ++r) {
-        QListWidgetItem *row = item(r);
-        QWidget *card = itemWidget(row);
-        if (r >= from && r <= to) {
-            if (!card) {
-                if (CTaskItem *made = m_makeCard(row))
-                    setItemWidget(row, made);
-            }
-        } else if (card && row != m_dragRow && (r < from - kKeptRows || r > to + kKeptRows)) {
-            // The view deletes the card later.
-            removeItemWidget(row);
+    const int from = qMax(0, first - kSpareRows);
+    const int to = qMin(count() - 1, first + shown + kSpareRows);
+    // Cards of rows far outside go back (the rows of cards dropped or
+    // removed meanwhile are forgotten); only the rows with cards are looked
+    // at, not the whole list.
+    for (int i = m_carded.size() - 1; i >= 0; --i) {
+        const QPersistentModelIndex index = m_carded.at(i);
+        QListWidgetItem *row = index.isValid() ? itemFromIndex(index) : nullptr;
+        auto *card = row ? qobject_cast<CTaskItem *>(itemWidget(row)) : nullptr;
+        if (!card) {
+            m_carded.removeAt(i);
+            continue;
         }
+        const int r = index.row();
+        if (row == m_dragRow || (r >= from - kKeptRows && r <= to + kKeptRows))
+            continue;
+        m_carded.removeAt(i);
+        removeItemWidget(row);
+        if (!m_refillCard)
+            continue; // the view deletes it later
+        // The view let go of it with a deferred delete: it is kept instead.
+        QCoreApplication::removePostedEvents(card, QEvent::DeferredDelete);
+        card->hide();
+        m_spare.append(card);
+    }
+    for (int r = from; r <= to; ++r) {
+        QListWidgetItem *row = item(r);
+        if (itemWidget(row))
+            continue;
+        CTaskItem *card = nullptr;
+        while (!card && !m_spare.isEmpty()) {
+            CTaskItem *kept = m_spare.takeLast();
+            if (kept && m_refillCard(kept, row))
+                card = kept;
+            else if (kept)
+                kept->deleteLater();
+        }
+        if (!card)
+            card = m_makeCard(row);
+        if (!card)
+            continue;
+        setItemWidget(row, card);
+        m_carded.append(QPersistentModelIndex(indexFromItem(row)));
     }
 }
 
@@ -272,6 +302,7 @@ bool CDropListWidget::dropCard(CDropListWidget *source, const CMimeData &data, c
     card->setTask(data.task());
     insertItem(insertAt, newRow);
     setItemWidget(newRow, card);
+    m_carded.append(QPersistentModelIndex(indexFromItem(newRow)));
 
     CSummaryManager::instance()->changeItemOrder(
         data.task().id, targetId, dropmaths::targetGroup(source == this, m_groupId));

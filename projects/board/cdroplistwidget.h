@@ -9,7 +9,9 @@
 // task id, item widget = the card. A column of a thousand tasks holds cards
 // only for the rows in view and a few around them: the card maker the
 // column gives binds a card to a row as it scrolls into view, and rows far
-// outside lose theirs.
+// outside give theirs back, to be filled again (the refill) for the next
+// row that comes into view: a jump refills a screen of cards instead of
+// making them anew.
 //
 // GUI thread only. One process-wide drop lock, only ever tried, is held for
 // the whole run of a drag (it spins its own event loop), so that no second
@@ -17,7 +19,9 @@
 // and every drag picks one drag row at a time.
 #pragma once
 
+#include <QList>
 #include <QListWidget>
+#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QPointer>
 
@@ -45,6 +49,9 @@ public:
     // Makes the card of a row (null: the row stays without a card).
     using CardMaker = std::function<CTaskItem *(QListWidgetItem *row)>;
     void setCardMaker(CardMaker make) { m_makeCard = std::move(make); }
+    // Shows a row's task in a kept card; false when it cannot.
+    using CardRefill = std::function<bool(CTaskItem *card, QListWidgetItem *row)>;
+    void setCardRefill(CardRefill refill) { m_refillCard = std::move(refill); }
     // Gives the rows in view and kSpareRows around them their card and
     // takes the cards of rows more than kKeptRows away.
     void bindRowsInView();
@@ -88,4 +95,9 @@ private:
     QPointer<QDrag> m_drag;
     bool m_overItself = false;
     CardMaker m_makeCard;
+    CardRefill m_refillCard;
+    // The rows this list gave cards, and cards given back, hidden, for the
+    // next rows.
+    QList<QPersistentModelIndex> m_carded;
+    QList<QPointer<CTaskItem>> m_spare;
 };

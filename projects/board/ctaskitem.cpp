@@ -157,6 +157,11 @@ void CTaskItem::setGroup(qint64 groupId, int resourceType)
 
 void CTaskItem::setTask(const ScheduleItemBean &task)
 {
+    // A kept card that shows another task waits for nothing of the last one
+    // and shows nothing of its person.
+    const bool other = task.id != m_task.id;
+    if (other)
+        m_statusPending = false;
     m_task = task;
     m_title->setElidedText(task.title);
     setDueDate(task.endDate.date(), task.status != 0);
@@ -167,6 +172,12 @@ void CTaskItem::setTask(const ScheduleItemBean &task)
         m_name->setElidedText(manager.displayName());
     } else if (!task.managerName.isEmpty()) {
         m_name->setElidedText(task.managerName);
+    } else if (other && m_head->userId() != 0) {
+        m_head->setUserId(0);
+        m_head->setPixmap(
+            QPixmap(QStringLiteral(":/style/blue/zhanghaoshezhi/noticeCentre_friend_img_client.png")));
+        m_name->setText(QStringLiteral("执行人姓名"));
+        m_name->setToolTip(QString());
     }
     updateFinishedLook();
 }

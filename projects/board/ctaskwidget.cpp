@@ -105,6 +105,14 @@ CTaskWidget::CTaskWidget(QWidget *parent)
                        "QScrollBar::add-line,QScrollBar::sub-line{height:0px;}"));
     m_list->viewport()->setStyleSheet(CTaskItem::listLook());
     m_list->setCardMaker([this](QListWidgetItem *row) { return makeCard(row); });
+    m_list->setCardRefill([this](CTaskItem *card, QListWidgetItem *row) {
+        const auto found = m_tasks.constFind(row->data(CDropListWidget::kTaskIdRole).toLongLong());
+        if (found == m_tasks.constEnd())
+            return false;
+        card->setGroup(m_group.summaryBean.id, m_resourceType);
+        card->setTask(*found);
+        return true;
+    });
     bodyColumn->addWidget(m_newTask);
     bodyColumn->addWidget(m_list, 1);
     column->addWidget(body, 1);

@@ -180,15 +180,23 @@ void CGantt::rebuild()
         model()->removeRow(it.value()->row());
         it = m_groupRows.erase(it);
     }
+    // The chart lays its whole scene out again for every group that goes in:
+    // a plan shown for the first time goes in while the chart looks at no
+    // model, and is laid out once when it takes the model again.
+    const bool detached = wasEmpty && groups.size() > 1;
+    if (detached)
+        view()->setModel(&m_filling);
     for (const ScheduleSummaryBo &group : qAsConst(groups)) {
         if (m_groupRows.contains(group.summaryBean.id))
             updateGroupRow(group);
         else
             addGroupRow(group);
     }
+    if (detached)
+        view()->setModel(model());
     setRebuilding(false);
-    setupTreeView(treeView(), model(), 0);
-    view()->graphicsView()->updateScene();
+    if (!setupTreeView(treeView(), model(), 0))
+        view()->graphicsView()->updateScene();
     // A plan shown for the first time opens at its first group's bar.
     if (wasEmpty && model()->rowCount() > 0)
         onClicked(model()->index(0, 0));

@@ -10,6 +10,7 @@
 #include <projects/gantt/cganttbase.h>
 
 #include <QMap>
+#include <QStandardItemModel>
 
 class CTaskItemDelegate;
 class QStandardItem;
@@ -60,4 +61,6 @@ private:
     QMap<qint64, QStandardItem *> m_groupRows;
     QMap<qint64, QMap<qint64, QStandardItem *>> m_taskRows;
     CTaskItemDelegate *m_treeDelegate = nullptr;
+    // What the chart looks at while a first plan goes into its model.
+    QStandardItemModel m_filling;
 };

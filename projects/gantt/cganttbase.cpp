@@ -1,19 +1,23 @@
 #include "cganttbase.h"
 
 #include "cganttitemdelegate.h"
+#include "cgantttask.h"
 #include "ctaskglobal.h"
 #include "ganttlog.h"
 #include "ganttmodel.h"
+#include "ganttrowcontroller.h"
 
 #include <projects/csummarymanager.h>
 
 #include <KGantt/KGanttGraphicsView>
 #include <KGantt/KGanttView>
 
+#include <QAbstractProxyModel>
 #include <QDateTime>
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTreeView>
 
 namespace {
@@ -39,12 +43,18 @@ CGanttBase::CGanttBase(QWidget *parent)
 
 CGanttBase::~CGanttBase()
 {
-    // The view reads the model, a member: it goes first, and its scene takes
-    // the grid with it.
+    // The view reads the model, a member, and asks the row controller: it
+    // goes first, and its scene takes the grid with it.
     if (m_view)
         delete m_view.data();
     else
         delete m_grid.data();
+}
+
+void CGanttBase::watchRows(QAbstractItemModel *model)
+{
+    if (m_rows)
+        m_rows->watch(model);
 }
 
 QTreeView *CGanttBase::treeView() const
@@ -60,6 +70,11 @@ void CGanttBase::attachView(KGantt::View *view, const QString &treeStyleSheet)
     m_grid->setDayWidth(30);
     view->setGrid(m_grid);
     view->setItemDelegate(new CGanttItemDelegate(view));
+    if (QTreeView *tree = treeView()) {
+        m_rows.reset(new GanttRowController(tree, view->ganttProxyModel()));
+        m_rows->watch(&m_model);
+        view->setRowController(m_rows.get());
+    }
     view->setModel(&m_model);
     // After the view's own connection, so the view has laid itself out anew
     // when the scales are chosen.
@@ -122,7 +137,7 @@ void CGanttBase::slotGridChanged()
         m_view->graphicsView()->updateScene();
 }
 
-void CGanttBase::setupTreeView(QTreeView *tree, QStandardItemModel *model, int headerMode)
+bool CGanttBase::setupTreeView(QTreeView *tree, QStandardItemModel *model, int headerMode)
 {
     if (headerMode == 0) {
         model->setHorizontalHeaderLabels(
@@ -134,12 +149,36 @@ void CGanttBase::setupTreeView(QTreeView *tree, QStandardItemModel *model, int h
         tree->setColumnHidden(column, true);
     tree->setIndentation(0);
     tree->header()->setStretchLastSection(true);
-    tree->expandAll();
+    // Every row opens at once: the chart would hear of each group opened and
+    // place every row below it again, so it hears of none and lays its scene
+    // out once (when a group opened).
+    bool opened = false;
+    for (int row = 0; row < model->rowCount() && !opened; ++row) {
+        const QModelIndex group = model->index(row, 0);
+        opened = model->hasChildren(group) && !tree->isExpanded(group);
+    }
+    {
+        const QSignalBlocker quiet(tree);
+        tree->expandAll();
+    }
+    if (m_rows && tree == treeView())
+        m_rows->invalidate();
     // Editors of a model the tree no longer shows went with its rows.
     if (m_editorTree != tree || (!m_editorRows.isEmpty() && m_editorRows.first().model() != tree->model()))
         m_editorRows.clear();
     m_editorTree = tree;
     refreshEditors();
+    // Editors opened before the rows were: their buttons show them open.
+    if (opened) {
+        for (const QPersistentModelIndex &row : qAsConst(m_editorRows)) {
+            if (auto *group = qobject_cast<CGanttTask *>(tree->indexWidget(row)))
+                group->setCollapsed(!tree->isExpanded(row));
+        }
+    }
+    if (!opened || !m_view || tree != treeView())
+        return false;
+    m_view->graphicsView()->updateScene();
+    return true;
 }
 
 void CGanttBase::refreshEditors()
@@ -148,9 +187,17 @@ void CGanttBase::refreshEditors()
     // A hidden tree has no rows in view yet: it opens them when shown.
     if (!tree || !tree->model() || !tree->isVisible())
         return;
-    // The rows from a few above the first visible one to a few below the last.
+    // The rows from a few above the first visible one to a few below the
+    // last, found by their kept places (the tree's own would add up the
+    // heights of every row above each).
     QList<QPersistentModelIndex> wanted;
-    QModelIndex index = tree->indexAt(QPoint(0, 0));
+    const int offset = tree->verticalScrollBar()->value();
+    QModelIndex index;
+    if (m_rows && tree == treeView()) {
+        index = m_rows->treeRowAt(offset);
+    } else {
+        index = tree->indexAt(QPoint(0, 0));
+    }
     if (!index.isValid() && tree->model()->rowCount() > 0)
         index = tree->model()->index(0, 0);
     for (int i = 0; i < kEditorMargin && index.isValid(); ++i) {
@@ -163,7 +210,10 @@ void CGanttBase::refreshEditors()
     int after = 0;
     for (; index.isValid() && after <= kEditorMargin; index = tree->indexBelow(index)) {
         wanted.append(QPersistentModelIndex(index.sibling(index.row(), 0)));
-        if (tree->visualRect(index).top() > bottom)
+        int top = 0;
+        int height = 0;
+        const bool placed = m_rows && tree == treeView() && m_rows->placeOf(index, top, height);
+        if ((placed ? top - offset : tree->visualRect(index).top()) > bottom)
             ++after;
     }
     for (const QPersistentModelIndex &row : qAsConst(m_editorRows)) {
@@ -196,10 +246,15 @@ void CGanttBase::restoreExpansion(bool collapse, qint64 groupId, QTreeView *tree
         QStandardItem *item = m_model.item(row, 0);
         if (item->data(gantt::IdRole).toLongLong() != groupId)
             continue;
+        // The rows below move: their places are measured again.
+        if (m_rows)
+            m_rows->invalidate();
         if (collapse)
             tree->collapse(item->index());
         else
             tree->expand(item->index());
+        if (m_rows)
+            m_rows->invalidate();
         return;
     }
 }

@@ -24,7 +24,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 class CTaskGlobal;
+class GanttRowController;
 class QTreeView;
 
 class CGanttBase : public QWidget
@@ -57,8 +60,9 @@ public:
     void setMonthDayScales();
     // Editors for the rows in view, header labels by headerMode (0: the plan's
     // five labels, 1: the single "测试Item" item, else untouched), columns 1
-    // to 4 hidden and every row expanded.
-    void setupTreeView(QTreeView *tree, QStandardItemModel *model, int headerMode);
+    // to 4 hidden and every row expanded. True when that opened a row, and the
+    // chart's scene was laid out again for it.
+    bool setupTreeView(QTreeView *tree, QStandardItemModel *model, int headerMode);
     void restoreExpansion(bool collapse, qint64 groupId, QTreeView *tree);
     void scheduleIndex(const QModelIndex &index);
     // Sends an edit still waiting for its quiet time now.
@@ -84,6 +88,9 @@ protected:
     void attachView(KGantt::View *view, const QString &treeStyleSheet);
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Another model the chart's view will show: its changes drop the kept
+    // row places (call before the view takes it).
+    void watchRows(QAbstractItemModel *model);
     // Model writes of a rebuild are not edits of the user.
     void setRebuilding(bool on) { m_rebuilding = on; }
     bool isRebuilding() const { return m_rebuilding; }
@@ -110,6 +117,8 @@ private:
     QPointer<DateTimeGrid> m_grid;
     QPointer<KGantt::View> m_view;
     bool m_rebuilding = false;
+    // Where the rows lie, kept for the chart (see GanttRowController).
+    std::unique_ptr<GanttRowController> m_rows;
     QPointer<QTreeView> m_editorTree;
     QList<QPersistentModelIndex> m_editorRows;
 };

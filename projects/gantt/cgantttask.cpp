@@ -59,8 +59,14 @@ void CGanttTask::setSummary(qint64 summaryId)
 {
     m_summaryId = summaryId;
     ScheduleSummaryBo group;
-    if (CSummaryManager::instance()->findItem(summaryId, group) && group.items.isEmpty())
-        m_button->hide();
+    const bool empty = CSummaryManager::instance()->findItem(summaryId, group) && group.items.isEmpty();
+    if (m_button->isHidden() != empty)
+        m_button->setVisible(!empty);
+}
+
+void CGanttTask::setCollapsed(bool collapsed)
+{
+    m_button->setChecked(collapsed);
 }
 
 void CGanttTask::on_pushButton_clicked(bool checked)

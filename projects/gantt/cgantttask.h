@@ -1,7 +1,8 @@
 // CGanttTask: the left-tree editor of a task-group row of the project Gantt:
 // the group's title (a press opens the group's statistics) and the button
 // that collapses or expands the group's tasks (hidden for a group without
-// tasks).
+// tasks), checked while they are collapsed. The tree's delegate keeps the
+// editors that scroll away and fills them again.
 #pragma once
 
 #include <QWidget>
@@ -17,6 +18,8 @@ public:
 
     void setTitle(const QString &title);
     void setSummary(qint64 summaryId);
+    // Shows the button as the group's tasks are: collapsed or not.
+    void setCollapsed(bool collapsed);
     qint64 summaryId() const { return m_summaryId; }
 
     QLabel *titleLabel() const { return m_label; }

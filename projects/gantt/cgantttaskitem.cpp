@@ -15,8 +15,15 @@
 
 namespace {
 
-void repolish(QWidget *widget)
+const QString kNoHead = QStringLiteral(":/style/blue/zhanghaoshezhi/noticeCentre_friend_img_client.png");
+
+// A look given by a property of the row's one sheet: the widget is polished
+// again only when the value changes (a refilled row keeps most).
+void setLook(QWidget *widget, const QString &value)
 {
+    if (widget->property("status").toString() == value)
+        return;
+    widget->setProperty("status", value);
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
 }
@@ -46,7 +53,15 @@ CGanttTaskItem::CGanttTaskItem(QWidget *parent)
         "QLabel#label_time{font:12px \"微软雅黑\";color:#ffffff;border:1px solid #ffffff;border-radius:3px;}"
         "QLabel#label_time[status=\"normal\"]{background:rgba(68,158,242,1);}"
         "QLabel#label_time[status=\"finished\"]{background:rgba(204,204,204,1);}"
-        "QLabel#label_time[status=\"outTime\"]{background:rgba(255,116,116,1);}"));
+        "QLabel#label_time[status=\"outTime\"]{background:rgba(255,116,116,1);}"
+        // The state icon and the title, open or finished (grey, struck through).
+        "QLabel#label_3{image:url(:/style/blue/team/team_task_xinjian_unfinished_n.png);"
+        "background:transparent;}"
+        "QLabel#label_3[status=\"finished\"]{image:url(:/style/blue/team/"
+        "team_task_xinjian_unfinished_a.png);}"
+        "QLabel#label{font:14px \"微软雅黑\";color:rgb(102,102,102);}QLabel#label:hover{color:#409cf2;}"
+        "QLabel#label[status=\"finished\"],QLabel#label[status=\"finished\"]:hover{color:#999999;"
+        "text-decoration:line-through;background:transparent;}"));
     outer->addWidget(taskItem);
     auto *row = new QHBoxLayout(taskItem);
     row->setContentsMargins(0, 0, 6, 0);
@@ -61,8 +76,7 @@ CGanttTaskItem::CGanttTaskItem(QWidget *parent)
     m_state = new QLabel(taskItem);
     m_state->setObjectName(QStringLiteral("label_3"));
     m_state->setFixedSize(20, 20);
-    m_state->setStyleSheet(QStringLiteral(
-        "image:url(:/style/blue/team/team_task_xinjian_unfinished_n.png);background:transparent;"));
+    m_state->setProperty("status", QStringLiteral("open"));
     row->addWidget(m_state);
 
     auto *column = new QVBoxLayout;
@@ -71,8 +85,7 @@ CGanttTaskItem::CGanttTaskItem(QWidget *parent)
     m_title = new QLabel(tr("子任务说明名称"), taskItem);
     m_title->setObjectName(QStringLiteral("label"));
     m_title->setCursor(Qt::PointingHandCursor);
-    m_title->setStyleSheet(
-        QStringLiteral("QLabel{font:14px \"微软雅黑\";color:rgb(102,102,102);}QLabel:hover{color:#409cf2;}"));
+    m_title->setProperty("status", QStringLiteral("open"));
     column->addWidget(m_title);
     m_dueBox = new QWidget(taskItem);
     m_dueBox->setObjectName(QStringLiteral("widget_bak4"));
@@ -99,8 +112,7 @@ CGanttTaskItem::CGanttTaskItem(QWidget *parent)
     m_head->setObjectName(QStringLiteral("label_head"));
     m_head->setFixedSize(24, 24);
     m_head->setScaledContents(true);
-    m_head->setPixmap(
-        QPixmap(QStringLiteral(":/style/blue/zhanghaoshezhi/noticeCentre_friend_img_client.png")));
+    m_head->setPixmap(QPixmap(kNoHead));
     personRow->addWidget(m_head);
     m_name = new QLabel(tr("负责人"), person);
     m_name->setObjectName(QStringLiteral("label_name"));
@@ -109,7 +121,6 @@ CGanttTaskItem::CGanttTaskItem(QWidget *parent)
     personRow->addWidget(m_name);
     row->addWidget(person);
 
-    m_titleStyle = m_title->styleSheet();
     m_title->installEventFilter(this);
     m_state->installEventFilter(this);
     connect(CSummaryManager::instance(), &CSummaryManager::signal_response_updaterwitem, this,
@@ -123,13 +134,21 @@ void CGanttTaskItem::setText(const QString &text)
 
 void CGanttTaskItem::setTask(qint64 taskId, int ownerKind)
 {
+    // A kept row that shows another task waits for nothing of the last one.
+    if (taskId != m_taskId)
+        m_waitingForState = false;
     m_taskId = taskId;
     m_ownerKind = ownerKind;
     ScheduleItemBean task;
-    if (!CSummaryManager::instance()->containsItem(taskId, task))
+    if (!CSummaryManager::instance()->containsItem(taskId, task)) {
+        if (m_task.id != 0 && m_task.id != taskId)
+            showNoTask();
         return;
+    }
     m_task = task;
     setFinished(m_task.status != 0);
+    // The title is cut in the font its sheet gives it.
+    m_title->ensurePolished();
     m_title->setText(m_title->fontMetrics().elidedText(m_task.title, Qt::ElideRight, 140));
     m_title->setToolTip(m_task.title);
     setDueDate(m_task.endDate.date(), m_task.status != 0);
@@ -140,7 +159,30 @@ void CGanttTaskItem::setTask(qint64 taskId, int ownerKind)
         const QString name = person.displayName();
         m_name->setText(m_name->fontMetrics().elidedText(name, Qt::ElideRight, 50));
         m_name->setToolTip(name);
+    } else if (m_head->userId() != 0) {
+        showNoPerson();
     }
+}
+
+void CGanttTaskItem::showNoTask()
+{
+    // What a new row shows before it has its task.
+    m_task = ScheduleItemBean();
+    setFinished(false);
+    m_dueBox->show();
+    m_due->setText(tr("5月6日截止"));
+    m_due->setToolTip(QString());
+    setLook(m_due, QStringLiteral("normal"));
+    setLook(m_priority, QStringLiteral("normal"));
+    showNoPerson();
+}
+
+void CGanttTaskItem::showNoPerson()
+{
+    m_head->setUserId(0);
+    m_head->setPixmap(QPixmap(kNoHead));
+    m_name->setText(tr("负责人"));
+    m_name->setToolTip(QString());
 }
 
 void CGanttTaskItem::refreshTask(qint64 taskId)
@@ -150,16 +192,9 @@ void CGanttTaskItem::refreshTask(qint64 taskId)
 
 void CGanttTaskItem::setFinished(bool finished)
 {
-    if (finished) {
-        m_state->setStyleSheet(QStringLiteral(
-            "image:url(:/style/blue/team/team_task_xinjian_unfinished_a.png);background:transparent;"));
-        m_title->setStyleSheet(QStringLiteral(
-            "font:14px \"微软雅黑\";color:#999999;text-decoration:line-through;background:transparent;"));
-    } else {
-        m_state->setStyleSheet(QStringLiteral(
-            "image:url(:/style/blue/team/team_task_xinjian_unfinished_n.png);background:transparent;"));
-        m_title->setStyleSheet(m_titleStyle);
-    }
+    const QString look = finished ? QStringLiteral("finished") : QStringLiteral("open");
+    setLook(m_state, look);
+    setLook(m_title, look);
 }
 
 void CGanttTaskItem::setDueDate(const QDate &date, bool finished)
@@ -179,16 +214,14 @@ void CGanttTaskItem::setDueDate(const QDate &date, bool finished)
         status = QStringLiteral("outTime");
         m_due->setToolTip(tr("当前任务已超出截止时间"));
     }
-    m_due->setProperty("status", status);
-    repolish(m_due);
+    setLook(m_due, status);
 }
 
 void CGanttTaskItem::setEmergencyGrade(int grade)
 {
     static const char *const names[] = {"normal", "general", "exigence"};
     if (grade >= 0 && grade <= 2)
-        m_priority->setProperty("status", QLatin1String(names[grade]));
-    repolish(m_priority);
+        setLook(m_priority, QLatin1String(names[grade]));
 }
 
 bool CGanttTaskItem::canChangeState() const

@@ -2,7 +2,9 @@
 // priority bar, state icon (a press switches the task between open and
 // done when the user may change it), title, due box and the person in
 // charge. It follows the task manager's update answers so the row shows
-// what the service stored.
+// what the service stored. The tree's delegate keeps the rows that scroll
+// away and fills them again (setTask): the looks are one sheet matched by a
+// "status" property, and a row shows nothing of the task it showed before.
 #pragma once
 
 #include <core/records/schedulerecords.h>
@@ -24,6 +26,7 @@ public:
     bool canChangeState() const;
 
     const ScheduleItemBean &task() const { return m_task; }
+    qint64 taskId() const { return m_taskId; }
     QLabel *stateLabel() const { return m_state; }
     QLabel *titleLabel() const { return m_title; }
     QWidget *dueBox() const { return m_dueBox; }
@@ -39,6 +42,8 @@ protected:
 
 private:
     void setFinished(bool finished);
+    void showNoTask();
+    void showNoPerson();
     void setDueDate(const QDate &date, bool finished);
     void setEmergencyGrade(int grade);
     void switchState();
@@ -47,7 +52,6 @@ private:
     int m_ownerKind = 0;
     ScheduleItemBean m_task;
     bool m_waitingForState = false;
-    QString m_titleStyle;
     QLabel *m_priority = nullptr;
     QLabel *m_state = nullptr;
     QLabel *m_title = nullptr;

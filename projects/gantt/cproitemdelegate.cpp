@@ -15,6 +15,9 @@ CProItemWidget::CProItemWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("CProItemWidget"));
     resize(382, 67);
+    // The row is as tall as its item asks, whether or not the tree measures
+    // it while this editor is open (the layout alone would ask a pixel more).
+    setMaximumHeight(gantt::kGroupRowHeight);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *frame = new QWidget(this);
@@ -31,8 +34,7 @@ CProItemWidget::CProItemWidget(QWidget *parent)
     m_state = new QLabel(frame);
     m_state->setObjectName(QStringLiteral("label_4"));
     m_state->setFixedSize(16, 16);
-    m_state->setStyleSheet(
-        QStringLiteral("QLabel{image: url(:/style/blue/team/team_organizational_list_head_refresh_h.png);}"));
+    setStateIcon(QStringLiteral("/style/blue/team/team_organizational_list_head_refresh_h.png"));
     row->addWidget(m_state);
     auto *picture = new QLabel(frame);
     picture->setObjectName(QStringLiteral("label"));
@@ -61,15 +63,30 @@ void CProItemWidget::setTitle(const QString &title)
     m_title->setElidedText(title);
 }
 
+void CProItemWidget::setStateIcon(const QString &path)
+{
+    // A sheet set again costs a polish: only when the picture changes.
+    if (path == m_stateIcon)
+        return;
+    m_stateIcon = path;
+    m_state->setStyleSheet(QStringLiteral("QLabel{image: url(:%1);}").arg(path));
+}
+
 void CProItemWidget::setProject(qint64 projectId)
 {
+    const bool other = projectId != m_projectId;
     m_projectId = projectId;
     TaskBo project;
-    if (!CDepartmentManager::instance()->companyProjectById(projectId, project))
+    if (!CDepartmentManager::instance()->companyProjectById(projectId, project)) {
+        // A kept row shows nothing of the project it showed before.
+        if (other) {
+            setStateIcon(QStringLiteral("/style/blue/team/team_organizational_list_head_refresh_h.png"));
+            m_manager->setText(tr("负责人："));
+        }
         return;
+    }
     m_title->setElidedText(project.summaryBean.title);
-    m_state->setStyleSheet(
-        QStringLiteral("QLabel{image: url(:%1);}").arg(projectStateIcon(project.summaryBean.tstate)));
+    setStateIcon(projectStateIcon(project.summaryBean.tstate));
     m_manager->setElidedText(tr("负责人：") + project.managerName());
 }
 
@@ -81,11 +98,30 @@ CProItemDelegate::CProItemDelegate(QObject *parent)
 QWidget *CProItemDelegate::createEditor(
     QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    auto *row = new CProItemWidget(parent);
+    CProItemWidget *row = nullptr;
+    while (!row && !m_spare.isEmpty()) {
+        row = m_spare.takeLast();
+        if (row && row->parentWidget() != parent) {
+            delete row;
+            row = nullptr;
+        }
+    }
+    if (!row)
+        row = new CProItemWidget(parent);
     row->setTitle(index.data(gantt::TitleRole).toString());
     row->setProject(index.data(gantt::IdRole).toLongLong());
     row->update();
     if (row->size() != option.rect.size())
         row->resize(option.rect.size());
     return row;
+}
+
+void CProItemDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
+{
+    // Hidden by the view: kept for the next row that comes into view.
+    if (auto *row = qobject_cast<CProItemWidget *>(editor)) {
+        m_spare.append(row);
+        return;
+    }
+    QItemDelegate::destroyEditor(editor, index);
 }

@@ -1,9 +1,13 @@
 // The project rows of the company Gantt's left tree: CProItemDelegate answers
 // each row with a CProItemWidget (state icon, picture, name and manager from
-// the departments manager's cache of company projects). Display only.
+// the departments manager's cache of company projects). Display only. The
+// delegate keeps the widgets the tree lets go and fills them again for the
+// rows that come into view.
 #pragma once
 
 #include <QItemDelegate>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class CElidedLabel;
@@ -24,7 +28,10 @@ public:
     QLabel *stateLabel() const { return m_state; }
 
 private:
+    void setStateIcon(const QString &path);
+
     qint64 m_projectId = 0;
+    QString m_stateIcon;
     QLabel *m_state = nullptr;
     CElidedLabel *m_title = nullptr;
     CElidedLabel *m_manager = nullptr;
@@ -38,6 +45,10 @@ public:
 
     QWidget *createEditor(
         QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
     void setEditorData(QWidget *, const QModelIndex &) const override { }
     void setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const override { }
+
+private:
+    mutable QList<QPointer<CProItemWidget>> m_spare;
 };

@@ -5,6 +5,25 @@
 #include "ctaskglobal.h"
 #include "ganttmodel.h"
 
+#include <QTreeView>
+
+namespace {
+
+// A kept editor of the given parent, or null.
+template <typename Editor>
+Editor *takeSpare(QList<QPointer<Editor>> &spares, const QWidget *parent)
+{
+    while (!spares.isEmpty()) {
+        Editor *editor = spares.takeLast();
+        if (editor && editor->parentWidget() == parent)
+            return editor;
+        delete editor;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 CTaskItemDelegate::CTaskItemDelegate(QObject *parent)
     : QItemDelegate(parent)
 {
@@ -19,16 +38,25 @@ QWidget *CTaskItemDelegate::createEditor(
     const int ownerKind = index.data(gantt::OwnerKindRole).toInt();
     QWidget *editor = nullptr;
     if (kind == QLatin1String("0")) {
-        auto *group = new CGanttTask(parent);
+        CGanttTask *group = takeSpare(m_spareGroups, parent);
+        if (!group) {
+            group = new CGanttTask(parent);
+            if (m_global)
+                connect(group, &CGanttTask::signal_expand, m_global, &CTaskGlobal::signal_expand);
+        }
         group->setTitle(title);
         group->setSummary(id);
-        if (m_global) {
+        // The button shows the group as it is, also for a group collapsed
+        // before its row scrolled away.
+        if (const auto *tree = qobject_cast<const QTreeView *>(parent ? parent->parentWidget() : nullptr))
+            group->setCollapsed(!tree->isExpanded(index.sibling(index.row(), 0)));
+        if (m_global)
             m_global->registerGroup(id, group);
-            connect(group, &CGanttTask::signal_expand, m_global, &CTaskGlobal::signal_expand);
-        }
         editor = group;
     } else {
-        auto *task = new CGanttTaskItem(parent);
+        CGanttTaskItem *task = takeSpare(m_spareTasks, parent);
+        if (!task)
+            task = new CGanttTaskItem(parent);
         task->setText(title);
         task->setTask(id, ownerKind);
         if (m_global)
@@ -39,6 +67,24 @@ QWidget *CTaskItemDelegate::createEditor(
     if (editor->size() != option.rect.size())
         editor->resize(option.rect.size());
     return editor;
+}
+
+void CTaskItemDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
+{
+    // The view has hidden it and taken its filter off.
+    if (auto *group = qobject_cast<CGanttTask *>(editor)) {
+        if (m_global)
+            m_global->forgetGroup(group->summaryId(), group);
+        m_spareGroups.append(group);
+        return;
+    }
+    if (auto *task = qobject_cast<CGanttTaskItem *>(editor)) {
+        if (m_global)
+            m_global->forgetTask(task->taskId(), task);
+        m_spareTasks.append(task);
+        return;
+    }
+    QItemDelegate::destroyEditor(editor, index);
 }
 
 void CTaskItemDelegate::paint(

@@ -23,6 +23,7 @@ CTGantt::CTGantt(QWidget *parent)
     resize(400, 300);
     model()->setHorizontalHeaderItem(0, new QStandardItem(QStringLiteral("测试Item")));
     attachView(chart, ganttstyle::projectTreeStyle());
+    watchRows(&m_filtered);
     treeView()->setItemDelegate(new CProItemDelegate(this));
     m_stateBar = new CProStatisticsNav(this);
     connect(m_stateBar, &CProStatisticsNav::signal_allProject, this, &CTGantt::onAllProject);

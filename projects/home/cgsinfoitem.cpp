@@ -5,7 +5,6 @@
 #include <projects/home/cxmtreewidget.h>
 #include <projects/home/projectnavigate.h>
 #include <projects/home/rowlooks.h>
-#include <projects/home/rowrebuild.h>
 
 #include <data/im/cmessagemanager.h>
 #include <data/projects/cprojectmanager.h>
@@ -19,6 +18,8 @@
 #include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -108,6 +109,62 @@ bool CGsInfoItem::setInfo(QTreeWidgetItem *item, const TaskBo &company)
     return true;
 }
 
+namespace {
+
+using KeyedRow = QPair<QString, QTreeWidgetItem *>;
+
+// Rows in the tree's order: descending by key, rows of one key as they came.
+// The keys are of one fixed form (spaces and a time's digits), which compare
+// as text the same as the view's own sort compares them.
+void sortRows(QList<KeyedRow> &rows)
+{
+    std::stable_sort(
+        rows.begin(), rows.end(), [](const KeyedRow &a, const KeyedRow &b) { return a.first > b.first; });
+}
+
+// Puts new rows, sorted, at their places among the sorted children of
+// `parent`: after the children of a key not below their own. A parent
+// without children takes them in one insertion; a few go in one by one; many
+// go to the end and the children are sorted once, as they are when a known
+// child's key changed (`moved`).
+void insertSorted(QTreeWidgetItem *parent, QList<KeyedRow> rows, bool moved)
+{
+    if (moved && rows.isEmpty()) {
+        parent->sortChildren(0, Qt::DescendingOrder);
+        return;
+    }
+    if (rows.isEmpty())
+        return;
+    sortRows(rows);
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const KeyedRow &row : qAsConst(rows))
+        items.append(row.second);
+    if (parent->childCount() == 0) {
+        parent->addChildren(items);
+        return;
+    }
+    if (moved || rows.size() > 32) {
+        parent->addChildren(items);
+        parent->sortChildren(0, Qt::DescendingOrder);
+        return;
+    }
+    for (const KeyedRow &row : qAsConst(rows)) {
+        int low = 0;
+        int high = parent->childCount();
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (parent->child(middle)->text(0) >= row.first)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        parent->insertChild(low, row.second);
+    }
+}
+
+} // namespace
+
 bool CGsInfoItem::refreshProjects()
 {
     ++m_generation;
@@ -125,53 +182,58 @@ bool CGsInfoItem::refreshProjects()
         if (id == kLoadMoreKey || !ids.contains(id))
             removeRow(id);
     }
-    RowRebuild rebuild(this, &m_generation);
-    QList<QTreeWidgetItem *> added;
+    // Known rows are updated in place; new rows are made apart from the tree
+    // and put in at their places together, so that the view hears of a
+    // batch once, and the rows are sorted only when a known row's key moved.
+    // Only the rows that have a widget now show it again (asking the view
+    // for a row's widget finds the row among all its siblings).
+    auto *tree = qobject_cast<CXmTreeWidget *>(m_tree);
+    const QHash<QTreeWidgetItem *, QWidget *> shown = tree ? tree->boundRows() : RowWidgets();
+    QList<KeyedRow> added;
+    bool moved = false;
     for (const qint64 id : qAsConst(ids)) {
         TaskBo project;
         if (!CProjectManager::instance()->projectById(project, id, false))
             continue;
         if (QTreeWidgetItem *row = m_rows.value(id)) {
-            updateProjectRow(row, project);
+            moved = updateProjectRow(row, project, shown) || moved;
             continue;
         }
-        addProjectRow(project);
-        if (!rebuild.rowAdded())
-            return false;
+        QTreeWidgetItem *row = makeProjectRow(project);
+        m_rows.insert(id, row);
+        added.append(KeyedRow(row->text(0), row));
     }
     if (!m_item)
         return false;
-    if (m_tree)
-        m_tree->sortItems(0, Qt::DescendingOrder);
+    insertSorted(m_item, added, moved);
     if (CProjectManager::instance()->projectCount(companyId()) > m_rows.size())
         addLoadMoreRow();
     return true;
 }
 
-QTreeWidgetItem *CGsInfoItem::addProjectRow(const TaskBo &project)
+QTreeWidgetItem *CGsInfoItem::makeProjectRow(const TaskBo &project)
 {
     auto *row = new QTreeWidgetItem(QStringList(QString()));
     CXmTreeWidget::markRow(row, CXmTreeWidget::ProjectRow, project.summaryBean.id);
     row->setText(0, sortKey(project));
     row->setSizeHint(0, QSize(0, kProjectRowHeight));
-    m_item->addChild(row);
-    m_rows.insert(project.summaryBean.id, row);
-    refreshSubProjects(row, project);
+    refreshSubProjects(row, project, RowWidgets());
     return row;
 }
 
-void CGsInfoItem::updateProjectRow(QTreeWidgetItem *row, const TaskBo &project)
+bool CGsInfoItem::updateProjectRow(QTreeWidgetItem *row, const TaskBo &project, const RowWidgets &shown)
 {
-    if (m_tree) {
-        if (auto *widget = qobject_cast<CXmInfoItem *>(m_tree->itemWidget(row, 0)))
-            widget->setInfo(row, project);
-    }
-    row->setText(0, sortKey(project));
-    row->setSizeHint(0, QSize(0, kProjectRowHeight));
-    refreshSubProjects(row, project);
+    if (auto *widget = qobject_cast<CXmInfoItem *>(shown.value(row)))
+        widget->setInfo(row, project);
+    const QString key = sortKey(project);
+    const bool moved = row->text(0) != key;
+    if (moved)
+        row->setText(0, key);
+    refreshSubProjects(row, project, shown);
+    return moved;
 }
 
-void CGsInfoItem::refreshSubProjects(QTreeWidgetItem *row, const TaskBo &project)
+void CGsInfoItem::refreshSubProjects(QTreeWidgetItem *row, const TaskBo &project, const RowWidgets &shown)
 {
     QMap<qint64, QTreeWidgetItem *> existing;
     for (int i = row->childCount() - 1; i >= 0; --i) {
@@ -182,22 +244,29 @@ void CGsInfoItem::refreshSubProjects(QTreeWidgetItem *row, const TaskBo &project
         else
             delete row->takeChild(i);
     }
+    QList<KeyedRow> added;
+    bool moved = false;
     for (const qint64 id : project.childIds) {
         TaskBo sub;
         if (!CProjectManager::instance()->projectById(sub, id, false))
             continue;
+        const QString key = sortKey(sub);
         QTreeWidgetItem *child = existing.value(id);
         if (!child) {
-            child = new QTreeWidgetItem(QStringList(QString()));
+            child = new QTreeWidgetItem(QStringList(key));
             CXmTreeWidget::markRow(child, CXmTreeWidget::SubProjectRow, id);
-            row->addChild(child);
-        } else if (m_tree) {
-            if (auto *widget = qobject_cast<CZxmInfoItem *>(m_tree->itemWidget(child, 0)))
-                widget->setInfo(sub);
+            child->setSizeHint(0, QSize(0, kSubRowHeight));
+            added.append(KeyedRow(key, child));
+            continue;
         }
-        child->setText(0, sortKey(sub));
-        child->setSizeHint(0, QSize(0, kSubRowHeight));
+        if (auto *widget = qobject_cast<CZxmInfoItem *>(shown.value(child)))
+            widget->setInfo(sub);
+        if (child->text(0) != key) {
+            child->setText(0, key);
+            moved = true;
+        }
     }
+    insertSorted(row, added, moved);
 }
 
 void CGsInfoItem::removeRow(qint64 id)

@@ -4,9 +4,10 @@
 // holds (with an item per sub-project below it), and a load-more row while
 // the company has more projects on the service than rows here. Every
 // setInfo rebuilds those items from the cache: gone rows are removed, known
-// rows updated, missing rows added one by one with events running between
-// them (RowRebuild). The widgets of those rows are made by the tree while in
-// view (CXmTreeWidget).
+// rows updated, missing rows made apart from the tree and put in at their
+// sorted places in one go (the children stay sorted, so no rebuild sorts the
+// whole tree). The widgets of those rows are made by the tree while in view
+// (CXmTreeWidget).
 //
 // A press on the row expands or collapses it; a press on a company's icon
 // offers to switch to that company's workspace. A red dot tells that a
@@ -19,6 +20,7 @@
 
 #include <core/records/taskbo.h>
 
+#include <QHash>
 #include <QMap>
 #include <QTimer>
 
@@ -74,12 +76,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The rows that have a widget now, with it.
+    using RowWidgets = QHash<QTreeWidgetItem *, QWidget *>;
+
     bool refreshProjects();
-    QTreeWidgetItem *addProjectRow(const TaskBo &project);
-    void updateProjectRow(QTreeWidgetItem *item, const TaskBo &project);
+    // A project's item with its sub-project items, in no tree yet.
+    QTreeWidgetItem *makeProjectRow(const TaskBo &project);
+    // True when the row's sort key changed; a widget of the row in `shown`
+    // shows the record again.
+    bool updateProjectRow(QTreeWidgetItem *item, const TaskBo &project, const RowWidgets &shown);
     // Brings the sub-project items below a project item in line with the
     // project's sub-projects.
-    void refreshSubProjects(QTreeWidgetItem *item, const TaskBo &project);
+    void refreshSubProjects(QTreeWidgetItem *item, const TaskBo &project, const RowWidgets &shown);
     void removeRow(qint64 id);
     void addLoadMoreRow();
     void toggle();

@@ -14,6 +14,23 @@ namespace {
 constexpr qint64 kPersonalId = CGsInfoItem::kPersonalId;
 constexpr int kCompanyRowHeight = 60;
 
+// Where a company row of this key goes among the top-level rows, which are
+// sorted descending by key (the company's id as text): after those of a key
+// not below its own.
+int sortedPlace(QTreeWidget *tree, const QString &key)
+{
+    int low = 0;
+    int high = tree->topLevelItemCount();
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (tree->topLevelItem(middle)->text(0) >= key)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 } // namespace
 
 CGsXmsController::CGsXmsController(QObject *)
@@ -37,9 +54,9 @@ void CGsXmsController::reload()
     QPointer<CGsXmsController> self(this);
     if (!refreshCompanies() || self.isNull() || !m_tree)
         return;
+    // The company rows went in at their places and each company keeps its
+    // own rows sorted: nothing sorts the whole tree.
     refreshPersonalRow();
-    if (!self.isNull() && m_tree)
-        m_tree->sortItems(0, Qt::DescendingOrder);
 }
 
 bool CGsXmsController::refreshCompanies()
@@ -90,7 +107,7 @@ bool CGsXmsController::showCompany(const TaskBo &record, bool *added)
         CXmTreeWidget::markRow(item, CXmTreeWidget::CompanyRow, id);
         item->setText(0, QString::number(id));
         item->setSizeHint(0, QSize(0, kCompanyRowHeight));
-        m_tree->addTopLevelItem(item);
+        m_tree->insertTopLevelItem(sortedPlace(m_tree, item->text(0)), item);
         m_tree->setItemWidget(item, 0, row);
         m_rows.insert(id, item);
         *added = true;

@@ -152,13 +152,16 @@ void CXmsWidget::onResponseGetGsXms(qlonglong)
 void CXmsWidget::paintEvent(QPaintEvent *)
 {
     if (isVisible()) {
+        // The first lists are waited for: they are built at once, and the
+        // rest of their burst is gathered for the next rebuild.
+        const int delay = m_waiting ? 0 : kRebuildDelayMs;
         if (m_projectsChanged) {
             m_projectsChanged = false;
-            m_projectsTimer.start();
+            m_projectsTimer.start(delay);
         }
         if (m_companyChanged) {
             m_companyChanged = false;
-            m_companyTimer.start();
+            m_companyTimer.start(delay);
         }
     }
     QStyleOption option;

@@ -2,11 +2,12 @@
 // project tree and its controller, rebuilds the tree when the projects
 // manager announces new lists (deferred: a flag, then 100 ms after the next
 // visible paint, so a burst of announcements costs one rebuild and a hidden
-// frame rebuilds nothing), shows a loading page, the "no projects" page or
-// the tree, and checks with the service whether the user may enter a project
-// before it tells its host that the project was chosen. A list that does not
-// come while the loading page shows ends the wait: the failure page offers
-// to ask again (signal_retry).
+// frame rebuilds nothing; while the loading page shows, the user waits for
+// the list, and it is built right after that paint), shows a loading page,
+// the "no projects" page or the tree, and checks with the service whether
+// the user may enter a project before it tells its host that the project was
+// chosen. A list that does not come while the loading page shows ends the
+// wait: the failure page offers to ask again (signal_retry).
 //
 // GUI thread only.
 #pragma once

@@ -110,21 +110,25 @@ void CXmTreeWidget::bindRowsInView()
     }
     // Rows are measured before any widget is set: each widget set makes the
     // view lay out every row again at its next measurement, and a measured
-    // row's place is the sum of the heights of all rows above it.
+    // row's place is the sum of the heights of all rows above it. The places
+    // of the rows walked are kept for placing their widgets below.
+    m_placed.clear();
     const int bottom = viewport()->height();
-    int top = item ? visualItemRect(item).top() : 0;
+    const QRect first = item ? QTreeWidget::visualRect(indexFromItem(item)) : QRect();
+    int top = first.top();
     int beyond = 0;
     QList<QTreeWidgetItem *> unbound;
     for (; item; item = itemBelow(item)) {
         if (top > bottom && ++beyond > kAround)
             break;
-        const int height = item->sizeHint(0).height();
-        top += height > 0 ? height : visualItemRect(item).height();
+        const QModelIndex index = indexFromItem(item);
+        const int height = rowHeight(index);
+        m_placed.insert(item, QRect(first.left(), top + verticalOffset(), first.width(), height));
+        top += height;
         const int kind = rowKind(item);
         if (kind == CompanyRow || kind == 0)
             continue;
-        const QPersistentModelIndex index(indexFromItem(item));
-        wanted.insert(index);
+        wanted.insert(QPersistentModelIndex(index));
         if (!itemWidget(item, 0))
             unbound.append(item);
     }
@@ -140,7 +144,8 @@ void CXmTreeWidget::bindRowsInView()
     }
     // A widget set on a row asks the view to lay out every row again, and a
     // row's place costs the heights of all rows above it. The rows and their
-    // heights stand, so the widgets are all set first and then only placed.
+    // heights stand, so the widgets are all set first and then only placed,
+    // at the places measured above.
     m_placingWidgets = true;
     for (QTreeWidgetItem *item : qAsConst(unbound)) {
         QWidget *widget = makeRowWidget(item);
@@ -155,6 +160,32 @@ void CXmTreeWidget::bindRowsInView()
     }
     executeDelayedItemsLayout();
     m_placingWidgets = false;
+    m_placed.clear();
+}
+
+QRect CXmTreeWidget::visualRect(const QModelIndex &index) const
+{
+    // While the widgets of a bind are placed, the view asks for the place of
+    // every row widget; finding a row's place itself would walk every row
+    // above it, once per widget.
+    if (m_placingWidgets && index.isValid() && index.column() == 0 && index.model() == model()) {
+        const auto placed = m_placed.constFind(itemFromIndex(index));
+        if (placed != m_placed.constEnd())
+            return placed->translated(0, -verticalOffset());
+    }
+    return QTreeWidget::visualRect(index);
+}
+
+QHash<QTreeWidgetItem *, QWidget *> CXmTreeWidget::boundRows() const
+{
+    QHash<QTreeWidgetItem *, QWidget *> rows;
+    for (const QPersistentModelIndex &index : m_bound) {
+        if (!index.isValid())
+            continue;
+        if (QWidget *widget = indexWidget(index))
+            rows.insert(itemFromIndex(index), widget);
+    }
+    return rows;
 }
 
 void CXmTreeWidget::keepRowWidget(QTreeWidgetItem *item)

@@ -13,7 +13,9 @@
 // (hidden) and shows the next row of its kind that comes into view: a jump
 // fills a screen of kept rows instead of making them anew. A row's lasting state therefore lives on its item
 // (expanded) or in its maker (a company's load-more wait), never only in its widget. The widgets are made
-// inside the view and take their looks from the tree's one style sheet; setting one lays out no other row.
+// inside the view and take their looks from the tree's one style sheet; setting one lays out no other row,
+// and while a bind places them the tree gives their places from its own measure of the rows in view (the
+// view's own measure of a row's place sums the heights of every row above it).
 //
 // The tree forwards the change of the current row to the row widgets
 // (ISelectAbleItem) and relays its rows' clicks as its own signals.
@@ -57,9 +59,13 @@ public:
     void bindRowsInView();
     // The number of rows whose widget the tree made and still holds.
     int boundRowCount() const { return m_bound.size(); }
+    // Those rows with their widgets (a row's widget asked of the view costs
+    // a search of the row among its siblings; these are known).
+    QHash<QTreeWidgetItem *, QWidget *> boundRows() const;
 
     // While row widgets are set, places them without laying out the rows.
     void doItemsLayout() override;
+    QRect visualRect(const QModelIndex &index) const override;
 
 signals:
     void signal_projectClicked(qlonglong projectId);
@@ -86,6 +92,9 @@ private:
     void keepRowWidget(QTreeWidgetItem *item);
 
     QList<QPersistentModelIndex> m_bound;
+    // The places (in the contents, before scrolling) of the rows a bind
+    // measured, while it places their widgets.
+    QHash<const QTreeWidgetItem *, QRect> m_placed;
     // Row widgets taken off their rows, hidden, by the kind of row they show.
     QHash<int, QList<QPointer<QWidget>>> m_spare;
     bool m_bindQueued = false;

@@ -6,15 +6,14 @@
 #include <core/responsecheck.h>
 #include <data/projects/cprojectmanager.h>
 #include <projects/members/cmessagewidget.h>
+#include <projects/members/ctimelinerowwidgets.h>
 #include <widgets/ctools.h>
 #include <widgets/lists/clistwidget.h>
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMovie>
-#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
@@ -29,6 +28,33 @@ enum Page { EmptyPage = 0, ListPage = 1 };
 const QString kNoData = QStringLiteral("没有任何动态");
 const QString kFailed = QStringLiteral("动态加载失败");
 const QString kSortPrefix(8, QLatin1Char(' '));
+
+// The feed's list. Each row added to a list that has row widgets makes the
+// view lay out every row at once to place those widgets again; while a pass
+// adds its rows they are placed once, at its end.
+class FeedList : public CListWidget
+{
+public:
+    using CListWidget::CListWidget;
+
+    void beginRows() { m_adding = true; }
+    void endRows()
+    {
+        m_adding = false;
+        executeDelayedItemsLayout();
+        updateEditorGeometries();
+    }
+
+protected:
+    void updateEditorGeometries() override
+    {
+        if (!m_adding)
+            CListWidget::updateEditorGeometries();
+    }
+
+private:
+    bool m_adding = false;
+};
 
 qint64 projectOfTag(const QVariant &tag)
 {
@@ -128,7 +154,7 @@ void CProjectDynamicPage::buildForm()
     auto *listLayout = new QVBoxLayout(listPage);
     listLayout->setSpacing(0);
     listLayout->setContentsMargins(0, 0, 0, 0);
-    m_list = new CListWidget(listPage);
+    m_list = new FeedList(listPage);
     m_list->setObjectName(QStringLiteral("listWidget"));
     m_list->setStyleSheet(QStringLiteral(
         "QListWidget{background:#ffffff;border:0px;}"
@@ -244,6 +270,7 @@ void CProjectDynamicPage::currentIndexChanged(int)
 {
     ++m_generation;
     m_wantedRows = kRowsPerPass;
+    m_resumeAt = 0;
     m_list->clearAll();
     m_days.clear();
     m_fillActivities = true;
@@ -272,6 +299,7 @@ void CProjectDynamicPage::paintEvent(QPaintEvent *event)
         m_reset = false;
         ++m_generation;
         m_wantedRows = kRowsPerPass;
+        m_resumeAt = 0;
         m_days.clear();
         m_list->hideLoadingRow();
         m_list->clear();
@@ -280,9 +308,7 @@ void CProjectDynamicPage::paintEvent(QPaintEvent *event)
         m_fillMembers = false;
         rebuildFilter();
     }
-    // The pass yields to the event loop; it runs right after this paint, not
-    // inside it, so that whatever those events do (even deleting the tab)
-    // happens outside the painting.
+    // The pass runs right after this paint, not inside it.
     if (m_fillActivities && isVisible()) {
         m_fillActivities = false;
         QMetaObject::invokeMethod(this, &CProjectDynamicPage::addActivityRows, Qt::QueuedConnection);
@@ -319,24 +345,26 @@ void CProjectDynamicPage::rebuildFilter()
 
 void CProjectDynamicPage::addActivityRows()
 {
-    // A pass asked for while another yields runs after it, never inside it:
-    // two walks over one list would each add their 26 rows.
-    if (m_passRunning) {
-        m_fillActivities = true;
-        return;
-    }
     BehSummaryPage page;
     if (!CProjectManager::instance()->processPage(m_projectId, page))
         return;
-    m_passRunning = true;
     const qint64 filter = filterValue();
-    const int generation = ++m_generation;
-    QPointer<CProjectDynamicPage> guard(this);
+    ++m_generation;
+    const QList<BehSummaryBean> &records = page.entries.list;
+    // A pass goes on where the last one stopped while the records before
+    // that place are the same, so that it costs its own rows only; else it
+    // walks from the start (rows shown already are skipped).
+    int next = 0;
+    if (m_resumeAt > 0 && m_resumeAt <= records.size() && records.at(m_resumeAt - 1).id == m_resumeAfterId)
+        next = m_resumeAt;
     const int wanted = m_wantedRows - recordRowCount();
+    const int firstNew = m_list->count();
+    QSet<CMessageWidget *> touched;
     int added = 0;
-    for (const BehSummaryBean &record : qAsConst(page.entries.list)) {
-        if (added >= wanted)
-            break;
+    auto *list = static_cast<FeedList *>(m_list);
+    list->beginRows();
+    for (; next < records.size() && added < wanted; ++next) {
+        const BehSummaryBean &record = records.at(next);
         if (filter != 0 && filter != record.belongToResId)
             continue;
         const QString day = record.createTimeText.left(10);
@@ -353,44 +381,48 @@ void CProjectDynamicPage::addActivityRows()
             m_list->setItemWidget(item, header);
             m_days.insert(day, item);
         }
-        if (header->addMessageItem(record))
+        if (header->addMessageItem(record)) {
             ++added;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        // The tab went, or a newer pass (a reset, a filter change) began.
-        if (!guard)
-            return;
-        if (generation != m_generation) {
-            finishPass();
-            return;
+            touched.insert(header);
         }
-        update();
     }
-    if (added > 0)
+    m_resumeAt = next;
+    m_resumeAfterId = next > 0 ? records.at(next - 1).id : 0;
+    // The feed comes newest first: the new rows then follow the old ones and
+    // the list needs no sort; only rows out of that order sort it.
+    if (added > 0 && !sortedFrom(firstNew - 1))
         m_list->sortItems(Qt::DescendingOrder);
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (auto *header = qobject_cast<CMessageWidget *>(m_list->itemWidget(m_list->item(i))))
-            header->sortItems();
-    }
+    for (CMessageWidget *header : qAsConst(touched))
+        header->sortItems();
+    list->endRows();
+    // The widgets of the rows now in view, before the next paint shows them.
+    if (added > 0)
+        CTimelineRowWidgets::of(m_list)->refresh();
     if (m_list->count() > 0) {
         m_stack->setCurrentIndex(ListPage);
     } else {
         showEmptyState(false);
     }
-    finishPass();
+    update();
 }
 
-void CProjectDynamicPage::finishPass()
+bool CProjectDynamicPage::sortedFrom(int row) const
 {
-    m_passRunning = false;
-    if (m_fillActivities)
-        update();
+    QString previous;
+    for (int i = qMax(0, row); i < m_list->count(); ++i) {
+        const QString text = m_list->item(i)->text();
+        if (i > qMax(0, row) && text > previous)
+            return false;
+        previous = text;
+    }
+    return true;
 }
 
 int CProjectDynamicPage::recordRowCount() const
 {
     int rows = 0;
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (auto *header = qobject_cast<CMessageWidget *>(m_list->itemWidget(m_list->item(i))))
+    for (QListWidgetItem *item : m_days) {
+        if (auto *header = qobject_cast<CMessageWidget *>(m_list->itemWidget(item)))
             rows += header->rowItems().size();
     }
     return rows;

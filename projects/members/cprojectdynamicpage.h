@@ -6,10 +6,12 @@
 // reaches its bottom.
 //
 // Rendering is deferred to the next paint while the tab shows: an answer
-// only raises a flag; that paint queues the pass. One pass adds at most 26 rows, yielding to the event
-// loop (user input excluded) after each record; a pass stops at once when the
-// tab was destroyed meanwhile or a newer pass started. A failed or unanswered
-// request ends the loading state with an error and a retry.
+// only raises a flag; that paint queues the pass. One pass adds at most 26
+// rows in one go, going on from the record where the last pass stopped, and
+// sorts the list only when its new rows are out of the feed's newest-first
+// order (and only the days it added to), so a pass costs the same however
+// many rows show. A failed or unanswered request ends the loading state with
+// an error and a retry.
 //
 // GUI thread only.
 #pragma once
@@ -68,7 +70,8 @@ private:
     void buildForm();
     void rebuildFilter();
     void addActivityRows();
-    void finishPass();
+    // The list's rows from `row` on are in descending order of their texts.
+    bool sortedFrom(int row) const;
     void showEmptyState(bool loading);
     void showFailure();
     qint64 filterValue() const;
@@ -77,12 +80,15 @@ private:
     bool m_fillActivities = true;
     bool m_fillMembers = false;
     bool m_reset = false;
-    bool m_passRunning = false;
     int m_generation = 0;
     // Rows the feed should show: a pass fills up to it, reaching the bottom
     // raises it by a pass, so a second answer for the same records shows no
     // more than the first.
     int m_wantedRows = kRowsPerPass;
+    // Where the next pass goes on in the cached records, and the id of the
+    // record before that place (the records may have changed since).
+    int m_resumeAt = 0;
+    qint64 m_resumeAfterId = 0;
     QMap<QString, QListWidgetItem *> m_days;
     QMovie *m_movie;
     QComboBox *m_combo;

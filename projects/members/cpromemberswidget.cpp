@@ -142,6 +142,8 @@ void CProMembersWidget::clearCards()
 {
     qDeleteAll(m_cards);
     m_cards.clear();
+    qDeleteAll(m_spareCards);
+    m_spareCards.clear();
 }
 
 void CProMembersWidget::showEvent(QShowEvent *event)
@@ -214,14 +216,20 @@ void CProMembersWidget::showMembers()
 
     // Members gone leave; the others keep their order, new ones come in at
     // their place in the project's list.
-    for (int i = m_order.size() - 1; i >= 0; --i) {
-        const qint64 id = m_order.at(i);
-        if (!ids.contains(id)) {
-            delete m_cards.take(id);
-            m_members.remove(id);
-            m_order.removeAt(i);
+    QList<qint64> staying;
+    staying.reserve(m_order.size());
+    for (const qint64 id : qAsConst(m_order)) {
+        if (ids.contains(id)) {
+            staying.append(id);
+            continue;
         }
+        if (CMemberItem *card = m_cards.take(id)) {
+            card->hide();
+            m_spareCards.append(card);
+        }
+        m_members.remove(id);
     }
+    m_order = staying;
     for (int position = 0; position < ordered.size(); ++position) {
         const TaskMemberBean &member = *ordered.at(position);
         const bool known = m_members.contains(member.resourceId);
@@ -264,26 +272,37 @@ void CProMembersWidget::buildVisibleCards()
     QSet<qint64> wanted;
     for (int i = first; i <= last; ++i)
         wanted.insert(m_order.at(i));
+    // Cards of members that left the rows kept show the members coming into
+    // view: a jump refills a screen of cards instead of making them anew.
+    QList<CMemberItem *> spare;
     for (auto it = m_cards.begin(); it != m_cards.end();) {
         if (wanted.contains(it.key())) {
             ++it;
             continue;
         }
-        delete it.value();
+        spare.append(it.value());
         it = m_cards.erase(it);
     }
+    spare += m_spareCards;
+    m_spareCards.clear();
     for (int i = first; i <= last; ++i) {
         const qint64 id = m_order.at(i);
         CMemberItem *card = m_cards.value(id);
         if (!card) {
-            card = new CMemberItem(m_canvas);
+            card = spare.isEmpty() ? new CMemberItem(m_canvas) : spare.takeLast();
             card->setProject(m_project);
             card->setMember(m_members.value(id));
             m_cards.insert(id, card);
         }
         card->move(kPadding + (i % perRow) * (kCard.width() + kSpacing), kPadding + (i / perRow) * rowHeight);
-        card->show();
+        if (card->isHidden())
+            card->show();
     }
+    for (CMemberItem *card : qAsConst(spare)) {
+        if (!card->isHidden())
+            card->hide();
+    }
+    m_spareCards = spare;
 }
 
 QString CProMembersWidget::titleText() const

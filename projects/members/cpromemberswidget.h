@@ -8,8 +8,10 @@
 // answer for the shown project marks the tab, and the next paint while it
 // shows renders: one entry per person (a project may list one twice), cards
 // of members gone removed, the others kept in place. The area holds a row per
-// member but builds cards only for the rows in view and a row or two around
-// them, so a project of thousands of members opens and scrolls at once.
+// member but has cards only for the rows in view and a row or two around
+// them, and fills the cards that leave those rows again with the members
+// coming into view, so a project of thousands of members opens and scrolls
+// at once.
 //
 // GUI thread only.
 #pragma once
@@ -73,6 +75,8 @@ private:
     TaskBo m_project;
     QHash<qint64, TaskMemberBean> m_members;
     QHash<qint64, CMemberItem *> m_cards;
+    // Cards kept hidden for the members that come into view next.
+    QList<CMemberItem *> m_spareCards;
     QList<qint64> m_order;
     QLabel *m_title;
     QPushButton *m_btnManagers;

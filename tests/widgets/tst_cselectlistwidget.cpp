@@ -9,6 +9,7 @@
 #include <widgets/dialogs/ctippopwidget.h>
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -208,6 +209,7 @@ private slots:
     void smallTreesMakeEveryRowLargeOnesOnlyInView_data();
     void smallTreesMakeEveryRowLargeOnesOnlyInView();
     void largeTreeMakesRowsAsTheyScrollIntoView();
+    void rowsLookAsTheirViewStylesThem();
 
 private:
     static QVariantList company();
@@ -476,6 +478,46 @@ void TestSelectTree::largeTreeMakesRowsAsTheyScrollIntoView()
     emit tree.itemClicked(company, 0);
     QVERIFY(!company->isExpanded());
     QTRY_COMPARE(tree.memberWidgetCount(), 1);
+}
+
+// Picker rows carry no sheet of their own: both views style them. A row made
+// outside its view's viewport, or a view without the rows' sheet, shows the
+// plain toolkit look (a wider default font, no picked shade, a bordered
+// remove button).
+void TestSelectTree::rowsLookAsTheirViewStylesThem()
+{
+    QWidget window;
+    window.resize(640, 300);
+    auto *tree = new CSelectTreeWidget(&window);
+    tree->setGeometry(0, 0, 300, 300);
+    auto *list = new CSelectListWidget(&window);
+    list->setGeometry(320, 0, 310, 300);
+    tree->setItems({person(2001, "王五"), person(2002, "赵六")});
+    tree->setCheckedIds({2002});
+    list->addSelectItem(person(2001, "王五"), false);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    auto *unpicked
+        = qobject_cast<CSelectListItemWidget *>(tree->itemWidget(tree->memberRows(2001).first(), 0));
+    auto *picked = qobject_cast<CSelectListItemWidget *>(tree->itemWidget(tree->memberRows(2002).first(), 0));
+    auto *listed = qobject_cast<CSelectListItemWidget *>(list->itemWidget(list->item(0)));
+    QVERIFY(unpicked && picked && listed);
+    for (CSelectListItemWidget *row : {unpicked, picked, listed}) {
+        auto *name = row->findChild<QLabel *>(QStringLiteral("labelName"));
+        QCOMPARE(name->font().pixelSize(), 14);
+        QCOMPARE(name->palette().color(QPalette::WindowText), QColor(102, 102, 102));
+    }
+    // The row's background, beside the picture: white, or grey once picked.
+    auto shade = [](QWidget *row) { return row->grab().toImage().pixelColor(5, row->height() / 2); };
+    QTRY_COMPARE(shade(unpicked), QColor(0xff, 0xff, 0xff));
+    QCOMPARE(shade(picked), QColor(0xdb, 0xdb, 0xdb));
+    QCOMPARE(shade(listed), QColor(0xff, 0xff, 0xff));
+    // The remove button is a bare picture: no frame in its corner.
+    QPushButton *remove = removeButton(listed);
+    QVERIFY(remove->isVisible());
+    const QImage button = remove->grab().toImage();
+    QCOMPARE(button.pixelColor(1, 1), button.pixelColor(button.width() / 2, 1));
 }
 
 ORV_TEST_CLASS(TestSelectList);

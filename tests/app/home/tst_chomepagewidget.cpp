@@ -536,9 +536,20 @@ void TestHomePageWidget::tenThousandTasksShowWithRowWidgetsOnlyNearTheView()
     CListWidget *list = page->taskList();
     QListWidgetItem *middle = list->item(5000);
     list->scrollToItem(middle, QAbstractItemView::PositionAtTop);
-    QTRY_VERIFY(list->itemWidget(middle));
-    QVERIFY(!list->itemWidget(list->item(0)));
+    QTRY_VERIFY(page->rowWidget(middle));
+    QVERIFY(!page->rowWidget(list->item(0)));
     QVERIFY(page->rowWidgetCount() < 60);
+    // The rows there show their own tasks, in widgets kept from the top
+    // rather than made anew.
+    for (int row = 5000; row < 5005; ++row) {
+        CWdRwItemWidget *widget = page->rowWidget(list->item(row));
+        QVERIFY(widget && widget->isVisible());
+        QCOMPARE(widget->geometry().top(), list->visualItemRect(list->item(row)).top());
+        QCOMPARE(widget->task().id, list->item(row)->data(CListWidget::RecordIdRole).toLongLong());
+        QCOMPARE(widget->findChild<QLabel *>(QStringLiteral("label"))->toolTip(),
+            QStringLiteral("任务 %1").arg(widget->task().id));
+    }
+    QVERIFY(list->viewport()->findChildren<CWdRwItemWidget *>().size() < 60);
 }
 
 void TestHomePageWidget::theHomeGuideEndsWhenAnotherPageOpens()

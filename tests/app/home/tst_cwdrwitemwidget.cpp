@@ -162,9 +162,15 @@ void TestWdRwItemWidget::finishedTasksAreGreyAndStruckThrough()
     row.setTaskInfo(task(2001, status));
     auto *title = child<QLabel>(&row, "label");
     QCOMPARE(title->toolTip(), QStringLiteral("整理需求文档并提交评审"));
-    QCOMPARE(title->styleSheet().contains(QStringLiteral("line-through")), struck);
-    QVERIFY(title->styleSheet().contains(QStringLiteral("color: ") + colour));
+    // The look the sheet gives the title once polished: its font and colour.
+    row.ensurePolished();
+    QCOMPARE(title->font().strikeOut(), struck);
+    QCOMPARE(title->palette().color(QPalette::WindowText), QColor(colour));
     QCOMPARE(row.isFinished(), struck);
+    // A row filled again with a task of the other state takes that look.
+    row.setTaskInfo(task(2001, struck ? 0 : 1));
+    QCOMPARE(title->font().strikeOut(), !struck);
+    QCOMPARE(title->palette().color(QPalette::WindowText), QColor(struck ? "#666666" : "#999999"));
 }
 
 void TestWdRwItemWidget::urgencyStripe_data()

@@ -4,6 +4,7 @@
 #include "deskwalk.h"
 
 #include <app/home/chomepagewidget.h>
+#include <app/home/cwdrwitemwidget.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>
@@ -38,7 +39,7 @@ void walkTaskDialog(DeskWalk &walk)
     QWidget *row = nullptr;
     QVERIFY(d.waitFor([&] {
         for (int i = 0; i < home->taskList()->count(); ++i) {
-            QWidget *candidate = home->taskList()->itemWidget(home->taskList()->item(i));
+            QWidget *candidate = home->rowWidget(home->taskList()->item(i));
             for (QLabel *label : candidate ? candidate->findChildren<QLabel *>() : QList<QLabel *>()) {
                 if (label->text().startsWith(QStringLiteral("网关远程配置")))
                     row = candidate;

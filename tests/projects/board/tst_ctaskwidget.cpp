@@ -178,10 +178,25 @@ void TestTaskWidget::cardsOnlyForRowsInView()
     QCOMPARE(column.list()->count(), 1000);
     QVERIFY2(cards() < 30, qPrintable(QString::number(cards())));
     QVERIFY(column.list()->cardAt(0));
+    const int made = cards();
     column.list()->scrollToBottom();
     QVERIFY(column.list()->cardAt(999));
     QCOMPARE(column.list()->cardAt(999)->task().id, 4300999);
     QTRY_VERIFY(cards() < 60);
+    // The cards at the bottom are those made at the top, filled again.
+    QCOMPARE(cards(), made);
+    for (int row = 990; row < 1000; ++row) {
+        CTaskItem *card = column.list()->cardAt(row);
+        QVERIFY(card && card->isVisible());
+        QCOMPARE(card->task().id, qint64(4300000 + row));
+        QCOMPARE(card->geometry().top(), column.list()->visualItemRect(column.list()->item(row)).top());
+    }
+    QVERIFY(!column.list()->cardAt(0));
+    // And back at the top.
+    column.list()->scrollToTop();
+    QVERIFY(column.list()->cardAt(0));
+    QCOMPARE(column.list()->cardAt(0)->task().id, qint64(4300000));
+    QCOMPARE(cards(), made);
 }
 
 void TestTaskWidget::rightsOfCreatorAndOthers_data()

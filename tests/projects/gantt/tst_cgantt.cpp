@@ -8,12 +8,17 @@
 #include "ganttfixture.h"
 
 #include <projects/gantt/cgantt.h>
+#include <projects/gantt/cgantttask.h>
 #include <projects/gantt/ctaskglobal.h>
+#include <projects/gantt/ganttrowcontroller.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 
 #include <KGantt/KGanttGraphicsView>
+#include <KGantt/KGanttTreeViewRowController>
+#include <KGantt/KGanttView>
 
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTreeView>
 #include <QtTest>
@@ -78,6 +83,7 @@ private slots:
     void clickScrollsBarTo10PxFromLeft();
     void everyGroupExpandedAfterRebuild();
     void editorsOnlyForRowsInView();
+    void rowPlacesAreTheTreesAfterEveryChange();
     void emptyProjectShowsNotice();
 
 private:
@@ -229,6 +235,79 @@ void TestGantt::editorsOnlyForRowsInView()
     QVERIFY(m_gantt->taskGlobal()->ganttTaskItemWidget(1198));
     QTRY_VERIFY(!m_gantt->taskGlobal()->ganttTaskWidget(4200001));
     QVERIFY(m_gantt->openEditorCount() < 30);
+}
+
+void TestGantt::rowPlacesAreTheTreesAfterEveryChange()
+{
+    QList<QByteArray> groups;
+    for (int g = 0; g < 8; ++g) {
+        QList<QByteArray> tasks;
+        for (int t = 0; t < 4; ++t)
+            tasks << taskJson(2000 + g * 10 + t, 4300001 + g, 2 + t);
+        groups << groupJson(4300001 + g, kProject, tasks);
+    }
+    QVERIFY(load(kProject, groups));
+    KGantt::View *view = m_gantt->view();
+    QTreeView *tree = m_gantt->treeView();
+    // What the tree itself says of every row, as KGantt's own controller
+    // reads it.
+    KGantt::TreeViewRowController measured(tree, view->ganttProxyModel());
+    const auto sameAsTheTree = [&](const char *when) {
+        KGantt::AbstractRowController *rows = view->rowController();
+        // The chart's own controller, which keeps the places.
+        if (!dynamic_cast<GanttRowController *>(rows))
+            return QStringLiteral("%1: not the chart's controller").arg(QLatin1String(when));
+        // Every row of the plan, shown or in a closed group.
+        QAbstractItemModel *proxy = view->ganttProxyModel();
+        for (int group = 0; group < proxy->rowCount(); ++group) {
+            const QModelIndex groupIndex = proxy->index(group, 0);
+            for (int task = -1; task < proxy->rowCount(groupIndex); ++task) {
+                const QModelIndex row = task < 0 ? groupIndex : proxy->index(task, 0, groupIndex);
+                if (rows->isRowVisible(row) != measured.isRowVisible(row))
+                    return QStringLiteral("%1, group %2 task %3: shown or not")
+                        .arg(QLatin1String(when))
+                        .arg(group)
+                        .arg(task);
+            }
+        }
+        QModelIndex index = view->ganttProxyModel()->index(0, 0);
+        int count = 0;
+        for (; index.isValid(); index = measured.indexBelow(index), ++count) {
+            const KGantt::Span kept = rows->rowGeometry(index);
+            const KGantt::Span own = measured.rowGeometry(index);
+            if (kept.start() != own.start() || kept.length() != own.length())
+                return QStringLiteral("%1, row %2: %3+%4 against %5+%6")
+                    .arg(QLatin1String(when))
+                    .arg(count)
+                    .arg(kept.start())
+                    .arg(kept.length())
+                    .arg(own.start())
+                    .arg(own.length());
+        }
+        return count > 0 ? QString() : QStringLiteral("%1: no rows").arg(QLatin1String(when));
+    };
+    QCOMPARE(sameAsTheTree("built"), QString());
+    // A group closed and opened again by its button.
+    emit m_gantt->taskGlobal()->signal_expand(true, 4300003);
+    QVERIFY(!tree->isExpanded(m_gantt->model()->index(2, 0)));
+    QCOMPARE(sameAsTheTree("closed"), QString());
+    // Its editor, made again after a scroll away and back, shows it closed.
+    tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
+    QTRY_VERIFY(!m_gantt->taskGlobal()->ganttTaskWidget(4300003));
+    tree->verticalScrollBar()->setValue(0);
+    QTRY_VERIFY(m_gantt->taskGlobal()->ganttTaskWidget(4300003));
+    QVERIFY(m_gantt->taskGlobal()->ganttTaskWidget(4300003)->expandButton()->isChecked());
+    QVERIFY(!m_gantt->taskGlobal()->ganttTaskWidget(4300001)->expandButton()->isChecked());
+    emit m_gantt->taskGlobal()->signal_expand(false, 4300003);
+    QCOMPARE(sameAsTheTree("opened"), QString());
+    // Scrolled down, and the plan answered again with a task more.
+    tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum() / 2);
+    QCOMPARE(sameAsTheTree("scrolled"), QString());
+    groups[1] = groupJson(4300002, kProject,
+        {taskJson(2010, 4300002, 2), taskJson(2011, 4300002, 3), taskJson(2012, 4300002, 4),
+            taskJson(2013, 4300002, 5), taskJson(2014, 4300002, 6)});
+    QVERIFY(load(kProject, groups));
+    QCOMPARE(sameAsTheTree("answered again"), QString());
 }
 
 void TestGantt::emptyProjectShowsNotice()

@@ -58,6 +58,22 @@ void ProjectWorld::addProjects(qint64 firstId, int n, qint64 companyId, const QS
 
 QVariantMap ProjectWorld::taskBo(const Project &p) const
 {
+    return taskBo(p, childrenIndex());
+}
+
+QHash<qint64, QList<const Project *>> ProjectWorld::childrenIndex() const
+{
+    QHash<qint64, QList<const Project *>> children;
+    for (const Project &p : m_projects) {
+        if (p.parentId != 0)
+            children[p.parentId].append(&p);
+    }
+    return children;
+}
+
+QVariantMap ProjectWorld::taskBo(
+    const Project &p, const QHash<qint64, QList<const Project *>> &children) const
+{
     QVariantMap summary {{"id", p.id}, {"title", p.title}, {"tcategory", 1}, {"tstate", p.state},
         {"important", p.important}, {"progress", p.progress}, {"parentId", p.parentId},
         {"ownerType", p.companyId != 0 ? kCompany : kPersonal},
@@ -71,19 +87,18 @@ QVariantMap ProjectWorld::taskBo(const Project &p) const
     if (!p.daysRemaining.isEmpty())
         summary.insert("daysRemaining", p.daysRemaining);
     QVariantList subs;
-    for (const Project &child : m_projects) {
-        if (child.parentId == p.id)
-            subs << taskBo(child);
-    }
+    for (const Project *child : children.value(p.id))
+        subs << taskBo(*child, children);
     return {{"summaryBean", summary}, {"subList", subs}};
 }
 
 QVariantList ProjectWorld::topLevel(qint64 companyId) const
 {
+    const QHash<qint64, QList<const Project *>> children = childrenIndex();
     QVariantList out;
     for (const Project &p : m_projects) {
         if (p.parentId == 0 && p.companyId == companyId)
-            out << taskBo(p);
+            out << taskBo(p, children);
     }
     return out;
 }

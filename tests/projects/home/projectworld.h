@@ -10,6 +10,8 @@
 
 #include <support/service/servicefixture.h>
 
+#include <QHash>
+#include <QList>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -68,6 +70,9 @@ public:
 
 private:
     QVariantList topLevel(qint64 companyId) const;
+    // Each project's sub-projects, by the parent's id, in the order of ids.
+    QHash<qint64, QList<const Project *>> childrenIndex() const;
+    QVariantMap taskBo(const Project &project, const QHash<qint64, QList<const Project *>> &children) const;
 
     QMap<qint64, QString> m_companies;
     QMap<qint64, Project> m_projects;

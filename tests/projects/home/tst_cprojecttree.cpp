@@ -64,6 +64,17 @@ CGsInfoItem *companyRow(QTreeWidget *tree, qint64 id)
     return item ? qobject_cast<CGsInfoItem *>(tree->itemWidget(item, 0)) : nullptr;
 }
 
+// The ids of a row's children, in the tree's order (no load-more row).
+QList<qint64> childIds(QTreeWidgetItem *parent)
+{
+    QList<qint64> ids;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        if (CXmTreeWidget::rowKind(parent->child(i)) != CXmTreeWidget::LoadMoreRow)
+            ids << CXmTreeWidget::rowId(parent->child(i));
+    }
+    return ids;
+}
+
 QTreeWidgetItem *childWithId(QTreeWidgetItem *parent, qint64 id)
 {
     for (int i = 0; parent && i < parent->childCount(); ++i) {
@@ -94,6 +105,7 @@ private slots:
     void companyRows_data();
     void companyRows();
     void loadMoreRowFollowsTheCompanyTotal();
+    void rowsStayInTheOrderOfTheirLastChange();
     void loadMoreStopsWaitingWhenThePageFails();
     void pressesOnProjectRows();
     void refusalExpandsACollapsedProjectWithSubProjects_data();
@@ -200,6 +212,57 @@ void TestProjectTree::loadMoreRowFollowsTheCompanyTotal()
     QVERIFY(page.wait());
     frame->controller()->reload();
     QCOMPARE(topItem(frame->tree(), kNine)->childCount(), 25);
+}
+
+void TestProjectTree::rowsStayInTheOrderOfTheirLastChange()
+{
+    // Days of the last change, all different: the second page's rows fall
+    // between those of the first.
+    QMap<qint64, int> day;
+    QList<qint64> nineIds;
+    for (int i = 0; i < 25; ++i) {
+        nineIds << 1001 + i;
+        day.insert(1001 + i, (i * 7) % 25);
+        m_world.project(1001 + i).operateDay = day.value(1001 + i);
+    }
+    m_world.project(kSubA).operateDay = 3;
+    m_world.project(kSubB).operateDay = 5;
+    QVERIFY(m_world.start(m_service));
+    QVERIFY(loadAll());
+    const auto newestFirst = [&day](QList<qint64> ids) {
+        std::stable_sort(ids.begin(), ids.end(), [&day](qint64 a, qint64 b) { return day[a] > day[b]; });
+        return ids;
+    };
+    CXmsWidget *frame = makeFrame();
+    QTreeWidgetItem *nine = topItem(frame->tree(), kNine);
+    QCOMPARE(childIds(nine).size(), 20);
+    QCOMPARE(childIds(nine), newestFirst(childIds(nine)));
+    QTreeWidgetItem *withSubs = childWithId(topItem(frame->tree(), 1), kWithSubs);
+    QCOMPARE(childIds(withSubs), (QList<qint64> {kSubB, kSubA}));
+
+    // The next page: its rows go in between, the load-more row goes.
+    QSignalSpy page(CProjectManager::instance(), &CProjectManager::signal_response_getgsxms);
+    CProjectManager::instance()->GetZdGsXms(kNine, 0, 1, 20, 20);
+    QVERIFY(page.wait());
+    frame->controller()->reload();
+    QCOMPARE(nine->childCount(), 25);
+    QCOMPARE(childIds(nine), newestFirst(nineIds));
+
+    // A project and a sub-project changed last: they move to the top.
+    for (const qint64 id : {qint64(1001), kSubA}) {
+        m_world.project(id).operateDay = 40;
+        day[id] = 40;
+    }
+    m_world.route(m_service);
+    for (const qint64 id : {qint64(1001), kSubA}) {
+        QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
+        CProjectManager::instance()->GetProjectDetail(id);
+        QVERIFY(detail.wait());
+    }
+    frame->controller()->reload();
+    QCOMPARE(childIds(nine), newestFirst(nineIds));
+    QCOMPARE(childIds(nine).first(), qint64(1001));
+    QCOMPARE(childIds(withSubs), (QList<qint64> {kSubA, kSubB}));
 }
 
 void TestProjectTree::loadMoreStopsWaitingWhenThePageFails()

@@ -1,5 +1,6 @@
 // The projects list frame over the real projects manager: announcements
 // before one paint cost one rebuild, a hidden frame rebuilds once when shown,
+// the first lists build right after their paint and later ones are gathered,
 // only the pending project's entry answer opens it, a cache without
 // projects shows the no-projects page, and lists that do not come end the
 // loading page with a retry.
@@ -30,6 +31,7 @@ private slots:
     void announcementsBeforeOnePaintGiveOneRebuild_data();
     void announcementsBeforeOnePaintGiveOneRebuild();
     void hiddenFrameRebuildsOnceWhenShown();
+    void theFirstListsBuildAtOnceLaterOnesAreGathered();
     void onlyThePendingProjectsAnswerOpensIt();
     void aRefusalOpensNothing();
     void noProjectsShowsTheNoProjectsPage();
@@ -93,6 +95,29 @@ void TestProjectsFrame::hiddenFrameRebuildsOnceWhenShown()
     QVERIFY(rebuilt.wait());
     QVERIFY(!frame.rebuildPending());
     QCOMPARE(frame.rebuildCount(), 1);
+}
+
+void TestProjectsFrame::theFirstListsBuildAtOnceLaterOnesAreGathered()
+{
+    CXmsWidget frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    // The loading page shows: the paint after the announcement builds.
+    emit CProjectManager::instance()->signal_response_getprojects();
+    frame.repaint();
+    QCoreApplication::processEvents();
+    QCOMPARE(frame.rebuildCount(), 1);
+    QVERIFY(!frame.rebuildPending());
+    // With the tree shown, a further announcement waits for the rest of
+    // its burst.
+    emit CProjectManager::instance()->signal_response_getprojects();
+    frame.repaint();
+    QCoreApplication::processEvents();
+    QVERIFY(frame.rebuildPending());
+    QCOMPARE(frame.rebuildCount(), 1);
+    emit CProjectManager::instance()->signal_response_getprojects();
+    QTRY_COMPARE(frame.rebuildCount(), 2);
+    QVERIFY(!frame.rebuildPending());
 }
 
 void TestProjectsFrame::onlyThePendingProjectsAnswerOpensIt()

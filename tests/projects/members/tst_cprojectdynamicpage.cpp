@@ -66,7 +66,7 @@ void routeFeed(servicetest::ServiceFixture &service, const QList<Record> &record
 }
 
 // Queues `action` when the first row of a pass enters the list, so that it
-// runs while that pass yields to the event loop.
+// runs right after that pass.
 template <typename Action>
 void queueOnFirstRow(CProjectDynamicPage &tab, Action action)
 {
@@ -113,6 +113,7 @@ private slots:
     void init();
     void daysNewestFirstWithHeadersAboveTheirRows();
     void passesOfTwentySixRows();
+    void aLaterRecordNewerThanTheShownOnesTakesItsPlace();
     void filterListsEachMemberOnceAndNarrowsTheFeed();
     void answerWhileHiddenRenderedWhenShown();
     void emptyFeedAndFailuresEndTheLoadingState_data();
@@ -160,6 +161,13 @@ void TestProjectDynamicPage::daysNewestFirstWithHeadersAboveTheirRows()
     QTRY_COMPARE(tab.recordRowCount(), 3);
     QCOMPARE(
         rowTexts(tab.list()), QStringList({"day 2026-12-17", "18:40", "09:15", "day 2026-12-16", "11:00"}));
+    // The rows in view have their widgets as soon as they are listed: a day
+    // heading its item widget, a record a kept timeline row.
+    for (int i = 0; i < tab.list()->count(); ++i) {
+        QListWidgetItem *item = tab.list()->item(i);
+        QVERIFY2(tab.list()->itemWidget(item) || CTimelineRowWidgets::of(tab.list())->widget(item),
+            qPrintable(item->text()));
+    }
     QCOMPARE(tab.stack()->currentIndex(), 1);
     QCOMPARE(tab.list()->item(1)->data(CTimelineRowWidgets::NameRole).toString(), QStringLiteral("李晓梅"));
     QVERIFY(orvtest::saveWindowShot(&tab, QStringLiteral("projects_activity_tab")));
@@ -195,6 +203,30 @@ void TestProjectDynamicPage::passesOfTwentySixRows()
     QTRY_VERIFY(!tab.list()->loadingRow());
     QCoreApplication::processEvents();
     QCOMPARE(tab.recordRowCount(), 60);
+}
+
+void TestProjectDynamicPage::aLaterRecordNewerThanTheShownOnesTakesItsPlace()
+{
+    // The third pass brings a record newer than every row shown.
+    QList<Record> records = feed(60);
+    records[55].time = QStringLiteral("2026-12-18 07:00:00");
+    routeFeed(m_service, records);
+    CProjectDynamicPage tab;
+    openProject(tab);
+    QTRY_COMPARE(tab.recordRowCount(), 26);
+    for (int expected : {52, 60}) {
+        tab.list()->showLoadingRow();
+        emit tab.list()->reachedBottom();
+        QTRY_COMPARE(tab.recordRowCount(), expected);
+    }
+    const QStringList texts = rowTexts(tab.list());
+    QCOMPARE(texts.mid(0, 2), QStringList({"day 2026-12-18", "07:00"}));
+    QCOMPARE(texts.count(QStringLiteral("day 2026-12-18")), 1);
+    // Every row below its day, newest first, each record once.
+    for (int i = 1; i < tab.list()->count(); ++i)
+        QVERIFY2(
+            tab.list()->item(i - 1)->text() >= tab.list()->item(i)->text(), qPrintable(QString::number(i)));
+    QCOMPARE(texts.size() - texts.filter(QStringLiteral("day ")).size(), 60);
 }
 
 void TestProjectDynamicPage::filterListsEachMemberOnceAndNarrowsTheFeed()
@@ -296,11 +328,17 @@ void TestProjectDynamicPage::answersDuringAPassNeverRunASecondWalkInsideIt()
 {
     routeFeed(m_service, feed(60));
     CProjectDynamicPage tab;
-    // The project record arrives while the first pass yields: the filter is
-    // rebuilt, which starts the feed over; one pass of 26 rows results.
-    queueOnFirstRow(
-        tab, [] { emit CProjectManager::instance()->signal_response_getprojectdetail(kProject); });
+    // The project record arrives as the first pass adds its rows: the filter
+    // is rebuilt, which starts the feed over; one pass of 26 rows results.
+    bool delivered = false;
+    queueOnFirstRow(tab, [&delivered, &tab] {
+        emit CProjectManager::instance()->signal_response_getprojectdetail(kProject);
+        // The paint that follows rebuilds the filter.
+        tab.repaint();
+        delivered = true;
+    });
     openProject(tab);
+    QTRY_VERIFY(delivered);
     QTRY_COMPARE(tab.filter()->count(), 4);
     QTRY_COMPARE(tab.recordRowCount(), 26);
     QCoreApplication::processEvents();

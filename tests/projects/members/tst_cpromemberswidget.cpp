@@ -195,10 +195,22 @@ void TestProMembersWidget::largeProjectBuildsCardsOnlyForRowsInView()
     QVERIFY2(tab.cardCount() < 100, qPrintable(QString::number(tab.cardCount())));
     QVERIFY(tab.card(kMe));
     // Scrolled to the end: the last members have cards, the first none.
+    const int made = tab.area()->widget()->findChildren<CMemberItem *>().size();
     tab.area()->verticalScrollBar()->setValue(tab.area()->verticalScrollBar()->maximum());
     QTRY_VERIFY(tab.card(100000 + 2999));
     QVERIFY(!tab.card(kMe));
     QVERIFY(tab.cardCount() < 100);
+    // The cards there show their own members, in cards kept from the top.
+    QCOMPARE(tab.card(100000 + 2999)->nameText(), QStringLiteral("成员2999"));
+    QCOMPARE(tab.card(100000 + 2999)->memberId(), qint64(100000 + 2999));
+    QVERIFY(tab.card(100000 + 2999)->isVisible());
+    QVERIFY(!tab.card(100000 + 2999)->badgeShown());
+    QCOMPARE(tab.area()->widget()->findChildren<CMemberItem *>().size(), made);
+    // And back at the top, the manager's card is the manager's again.
+    tab.area()->verticalScrollBar()->setValue(0);
+    QTRY_VERIFY(tab.card(kMe));
+    QCOMPARE(tab.card(kMe)->badgeText(), QStringLiteral("项目负责人"));
+    QVERIFY(tab.card(kMe)->badgeShown());
 }
 
 ORV_TEST_CLASS(TestProMembersWidget, "net");

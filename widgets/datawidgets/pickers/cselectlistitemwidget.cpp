@@ -11,13 +11,37 @@ void fitPixmapInLabel(QLabel *label, const QPixmap &picture)
         label->setScaledContents(true);
 }
 
+const QString &CSelectListItemWidget::rowsStyleSheet()
+{
+    static const QString sheet = QStringLiteral(
+        "CSelectListItemWidget QWidget#widget[status=\"normal\"]{background-color: #ffffff;}"
+        "CSelectListItemWidget QWidget#widget[status=\"normal\"]:hover{background-color: #f8f8f8;}"
+        "CSelectListItemWidget QWidget#widget[status=\"select\"]{background-color: #dbdbdb;}"
+        "CSelectListItemWidget QWidget#widget[status=\"select\"]:hover{background-color: #dbdbdb;}"
+        "CSelectListItemWidget QLabel#labelIcon{border:none;}"
+        "CSelectListItemWidget QLabel#labelName{font: 14px \"微软雅黑\";color: rgb(102, 102, 102);"
+        "background-color: transparent;border: none;}"
+        "CSelectListItemWidget QToolTip{border: 1px solid #dbdbdb;border-radius: 3px;"
+        "background-color: #f9f8fd;color: #666666;font: 14px \"微软雅黑\";}"
+        "CSelectListItemWidget QPushButton#removeButton{border: none;background-color: transparent;"
+        "background-image: url(:/style/blue/yunpan/yunpan_btn_delete_n.png);background-position: center;"
+        "background-repeat: no-repeat;border-radius: 3px;}"
+        "CSelectListItemWidget QPushButton#removeButton:hover{"
+        "background-image: url(:/style/blue/yunpan/yunpan_btn_delete_h.png);}");
+    return sheet;
+}
+
 CSelectListItemWidget::CSelectListItemWidget(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::CSelectListItemWidget)
 {
     ui->setupUi(this);
     ui->removeButton->hide();
-    applyStatus();
+    // The name's font comes from the viewport's sheet: taken now, the name
+    // is cut for that font from its first setting, as it was when the row
+    // carried its own sheets.
+    ui->widget->setProperty("status", "normal");
+    ensurePolished();
     connect(ui->removeButton, &QPushButton::clicked, this, &CSelectListItemWidget::onBtnRemoveClicked);
 }
 
@@ -66,6 +90,10 @@ void CSelectListItemWidget::setRemoveButtonVisible(bool visible)
 
 void CSelectListItemWidget::setChecked(bool checked)
 {
+    // A look polished again costs as much as the row's first; the picked set
+    // comes back to every made row on each pick.
+    if (checked == m_checked)
+        return;
     m_checked = checked;
     applyStatus();
 }

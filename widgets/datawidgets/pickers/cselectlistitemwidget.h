@@ -2,7 +2,12 @@
 // button. In the picked-item list (CSelectListWidget) the button removes the
 // row, unless the row may not be removed, in which case it shows a tip; in
 // the selection tree (CSelectTreeWidget) the button stays hidden and the
-// checked look marks people already picked. GUI thread only.
+// checked look marks people already picked.
+//
+// A row has no style sheet of its own: its looks are one sheet (rowsStyleSheet)
+// that the view showing the rows sets once on its viewport, and the row is
+// made with that viewport as its parent, so a new row is styled once, with no
+// sheet to read and no second polish when it joins the view. GUI thread only.
 #pragma once
 
 #include <QPixmap>
@@ -23,6 +28,10 @@ class CSelectListItemWidget : public QWidget
 public:
     explicit CSelectListItemWidget(QWidget *parent = nullptr);
     ~CSelectListItemWidget() override;
+
+    // The looks of every row (background by the "status" property, picture,
+    // name and its tip, remove button), for the viewport of a view of rows.
+    static const QString &rowsStyleSheet();
 
     void setId(qint64 id) { m_id = id; }
     qint64 id() const { return m_id; }

@@ -20,6 +20,7 @@ CSelectListWidget::CSelectListWidget(QWidget *parent)
     setMouseTracking(true);
     verticalScrollBar()->setStyleSheet(QLatin1String(kPickerScrollBarStyle));
     horizontalScrollBar()->setStyleSheet(QLatin1String(kPickerScrollBarStyle));
+    viewport()->setStyleSheet(CSelectListItemWidget::rowsStyleSheet());
     m_rows = new LazyRowWidgets(this, m_rowHeight, [this](QListWidgetItem *item) { return makeRow(item); });
 }
 
@@ -40,7 +41,7 @@ QWidget *CSelectListWidget::makeRow(QListWidgetItem *item)
 {
     const QVariantMap info = item->data(InfoRole).toMap();
     const bool fixed = item->data(FixedRole).toBool();
-    CSelectListItemWidget *row = makeRowWidget(info, this);
+    CSelectListItemWidget *row = makeRowWidget(info, viewport());
     row->setRemoveButtonVisible(!fixed);
     if (info.contains(QStringLiteral("not_removeable_normal_manager"))) {
         row->setRemovable(false);

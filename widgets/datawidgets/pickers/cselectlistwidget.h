@@ -55,7 +55,8 @@ public:
 
     // Makes the widget of one picker row from its item map: picture (a
     // resource "icon" or the avatar of "iconid", square with "disredraw"),
-    // title and id. Shared with the selection tree.
+    // title and id. Shared with the selection tree. `parent` is the viewport
+    // of the view that shows the row, with CSelectListItemWidget's rows sheet.
     static CSelectListItemWidget *makeRowWidget(const QVariantMap &info, QWidget *parent);
 
 signals:

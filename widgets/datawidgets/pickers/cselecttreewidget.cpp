@@ -17,6 +17,7 @@ CSelectTreeWidget::CSelectTreeWidget(QWidget *parent)
 {
     setIconSize(QSize(50, 55));
     verticalScrollBar()->setStyleSheet(QLatin1String(kPickerScrollBarStyle));
+    viewport()->setStyleSheet(CSelectListItemWidget::rowsStyleSheet());
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CSelectTreeWidget::refreshMemberWidgets);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &CSelectTreeWidget::refreshMemberWidgets);
     connect(this, &QTreeWidget::itemExpanded, this, &CSelectTreeWidget::refreshMemberWidgets);
@@ -117,7 +118,10 @@ void CSelectTreeWidget::fillMemberRow(QTreeWidgetItem *item, const QVariantMap &
 
 void CSelectTreeWidget::makeMemberWidget(QTreeWidgetItem *item)
 {
-    CSelectListItemWidget *row = CSelectListWidget::makeRowWidget(item->data(0, InfoRole).toMap(), this);
+    // Made in the viewport, where the view puts it: made elsewhere, it would
+    // be styled once more as it moves there.
+    CSelectListItemWidget *row
+        = CSelectListWidget::makeRowWidget(item->data(0, InfoRole).toMap(), viewport());
     row->setId(item->data(0, IdRole).toLongLong());
     if (m_checkedIds.contains(row->id()))
         row->setChecked(true);
@@ -184,7 +188,7 @@ void CSelectTreeWidget::fillGroupRow(QTreeWidgetItem *item, const QVariantMap &m
     item->setSizeHint(0, QSize(m_rowWidth, height));
     m_groupItems[id] = item;
 
-    auto *row = new CSelectGroupItemWidget(this);
+    auto *row = new CSelectGroupItemWidget(viewport());
     row->setTitle(map.value(QStringLiteral("title")).toString());
     if (subGroup)
         row->setSubGroupIndent();
