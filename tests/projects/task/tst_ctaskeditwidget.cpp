@@ -127,6 +127,11 @@ void TestTaskEditWidget::cleanup()
         if (popup == CWidgetManager::instance()->currentPopup())
             break;
     }
+    // A closed dialog goes with its deferred deletion, and what it sends as
+    // it goes (the delete of a new task left unsaved) reaches this case's
+    // server, not the next case's.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(servicetest::settleReplies(m_service));
 }
 
 void TestTaskEditWidget::newTaskSavesItsBody_data()
