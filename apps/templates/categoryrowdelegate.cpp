@@ -33,32 +33,20 @@ QFont nameFont()
 
 void CategoryRowDelegate::prepareView(QAbstractItemView *view)
 {
-    view->viewport()->setAttribute(Qt::WA_Hover);
+    prepareHover(view);
 }
 
 QRect CategoryRowDelegate::rowRect(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    // As the view places an item's widget (QStyledItemDelegate::updateEditorGeometry),
-    // within the row widget's largest size.
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    opt.showDecorationSelected = true;
-    const QWidget *view = option.widget;
-    QStyle *style = view ? view->style() : QApplication::style();
-    QRect rect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view);
+    // Where the view places an item's widget, within the row widget's largest size.
+    QRect rect = widgetRect(option, index);
     rect.setSize(rect.size().boundedTo(kMaximumRow));
     return rect;
 }
 
 QRect CategoryRowDelegate::rowRect(const QAbstractItemView *view, const QModelIndex &index) const
 {
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.state &= ~QStyle::State_HasFocus;
-    option.font = view->font();
-    option.widget = view;
-    option.rect = view->visualRect(index);
-    return rowRect(option, index);
+    return rowRect(viewOptions(view, index), index);
 }
 
 QRect CategoryRowDelegate::nameRect(const QRect &rowRect)

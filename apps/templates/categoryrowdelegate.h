@@ -9,15 +9,15 @@
 // GUI thread only.
 #pragma once
 
-#include <QStyledItemDelegate>
+#include <widgets/lists/widgetrectdelegate.h>
 
 class QAbstractItemView;
 
-class CategoryRowDelegate : public QStyledItemDelegate
+class CategoryRowDelegate : public WidgetRectDelegate
 {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using WidgetRectDelegate::WidgetRectDelegate;
 
     // Lets the view show the hovered row, as the row widgets did.
     static void prepareView(QAbstractItemView *view);

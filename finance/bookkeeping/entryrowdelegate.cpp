@@ -52,7 +52,7 @@ private:
 } // namespace
 
 EntryRowDelegate::EntryRowDelegate(int idRole, Lookup lookup, QObject *parent)
-    : QStyledItemDelegate(parent)
+    : WidgetRectDelegate(parent)
     , m_idRole(idRole)
     , m_lookup(std::move(lookup))
 {
@@ -60,30 +60,18 @@ EntryRowDelegate::EntryRowDelegate(int idRole, Lookup lookup, QObject *parent)
 
 void EntryRowDelegate::prepareView(QAbstractItemView *view)
 {
-    view->viewport()->setAttribute(Qt::WA_Hover);
+    prepareHover(view);
     view->viewport()->installEventFilter(new RowCursor(view));
 }
 
 QRect EntryRowDelegate::rowRect(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    // As the view places an item's widget (QStyledItemDelegate::updateEditorGeometry).
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    opt.showDecorationSelected = true;
-    const QWidget *view = option.widget;
-    QStyle *style = view ? view->style() : QApplication::style();
-    return style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view);
+    return widgetRect(option, index);
 }
 
 QRect EntryRowDelegate::rowRect(const QAbstractItemView *view, const QModelIndex &index) const
 {
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.state &= ~QStyle::State_HasFocus;
-    option.font = view->font();
-    option.widget = view;
-    option.rect = view->visualRect(index);
-    return rowRect(option, index);
+    return rowRect(viewOptions(view, index), index);
 }
 
 QVector<EntryRowDelegate::Cell> EntryRowDelegate::cellsIn(

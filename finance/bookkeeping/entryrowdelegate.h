@@ -12,16 +12,16 @@
 #pragma once
 
 #include <core/records/bookkeepingrecords.h>
+#include <widgets/lists/widgetrectdelegate.h>
 
 #include <QColor>
-#include <QStyledItemDelegate>
 #include <QVector>
 
 #include <functional>
 
 class QAbstractItemView;
 
-class EntryRowDelegate : public QStyledItemDelegate
+class EntryRowDelegate : public WidgetRectDelegate
 {
     Q_OBJECT
 public:

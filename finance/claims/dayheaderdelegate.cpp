@@ -25,7 +25,7 @@ QFont dayFont()
 } // namespace
 
 DayHeaderDelegate::DayHeaderDelegate(int dayRole, bool white, QObject *parent)
-    : QStyledItemDelegate(parent)
+    : WidgetRectDelegate(parent)
     , m_dayRole(dayRole)
     , m_white(white)
 {
@@ -43,24 +43,12 @@ QString DayHeaderDelegate::headerText(const QModelIndex &index) const
 
 QRect DayHeaderDelegate::headerRect(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    // As the view places an item's widget (QStyledItemDelegate::updateEditorGeometry).
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    opt.showDecorationSelected = true;
-    const QWidget *view = option.widget;
-    QStyle *style = view ? view->style() : QApplication::style();
-    return style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view);
+    return widgetRect(option, index);
 }
 
 QRect DayHeaderDelegate::headerRect(const QAbstractItemView *view, const QModelIndex &index) const
 {
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.state &= ~QStyle::State_HasFocus;
-    option.font = view->font();
-    option.widget = view;
-    option.rect = view->visualRect(index);
-    return headerRect(option, index);
+    return headerRect(viewOptions(view, index), index);
 }
 
 void DayHeaderDelegate::paint(

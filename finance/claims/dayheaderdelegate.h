@@ -8,11 +8,11 @@
 // GUI thread only.
 #pragma once
 
-#include <QStyledItemDelegate>
+#include <widgets/lists/widgetrectdelegate.h>
 
 class QAbstractItemView;
 
-class DayHeaderDelegate : public QStyledItemDelegate
+class DayHeaderDelegate : public WidgetRectDelegate
 {
     Q_OBJECT
 public:

@@ -31,7 +31,7 @@ constexpr int kElideSlack = 3;
 
 ColumnRowDelegate::ColumnRowDelegate(
     QVector<Column> columns, Fit fit, Texts texts, IsHeader isHeader, QObject *parent)
-    : QStyledItemDelegate(parent)
+    : WidgetRectDelegate(parent)
     , m_columns(std::move(columns))
     , m_fit(fit)
     , m_texts(std::move(texts))
@@ -41,29 +41,17 @@ ColumnRowDelegate::ColumnRowDelegate(
 
 void ColumnRowDelegate::prepareView(QAbstractItemView *view)
 {
-    view->viewport()->setAttribute(Qt::WA_Hover);
+    prepareHover(view);
 }
 
 QRect ColumnRowDelegate::rowRect(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    // As the view places an item's widget (QStyledItemDelegate::updateEditorGeometry).
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    opt.showDecorationSelected = true;
-    const QWidget *view = option.widget;
-    QStyle *style = view ? view->style() : QApplication::style();
-    return style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view);
+    return widgetRect(option, index);
 }
 
 QRect ColumnRowDelegate::rowRect(const QAbstractItemView *view, const QModelIndex &index) const
 {
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.state &= ~QStyle::State_HasFocus;
-    option.font = view->font();
-    option.widget = view;
-    option.rect = view->visualRect(index);
-    return rowRect(option, index);
+    return rowRect(viewOptions(view, index), index);
 }
 
 QVector<ColumnRowDelegate::Cell> ColumnRowDelegate::cellsIn(

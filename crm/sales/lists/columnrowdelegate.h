@@ -16,15 +16,15 @@
 #pragma once
 
 #include <crm/sales/lists/ccolumnrowwidget.h>
+#include <widgets/lists/widgetrectdelegate.h>
 
-#include <QStyledItemDelegate>
 #include <QVector>
 
 #include <functional>
 
 class QAbstractItemView;
 
-class ColumnRowDelegate : public QStyledItemDelegate
+class ColumnRowDelegate : public WidgetRectDelegate
 {
     Q_OBJECT
 public:
