@@ -203,13 +203,16 @@ void khdrWidget::sendImport(int isContinue, int isCover)
     if (m_path.isEmpty())
         return;
     m_send->setEnabled(false);
+    m_awaitingReply = true;
     CXsglManager::instance()->requestReadExcelFile(m_companyId, m_path, m_guid, isContinue, isCover);
 }
 
 void khdrWidget::onResponseUploadProgress(const QVariant &tag, qlonglong bytesSent, qlonglong bytesTotal)
 {
-    if (tag.toMap().value(QStringLiteral("guid")).toString() != m_guid || m_guid.isEmpty() || bytesSent == 0
-        || bytesTotal == 0)
+    // A report the network thread queued before the answer came may arrive
+    // after it: the sheet is no longer on its way then.
+    if (!m_awaitingReply || tag.toMap().value(QStringLiteral("guid")).toString() != m_guid || m_guid.isEmpty()
+        || bytesSent == 0 || bytesTotal == 0)
         return;
     QString text = QStringLiteral("上传中");
     float progress = 0;
@@ -228,6 +231,7 @@ void khdrWidget::onResponseUploadException(const QVariant &tag)
 {
     if (m_guid.isEmpty() || tag.toMap().value(QStringLiteral("guid")).toString() != m_guid)
         return;
+    m_awaitingReply = false;
     enterFailedState();
 }
 
@@ -235,6 +239,7 @@ void khdrWidget::onResponseUploadExcel(qlonglong companyId, const QVariantMap &r
 {
     if (companyId != m_companyId)
         return;
+    m_awaitingReply = false;
     m_send->setEnabled(true);
     m_select->setEnabled(true);
     const int code = reply.value(QStringLiteral("code")).toInt();

@@ -72,6 +72,9 @@ private:
     QString m_name;
     QString m_guid;
     bool m_reported = false;
+    // Between a send and its answer (or failure): only then does a progress
+    // report show 上传中.
+    bool m_awaitingReply = false;
     int m_coverMode = 1;
     QWidget *m_fileRow;
     CUpLoadItemWidget *m_progressRow;

@@ -115,7 +115,14 @@ private slots:
         m_navigated.clear();
         orgnavigate::setNavigator([this](const NavigateParam &param) { m_navigated << param.objectId; });
     }
-    void cleanup() { orgnavigate::setNavigator(nullptr); }
+    void cleanup()
+    {
+        orgnavigate::setNavigator(nullptr);
+        // What the case's page still asked is answered by this case's server:
+        // a request left queued for a server the next case replaces ends
+        // only at the client's time-out, which the next settle would wait for.
+        QVERIFY(servicetest::settleReplies(m_service));
+    }
 
     // ------------------------------------------------------------- rows
 

@@ -232,8 +232,11 @@ private slots:
 
     void progressCountsOnlyTheCurrentUpload()
     {
+        // The sheet stays on its way: the service takes it and does not answer.
+        m_service.server.route("POST", kImportPath, orvtest::Answer::never());
         QVERIFY(m_dialog->chooseFile(m_sheet));
         const QString guid = m_dialog->uploadGuid();
+        m_dialog->sendButton()->click();
         m_dialog->onResponseUploadProgress(QVariantMap {{"guid", QStringLiteral("{earlier}")}}, 100, 200);
         m_dialog->onResponseUploadProgress(QVariantMap {{"guid", guid}}, 0, 200);
         m_dialog->onResponseUploadProgress(QVariantMap {{"guid", guid}}, 100, 0);
@@ -256,13 +259,21 @@ private slots:
         delete ask;
         QVERIFY(m_dialog->isVisible());
 
-        // Any answer ends the upload, so closing no longer asks.
+        // Any answer ends the upload, so closing no longer asks; a progress
+        // report queued before the answer and delivered after it changes
+        // nothing.
         m_dialog->onResponseUploadExcel(kOwned, {{"code", 999}});
         QVERIFY(!m_dialog->statusLabel()->text().contains(QStringLiteral("上传中")));
+        m_dialog->onResponseUploadProgress(QVariantMap {{"guid", guid}}, 1536 * 1024, 1536 * 1024);
+        QCOMPARE(m_dialog->statusLabel()->text(), QStringLiteral("导入失败"));
+        QVERIFY(m_dialog->selectButton()->isEnabled());
+        QVERIFY(m_dialog->sendButton()->isEnabled());
         QSignalSpy finished(m_dialog, &khdrWidget::signal_uploadFinished);
         m_dialog->on_btnClose_clicked();
         QVERIFY(!m_dialog->isVisible());
         QCOMPARE(finished.count(), 0);
+        // The unanswered upload ends with its connection.
+        QVERIFY(m_service.refuseConnections());
     }
 
     void aSheetTheUploadCannotReadFailsTheImport()

@@ -53,12 +53,6 @@ ServiceFixture::ServiceFixture()
 bool ServiceFixture::start(Unscripted unscripted)
 {
     // One server per case: each starts without routes or recorded requests.
-    // What the last case still asked (head pictures of its rows, a reload) is
-    // answered by its own server first: a request left queued for a server
-    // that went ends only at the client's time-out, and this case's settle
-    // would wait for it.
-    if (server.isListening())
-        settleReplies(*this);
     m_heldPort.reset();
     server.close();
     server.clearRoutes();
