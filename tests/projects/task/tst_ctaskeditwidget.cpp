@@ -497,6 +497,9 @@ void TestTaskEditWidget::aNewTaskLeftUnsavedLeavesNoTaskBehind()
         QTRY_VERIFY(!dialog);
     } else if (leave == QLatin1String("another")) {
         dialog->showTaskEditor(kGroup, CSummaryManager::kProjectOwner, false);
+        // The other new task exists before the case ends, so the close in
+        // cleanup deletes it at once, within this case.
+        QTRY_VERIFY(page->exists());
     } else {
         dialog->close();
         QTRY_VERIFY(!dialog);
