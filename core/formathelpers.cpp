@@ -105,6 +105,14 @@ void toIdVariantList(const QList<qint64> &ids, QVariant &out)
     toDecimalTexts(ids, out);
 }
 
+QList<qint64> idsOfVariantList(const QVariant &ids)
+{
+    QList<qint64> out;
+    for (const QVariant &id : ids.toList())
+        out.append(id.toLongLong());
+    return out;
+}
+
 int fileTypeOfSuffix(const QString &suffix)
 {
     static const QHash<QString, int> table = {

@@ -44,6 +44,9 @@ bool isDigits(const QString &text);
 // QVariantList, not an empty variant.
 void toIntVariantList(const QList<int> &values, QVariant &out);
 void toIdVariantList(const QList<qint64> &ids, QVariant &out);
+// The ids of such a list (decimal texts or numbers), in order; anything but a
+// list gives none.
+QList<qint64> idsOfVariantList(const QVariant &ids);
 
 // File-type code of a suffix without the dot: 0 folder (the empty suffix),
 // 1 unknown, 2 word processing, 3 spreadsheet, 4 presentation, 5 PDF, 6 text,

@@ -3,6 +3,7 @@
 #include <widgets/dialogs/dialogframe.h>
 
 #include <core/cwebservice.h>
+#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <data/projects/cprojectmanager.h>
@@ -72,10 +73,8 @@ void CAddChatGroupWidget::createGroup()
     m_requestTag = QUuid::createUuid().toString(QUuid::WithoutBraces);
     // The people picked (the panel's id texts), without the user, who is the
     // group's manager.
-    QList<qint64> members;
-    for (const QVariant &id : m_members->data().toList())
-        members.append(id.toLongLong());
-    CProjectManager::instance()->CreateChatGroup(m_requestTag, m_name->text().trimmed(), members);
+    CProjectManager::instance()->CreateChatGroup(
+        m_requestTag, m_name->text().trimmed(), idsOfVariantList(m_members->data()));
 }
 
 void CAddChatGroupWidget::onResponseCreateProject(const QVariant &tag, const QVariantMap &reply)

@@ -42,14 +42,6 @@ QPushButton *headerButton(QWidget *parent, const char *name, const QString &tip,
     return button;
 }
 
-QList<qint64> idList(const QVariant &ids)
-{
-    QList<qint64> out;
-    for (const QVariant &id : ids.toList())
-        out.append(id.toLongLong());
-    return out;
-}
-
 } // namespace
 
 QWidget *CProjectPageWidget::buildHeader(QWidget *parent)
@@ -238,7 +230,7 @@ void CProjectPageWidget::on_btnFh_clicked()
 
 void CProjectPageWidget::onSignalMembersChanged(const QVariant &ids)
 {
-    const QList<qint64> chosenList = idList(ids);
+    const QList<qint64> chosenList = idsOfVariantList(ids);
     const QSet<qint64> chosen(chosenList.begin(), chosenList.end());
     QList<qint64> listed = m_participants;
     const qint64 manager = m_project.summaryBean.manager;
@@ -252,7 +244,7 @@ void CProjectPageWidget::onSignalMembersChanged(const QVariant &ids)
 
 void CProjectPageWidget::onSignalManagersChanged(const QVariant &ids)
 {
-    const QList<qint64> chosenList = idList(ids);
+    const QList<qint64> chosenList = idsOfVariantList(ids);
     QSet<qint64> chosen(chosenList.begin(), chosenList.end());
     chosen.remove(CUserManager::instance()->currentUserInfo().curUser.id);
     QList<qint64> added;

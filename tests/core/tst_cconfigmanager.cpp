@@ -252,6 +252,8 @@ void TestConfigManager::idLists()
         QCOMPARE(list.at(i).userType(), int(QMetaType::QString));
         QCOMPARE(list.at(i).toString(), texts.at(i));
     }
+    // And back, every digit kept.
+    QCOMPARE(idsOfVariantList(out), ids);
 }
 
 class TestServiceUrls : public QObject
