@@ -251,6 +251,9 @@ void TestAddressBookDialogs::newGroupDialogStaysOpenUntilTheServiceAnswers()
     dialog.onOkBtnClicked();
     QVERIFY(dialog.isVisible());
     QVERIFY(dialog.isWaiting());
+    // A name edited while it waits does not offer 确定 again.
+    dialog.findChild<QLineEdit *>(QStringLiteral("nameLineEdit"))->setText(QStringLiteral("年会节目"));
+    QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("okBtn"))->isEnabled());
     QTRY_VERIFY(!dialog.isWaiting());
     QTRY_COMPARE(dialog.isVisible(), code != 200);
     if (code != 200) {
