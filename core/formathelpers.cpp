@@ -1,7 +1,6 @@
 #include <core/formathelpers.h>
 
 #include <QHash>
-#include <QTimeZone>
 
 QString formatDateTime(const QDateTime &dateTime)
 {
@@ -41,8 +40,19 @@ QString toServiceDateTime(const QDateTime &dateTime)
 {
     if (!dateTime.isValid())
         return QString();
-    const QDateTime beijing = dateTime.toOffsetFromUtc(8 * 3600);
+    const QDateTime beijing = dateTime.toOffsetFromUtc(kServiceUtcOffsetSeconds);
     return beijing.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QStringLiteral("+0800");
+}
+
+QDate serviceDay(const QDateTime &instant)
+{
+    return instant.isValid() ? instant.toOffsetFromUtc(kServiceUtcOffsetSeconds).date() : QDate();
+}
+
+QDateTime serviceDayStart(const QDate &day)
+{
+    return day.isValid() ? QDateTime(day, QTime(0, 0), Qt::OffsetFromUTC, kServiceUtcOffsetSeconds)
+                         : QDateTime();
 }
 
 QString formatDouble(double value, int decimals)

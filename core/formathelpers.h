@@ -20,10 +20,24 @@ QString formatDateTime(const QDateTime &dateTime);
 // ever set to true, never cleared.
 QString remainingDaysText(int state, const QString &days, bool &overdue);
 
+// The service keeps China Standard Time: its times are instants, and a day a
+// person picks is that day at UTC+8, whatever zone this machine is in.
+constexpr int kServiceUtcOffsetSeconds = 8 * 3600;
+
 // The service's text of a date-time, "yyyy-MM-ddTHH:mm:ss.zzz+0800". The
 // service keeps China Standard Time, so the moment is given as the time at
 // UTC+8 whatever zone the date-time is in. Empty for a null date-time.
 QString toServiceDateTime(const QDateTime &dateTime);
+
+// The calendar day of an instant in the service's zone: the day a person
+// picked when the service's time is the start of it. A null date for a null
+// date-time. Every page that shows or sends a picked day reads it so, so that
+// a day saved and read again stays the same day in any zone.
+QDate serviceDay(const QDateTime &instant);
+
+// The start of a day in the service's zone (midnight at UTC+8), the instant
+// the service keeps for a picked day. Null for a null date.
+QDateTime serviceDayStart(const QDate &day);
 
 // Fixed notation with exactly `decimals` decimals.
 QString formatDouble(double value, int decimals);

@@ -1,5 +1,7 @@
 #include "readerutil.h"
 
+#include <core/formathelpers.h>
+
 namespace {
 
 bool isDigitText(const QString &text)
@@ -77,7 +79,9 @@ QDate toDate(const QVariant &value)
         if (date.isValid())
             return date;
     }
-    return toDateTime(value).date();
+    // A time of the service is an instant; its day is the day in the
+    // service's zone, the day a person picked, whatever the machine's zone.
+    return serviceDay(toDateTime(value));
 }
 
 bool isObject(const QVariant &value)

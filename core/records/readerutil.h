@@ -43,7 +43,9 @@ int toNarrowed(const QVariant &value);
 // a null date-time.
 QDateTime toDateTime(const QVariant &value);
 
-// The calendar date of toDateTime(); an ISO date text ("2019-05-10") too.
+// The day of a service time: for milliseconds, the day in the service's zone
+// (serviceDay), whatever the machine's; the date an ISO text carries; an ISO
+// date text ("2019-05-10") too.
 QDate toDate(const QVariant &value);
 
 // True when the value holds an object (a map).

@@ -1,6 +1,7 @@
 #include <finance/approvals/cgsspage.h>
 
 #include <core/cwebservice.h>
+#include <core/formathelpers.h>
 #include <data/business/capprovalmanager.h>
 #include <finance/approvals/cgsswidget.h>
 #include <finance/claims/claimdays.h>
@@ -19,12 +20,6 @@ namespace {
 
 constexpr int kGroupExtra = 73;
 constexpr int kRowHeight = 60;
-
-// The day a record belongs to, read in the service's own zone.
-QDate serviceDay(const QDateTime &when)
-{
-    return when.toOffsetFromUtc(8 * 3600).date();
-}
 
 } // namespace
 

@@ -39,12 +39,6 @@ QLabel *summaryLabel(QWidget *parent, const char *name, const QString &text, boo
     return label;
 }
 
-// The day of a record in the service's own zone, wherever the client runs.
-QDate serviceDay(const QDateTime &when)
-{
-    return when.toOffsetFromUtc(8 * 3600).date();
-}
-
 } // namespace
 
 CWFQDPage::CWFQDPage(QWidget *parent)

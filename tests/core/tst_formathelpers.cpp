@@ -14,6 +14,8 @@ private slots:
     void toServiceDateTime_data();
     void toServiceDateTime();
     void toServiceDateTimeOfLocalTime();
+    void serviceDay_data();
+    void serviceDay();
     void formatDouble_data();
     void formatDouble();
     void formatFileSize_data();
@@ -116,6 +118,37 @@ void TestFormatHelpers::toServiceDateTime()
     QFETCH(QDateTime, dateTime);
     QFETCH(QString, text);
     QCOMPARE(::toServiceDateTime(dateTime), text);
+}
+
+void TestFormatHelpers::serviceDay_data()
+{
+    QTest::addColumn<QDateTime>("instant");
+    QTest::addColumn<QDate>("day");
+    const QDate day(2026, 12, 2);
+    QTest::newRow("null") << QDateTime() << QDate();
+    // The start of the day at UTC+8 is the evening before in UTC and in New York.
+    QTest::newRow("start of the day") << QDateTime(QDate(2026, 12, 1), QTime(16, 0), Qt::UTC) << day;
+    QTest::newRow("last millisecond") << QDateTime(day, QTime(15, 59, 59, 999), Qt::UTC) << day;
+    QTest::newRow("next day") << QDateTime(day, QTime(16, 0), Qt::UTC) << QDate(2026, 12, 3);
+    QTest::newRow("from another zone")
+        << QDateTime(QDate(2026, 12, 1), QTime(11, 0), Qt::OffsetFromUTC, -5 * 3600) << day;
+}
+
+void TestFormatHelpers::serviceDay()
+{
+    QFETCH(QDateTime, instant);
+    QFETCH(QDate, day);
+    QCOMPARE(::serviceDay(instant), day);
+    // The start of the day is the instant the service keeps for it, and reads
+    // back as the same day, also through the machine's own zone.
+    if (day.isValid()) {
+        const QDateTime start = serviceDayStart(day);
+        QCOMPARE(start.toMSecsSinceEpoch(),
+            QDateTime(day, QTime(0, 0), Qt::OffsetFromUTC, 8 * 3600).toMSecsSinceEpoch());
+        QCOMPARE(::serviceDay(start.toLocalTime()), day);
+    } else {
+        QVERIFY(serviceDayStart(day).isNull());
+    }
 }
 
 void TestFormatHelpers::toServiceDateTimeOfLocalTime()

@@ -67,7 +67,10 @@ void TestRecordReaderUtil::dates()
     QCOMPARE(r.dateTime("isoBlank"), local);
     QCOMPARE(r.date("isoDate"), QDate(2019, 5, 10));
     QCOMPARE(r.dateTime("millis").toMSecsSinceEpoch(), Q_INT64_C(1557477000000));
-    QCOMPARE(r.date("millis"), QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1557477000000)).date());
+    // 1557477000000 is 2019-05-10 08:30 UTC, 16:30 in the service's zone.
+    QCOMPARE(r.date("millis"), QDate(2019, 5, 10));
+    // Midnight of 2026-12-02 at UTC+8: the evening before in UTC.
+    QCOMPARE(r.date("dayStart"), QDate(2026, 12, 2));
     QVERIFY(r.dateTime("zeroTime").isNull());
     QVERIFY(r.dateTime("nullTime").isNull());
     QVERIFY(r.dateTime("notNumber").isNull());
