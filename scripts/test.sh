@@ -12,3 +12,10 @@ cmake --build "$build" -j "$(nproc)"
 cd "$build"
 export QT_QPA_PLATFORM=offscreen
 ctest -j "$(nproc)" --output-on-failure "$@"
+# What a person saves must come back the same day and time in any zone: the
+# data, contract and form tests again in the users' own zone and in one with
+# daylight saving (the run above is in the machine's own).
+for zone in Asia/Shanghai America/New_York; do
+    echo "test: the data, contract and form tests under TZ=$zone"
+    TZ="$zone" ctest -j "$(nproc)" --output-on-failure -L '^(data|contract|form)$' "$@"
+done

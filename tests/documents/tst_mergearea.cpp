@@ -179,8 +179,10 @@ void TestMergeArea::cellsShowUnderTheirTitles()
     QVERIFY(row);
     const QStringList cells {
         QStringLiteral("labelFirst"), QStringLiteral("labelSecond"), QStringLiteral("labelThird")};
-    const QStringList texts {
-        QStringLiteral("2.00KB"), QStringLiteral("2025/12/18"), QStringLiteral("我自己")};
+    // The merge time is an instant, shown in this machine's zone.
+    const QString day
+        = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1766100000000)).toString(QStringLiteral("yyyy/MM/dd"));
+    const QStringList texts {QStringLiteral("2.00KB"), day, QStringLiteral("我自己")};
     for (int n = 0; n < cells.size(); ++n) {
         auto *title = dialog.explorer()->findChild<QLabel *>(QStringLiteral("label_%1").arg(n));
         auto *cell = row->findChild<QLabel *>(cells.at(n));
