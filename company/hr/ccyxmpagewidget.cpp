@@ -5,6 +5,7 @@
 #include <data/organisation/cdepartmentmanager.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
+#include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
 

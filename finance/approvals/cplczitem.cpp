@@ -7,6 +7,7 @@
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/nofocusdelegate.h>
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
+#include <QVariant>
 
 DecisionBox::DecisionBox(QWidget *parent)
     : QWidget(parent)

@@ -16,6 +16,7 @@
 #include <KGantt/KGanttTreeViewRowController>
 
 #include <QHash>
+#include <QModelIndex>
 #include <QPair>
 #include <QPointer>
 #include <QVector>
