@@ -64,6 +64,22 @@ const char *numberEnd(const char *p, const char *end)
     return q;
 }
 
+// The text of UTF-8 bytes, every character kept: QString::fromUtf8 takes a
+// byte-order mark at the start for an encoding marker and drops it, but in
+// a string of a reply it is a character the sender wrote.
+QString utf8Text(const char *p, int n)
+{
+    if (n < 3 || std::memcmp(p, "\xEF\xBB\xBF", 3) != 0)
+        return QString::fromUtf8(p, n);
+    QString text;
+    while (n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) {
+        text += QChar(0xFEFF);
+        p += 3;
+        n -= 3;
+    }
+    return text + QString::fromUtf8(p, n);
+}
+
 // The end of the string whose opening quote is at `p` (just after its
 // closing quote), or `end` when it is never closed.
 const char *stringEnd(const char *p, const char *end)
@@ -81,7 +97,9 @@ const char *stringEnd(const char *p, const char *end)
 // Qt's parser and its variant conversion give for the text with its long
 // numbers quoted: the same types (whole numbers as qlonglong, other numbers
 // as double, null as a null pointer variant), the same tolerances and the
-// same refusals. Damaged UTF-8 is read as replacement characters.
+// same refusals. Damaged UTF-8 is read as replacement characters. One
+// difference: a byte-order mark that opens a string is kept, where Qt's
+// parser drops it (it keeps one after an escape or within the text).
 class JsonReader
 {
 public:
@@ -230,12 +248,12 @@ private:
         if (m_p >= m_end)
             return false;
         if (*m_p == '"') {
-            out = QString::fromUtf8(run, int(m_p - run));
+            out = utf8Text(run, int(m_p - run));
             ++m_p;
             return true;
         }
         // Escapes: the text is put together from the runs between them.
-        out = QString::fromUtf8(run, int(m_p - run));
+        out = utf8Text(run, int(m_p - run));
         for (;;) {
             if (*m_p == '"') {
                 ++m_p;
@@ -281,7 +299,7 @@ private:
                 ++m_p;
             if (m_p >= m_end)
                 return false;
-            out += QString::fromUtf8(run, int(m_p - run));
+            out += utf8Text(run, int(m_p - run));
         }
     }
 

@@ -111,6 +111,22 @@ void TestJsonHelper::parseValues_data()
         << QByteArray("{\"n\":\"a\xff\",\"id\":12345678901}") << "n" << QVariant(QStringLiteral("a\uFFFD"));
     QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF{\"id\":12345678901}") << "id"
                                      << QVariant(QStringLiteral("12345678901"));
+    // A byte-order mark inside a string is a character the sender wrote.
+    const QString mark(QChar(0xFEFF));
+    QTest::newRow("mark opening a text")
+        << QByteArray("{\"n\":\"\xEF\xBB\xBFx\"}") << "n" << QVariant(mark + QLatin1Char('x'));
+    QTest::newRow("mark alone") << QByteArray("{\"n\":\"\xEF\xBB\xBF\"}") << "n" << QVariant(mark);
+    QTest::newRow("two marks") << QByteArray("{\"n\":\"\xEF\xBB\xBF\xEF\xBB\xBF\"}") << "n"
+                               << QVariant(mark + mark);
+    QTest::newRow("mark after an escape") << QByteArray(
+        "{\"n\":\"a\\n\xEF\xBB\xBF\xEF\xBB\xBF"
+        "b\"}") << "n" << QVariant(QStringLiteral("a\n") + mark + mark + QLatin1Char('b'));
+    QTest::newRow("mark after a code-point escape")
+        << QByteArray("{\"n\":\"\\u0041\xEF\xBB\xBF\",\"id\":12345678901}") << "n"
+        << QVariant(QStringLiteral("A") + mark);
+    QTest::newRow("mark opening a key")
+        << QByteArray("{\"\xEF\xBB\xBFn\":1}") << QString(mark + 'n') << QVariant(1);
+    QTest::newRow("escaped mark") << QByteArray(R"({"n":"\ufeffx"})") << "n" << QVariant(mark + 'x');
     QTest::newRow("largest unsigned id in an array")
         << QByteArray(R"({"ids":[18446744073709551615]})") << "ids"
         << QVariant(QVariantList {QStringLiteral("18446744073709551615")});
@@ -209,7 +225,9 @@ void TestJsonHelper::readsWhatQtReadsFromTheQuotedText_data()
         R"({a:1})", R"({"a":1 "b":2})", R"([1 2])", R"({"a":[1,2})",
         R"({"id":12345678901,"n":"名字","t":1700000000000,"x":-12345678.9,"e":1.5e+300})",
         R"({"ids":[12345678901,1e2,1.25],"o":{"deep":12345678901}})", R"([{"id":12345678901},{"id":2}])",
-        R"({"a":1234567890.})", R"({"a":1234567890.5e1})", R"({"a":0.000000001})", R"({"a":00000000001})"};
+        R"({"a":1234567890.})", R"({"a":1234567890.5e1})", R"({"a":0.000000001})", R"({"a":00000000001})",
+        // Byte-order marks where Qt keeps them too: within a text, after an escape.
+        "{\"a\":\"x\xEF\xBB\xBF\"}", "{\"a\":\"\\t\xEF\xBB\xBFy\"}"};
     for (const char *text : texts)
         QTest::newRow(text) << QByteArray(text);
     QByteArray deep;
