@@ -6,6 +6,7 @@
 #include <projects/task/ctaskinfowidget.h>
 #include <projects/tasklooks.h>
 
+#include <core/formathelpers.h>
 #include <core/records/organisationrecords.h>
 #include <data/organisation/cusermanager.h>
 #include <widgets/calendar/calendarhelpers.h>
@@ -164,7 +165,7 @@ void CTaskItem::setTask(const ScheduleItemBean &task)
         m_statusPending = false;
     m_task = task;
     m_title->setElidedText(task.title);
-    setDueDate(task.endDate.date(), task.status != 0);
+    setDueDate(serviceDay(task.endDate), task.status != 0);
     setEmergencyGrade(task.emergencyGrade);
     PersonBean manager;
     if (CUserManager::instance()->personById(task.manager, manager, true)) {

@@ -9,6 +9,7 @@
 #include <projects/currentproject.h>
 #include <projects/summaryfixture.h>
 
+#include <core/formathelpers.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/calendar/calendarhelpers.h>
@@ -106,7 +107,7 @@ void TestTaskItem::badgeAndBar()
     ScheduleItemBean bean = task(kTask, 2001, status);
     bean.emergencyGrade = grade;
     if (days != 99)
-        bean.endDate = QDateTime(kToday.addDays(days), QTime(18, 0));
+        bean.endDate = serviceDayStart(kToday.addDays(days));
     card.setTask(bean);
     QCOMPARE(child<QLabel>(&card, "label_Type")->property("status").toString(), bar);
     QCOMPARE(child<QWidget>(&card, "widget_bak4")->isVisibleTo(&card), !badge.isEmpty());
@@ -190,7 +191,7 @@ void TestTaskItem::screenshot()
         bean.title = titles.at(i);
         bean.emergencyGrade = i % 3;
         if (i != 3)
-            bean.endDate = QDateTime(kToday.addDays(i - 1), QTime(18, 0));
+            bean.endDate = serviceDayStart(kToday.addDays(i - 1));
         card->setTask(bean);
         card->setGeometry(0, i * (CTaskItem::kHeight + 8), 340, CTaskItem::kHeight);
     }
