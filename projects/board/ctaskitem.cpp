@@ -53,6 +53,7 @@ CTaskItem::CTaskItem(QWidget *parent)
 
 CTaskItem::CTaskItem(Look look, QWidget *parent)
     : QWidget(parent)
+    , m_look(look)
     , m_body(new QWidget(this))
     , m_bar(new QLabel(this))
     , m_statusIcon(new QLabel(m_body))
@@ -214,7 +215,7 @@ void CTaskItem::setSharedLook()
 
 void CTaskItem::updateFinishedLook()
 {
-    const bool finished = m_task.status == 1;
+    const bool finished = showsFinished();
     // A style sheet is parsed and every child polished again on each set:
     // only a change of state sets it.
     if (m_lookState == int(finished))
@@ -224,6 +225,13 @@ void CTaskItem::updateFinishedLook()
     m_title->setStyleSheet(finished ? kTitleDone : kTitleOpen);
     if (!m_sharedLook)
         setStyleSheet(kCardLook.arg(finished ? QStringLiteral("text-decoration: line-through;") : QString()));
+}
+
+bool CTaskItem::showsFinished() const
+{
+    // A task counts as finished at any status but 0; the board's cards draw
+    // only status 1 so.
+    return m_look == Look::Row ? m_task.status != 0 : m_task.status == 1;
 }
 
 bool CTaskItem::mayDrag() const
@@ -276,11 +284,11 @@ bool CTaskItem::eventFilter(QObject *watched, QEvent *event)
                 openTask();
             break;
         case QEvent::Enter:
-            if (m_task.status != 1)
+            if (!showsFinished())
                 m_title->setStyleSheet(kTitleHover);
             break;
         case QEvent::Leave:
-            if (m_task.status != 1)
+            if (!showsFinished())
                 m_title->setStyleSheet(kTitleOpen);
             break;
         default:

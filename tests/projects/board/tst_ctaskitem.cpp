@@ -94,6 +94,10 @@ void TestTaskItem::badgeAndBar_data()
                                                 << "normal";
     QTest::newRow("no end date") << 99 << 0 << 0 << ""
                                  << "normal";
+    // A card draws only status 1 struck through; its badge greys at any
+    // other status but 0.
+    QTest::newRow("status 2: a grey badge, the title open") << 3 << 2 << 1 << "finished"
+                                                            << "general";
 }
 
 void TestTaskItem::badgeAndBar()
