@@ -44,6 +44,8 @@ CTaskEditWidget::CTaskEditWidget(QWidget *parent)
     ui->zxrWidget->addParticipantById(CUserManager::instance()->currentUserId(), QString());
     ui->zxrWidget->setPlaceholder(QString());
     ui->textEdit_3->loadEditorPage(false);
+    // The calendar is the only way to the start day: its text takes no keys.
+    ui->lineEditStartDate->setCalendarPopup(true);
     ui->lineEditStartDate->setupCalendarPopup();
     ui->lineEditEndDate->setCalendarPopup(true);
     ui->lineEditStartDate->setNullable(true);
