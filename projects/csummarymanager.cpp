@@ -2,6 +2,7 @@
 
 #include <core/constants.h>
 #include <core/cwebservice.h>
+#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/processobjects.h>
 #include <core/records/readerutil.h>
@@ -126,8 +127,8 @@ QVariantMap summaryBody(const ScheduleSummaryBean &summary)
     QVariantMap body;
     body.insert(QStringLiteral("title"), summary.title);
     body.insert(QStringLiteral("resourceId"), number(summary.resourceId));
-    body.insert(QStringLiteral("endDate"), bizrequest::dayText(summary.endDate.date()));
-    body.insert(QStringLiteral("startDate"), bizrequest::dayText(summary.startDate.date()));
+    body.insert(QStringLiteral("endDate"), bizrequest::dayText(serviceDay(summary.endDate)));
+    body.insert(QStringLiteral("startDate"), bizrequest::dayText(serviceDay(summary.startDate)));
     body.insert(QStringLiteral("manager"), number(summary.manager));
     body.insert(QStringLiteral("participant"), idTexts(summary.participant));
     body.insert(QStringLiteral("id"), number(summary.id));
@@ -397,8 +398,8 @@ void CSummaryManager::updateItem(const ScheduleItemBean &item, const QVariant &t
     body.insert(QStringLiteral("description"), item.description);
     body.insert(QStringLiteral("status"), number(item.status));
     // A task need not have dates: a missing day goes as an empty text.
-    body.insert(QStringLiteral("endDate"), bizrequest::dayText(item.endDate.date()));
-    body.insert(QStringLiteral("startDate"), bizrequest::dayText(item.startDate.date()));
+    body.insert(QStringLiteral("endDate"), bizrequest::dayText(serviceDay(item.endDate)));
+    body.insert(QStringLiteral("startDate"), bizrequest::dayText(serviceDay(item.startDate)));
     body.insert(QStringLiteral("manager"), number(item.manager));
     body.insert(QStringLiteral("participant"), idTexts(item.participant));
     body.insert(QStringLiteral("visibilityType"), number(item.visibilityType));

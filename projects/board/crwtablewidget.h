@@ -4,7 +4,8 @@
 //
 // CRwItemWidget: one line of the table; the same task face as a board card
 // (urgency bar, status icon that finishes or reopens the task, title, due
-// badge, executor), laid out in one row. A click opens the task dialog.
+// badge, executor), laid out in one row, drawn finished at any status but 0
+// (a card only at status 1). A click opens the task dialog.
 //
 // CRwTableWidget asks the task manager for a page and rebuilds its rows
 // from the cache at its next paint after the answer. A failed or

@@ -6,6 +6,7 @@
 #include <projects/task/ctaskinfowidget.h>
 #include <projects/tasklooks.h>
 
+#include <core/formathelpers.h>
 #include <core/records/organisationrecords.h>
 #include <data/organisation/cusermanager.h>
 #include <widgets/calendar/calendarhelpers.h>
@@ -52,6 +53,7 @@ CTaskItem::CTaskItem(QWidget *parent)
 
 CTaskItem::CTaskItem(Look look, QWidget *parent)
     : QWidget(parent)
+    , m_look(look)
     , m_body(new QWidget(this))
     , m_bar(new QLabel(this))
     , m_statusIcon(new QLabel(m_body))
@@ -164,7 +166,7 @@ void CTaskItem::setTask(const ScheduleItemBean &task)
         m_statusPending = false;
     m_task = task;
     m_title->setElidedText(task.title);
-    setDueDate(task.endDate.date(), task.status != 0);
+    setDueDate(serviceDay(task.endDate), task.status != 0);
     setEmergencyGrade(task.emergencyGrade);
     PersonBean manager;
     if (CUserManager::instance()->personById(task.manager, manager, true)) {
@@ -213,7 +215,7 @@ void CTaskItem::setSharedLook()
 
 void CTaskItem::updateFinishedLook()
 {
-    const bool finished = m_task.status == 1;
+    const bool finished = showsFinished();
     // A style sheet is parsed and every child polished again on each set:
     // only a change of state sets it.
     if (m_lookState == int(finished))
@@ -223,6 +225,13 @@ void CTaskItem::updateFinishedLook()
     m_title->setStyleSheet(finished ? kTitleDone : kTitleOpen);
     if (!m_sharedLook)
         setStyleSheet(kCardLook.arg(finished ? QStringLiteral("text-decoration: line-through;") : QString()));
+}
+
+bool CTaskItem::showsFinished() const
+{
+    // A task counts as finished at any status but 0; the board's cards draw
+    // only status 1 so.
+    return m_look == Look::Row ? m_task.status != 0 : m_task.status == 1;
 }
 
 bool CTaskItem::mayDrag() const
@@ -275,11 +284,11 @@ bool CTaskItem::eventFilter(QObject *watched, QEvent *event)
                 openTask();
             break;
         case QEvent::Enter:
-            if (m_task.status != 1)
+            if (!showsFinished())
                 m_title->setStyleSheet(kTitleHover);
             break;
         case QEvent::Leave:
-            if (m_task.status != 1)
+            if (!showsFinished())
                 m_title->setStyleSheet(kTitleOpen);
             break;
         default:

@@ -58,11 +58,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool showsFinished() const;
     void layOutCard(QWidget *person);
     void layOutRow(QWidget *person);
     void toggleStatus();
     void openTask();
 
+    const Look m_look;
     ScheduleItemBean m_task;
     qint64 m_groupId = 0;
     int m_resourceType = 0;

@@ -9,6 +9,7 @@
 
 #include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
+#include <core/formathelpers.h>
 #include <projects/csummarymanager.h>
 #include <widgets/lists/cnodatawidget.h>
 
@@ -252,7 +253,7 @@ void CGantt::updateGroupRow(const ScheduleSummaryBo &group)
 
     const int type = item->data(gantt::RowTypeRole).toInt();
     item->setData(g.title, gantt::TipTitleRole);
-    item->setData(g.endDate, gantt::OwnEndDateRole);
+    item->setData(gantt::chartDay(g.endDate), gantt::OwnEndDateRole);
     item->setData(group.items.size(), gantt::TaskCountRole);
     if (CGanttTask *editor = m_taskGlobal->ganttTaskWidget(g.id)) {
         editor->setTitle(g.title);
@@ -261,7 +262,8 @@ void CGantt::updateGroupRow(const ScheduleSummaryBo &group)
     if (type == KGantt::TypeSummary)
         return;
     const int row = item->row();
-    const gantt::RowSpan span = gantt::rowSpan(g.startDate.date(), g.endDate.date(), gantt::today());
+    const gantt::RowSpan span
+        = gantt::rowSpan(serviceDay(g.startDate), serviceDay(g.endDate), gantt::today());
     gantt::writeSpan(nullptr, model()->item(row, 2), model()->item(row, 3), nullptr, span);
     if (type == KGantt::TypeTask || type == gantt::TypeUserTask) {
         gantt::writeSpan(model()->item(row, 1), nullptr, nullptr, model()->item(row, 4), span);
@@ -278,9 +280,10 @@ void CGantt::updateTaskRow(const ScheduleItemBean &task, QStandardItem *groupIte
         editor->setText(task.title);
         editor->refreshTask(task.id);
     }
-    const gantt::RowSpan span = gantt::rowSpan(task.startDate.date(), task.endDate.date(), gantt::today());
+    const gantt::RowSpan span
+        = gantt::rowSpan(serviceDay(task.startDate), serviceDay(task.endDate), gantt::today());
     item->setData(task.title, gantt::TipTitleRole);
-    item->setData(task.endDate, gantt::OwnEndDateRole);
+    item->setData(gantt::chartDay(task.endDate), gantt::OwnEndDateRole);
     item->setData(span.type, gantt::RowTypeRole);
     gantt::setBarColour(item, gantt::taskColour(task.status));
     for (int child = 0; child < groupItem->rowCount(); ++child) {

@@ -7,6 +7,7 @@
 #include "ganttmodel.h"
 #include "ganttrowcontroller.h"
 
+#include <core/formathelpers.h>
 #include <projects/csummarymanager.h>
 
 #include <KGantt/KGanttGraphicsView>
@@ -349,10 +350,11 @@ void CGanttBase::commitGroup(qint64 id, int row)
         return;
     ScheduleSummaryBean bean = group.summaryBean;
     QDateTime s, e;
-    if (rowDates(nullptr, row, bean.startDate, bean.endDate, s, e) != Changed)
+    if (rowDates(nullptr, row, gantt::chartDay(bean.startDate), gantt::chartDay(bean.endDate), s, e)
+        != Changed)
         return;
-    bean.startDate = s;
-    bean.endDate = e;
+    bean.startDate = serviceDayStart(s.date());
+    bean.endDate = serviceDayStart(e.date());
     CSummaryManager::instance()->updateSummary(bean);
     emit datesCommitted(id);
 }
@@ -365,10 +367,10 @@ void CGanttBase::commitTask(qint64 id, QStandardItem *group, int row)
     if (endUntouched(group->child(row, 0), group->child(row, 3)))
         return;
     QDateTime s, e;
-    if (rowDates(group, row, task.startDate, task.endDate, s, e) != Changed)
+    if (rowDates(group, row, gantt::chartDay(task.startDate), gantt::chartDay(task.endDate), s, e) != Changed)
         return;
-    task.startDate = s;
-    task.endDate = e;
+    task.startDate = serviceDayStart(s.date());
+    task.endDate = serviceDayStart(e.date());
     CSummaryManager::instance()->updateItem(task);
     emit datesCommitted(id);
 }

@@ -104,6 +104,7 @@ private:
     void commitGroup(qint64 id, int row);
     void commitTask(qint64 id, QStandardItem *group, int row);
     // Reads and snaps the row's dates; writes the stored dates back on Restore.
+    // s0 and e0 are the stored days on the chart (gantt::chartDay).
     SnapResult rowDates(
         QStandardItem *parent, int row, const QDateTime &s0, const QDateTime &e0, QDateTime &s, QDateTime &e);
 

@@ -2,6 +2,7 @@
 
 #include "ganttmodel.h"
 
+#include <core/formathelpers.h>
 #include <data/organisation/cusermanager.h>
 #include <projects/csummarymanager.h>
 #include <widgets/ctools.h>
@@ -151,7 +152,7 @@ void CGanttTaskItem::setTask(qint64 taskId, int ownerKind)
     m_title->ensurePolished();
     m_title->setText(m_title->fontMetrics().elidedText(m_task.title, Qt::ElideRight, 140));
     m_title->setToolTip(m_task.title);
-    setDueDate(m_task.endDate.date(), m_task.status != 0);
+    setDueDate(serviceDay(m_task.endDate), m_task.status != 0);
     setEmergencyGrade(m_task.emergencyGrade);
     PersonBean person;
     if (CUserManager::instance()->personById(m_task.manager, person, true)) {

@@ -1,5 +1,6 @@
 #include "ganttmodel.h"
 
+#include <core/formathelpers.h>
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
@@ -57,6 +58,12 @@ RowSpan rowSpan(const QDate &start, const QDate &end, const QDate &day)
     else
         span.completion = double(elapsed) / double(total) * 100.0;
     return span;
+}
+
+QDateTime chartDay(const QDateTime &instant)
+{
+    const QDate day = serviceDay(instant);
+    return day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime();
 }
 
 QDate today()
@@ -146,9 +153,10 @@ QList<QStandardItem *> makeGroupRow(const ScheduleSummaryBo &group)
     const bool goInto = mayGoIntoGroup(g);
     item->setData(goInto, GoIntoRole);
     item->setData(group.items.size(), TaskCountRole);
-    item->setData(g.endDate, OwnEndDateRole);
+    item->setData(chartDay(g.endDate), OwnEndDateRole);
     item->setData(doneCount(group), DoneCountRole);
-    const QList<QStandardItem *> row = spanRow(item, rowSpan(g.startDate.date(), g.endDate.date(), today()));
+    const QList<QStandardItem *> row
+        = spanRow(item, rowSpan(serviceDay(g.startDate), serviceDay(g.endDate), today()));
     setRowMovable(row, goInto);
     return row;
 }
@@ -157,13 +165,13 @@ QList<QStandardItem *> makeTaskRow(const ScheduleItemBean &task, int ownerKind)
 {
     QStandardItem *item = rowItem(QStringLiteral("1"), task.id, task.title, kTaskRowHeight);
     item->setData(ownerKind, OwnerKindRole);
-    const RowSpan span = rowSpan(task.startDate.date(), task.endDate.date(), today());
+    const RowSpan span = rowSpan(serviceDay(task.startDate), serviceDay(task.endDate), today());
     item->setData(span.type, RowTypeRole);
     setBarColour(item, taskColour(task.status));
     const bool goInto = mayGoIntoTask(task.manager, task.taskId, ownerKind);
     item->setData(goInto, GoIntoRole);
     item->setData(-1, TaskCountRole);
-    item->setData(task.endDate, OwnEndDateRole);
+    item->setData(chartDay(task.endDate), OwnEndDateRole);
     const QList<QStandardItem *> row = spanRow(item, span);
     setRowMovable(row, goInto);
     return row;

@@ -69,6 +69,13 @@ struct RowSpan
 // zero; a span without a valid start has 0.
 RowSpan rowSpan(const QDate &start, const QDate &end, const QDate &today);
 
+// The day a person picked, as the service keeps it (an instant at the start
+// of that day at UTC+8), at the start of the same day on the chart, whose
+// scale runs in this machine's zone; null for a null instant. Bars, their
+// tool tips and the dates a drag is compared with all take it, so that a
+// bar shows and sends the picked day whatever the zone.
+QDateTime chartDay(const QDateTime &instant);
+
 // Today as the charts see it; tests fix it.
 QDate today();
 void setTodayForTesting(const QDate &day);

@@ -2,6 +2,8 @@
 
 #include <projects/csummarymanager.h>
 
+#include <core/formathelpers.h>
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -114,7 +116,8 @@ void CProjectTaskGroupsPage::fill()
         groupRow->setFont(0, bold);
         for (const ScheduleItemBean &task : tasks) {
             auto *taskRow = new QTreeWidgetItem(groupRow,
-                {task.title, task.managerName, task.endDate.toString(QStringLiteral("yyyy-MM-dd"))});
+                {task.title, task.managerName,
+                    serviceDay(task.endDate).toString(QStringLiteral("yyyy-MM-dd"))});
             if (task.status != 0)
                 taskRow->setForeground(0, QColor(0x99, 0x99, 0x99));
         }

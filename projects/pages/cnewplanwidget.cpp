@@ -2,6 +2,7 @@
 #include "ui_cnewplanwidget.h"
 
 #include <core/cwebservice.h>
+#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <data/business/businessrequest.h>
@@ -64,8 +65,8 @@ void CNewPlanWidget::prepareEdit(const ScheduleSummaryBo &group, qint64 ownerId)
     m_editing = true;
     ui->label_2->setText(QStringLiteral("编辑任务组"));
     ui->lineName->setText(group.summaryBean.title);
-    ui->lineEditStartDate->setDate(group.summaryBean.startDate.date());
-    ui->lineEditEndDate->setDate(group.summaryBean.endDate.date());
+    ui->lineEditStartDate->setDate(serviceDay(group.summaryBean.startDate));
+    ui->lineEditEndDate->setDate(serviceDay(group.summaryBean.endDate));
     on_lineEditStartDate_dateChanged(ui->lineEditStartDate->date());
 }
 

@@ -1,6 +1,7 @@
 #include "cplanstatistics.h"
 #include "ui_cplanstatistics.h"
 
+#include <core/formathelpers.h>
 #include <data/organisation/cusermanager.h>
 #include <projects/csummarymanager.h>
 #include <widgets/datawidgets/avatars/cparticipantitem.h>
@@ -32,8 +33,8 @@ void CPlanStatistics::showSummary(qint64 summaryId)
         return;
     const ScheduleSummaryBean &summary = group.summaryBean;
     ui->label_taskName->setText(summary.title);
-    ui->label_startDate->setText(summary.startDate.date().toString(QStringLiteral("yyyy-MM-dd")));
-    ui->label_endDate->setText(summary.endDate.date().toString(QStringLiteral("yyyy-MM-dd")));
+    ui->label_startDate->setText(serviceDay(summary.startDate).toString(QStringLiteral("yyyy-MM-dd")));
+    ui->label_endDate->setText(serviceDay(summary.endDate).toString(QStringLiteral("yyyy-MM-dd")));
 
     int unfinished = 0;
     for (const ScheduleItemBean &item : group.items)

@@ -9,6 +9,7 @@
 
 #include <core/cnavigatemanager.h>
 #include <core/cwebservice.h>
+#include <core/formathelpers.h>
 #include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/cwarnwidget.h>
@@ -149,8 +150,8 @@ void CTaskDetailsWidget::showTask(const ScheduleItemBean &task, bool full)
         ui->Btn_copy->setVisible(editable);
         setUrgencyLabel(task.emergencyGrade);
         ui->label_taskName->setText(task.title);
-        ui->label_startDate->setText(task.startDate.toString(QStringLiteral("yyyy-MM-dd")));
-        const QString end = task.endDate.toString(QStringLiteral("yyyy-MM-dd"));
+        ui->label_startDate->setText(serviceDay(task.startDate).toString(QStringLiteral("yyyy-MM-dd")));
+        const QString end = serviceDay(task.endDate).toString(QStringLiteral("yyyy-MM-dd"));
         ui->label_endDate->setText(end.isEmpty() ? QStringLiteral("-- -- --") : end);
         showStatusLook(task.status != 0);
         if (!task.description.isEmpty()) {

@@ -6,6 +6,7 @@
 
 #include <app/openers/windowopeners.h>
 #include <core/cwebservice.h>
+#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/records/organisationrecords.h>
 #include <data/business/businessrequest.h>
@@ -43,6 +44,8 @@ CTaskEditWidget::CTaskEditWidget(QWidget *parent)
     ui->zxrWidget->addParticipantById(CUserManager::instance()->currentUserId(), QString());
     ui->zxrWidget->setPlaceholder(QString());
     ui->textEdit_3->loadEditorPage(false);
+    // The calendar is the only way to the start day: its text takes no keys.
+    ui->lineEditStartDate->setCalendarPopup(true);
     ui->lineEditStartDate->setupCalendarPopup();
     ui->lineEditEndDate->setCalendarPopup(true);
     ui->lineEditStartDate->setNullable(true);
@@ -139,8 +142,8 @@ void CTaskEditWidget::loadTask(const ScheduleItemBean &task)
     ui->lineEdit->setText(task.title);
     ui->listWidget->hide();
     setUrgency(task.emergencyGrade);
-    ui->lineEditStartDate->setDate(task.startDate.date());
-    ui->lineEditEndDate->setDate(task.endDate.date());
+    ui->lineEditStartDate->setDate(serviceDay(task.startDate));
+    ui->lineEditEndDate->setDate(serviceDay(task.endDate));
     ui->textEdit_3->setHtml(task.description);
     setVisibility(task.visibilityType != 0);
     QList<qint64> participants = task.participant;
@@ -463,8 +466,8 @@ void CTaskEditWidget::storeDraft(const QString &description)
     draft.title = ui->lineEdit->text().trimmed();
     draft.description = description;
     draft.emergencyGrade = ui->comboBox->currentIndex();
-    draft.startDate = ui->lineEditStartDate->dateTime();
-    draft.endDate = ui->lineEditEndDate->dateTime();
+    draft.startDate = serviceDayStart(ui->lineEditStartDate->date());
+    draft.endDate = serviceDayStart(ui->lineEditEndDate->date());
     draft.visibilityType = ui->readOnly->isChecked() ? 1 : 0;
     if (draft.title.isEmpty() && draft.description.isEmpty())
         return;
@@ -504,8 +507,8 @@ void CTaskEditWidget::applyDraft(const ScheduleItemBean &draft)
 {
     ui->lineEdit->setText(draft.title);
     setUrgency(draft.emergencyGrade);
-    ui->lineEditStartDate->setDate(draft.startDate.date());
-    ui->lineEditEndDate->setDate(draft.endDate.date());
+    ui->lineEditStartDate->setDate(serviceDay(draft.startDate));
+    ui->lineEditEndDate->setDate(serviceDay(draft.endDate));
     ui->textEdit_3->setHtml(draft.description);
     setVisibility(draft.visibilityType != 0);
 }

@@ -186,7 +186,15 @@ void CTaskInfoWidget::onEditTask()
 
 void CTaskInfoWidget::onShowTask()
 {
-    ui->showTaskWidget->reloadAttachments();
+    // The answer to a save came while the edit page was shown and updated
+    // the task only: the details show it as saved now.
+    ScheduleItemBean cached;
+    if (m_task.id != 0 && CSummaryManager::instance()->containsItem(m_task.id, cached)) {
+        m_task = cached;
+        ui->showTaskWidget->showTask(m_task, true);
+    } else {
+        ui->showTaskWidget->reloadAttachments();
+    }
     showPage(kDetailsPage);
 }
 

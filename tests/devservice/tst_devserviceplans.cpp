@@ -198,6 +198,51 @@ private slots:
         QCOMPARE(removedGroup.first().at(1).toMap().value(QStringLiteral("code")).toInt(), 403);
     }
 
+    // The task dialog's save sends the urgency and no status; a status click
+    // and a bar moved on the chart send the status and no urgency. Each
+    // keeps what it does not send.
+    void aTaskSaveKeepsWhatItDoesNotSend_data()
+    {
+        QTest::addColumn<int>("grade");
+        QTest::addColumn<int>("status");
+        QTest::newRow("idle, finished") << 0 << 1;
+        QTest::newRow("normal, finished as 2") << 1 << 2;
+        QTest::newRow("urgent, open") << 2 << 0;
+    }
+
+    void aTaskSaveKeepsWhatItDoesNotSend()
+    {
+        QFETCH(int, grade);
+        QFETCH(int, status);
+        constexpr qint64 kTask = 4110004;
+        QSignalSpy updated(tasks(), &CSummaryManager::signal_response_updaterwitem);
+        TaskDraft draft;
+        draft.groupId = kDevelopment;
+        draft.title = QStringLiteral("设备影子与配置下发");
+        draft.emergencyGrade = grade;
+        draft.startDate = QDate(2026, 12, 1);
+        draft.executor = 1000001;
+        draft.participants = {1000001};
+        tasks()->saveItem(kTask, draft, QVariant(kTask));
+        QTRY_COMPARE_WITH_TIMEOUT(updated.size(), 1, 10000);
+        ScheduleItemBean task;
+        QVERIFY(tasks()->containsItem(kTask, task));
+        QCOMPARE(task.emergencyGrade, grade);
+
+        task.status = status;
+        tasks()->updateItem(task);
+        QTRY_COMPARE_WITH_TIMEOUT(updated.size(), 2, 10000);
+        QVERIFY(tasks()->containsItem(kTask, task));
+        QCOMPARE(task.emergencyGrade, grade);
+        QCOMPARE(task.status, status);
+
+        tasks()->saveItem(kTask, draft, QVariant(kTask));
+        QTRY_COMPARE_WITH_TIMEOUT(updated.size(), 3, 10000);
+        QVERIFY(tasks()->containsItem(kTask, task));
+        QCOMPARE(task.status, status);
+        QCOMPARE(task.emergencyGrade, grade);
+    }
+
     // A comment is the writer's evaluation: its text, the persons it
     // mentions, the writer; an edit changes text and mentions.
     void commentComesBackAsTheWritersEvaluation()

@@ -4,8 +4,10 @@
 // list), and the JSON bodies (empty days as empty texts).
 #include "summaryfixture.h"
 
-#include <QtTest>
+#include <core/formathelpers.h>
 #include <support/testregistry.h>
+
+#include <QtTest>
 
 using biztest::keys;
 using biztest::RequestCall;
@@ -111,7 +113,10 @@ void TestSummaryRequests::requests_data()
     group.id = 12;
     group.title = QStringLiteral("第一阶段");
     group.resourceId = 77;
-    group.startDate = QDateTime(QDate(2026, 1, 5), QTime(18, 30));
+    // The service's instants: the day sent is the day at UTC+8, whatever
+    // this machine's zone and whatever the time of the day.
+    group.startDate
+        = QDateTime(QDate(2026, 1, 5), QTime(18, 30), Qt::OffsetFromUTC, kServiceUtcOffsetSeconds);
     group.manager = 1001;
     group.participant = {3, 3};
     QTest::newRow("update group without end")
@@ -133,8 +138,9 @@ void TestSummaryRequests::requests_data()
         << empty << true;
     QTest::newRow("one task") << RequestCall([m] { m->findItemBo(31); }) << itemPath("findBo")
                               << keys({"id", "31"}) << empty << true;
-    const QDateTime start(QDate(2026, 2, 1), QTime(9, 0));
-    const QDateTime end(QDate(2026, 2, 28), QTime(23, 59));
+    const QDateTime start(QDate(2026, 2, 1), QTime(9, 0), Qt::OffsetFromUTC, kServiceUtcOffsetSeconds);
+    // 16:00 UTC is midnight at UTC+8: the next day there.
+    const QDateTime end(QDate(2026, 2, 27), QTime(16, 0), Qt::UTC);
     QTest::newRow("update task with dates")
         << RequestCall([m, start, end] { m->updateItem(task(start, end)); }) << itemPath("update") << keys({})
         << taskBody("2026-02-01T00:00:00.000+0800", "2026-02-28T00:00:00.000+0800") << true;

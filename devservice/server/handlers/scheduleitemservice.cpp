@@ -217,7 +217,9 @@ namespace {
         item.insert(QStringLiteral("summaryId"), groupId);
         item.insert(QStringLiteral("taskId"), group.value(QStringLiteral("resourceId")));
         item.insert(QStringLiteral("description"), body.value(QStringLiteral("description")).toString());
-        item.insert(QStringLiteral("status"), body.value(QStringLiteral("status")).toString().toInt());
+        // The task dialog's save sends no status: a finished task stays so.
+        if (body.contains(QStringLiteral("status")))
+            item.insert(QStringLiteral("status"), body.value(QStringLiteral("status")).toString().toInt());
         item.insert(
             QStringLiteral("startDate"), storedDay(body.value(QStringLiteral("startDate")).toString()));
         item.insert(QStringLiteral("endDate"), storedDay(body.value(QStringLiteral("endDate")).toString()));
@@ -225,6 +227,12 @@ namespace {
         item.insert(QStringLiteral("participant"), body.value(QStringLiteral("participant")).toList());
         item.insert(QStringLiteral("visibilityType"),
             body.value(QStringLiteral("visibilityType")).toString().toInt());
+        // The urgency the task dialog picked; the other saves of a task (a
+        // status click, a bar moved on the chart) do not send it and keep it.
+        bool graded = false;
+        const int grade = body.value(QStringLiteral("emergencyGrade")).toString().toInt(&graded);
+        if (graded)
+            item.insert(QStringLiteral("emergencyGrade"), grade);
         return QString();
     }
 
@@ -234,7 +242,7 @@ namespace {
         const QVariantMap body = context.jsonBody().toMap();
         QVariantMap item {{QStringLiteral("id"), store.newId()},
             {QStringLiteral("creatorId"), context.personId()},
-            {QStringLiteral("createDate"), QString::number(context.nowMs())},
+            {QStringLiteral("createDate"), QString::number(context.nowMs())}, {QStringLiteral("status"), 0},
             {QStringLiteral("emergencyGrade"), 1}, {QStringLiteral("resourceType"), 10010001},
             {QStringLiteral("tCategory"), 1}};
         const QString error = readItem(store, body, item, !body.contains(QStringLiteral("title")));

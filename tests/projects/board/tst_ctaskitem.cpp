@@ -9,6 +9,7 @@
 #include <projects/currentproject.h>
 #include <projects/summaryfixture.h>
 
+#include <core/formathelpers.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/calendar/calendarhelpers.h>
@@ -93,6 +94,10 @@ void TestTaskItem::badgeAndBar_data()
                                                 << "normal";
     QTest::newRow("no end date") << 99 << 0 << 0 << ""
                                  << "normal";
+    // A card draws only status 1 struck through; its badge greys at any
+    // other status but 0.
+    QTest::newRow("status 2: a grey badge, the title open") << 3 << 2 << 1 << "finished"
+                                                            << "general";
 }
 
 void TestTaskItem::badgeAndBar()
@@ -106,7 +111,7 @@ void TestTaskItem::badgeAndBar()
     ScheduleItemBean bean = task(kTask, 2001, status);
     bean.emergencyGrade = grade;
     if (days != 99)
-        bean.endDate = QDateTime(kToday.addDays(days), QTime(18, 0));
+        bean.endDate = serviceDayStart(kToday.addDays(days));
     card.setTask(bean);
     QCOMPARE(child<QLabel>(&card, "label_Type")->property("status").toString(), bar);
     QCOMPARE(child<QWidget>(&card, "widget_bak4")->isVisibleTo(&card), !badge.isEmpty());
@@ -190,7 +195,7 @@ void TestTaskItem::screenshot()
         bean.title = titles.at(i);
         bean.emergencyGrade = i % 3;
         if (i != 3)
-            bean.endDate = QDateTime(kToday.addDays(i - 1), QTime(18, 0));
+            bean.endDate = serviceDayStart(kToday.addDays(i - 1));
         card->setTask(bean);
         card->setGeometry(0, i * (CTaskItem::kHeight + 8), 340, CTaskItem::kHeight);
     }

@@ -6,6 +6,7 @@
 #include <projects/pages/cnewplanitem.h>
 #include <projects/pages/cnewplanwidget.h>
 
+#include <core/formathelpers.h>
 #include <data/managers/businessfixture.h>
 #include <projects/csummarymanager.h>
 #include <support/screenshots.h>
@@ -51,7 +52,7 @@ ScheduleSummaryBo cachedGroup(const QDateTime &end)
     group.summaryBean.resourceType = 10010001;
     group.summaryBean.resourceId = 4000001;
     group.summaryBean.manager = 1000003; // not the user
-    group.summaryBean.startDate = QDateTime(QDate(2026, 1, 5), QTime(9, 0));
+    group.summaryBean.startDate = serviceDayStart(QDate(2026, 1, 5));
     group.summaryBean.endDate = end;
     return group;
 }
@@ -116,7 +117,7 @@ void TestNewPlanWidget::body_data()
         << QByteArray(R"({"title":"硬件设计","resourceType":"10010001","resourceId":"4000001","endDate":"",)"
                       R"("startDate":"2026-01-05T00:00:00.000+0800","manager":"1000003","id":"4200002"})");
     QTest::newRow("edit with an end")
-        << true << 0 << QString() << false << QDateTime(QDate(2026, 3, 31), QTime(18, 0))
+        << true << 0 << QString() << false << serviceDayStart(QDate(2026, 3, 31))
         << QByteArray(
                R"({"title":"硬件设计","resourceType":"10010001","resourceId":"4000001",)"
                R"("endDate":"2026-03-31T00:00:00.000+0800","startDate":"2026-01-05T00:00:00.000+0800",)"
@@ -256,7 +257,7 @@ void TestNewPlanWidget::screenshots()
     QVERIFY(orvtest::saveWindowShot(&fresh, QStringLiteral("projects_cnewplanwidget_new")));
 
     CNewPlanWidget edit;
-    edit.prepareEdit(cachedGroup(QDateTime(QDate(2026, 3, 31), QTime())), 4000001);
+    edit.prepareEdit(cachedGroup(serviceDayStart(QDate(2026, 3, 31))), 4000001);
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
     QVERIFY(orvtest::saveWindowShot(&edit, QStringLiteral("projects_cnewplanwidget_edit")));
