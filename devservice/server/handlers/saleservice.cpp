@@ -32,6 +32,9 @@ namespace {
 
     // Customers waiting for the user's approval, counted per company:
     // [{"taskId": company, "count": n}]; "taskId" narrows it to one company.
+    // Any administrator of a company approves any of its pending customers,
+    // so an administrator's count is the pending list's; nothing waits for
+    // another member.
     DevReply listApprovalRecord(HandlerContext &context)
     {
         const qint64 only = context.paramIntOr(QStringLiteral("taskId"), 0);
@@ -41,15 +44,11 @@ namespace {
             const qint64 companyId = company.value(QStringLiteral("id")).toLongLong();
             if (only != 0 && only != companyId)
                 continue;
-            const int count = context.store()
-                                  .rowsWhere(kCustomer,
-                                      [&](const QVariantMap &row) {
-                                          return row.value(QStringLiteral("taskId")).toLongLong() == companyId
-                                              && row.value(QStringLiteral("state")).toInt() == 3
-                                              && row.value(QStringLiteral("_approver")).toLongLong()
-                                              == context.personId();
-                                      })
-                                  .size();
+            int count = 0;
+            if (isAdmin(context.store(), companyId, context.personId())) {
+                for (const QVariantMap &row : customersOf(context.store(), companyId))
+                    count += row.value(QStringLiteral("state")).toInt() == 3 ? 1 : 0;
+            }
             out.append(QVariantMap {{QStringLiteral("taskId"), companyId}, {QStringLiteral("count"), count}});
         }
         return DevReply::ok(out);
