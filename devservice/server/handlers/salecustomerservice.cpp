@@ -318,8 +318,7 @@ namespace {
         }
         if (rows.size() == 1)
             return DevReply::error(devcode::kBadRequest, QStringLiteral("请先选择客户"));
-        return DevReply::bytes(salesexcel::writeSheet(rows),
-            "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+        return DevReply::bytes(salesexcel::writeXls(rows), salesexcel::kXlsType);
     }
 
     DevReply downCustomerDiskExcel(HandlerContext &context)
