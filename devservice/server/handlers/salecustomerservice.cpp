@@ -13,7 +13,6 @@
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
 
-#include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -284,8 +283,7 @@ namespace {
     QString dayText(const QVariant &ms)
     {
         const qint64 value = ms.toString().toLongLong();
-        return value == 0 ? QString()
-                          : QDateTime::fromMSecsSinceEpoch(value).toString(QStringLiteral("yyyy-MM-dd"));
+        return value == 0 ? QString() : handlerutil::serviceDay(value).toString(QStringLiteral("yyyy-MM-dd"));
     }
 
     // A sheet of customers of companies the user administers; nothing when

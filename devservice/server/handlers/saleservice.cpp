@@ -5,12 +5,13 @@
 #include <devservice/server/clientpaths.h>
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/handlers.h>
+#include <devservice/server/handlers/handlerutil.h>
 #include <devservice/server/handlers/salerecords.h>
 #include <devservice/server/handlers/salesexcel.h>
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
 
-#include <QDateTime>
+#include <QDate>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -105,7 +106,7 @@ namespace {
         const qint64 ms = row.value(QString::fromLatin1(key), row.value(QStringLiteral("createDate")))
                               .toString()
                               .toLongLong();
-        const QDate day = QDateTime::fromMSecsSinceEpoch(ms).date();
+        const QDate day = handlerutil::serviceDay(ms);
         return (!start.isValid() || day >= start) && (!end.isValid() || day <= end);
     }
 
