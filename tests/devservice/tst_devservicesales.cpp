@@ -11,11 +11,13 @@
 #include <devservice/server/handlers/salesexcel.h>
 #include <support/testregistry.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace devtest;
 
@@ -181,6 +183,47 @@ private slots:
         QCOMPARE(info.value(QStringLiteral("orderAmount")).toDouble(), 12345678.90);
         QCOMPARE(info.value(QStringLiteral("level")).toString(), QStringLiteral("市级代理"));
         QCOMPARE(info.value(QStringLiteral("memberName")).toString(), QStringLiteral("陈思远"));
+    }
+
+    // A customer created at 07:30 of a day at UTC+8 (the evening before in
+    // UTC and New York) belongs to that day for the day a person picks.
+    void daysAreTheServicesWhateverTheMachinesZone()
+    {
+        const qint64 created
+            = QDateTime(QDate(2025, 3, 4), QTime(7, 30), QTimeZone(8 * 3600)).toMSecsSinceEpoch();
+        QVERIFY(fixture.service().store().putRow(QStringLiteral("saleCustomer"),
+            {{QStringLiteral("id"), 9419901}, {QStringLiteral("taskId"), 3000001},
+                {QStringLiteral("state"), 1}, {QStringLiteral("name"), QStringLiteral("清晨建档的客户")},
+                {QStringLiteral("channel"), QStringLiteral("清晨渠道")},
+                {QStringLiteral("responsibilityId"), 1000019},
+                {QStringLiteral("createDate"), QString::number(created)}}));
+        QVariantMap headers = token();
+        headers.insert(QStringLiteral("taskId"), QStringLiteral("3000001"));
+        headers.insert(QStringLiteral("state"), QStringLiteral("1"));
+        headers.insert(QStringLiteral("startDate"), QStringLiteral("2025-03-04T00:00:00.000+0800"));
+        headers.insert(QStringLiteral("endDate"), QStringLiteral("2025-03-04T00:00:00.000+0800"));
+        QList<qint64> listed;
+        for (const QVariant &row : fixture.post(kList, headers)
+                                       .envelope.value(QStringLiteral("data"))
+                                       .toMap()
+                                       .value(QStringLiteral("list"))
+                                       .toList())
+            listed << row.toMap().value(QStringLiteral("id")).toLongLong();
+        QVERIFY(listed.contains(9419901));
+
+        QVariantMap day = token();
+        day.insert(QStringLiteral("taskId"), QStringLiteral("3000001"));
+        day.insert(QStringLiteral("year"), QStringLiteral("2025"));
+        day.insert(QStringLiteral("month"), QStringLiteral("3"));
+        day.insert(QStringLiteral("day"), QStringLiteral("4"));
+        QStringList channels;
+        for (const QVariant &row : fixture.post(kWork, day)
+                                       .envelope.value(QStringLiteral("data"))
+                                       .toMap()
+                                       .value(QStringLiteral("list"))
+                                       .toList())
+            channels << row.toMap().value(QStringLiteral("channelName")).toString();
+        QVERIFY2(channels.contains(QStringLiteral("清晨渠道")), qPrintable(channels.join(QLatin1Char(','))));
     }
 
     void importReadsTheUploadedSheet()

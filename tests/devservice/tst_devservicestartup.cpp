@@ -154,8 +154,9 @@ private slots:
         QSignalSpy counts(CXsglManager::instance(), &CXsglManager::signal_getxsgldspcountlist);
         CXsglManager::instance()->requestListApprovalRecord(0);
         QVERIFY(counts.wait(10000));
-        // 12 of the first seed and 20 of the sales lists' seed await the user.
-        QCOMPARE(CXsglManager::instance()->pendingApprovalCount(kCompanyId), 32);
+        // Every pending customer of the company awaits its owner: as many as
+        // the pending list holds.
+        QCOMPARE(CXsglManager::instance()->pendingApprovalCount(kCompanyId), 51);
     }
 
     void theUsersTaskListsAndCountersArrive()

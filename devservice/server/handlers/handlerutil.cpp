@@ -2,8 +2,10 @@
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/handlerutil.h>
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTimeZone>
 
 namespace handlerutil {
 
@@ -76,6 +78,11 @@ DevReply loginReply(HandlerContext &context, qint64 personId)
     };
     const QVariantMap extra {{QStringLiteral("defaultTaskTeam"), companyOf(store, personId)}};
     return DevReply::envelope(devcode::kOk, data, QStringLiteral("登录成功"), extra);
+}
+
+QDate serviceDay(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone(8 * 3600)).date();
 }
 
 QVariantList page(const QVariantList &rows, qint64 start, qint64 size)

@@ -4,6 +4,7 @@
 
 #include <devservice/server/handlertable.h>
 
+#include <QDate>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -32,6 +33,11 @@ qint64 storeUpload(HandlerContext &context, const DevRequest::Part &part, QStrin
 // The person's contact groups, and the friend links of one group.
 QList<QVariantMap> contactGroupsOf(const DevStore &store, qint64 personId);
 QList<QVariantMap> friendsIn(const DevStore &store, qint64 groupId);
+
+// The day of a stored instant (milliseconds since the epoch) in the
+// service's zone, UTC+8, whatever zone the machine is in: the day a person
+// picked for it.
+QDate serviceDay(qint64 ms);
 
 // Rows [start, start + size) of a list; size <= 0 means all.
 QVariantList page(const QVariantList &rows, qint64 start, qint64 size);

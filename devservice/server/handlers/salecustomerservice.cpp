@@ -13,7 +13,6 @@
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
 
-#include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -284,8 +283,7 @@ namespace {
     QString dayText(const QVariant &ms)
     {
         const qint64 value = ms.toString().toLongLong();
-        return value == 0 ? QString()
-                          : QDateTime::fromMSecsSinceEpoch(value).toString(QStringLiteral("yyyy-MM-dd"));
+        return value == 0 ? QString() : handlerutil::serviceDay(value).toString(QStringLiteral("yyyy-MM-dd"));
     }
 
     // A sheet of customers of companies the user administers; nothing when
@@ -318,8 +316,7 @@ namespace {
         }
         if (rows.size() == 1)
             return DevReply::error(devcode::kBadRequest, QStringLiteral("请先选择客户"));
-        return DevReply::bytes(salesexcel::writeSheet(rows),
-            "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+        return DevReply::bytes(salesexcel::writeXls(rows), salesexcel::kXlsType);
     }
 
     DevReply downCustomerDiskExcel(HandlerContext &context)

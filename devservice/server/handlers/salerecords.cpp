@@ -5,8 +5,6 @@
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
 
-#include <QDateTime>
-
 #include <algorithm>
 
 namespace salerecords {
@@ -109,8 +107,7 @@ bool inPeriod(const QVariantMap &row, int year, int month, int day)
 {
     if (year == 0)
         return true;
-    const QDate date
-        = QDateTime::fromMSecsSinceEpoch(row.value(QStringLiteral("createDate")).toLongLong()).date();
+    const QDate date = handlerutil::serviceDay(row.value(QStringLiteral("createDate")).toLongLong());
     return date.year() == year && (month == 0 || date.month() == month) && (day == 0 || date.day() == day);
 }
 

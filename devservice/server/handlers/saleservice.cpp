@@ -5,12 +5,13 @@
 #include <devservice/server/clientpaths.h>
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/handlers.h>
+#include <devservice/server/handlers/handlerutil.h>
 #include <devservice/server/handlers/salerecords.h>
 #include <devservice/server/handlers/salesexcel.h>
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
 
-#include <QDateTime>
+#include <QDate>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -32,6 +33,9 @@ namespace {
 
     // Customers waiting for the user's approval, counted per company:
     // [{"taskId": company, "count": n}]; "taskId" narrows it to one company.
+    // Any administrator of a company approves any of its pending customers,
+    // so an administrator's count is the pending list's; nothing waits for
+    // another member.
     DevReply listApprovalRecord(HandlerContext &context)
     {
         const qint64 only = context.paramIntOr(QStringLiteral("taskId"), 0);
@@ -41,15 +45,11 @@ namespace {
             const qint64 companyId = company.value(QStringLiteral("id")).toLongLong();
             if (only != 0 && only != companyId)
                 continue;
-            const int count = context.store()
-                                  .rowsWhere(kCustomer,
-                                      [&](const QVariantMap &row) {
-                                          return row.value(QStringLiteral("taskId")).toLongLong() == companyId
-                                              && row.value(QStringLiteral("state")).toInt() == 3
-                                              && row.value(QStringLiteral("_approver")).toLongLong()
-                                              == context.personId();
-                                      })
-                                  .size();
+            int count = 0;
+            if (isAdmin(context.store(), companyId, context.personId())) {
+                for (const QVariantMap &row : customersOf(context.store(), companyId))
+                    count += row.value(QStringLiteral("state")).toInt() == 3 ? 1 : 0;
+            }
             out.append(QVariantMap {{QStringLiteral("taskId"), companyId}, {QStringLiteral("count"), count}});
         }
         return DevReply::ok(out);
@@ -106,7 +106,7 @@ namespace {
         const qint64 ms = row.value(QString::fromLatin1(key), row.value(QStringLiteral("createDate")))
                               .toString()
                               .toLongLong();
-        const QDate day = QDateTime::fromMSecsSinceEpoch(ms).date();
+        const QDate day = handlerutil::serviceDay(ms);
         return (!start.isValid() || day >= start) && (!end.isValid() || day <= end);
     }
 

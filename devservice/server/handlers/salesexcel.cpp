@@ -1,5 +1,8 @@
 #include <devservice/server/handlers/salesexcel.h>
 
+#include <devservice/server/handlers/compounddocument.h>
+#include <devservice/server/handlers/xlsworkbook.h>
+
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
@@ -136,8 +139,17 @@ QByteArray writeSheet(const QList<QStringList> &rows)
     return ok ? buffer.data() : QByteArray();
 }
 
+const char kXlsType[] = "application/vnd.ms-excel";
+
+QByteArray writeXls(const QList<QStringList> &rows)
+{
+    return xlsworkbook::write(rows, QStringLiteral("客户"));
+}
+
 bool readSheet(const QByteArray &bytes, QList<QStringList> *rows)
 {
+    if (compounddocument::isCompoundDocument(bytes))
+        return xlsworkbook::read(bytes, rows);
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     QuaZip zip(&buffer);

@@ -1,6 +1,8 @@
-// The customer sheets of the local service: the import template, the
-// exported customer lists and the uploaded sheets are Excel workbooks
-// (.xlsx: a zip of XML parts) with one sheet of text cells.
+// The customer sheets of the local service, one sheet of text cells each,
+// in the format their names give: the import template (下载模板.xlsx) is an
+// .xlsx workbook (a zip of XML parts), the exports (….xls) are workbooks of
+// the older binary format (xlsworkbook.h), and an uploaded sheet is read in
+// either, so an export can be imported again.
 #pragma once
 
 #include <QByteArray>
@@ -12,9 +14,14 @@ namespace salesexcel {
 // The columns of the import template, in order.
 QStringList templateColumns();
 
-// A workbook of one sheet holding the rows (the first is the header).
+// An .xlsx workbook of one sheet holding the rows (the first is the header).
 QByteArray writeSheet(const QList<QStringList> &rows);
-// The rows of the first sheet; false when the bytes are no workbook.
+// The same as an .xls workbook.
+QByteArray writeXls(const QList<QStringList> &rows);
+// The content type of an .xls export.
+extern const char kXlsType[];
+// The rows of the first sheet of either kind of workbook; false when the
+// bytes are neither.
 bool readSheet(const QByteArray &bytes, QList<QStringList> *rows);
 
 } // namespace salesexcel

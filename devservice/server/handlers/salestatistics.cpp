@@ -257,7 +257,7 @@ namespace {
                 cells << row.value(QString::fromLatin1(key)).toString();
             sheet << cells;
         }
-        return DevReply::bytes(salesexcel::writeSheet(sheet), "application/vnd.ms-excel");
+        return DevReply::bytes(salesexcel::writeXls(sheet), salesexcel::kXlsType);
     }
 
     // The customers behind a count: kind 0 by channel, 1 by salesperson
@@ -315,7 +315,7 @@ namespace {
                 cells << row.value(QString::fromLatin1(key)).toString();
             sheet << cells;
         }
-        return DevReply::bytes(salesexcel::writeSheet(sheet), "application/vnd.ms-excel");
+        return DevReply::bytes(salesexcel::writeXls(sheet), salesexcel::kXlsType);
     }
 
 } // namespace

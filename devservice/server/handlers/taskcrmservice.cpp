@@ -531,8 +531,7 @@ namespace {
         }
         if (rows.size() == 1)
             return DevReply::error(devcode::kBadRequest, QStringLiteral("请选择你要导出的客户！"));
-        return DevReply::bytes(salesexcel::writeSheet(rows),
-            "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+        return DevReply::bytes(salesexcel::writeXls(rows), salesexcel::kXlsType);
     }
 
 } // namespace
