@@ -415,7 +415,7 @@ void CBjzmWidget::fillValues()
     const QString amount = formatDouble(m_entry.accountMoney, 2);
     m_amount->setValue(m_entry.accountMoney);
     if (m_entry.accountDate.isValid())
-        m_date->setDate(m_entry.accountDate.date());
+        m_date->setDate(serviceDay(m_entry.accountDate));
     m_remarks->setText(m_entry.remarks);
     if (m_editState == 0) {
         QTextEdit *text = m_remarks->textEdit();
@@ -426,7 +426,7 @@ void CBjzmWidget::fillValues()
     }
     m_amountLabel->setText(amount);
     m_amountLabel->setStyleSheet(amountStyle(m_kind));
-    m_dateLabel->setText(m_entry.accountDate.date().toString(QStringLiteral("yyyy-MM-dd")));
+    m_dateLabel->setText(serviceDay(m_entry.accountDate).toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 void CBjzmWidget::showCategory()
@@ -500,7 +500,8 @@ void CBjzmWidget::fillEntryForSave(double amount)
     m_entry.recordType = manager->dictionaryCode(m_kind + 1);
     m_entry.consumptionId = m_picker->selectedId();
     m_entry.accountMoney = amount;
-    m_entry.accountDate = QDateTime(m_date->date(), QTime(0, 0));
+    // The picked day as the service keeps it, whatever this machine's zone.
+    m_entry.accountDate = serviceDayStart(m_date->date());
     m_entry.remarks = m_remarks->toPlainText();
     m_entry.updateId = user.curUser.id;
     m_entry.updateDate = QDateTime::currentDateTime();

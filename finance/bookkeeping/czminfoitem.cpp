@@ -81,7 +81,7 @@ QStringList CZmInfoItem::columnTexts(const AccountRecordBean &entry)
     for (const QString &name : entry.participantNameList)
         names += name + QLatin1Char(' ');
     return {entrykinds::recordTypeName(entry.recordType), entry.createName,
-        entry.accountDate.date().toString(QStringLiteral("yyyy-MM-dd")),
+        serviceDay(entry.accountDate).toString(QStringLiteral("yyyy-MM-dd")),
         entry.consumptionName.isEmpty() ? QStringLiteral("--") : entry.consumptionName,
         formatDouble(entry.accountMoney, 2), names};
 }

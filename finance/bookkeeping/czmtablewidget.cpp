@@ -1,5 +1,6 @@
 #include <finance/bookkeeping/czmtablewidget.h>
 
+#include <core/formathelpers.h>
 #include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/cprojectjzpage.h>
 #include <finance/bookkeeping/czminfoitem.h>
@@ -37,7 +38,7 @@ struct EntryKey
         : id(entry.id)
     {
         if (entry.accountDate.isValid())
-            day = entry.accountDate.date().toJulianDay();
+            day = serviceDay(entry.accountDate).toJulianDay();
         if (entry.createDate.isValid())
             created = entry.createDate.date().toJulianDay() * 86400
                 + entry.createDate.time().msecsSinceStartOfDay() / 1000;
@@ -173,7 +174,8 @@ void CZmTableWidget::refreshRows()
             entries.cbegin(), entries.cend(), [](const AccountRecordBean &a, const AccountRecordBean &b) {
                 return a.accountDate < b.accountDate;
             });
-        m_page->applyEntryDateRange(range.first->accountDate.date(), range.second->accountDate.date());
+        m_page->applyEntryDateRange(
+            serviceDay(range.first->accountDate), serviceDay(range.second->accountDate));
     }
 
     QSet<qint64> ids;

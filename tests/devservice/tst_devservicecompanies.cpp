@@ -110,6 +110,23 @@ private slots:
         const QString id
             = created.envelope.value(QStringLiteral("data")).toMap().value(QStringLiteral("id")).toString();
         QVERIFY(companies().contains(QStringLiteral("新公司")));
+        // Its creator is its first member, in its default department.
+        const QVariantList departments
+            = fixture
+                  .post(QStringLiteral("/tc/taskDepartmentService/findDepartmentList"),
+                      {{QStringLiteral("proxyUserToken"), m_token}, {QStringLiteral("taskId"), id},
+                          {QStringLiteral("isGetMemberList"), QStringLiteral("true")}})
+                  .envelope.value(QStringLiteral("data"))
+                  .toMap()
+                  .value(QStringLiteral("list"))
+                  .toList();
+        QCOMPARE(departments.size(), 1);
+        const QVariantMap home = departments.first().toMap();
+        QCOMPARE(home.value(QStringLiteral("defaultType")).toInt(), 1);
+        QCOMPARE(home.value(QStringLiteral("counter")).toInt(), 1);
+        const QVariantList people = home.value(QStringLiteral("memberList")).toList();
+        QCOMPARE(people.size(), 1);
+        QCOMPARE(people.first().toMap().value(QStringLiteral("id")).toLongLong(), Q_INT64_C(1000001));
 
         // The new company's owner may rename and delete it.
         const HttpResult detail = fixture.post(

@@ -196,6 +196,29 @@ private slots:
         QCOMPARE(code(fixture.post(kBase + QStringLiteral("delDepartment"),
                      {{QStringLiteral("proxyUserToken"), m_token}, {QStringLiteral("dpmId"), "2000104"}})),
             500);
+
+        // A company without a default department gets one for the people
+        // kept: nobody leaves its organisation.
+        auto total = [&members](const QString &company) {
+            int sum = 0;
+            for (int count : members(company))
+                sum += count;
+            return sum;
+        };
+        QCOMPARE(total(QStringLiteral("3000001")), 40);
+        QVERIFY(!members(QStringLiteral("3000001")).contains(QStringLiteral("未分配成员")));
+        QCOMPARE(code(fixture.post(kBase + QStringLiteral("delDepartmentKeepMembers"),
+                     {{QStringLiteral("proxyUserToken"), m_token}, {QStringLiteral("dpmId"), "2000008"}})),
+            200);
+        QCOMPARE(members(QStringLiteral("3000001")).value(QStringLiteral("未分配成员")), 4);
+        QCOMPARE(total(QStringLiteral("3000001")), 40);
+        // The next one kept joins it.
+        QCOMPARE(code(fixture.post(kBase + QStringLiteral("delDepartmentKeepMembers"),
+                     {{QStringLiteral("proxyUserToken"), m_token}, {QStringLiteral("dpmId"), "2000006"}})),
+            200);
+        QCOMPARE(members(QStringLiteral("3000001")).value(QStringLiteral("未分配成员")), 7);
+        QCOMPARE(total(QStringLiteral("3000001")), 40);
+        QCOMPARE(members(QStringLiteral("3000001")).size(), 7);
     }
 
     void thePickerOffersTheCompaniesAndTheContacts()

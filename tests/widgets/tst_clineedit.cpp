@@ -10,6 +10,8 @@
 #include <QCompleter>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -31,6 +33,8 @@ private slots:
     void limitLineReadOnly();
     void limitTextPasteCut();
     void limitTextSetTextCut();
+    void limitTextShowsMarkupAsTyped_data();
+    void limitTextShowsMarkupAsTyped();
     void limitTextReadOnly();
 
     void searchFocusSwap();
@@ -246,6 +250,31 @@ void TestLineEdits::limitTextSetTextCut()
     QCOMPARE(edit.counterText(), QStringLiteral("500/500"));
     edit.setMaxLength(800);
     QCOMPARE(edit.counterText(), QStringLiteral("500/800"));
+}
+
+// A stored note is shown as it was typed: markup is text, never formatting,
+// so what the field hands back to the next save is the same text.
+void TestLineEdits::limitTextShowsMarkupAsTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("bold tags") << QStringLiteral("<b>lunch</b> team");
+    QTest::newRow("a whole document") << QStringLiteral("<html><body><p>x</p></body></html>");
+    QTest::newRow("an entity") << QStringLiteral("a &amp; b &lt;c&gt;");
+    QTest::newRow("lines") << QStringLiteral("one\ntwo  three");
+}
+
+void TestLineEdits::limitTextShowsMarkupAsTyped()
+{
+    QFETCH(QString, text);
+    CLimitTextEdit edit;
+    edit.setText(text);
+    QCOMPARE(edit.toPlainText(), text);
+    QCOMPARE(edit.textEdit()->document()->toPlainText(), text);
+    for (QTextBlock block = edit.textEdit()->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            QCOMPARE(it.fragment().charFormat().fontWeight(), int(QFont::Normal));
+    }
+    QCOMPARE(edit.counterText(), QStringLiteral("%1/500").arg(text.size()));
 }
 
 void TestLineEdits::limitTextReadOnly()

@@ -35,7 +35,9 @@ void CLimitTextEdit::setMaxLength(int limit)
 
 void CLimitTextEdit::setText(const QString &text)
 {
-    ui->lineEditDescription->setText(text);
+    // What a person typed is shown as typed: "<b>x</b>" is text, not bold,
+    // so that the next save keeps it.
+    ui->lineEditDescription->setPlainText(text);
 }
 
 QString CLimitTextEdit::toPlainText() const

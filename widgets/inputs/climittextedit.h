@@ -19,6 +19,7 @@ public:
     ~CLimitTextEdit() override;
 
     void setMaxLength(int limit);
+    // Plain text: markup in it shows as typed.
     void setText(const QString &text);
     QString toPlainText() const;
     void setPlaceholderText(const QString &text);

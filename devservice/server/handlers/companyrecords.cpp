@@ -3,6 +3,8 @@
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/taskrecords.h>
 
+#include <QSet>
+
 namespace companyrecords {
 
 bool companyFor(HandlerContext &context, Role role, QVariantMap *row, DevReply *refusal)
@@ -75,6 +77,59 @@ QList<QVariantMap> departments(const DevStore &store, qint64 companyId)
         return a.value(QStringLiteral("_sort")).toInt() < b.value(QStringLiteral("_sort")).toInt();
     });
     return rows;
+}
+
+QVariantMap defaultDepartment(const DevStore &store, qint64 companyId)
+{
+    for (const QVariantMap &row : departments(store, companyId)) {
+        if (row.value(QStringLiteral("defaultType")).toInt() != 0)
+            return row;
+    }
+    return {};
+}
+
+QVariantMap defaultDepartment(DevStore &store, qint64 companyId, qint64 creatorId, qint64 nowMs)
+{
+    QVariantMap found = defaultDepartment(store, companyId);
+    if (!found.isEmpty())
+        return found;
+    int sort = 0;
+    for (const QVariantMap &row : departments(store, companyId))
+        sort = qMax(sort, row.value(QStringLiteral("_sort")).toInt() + 1);
+    const QString now = QString::number(nowMs);
+    const QVariantMap row {{QStringLiteral("id"), store.newId()},
+        {QStringLiteral("name"), QStringLiteral("未分配成员")}, {QStringLiteral("taskId"), companyId},
+        {QStringLiteral("defaultType"), 1}, {QStringLiteral("creatorId"), creatorId},
+        {QStringLiteral("createDate"), now}, {QStringLiteral("updateDate"), now},
+        {QStringLiteral("managerId"), 0}, {QStringLiteral("counter"), 0},
+        {QStringLiteral("isSetSeeAuthority"), 0}, {QStringLiteral("_sort"), sort},
+        {QStringLiteral("_members"), QVariantList()}};
+    store.putRow(QStringLiteral("department"), row);
+    return row;
+}
+
+void keepInDefaultDepartment(
+    DevStore &store, qint64 companyId, const QList<qint64> &personIds, qint64 creatorId, qint64 nowMs)
+{
+    QSet<qint64> placed;
+    for (const QVariantMap &row : departments(store, companyId)) {
+        for (const QVariant &id : row.value(QStringLiteral("_members")).toList())
+            placed.insert(id.toLongLong());
+    }
+    QList<qint64> homeless;
+    for (qint64 id : personIds) {
+        if (!placed.contains(id) && !homeless.contains(id))
+            homeless << id;
+    }
+    if (homeless.isEmpty())
+        return;
+    QVariantMap fallback = defaultDepartment(store, companyId, creatorId, nowMs);
+    QVariantList members = fallback.value(QStringLiteral("_members")).toList();
+    for (qint64 id : qAsConst(homeless))
+        members << id;
+    fallback.insert(QStringLiteral("_members"), members);
+    fallback.insert(QStringLiteral("counter"), members.size());
+    store.putRow(QStringLiteral("department"), fallback);
 }
 
 void dropPerson(QVariantMap &row, qint64 personId)

@@ -36,6 +36,18 @@ void setAdmins(QVariantMap &row, const QList<qint64> &personIds);
 // The company's departments in their list order ("_sort").
 QList<QVariantMap> departments(const DevStore &store, qint64 companyId);
 
+// The company's default department (defaultType 1), which keeps the people
+// who are in no other department; empty when the company has none.
+QVariantMap defaultDepartment(const DevStore &store, qint64 companyId);
+// The same, made (as "未分配成员", after the other departments) when the
+// company has none yet, so that nobody of the company is left outside every
+// department.
+QVariantMap defaultDepartment(DevStore &store, qint64 companyId, qint64 creatorId, qint64 nowMs);
+// Adds the people to the company's default department (made when needed),
+// those already in some department of the company excepted.
+void keepInDefaultDepartment(
+    DevStore &store, qint64 companyId, const QList<qint64> &personIds, qint64 creatorId, qint64 nowMs);
+
 // Takes the person out of the members and administrators.
 void dropPerson(QVariantMap &row, qint64 personId);
 

@@ -10,7 +10,6 @@
 #include <devservice/server/handlers/hrrecords.h>
 #include <devservice/server/handlers/taskrecords.h>
 
-#include <QSet>
 #include <QUuid>
 
 namespace handlers {
@@ -276,7 +275,9 @@ namespace {
     }
 
     // Deletes the department; without keepMembers its members leave the
-    // company, with it they stay (in the default department when there is one).
+    // company, with it they stay: those in no other department go to the
+    // company's default department, made when the company has none, so that
+    // the organisation still lists them.
     DevReply deleteDepartment(HandlerContext &context, bool keepMembers)
     {
         QVariantMap department;
@@ -297,23 +298,8 @@ namespace {
             removeFromCompany(store, company, members);
             return DevReply::ok();
         }
-        QSet<qint64> placed;
-        QVariantMap fallback;
-        for (const QVariantMap &row : departmentsOf(store, companyId)) {
-            for (qint64 id : idsOf(row.value(QStringLiteral("_members"))))
-                placed.insert(id);
-            if (fallback.isEmpty() && row.value(QStringLiteral("defaultType")).toInt() != 0)
-                fallback = row;
-        }
-        if (!fallback.isEmpty()) {
-            QList<qint64> ids = idsOf(fallback.value(QStringLiteral("_members")));
-            for (qint64 id : members) {
-                if (!placed.contains(id))
-                    ids.append(id);
-            }
-            setMembers(fallback, ids);
-            store.putRow(kDepartment, fallback);
-        }
+        companyrecords::keepInDefaultDepartment(
+            store, companyId, members, context.personId(), context.nowMs());
         return DevReply::ok();
     }
 
@@ -443,13 +429,8 @@ namespace {
     {
         DevStore &store = context.store();
         const qint64 companyId = company.value(QStringLiteral("id")).toLongLong();
-        qint64 fallback = 0;
-        for (const QVariantMap &row : departmentsOf(store, companyId)) {
-            if (row.value(QStringLiteral("defaultType")).toInt() != 0) {
-                fallback = row.value(QStringLiteral("id")).toLongLong();
-                break;
-            }
-        }
+        const qint64 fallback
+            = companyrecords::defaultDepartment(store, companyId).value(QStringLiteral("id")).toLongLong();
         QVariantMap row {{QStringLiteral("id"), id}, {QStringLiteral("taskId"), companyId},
             {QStringLiteral("initiator"), context.personId()},
             {QStringLiteral("creatorId"), context.personId()}, {QStringLiteral("departmentId"), fallback},

@@ -17,7 +17,8 @@ extern const QString kHours;
 // A day's hours beyond this are overtime.
 constexpr float kWorkDay = 8;
 
-// The local date of a stored time in ms.
+// The service's day (at UTC+8) of a stored time in ms, whatever this
+// machine's zone.
 QDate hourDay(const QVariant &storedMs);
 qint64 idOf(const QVariantMap &row);
 // The company's projects (top level and sub-projects) by id.

@@ -12,6 +12,7 @@
 #include <devservice/server/handlers/documentrecords.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
+#include <devservice/server/handlers/hrrecords.h>
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
 
@@ -170,7 +171,8 @@ namespace {
         const QDate end = QDate::fromString(context.param(QStringLiteral("endDate")), Qt::ISODate);
         QVariantList list;
         for (const QVariantMap &row : savedEntriesOf(context, projectId)) {
-            const QDate day = QDateTime::fromMSecsSinceEpoch(id(row, "accountDate")).date();
+            // The filter's days are days at UTC+8, whatever this machine's zone.
+            const QDate day = hrrecords::hourDay(row.value(QStringLiteral("accountDate")));
             if ((!code.isEmpty() && row.value(QStringLiteral("recordType")).toString() != code)
                 || (category != 0 && id(row, "consumptionId") != category) || (start.isValid() && day < start)
                 || (end.isValid() && day > end))

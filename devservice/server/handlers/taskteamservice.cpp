@@ -208,7 +208,8 @@ namespace {
         return DevReply::ok();
     }
 
-    // A new company owned and administered by the user; answers its summary.
+    // A new company owned and administered by the user, who is its first
+    // member in its default department; answers its summary.
     DevReply addTaskTeam(HandlerContext &context)
     {
         const QString title = context.param(QStringLiteral("title")).trimmed();
@@ -231,6 +232,7 @@ namespace {
             {QStringLiteral("_members"), QVariantList {me}}};
         companyrecords::setAdmins(row, {me});
         store.putRow(kind(), row);
+        companyrecords::keepInDefaultDepartment(store, id, {me}, me, context.nowMs());
         return DevReply::ok(summary(store, row, context.nowMs()));
     }
 
