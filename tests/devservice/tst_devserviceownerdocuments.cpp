@@ -1,5 +1,7 @@
-// A project's and a company's documents on the local service: a name that
-// begins with U+FEFF comes back whole.
+// A project's and a company's documents on the local service: what a change
+// answers names the top folder the folder pages name (the owner's id), so the
+// client files it where it lists; and a name that begins with U+FEFF comes
+// back whole.
 #include "devservicefixture.h"
 
 #include <support/testregistry.h>
@@ -14,8 +16,14 @@ namespace {
 const QString kPage = QStringLiteral("/tc/taskService/findTaskArcTreeByParent");
 const QString kNewFolder = QStringLiteral("/tc/taskService/addArcFolder");
 
-// 个人学习计划, run by the seeded user.
+// 个人学习计划, run by the seeded user; 星河智造, the company the user owns.
 const QString kProject = QStringLiteral("4000021");
+const QString kCompany = QStringLiteral("3000001");
+
+int code(const HttpResult &result)
+{
+    return result.envelope.value(QStringLiteral("code")).toInt();
+}
 
 QVariantList listOf(const HttpResult &result)
 {
@@ -72,6 +80,71 @@ private slots:
         QVERIFY(!token.isEmpty());
     }
     void cleanup() { fixture.stop(); }
+
+    void changesAtTheTopNameTheOwnerAsTheParent_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QVariantMap>("headers"); // "@id": the new folder's id
+        QTest::newRow("project: new folder") << kProject << kNewFolder
+                                             << QVariantMap {{"taskId", kProject}, {"parentId", kProject},
+                                                    {"folder", QStringLiteral("阶段成果")}};
+        QTest::newRow("company: new folder") << kCompany << kNewFolder
+                                             << QVariantMap {{"taskId", kCompany}, {"parentId", kCompany},
+                                                    {"folder", QStringLiteral("阶段成果")}};
+        QTest::newRow("project: new online document")
+            << kProject << QStringLiteral("/tc/taskService/createTaskArc")
+            << QVariantMap {{"parentId", kProject}, {"title", QStringLiteral("周报")}, {"arcType", "docx"}};
+        QTest::newRow("company: rename")
+            << kCompany << QStringLiteral("/tc/taskService/updateTaskArcTitle")
+            << QVariantMap {{"arcId", "@id"}, {"title", QStringLiteral("成果汇总")}, {"parentId", kCompany}};
+        QTest::newRow("project: moved to the top")
+            << kProject << QStringLiteral("/tc/taskService/arcMoveFile")
+            << QVariantMap {{"parentId", kProject}};
+    }
+
+    void changesAtTheTopNameTheOwnerAsTheParent()
+    {
+        QFETCH(QString, owner);
+        QFETCH(QString, path);
+        QFETCH(QVariantMap, headers);
+        QByteArray body;
+        if (path.endsWith(QLatin1String("arcMoveFile"))) {
+            // A folder below another is moved up to the top.
+            const QString outer = newFolder(owner, QStringLiteral("外层"));
+            const HttpResult inner = ask(kNewFolder,
+                {{QStringLiteral("taskId"), owner}, {QStringLiteral("parentId"), outer},
+                    {QStringLiteral("folder"), QStringLiteral("内层")}});
+            QCOMPARE(inner.envelope.value(QStringLiteral("data"))
+                         .toMap()
+                         .value(QStringLiteral("parentId"))
+                         .toString(),
+                outer);
+            body = QJsonDocument::fromVariant(
+                QVariantList {
+                    inner.envelope.value(QStringLiteral("data")).toMap().value(QStringLiteral("id"))})
+                       .toJson();
+        }
+        for (auto it = headers.begin(); it != headers.end(); ++it) {
+            if (it.value() == QLatin1String("@id"))
+                it.value() = newFolder(owner, QStringLiteral("待改名"));
+        }
+        const HttpResult answer = ask(path, headers, body);
+        QCOMPARE(code(answer), 200);
+        const QVariant data = answer.envelope.value(QStringLiteral("data"));
+        const QVariantMap record
+            = data.type() == QVariant::List ? data.toList().value(0).toMap() : data.toMap();
+        QCOMPARE(record.value(QStringLiteral("parentId")).toString(), owner);
+        // The page of the top lists it with the same parent.
+        bool listed = false;
+        for (const QVariant &row : listOf(top(owner))) {
+            if (row.toMap().value(QStringLiteral("id")) == record.value(QStringLiteral("id"))) {
+                listed = true;
+                QCOMPARE(row.toMap().value(QStringLiteral("parentId")).toString(), owner);
+            }
+        }
+        QVERIFY(listed);
+    }
 
     // Headers and stored rows keep it: Qt's readers drop a U+FEFF that
     // begins a string's bytes, so the service writes it escaped.

@@ -90,7 +90,7 @@ namespace {
                 row.insert(it.key(), it.value());
             row.insert(QStringLiteral("operateDate"), QString::number(context.nowMs()));
             store.putRow(kind(), row);
-            moved.append(wire(store, row));
+            moved.append(placedWire(store, row));
         }
         return DevReply::ok(moved);
     }
@@ -398,7 +398,7 @@ namespace {
         row.insert(QStringLiteral("title"), title);
         row.insert(QStringLiteral("operateDate"), QString::number(context.nowMs()));
         store.putRow(kind(), row);
-        return DevReply::ok(wire(store, row));
+        return DevReply::ok(placedWire(store, row));
     }
 
     // "taskId" (header), the documents (body): copied to the project's top.
