@@ -1,7 +1,8 @@
 // A project's and a company's documents on the local service: what a change
 // answers names the top folder the folder pages name (the owner's id), so the
-// client files it where it lists; and a name that begins with U+FEFF comes
-// back whole.
+// client files it where it lists; both kinds of owner move documents into
+// their own recycle bin, list it, delete from it for good and empty it; and
+// a name that begins with U+FEFF comes back whole.
 #include "devservicefixture.h"
 
 #include <support/testregistry.h>
@@ -15,10 +16,16 @@ namespace {
 
 const QString kPage = QStringLiteral("/tc/taskService/findTaskArcTreeByParent");
 const QString kNewFolder = QStringLiteral("/tc/taskService/addArcFolder");
+const QString kToBin = QStringLiteral("/tc/taskService/moveTaskArcToRecycleBin");
+const QString kBin = QStringLiteral("/tc/taskService/showTaskRecycleBin");
+const QString kClearBin = QStringLiteral("/tc/taskService/clearTaskRecycleBin");
+const QString kDeleteForGood = QStringLiteral("/tc/taskService/deleteTaskArc");
 
-// 个人学习计划, run by the seeded user; 星河智造, the company the user owns.
+// 个人学习计划, run by the seeded user; 星河智造, the company the user owns;
+// 办公室搬迁, a project the user is not in.
 const QString kProject = QStringLiteral("4000021");
 const QString kCompany = QStringLiteral("3000001");
+const QString kOthersProject = QStringLiteral("4000006");
 
 int code(const HttpResult &result)
 {
@@ -144,6 +151,68 @@ private slots:
             }
         }
         QVERIFY(listed);
+    }
+
+    void anOwnersBinTakesItsDocumentsBackAndLetsThemGo_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::newRow("project") << kProject;
+        QTest::newRow("company") << kCompany;
+    }
+
+    void anOwnersBinTakesItsDocumentsBackAndLetsThemGo()
+    {
+        QFETCH(QString, owner);
+        const QString first = newFolder(owner, QStringLiteral("旧资料"));
+        const QString second = newFolder(owner, QStringLiteral("草稿"));
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+        for (const QString &id : {first, second}) {
+            const HttpResult moved = ask(
+                kToBin, {{QStringLiteral("taskId"), owner}, {QStringLiteral("arcIds"), QStringList {id}}});
+            QCOMPARE(code(moved), 200);
+        }
+        QVERIFY(!titlesOf(top(owner)).contains(QStringLiteral("旧资料")));
+        const QVariantMap page {{QStringLiteral("taskId"), owner},
+            {QStringLiteral("start"), QStringLiteral("0")},
+            {QStringLiteral("pageSize"), QStringLiteral("30")}};
+        QCOMPARE(titlesOf(ask(kBin, page)), (QStringList {QStringLiteral("草稿"), QStringLiteral("旧资料")}));
+
+        const HttpResult gone
+            = ask(kDeleteForGood, {}, QJsonDocument::fromVariant(QVariantList {first}).toJson());
+        QCOMPARE(code(gone), 200);
+        QCOMPARE(titlesOf(ask(kBin, page)), QStringList {QStringLiteral("草稿")});
+        QCOMPARE(code(ask(kClearBin, {{QStringLiteral("taskId"), owner}})), 200);
+        QCOMPARE(titlesOf(ask(kBin, page)), QStringList());
+    }
+
+    void anotherOwnersDocumentsAndBinStayClosed_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<int>("code");
+        QTest::newRow("a project of others' bin") << kBin << kOthersProject << 403;
+        QTest::newRow("a company's document into a project's bin") << kToBin << kProject << 403;
+        QTest::newRow("a project's document into its company's bin") << kToBin << kCompany << 403;
+    }
+
+    // A document goes only into the bin of its own owner, and only a member
+    // sees an owner's bin.
+    void anotherOwnersDocumentsAndBinStayClosed()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, owner);
+        QFETCH(int, code);
+        const QString companyDocument = newFolder(kCompany, QStringLiteral("公司的"));
+        const QString projectDocument = newFolder(kProject, QStringLiteral("项目的"));
+        QVariantMap headers {{QStringLiteral("taskId"), owner},
+            {QStringLiteral("start"), QStringLiteral("0")},
+            {QStringLiteral("pageSize"), QStringLiteral("30")}};
+        if (path == kToBin)
+            headers.insert(QStringLiteral("arcIds"),
+                QStringList {owner == kProject ? companyDocument : projectDocument});
+        QCOMPARE(::code(ask(path, headers)), code);
+        QVERIFY(titlesOf(top(kCompany)).contains(QStringLiteral("公司的")));
+        QVERIFY(titlesOf(top(kProject)).contains(QStringLiteral("项目的")));
     }
 
     // Headers and stored rows keep it: Qt's readers drop a U+FEFF that
