@@ -2,6 +2,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTextCodec>
+#include <QTextDecoder>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -12,9 +14,12 @@ bool sameName(const QByteArray &a, const QString &b)
     return QString::fromLatin1(QByteArray::fromPercentEncoding(a)).compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// A value's leading byte-order mark is part of what the client sent
+// (QString::fromUtf8 would take it for a header and drop it).
 QString decodeValue(const QByteArray &raw)
 {
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(raw));
+    QTextDecoder decoder(QTextCodec::codecForName("UTF-8"), QTextCodec::IgnoreHeader);
+    return decoder.toUnicode(QByteArray::fromPercentEncoding(raw));
 }
 
 } // namespace
@@ -133,8 +138,7 @@ bool DevRequest::multipartParts(QList<Part> *parts) const
             const QByteArray value = line.mid(colon + 1).trimmed();
             if (name == "content-disposition") {
                 part.name = QString::fromUtf8(headerParameter(value, "name"));
-                part.fileName
-                    = QString::fromUtf8(QByteArray::fromPercentEncoding(headerParameter(value, "filename")));
+                part.fileName = decodeValue(headerParameter(value, "filename"));
             } else if (name == "content-type") {
                 part.contentType = value;
             }
@@ -149,6 +153,12 @@ bool DevRequest::multipartParts(QList<Part> *parts) const
     }
 }
 
+QByteArray devJsonText(const QJsonDocument &document)
+{
+    // Valid JSON holds these bytes only inside strings.
+    return document.toJson(QJsonDocument::Compact).replace("\xEF\xBB\xBF", "\\ufeff");
+}
+
 DevReply DevReply::envelope(int code, const QVariant &data, const QString &message, const QVariantMap &extra)
 {
     QJsonObject object = QJsonObject::fromVariantMap(extra);
@@ -157,7 +167,7 @@ DevReply DevReply::envelope(int code, const QVariant &data, const QString &messa
     object.insert(QStringLiteral("data"), QJsonValue::fromVariant(data));
     DevReply reply;
     reply.contentType = QByteArrayLiteral("application/json;charset=UTF-8");
-    reply.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    reply.body = devJsonText(QJsonDocument(object));
     reply.envelopeCode = code;
     reply.envelopeMessage = message;
     return reply;

@@ -18,6 +18,7 @@
 #include <memory>
 
 class QFile;
+class QJsonDocument;
 
 using DevHeaderLines = QList<QPair<QByteArray, QByteArray>>;
 
@@ -89,6 +90,13 @@ struct DevReply
         headers.append(qMakePair(name, value));
     }
 };
+
+// Compact JSON text of a document in which every U+FEFF of a string is
+// written as the escape "\ufeff": Qt writes the character as raw bytes,
+// and a reader that decodes a string's runs with QString::fromUtf8 (Qt's
+// own, the client's) takes it for a byte-order mark at the start of a run
+// and drops it, so a name that begins with one would not come back whole.
+QByteArray devJsonText(const QJsonDocument &document);
 
 // Well-known envelope codes of the service.
 namespace devcode {

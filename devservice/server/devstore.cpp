@@ -1,5 +1,7 @@
 #include <devservice/server/devstore.h>
 
+#include <devservice/server/devhttp.h>
+
 #include <QAtomicInt>
 #include <QCryptographicHash>
 #include <QJsonDocument>
@@ -184,7 +186,7 @@ bool DevStore::putRow(const QString &kind, const QVariantMap &row)
     query.prepare(QStringLiteral("INSERT OR REPLACE INTO records (kind, id, data) VALUES (?, ?, ?)"));
     query.addBindValue(kind);
     query.addBindValue(row.value(QStringLiteral("id")).toLongLong());
-    query.addBindValue(QJsonDocument::fromVariant(row).toJson(QJsonDocument::Compact));
+    query.addBindValue(devJsonText(QJsonDocument::fromVariant(row)));
     if (!query.exec()) {
         m_error = query.lastError().text();
         return false;

@@ -169,8 +169,7 @@ COwnerDocPage::COwnerDocPage(COwnerDocExplorer *list, const Setup &setup, QWidge
     CDocumentCenter *hub = CDocumentCenter::instance();
     connect(
         hub, &CDocumentCenter::signal_response_getprojectdoc, this, &COwnerDocPage::onResponseGetProjectDoc);
-    connect(
-        hub, &CDocumentCenter::signal_response_getdocument, this, &COwnerDocPage::onResponseGetProjectDoc);
+    connect(hub, &CDocumentCenter::signal_response_getdocument, this, &COwnerDocPage::onResponseGetDocment);
     connect(
         hub, &CDocumentCenter::signal_response_deletedocument, this, &COwnerDocPage::onResponseDeleteDocment);
     connect(hub, &CDocumentCenter::signal_response_moveDocment, this, &COwnerDocPage::onResponseMoveDocument);
@@ -271,12 +270,20 @@ void COwnerDocPage::reloadOwner()
     TaskBo record;
     if (!ownerRecord(record))
         return;
-    if (m_currentFolderId == 0) {
-        if (!record.arcSummaryBeans.isEmpty()) {
-            m_currentFolderId = record.arcSummaryBeans.first().id;
-            requestFirstPage();
-        }
-        m_rootFolderId = m_currentFolderId;
+    // The top of the owner's documents is the first folder its record
+    // names. A record that names none (a list's, before the details come)
+    // gets the owner's own id, by which the folder pages address the top,
+    // until a record names one while the page still shows that top.
+    const qint64 named = record.arcSummaryBeans.isEmpty() ? 0 : record.arcSummaryBeans.first().id;
+    qint64 top = 0;
+    if (m_currentFolderId == 0)
+        top = named != 0 ? named : m_ownerId;
+    else if (named != 0 && m_currentFolderId == m_rootFolderId && named != m_rootFolderId)
+        top = named;
+    if (top != 0) {
+        m_currentFolderId = top;
+        m_rootFolderId = top;
+        requestFirstPage();
         m_pathBar->setRootId(m_rootFolderId);
         m_pathBar->setPath({{QStringLiteral("文件"), m_currentFolderId}});
     }
@@ -417,6 +424,17 @@ void COwnerDocPage::onResponseGetProjectDoc(qlonglong folderId)
     m_list->hideLoading();
     m_refillPending = true;
     update();
+}
+
+// A change in the shown folder (a new folder, an upload): the list takes
+// the hub's cache at once.
+void COwnerDocPage::onResponseGetDocment(qlonglong folderId)
+{
+    if (folderId != m_currentFolderId)
+        return;
+    m_waiting = false;
+    m_list->hideLoading();
+    refill();
 }
 
 void COwnerDocPage::onResponseDeleteDocment(qlonglong folderId)

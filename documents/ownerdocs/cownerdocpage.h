@@ -4,13 +4,15 @@
 // of the list's bar. The project tab and the company page are this page with
 // their owner's record, list, page tag and dialog modes.
 //
-// The page never fills its list inside the hub's answer: an answer for the
-// shown folder marks a refill, and the next paint refills the list (and the
-// path) from the hub's cache. Answers for any other folder are ignored. The
-// checks of a selection carry the page's tag, and their answers continue an
-// operation only while the page shows and only on the documents that were
-// checked when it asked. GUI thread only; the hub's answers arrive queued
-// and its caches are read through its copying accessors.
+// The page never fills its list inside the hub's answer to a folder page:
+// that answer marks a refill, and the next paint refills the list (and the
+// path) from the hub's cache; a change in the shown folder (a new folder,
+// an upload) has the list take the cache at once. Answers for any other
+// folder are ignored. The checks of a selection carry the page's tag, and
+// their answers continue an operation only while the page shows and only on
+// the documents that were checked when it asked. GUI thread only; the hub's
+// answers arrive queued and its caches are read through its copying
+// accessors.
 #pragma once
 
 #include <core/records/taskbo.h>
@@ -90,6 +92,7 @@ private slots:
     void onOnlyDbClicked(qlonglong id);
     void onReachedBottom();
     void onResponseGetProjectDoc(qlonglong folderId);
+    void onResponseGetDocment(qlonglong folderId);
     void onResponseDeleteDocment(qlonglong folderId);
     void onResponseMoveDocument(qlonglong id, bool ok);
     void onResponseCopyTo(const QVariant &tag, const QVariant &data);

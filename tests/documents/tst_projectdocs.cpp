@@ -103,6 +103,8 @@ private slots:
     void failedPageEndsTheWaitAndRetries_data();
     void failedPageEndsTheWaitAndRetries();
     void sameProjectAgainReturnsToItsTopFolder();
+    void recordWithoutATopFolderListsTheOwnersOwnUntilOneIsNamed();
+    void aChangeInTheShownFolderShowsWithoutAskingAgain();
     void pathShowsTheTopOnce();
     void lockWalkStopsOnACycle_data();
     void lockWalkStopsOnACycle();
@@ -471,6 +473,76 @@ void TestProjectDocs::sameProjectAgainReturnsToItsTopFolder()
     QCOMPARE(servicetest::headerText(asked.last(), "parentId"), QString::number(kRoot));
     QVERIFY(filled.wait());
     QVERIFY(page.explorer()->itemOf(51));
+}
+
+// The folder pages address an owner's top by the owner's id: a record that
+// names no top folder (a list's, before the details) shows that one, and
+// moves to the folder a later record names while the top is shown.
+void TestProjectDocs::recordWithoutATopFolderListsTheOwnersOwnUntilOneIsNamed()
+{
+    QVariantMap bare = ownerRecord(kProject, 7);
+    bare.remove(QStringLiteral("arcSummaryBeans"));
+    m_service.answer(pathOf(g_url_taskService_findTaskBOById), servicetest::ServiceFixture::json(bare));
+    QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
+    CProjectManager::instance()->GetProjectDetail(kProject);
+    QVERIFY(detail.wait());
+    CProjectDocPage page;
+    openPage(page, docs(400, 2, kProject));
+    QCOMPARE(page.currentFolderId(), kProject);
+    QCOMPARE(page.rootFolderId(), kProject);
+    const QString list = pathOf(g_url_taskService_findTaskArcTreeByParent);
+    QCOMPARE(
+        servicetest::headerText(m_service.requestsTo(list).last(), "parentId"), QString::number(kProject));
+    QCOMPARE(page.explorer()->documentCount(), 2);
+
+    // The details name a top of its own.
+    constexpr qint64 kNamedTop = 4500;
+    QVariantMap named = bare;
+    named.insert(QStringLiteral("arcSummaryBeans"),
+        QVariantList {QVariantMap {{QStringLiteral("id"), QString::number(kNamedTop)},
+            {QStringLiteral("title"), QStringLiteral("年度财务审计")}, {QStringLiteral("atype"), 0}}});
+    m_service.answer(pathOf(g_url_taskService_findTaskBOById), servicetest::ServiceFixture::json(named));
+    serveFolder(kNamedTop, docs(410, 3, kNamedTop));
+    QSignalSpy filled(page.explorer(), &COwnerDocExplorer::signal_filled);
+    CProjectManager::instance()->GetProjectDetail(kProject);
+    QVERIFY(filled.wait());
+    QCOMPARE(page.currentFolderId(), kNamedTop);
+    QCOMPARE(page.rootFolderId(), kNamedTop);
+    QCOMPARE(page.explorer()->documentCount(), 3);
+    QVERIFY(page.explorer()->itemOf(410));
+
+    // A record naming none again keeps the named top.
+    m_service.answer(pathOf(g_url_taskService_findTaskBOById), servicetest::ServiceFixture::json(bare));
+    CProjectManager::instance()->GetProjectDetail(kProject);
+    QVERIFY(detail.wait());
+    QVERIFY(servicetest::settleReplies(m_service));
+    QCOMPARE(page.currentFolderId(), kNamedTop);
+}
+
+// A folder made (or a file uploaded) in the shown folder reaches the list
+// from the hub's answer: no page of the folder is asked again.
+void TestProjectDocs::aChangeInTheShownFolderShowsWithoutAskingAgain()
+{
+    cacheProject();
+    CProjectDocPage page;
+    openPage(page, docs(420, 2));
+    const QString list = pathOf(g_url_taskService_findTaskArcTreeByParent);
+    QVERIFY(servicetest::settleReplies(m_service));
+    const int asked = m_service.requestsTo(list).size();
+    m_service.answer(pathOf(g_url_taskService_addArcFolder),
+        servicetest::ServiceFixture::json(doc(430, QStringLiteral("新建资料"), 0)));
+    QSignalSpy filled(page.explorer(), &COwnerDocExplorer::signal_filled);
+    NewFolderRequest request;
+    request.taskId = kProject;
+    request.parentId = kRoot;
+    request.name = QStringLiteral("新建资料");
+    CDocumentCenter::instance()->createFolder(0, request);
+    QVERIFY(filled.wait());
+    QVERIFY(page.explorer()->itemOf(430));
+    QCOMPARE(page.explorer()->documentCount(), 3);
+    QCOMPARE(page.shownState(), 1);
+    QVERIFY(servicetest::settleReplies(m_service));
+    QCOMPARE(m_service.requestsTo(list).size(), asked);
 }
 
 void TestProjectDocs::pathShowsTheTopOnce()

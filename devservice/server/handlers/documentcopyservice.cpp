@@ -22,20 +22,6 @@ namespace {
 
     using namespace documentrecords;
 
-    // The wire form with the top of a project or company as its parent.
-    QVariantMap treeWire(const DevStore &store, const QVariantMap &row)
-    {
-        QVariantMap out = wire(store, row);
-        if (row.value(QStringLiteral("parentId")).toLongLong() == 0) {
-            const qint64 taskId = row.value(QStringLiteral("taskId")).toLongLong();
-            const qint64 owner = row.value(QStringLiteral("ownerId")).toLongLong();
-            const bool company
-                = row.value(QStringLiteral("ownerType")).toInt() == taskrecords::kOwnerTypeCompany;
-            out.insert(QStringLiteral("parentId"), QString::number(company ? owner : taskId));
-        }
-        return out;
-    }
-
     // A project belongs to the company above it or of its corporation.
     bool inCompany(const QVariantMap &project, const QVariantMap &company)
     {
@@ -70,7 +56,7 @@ namespace {
             if (row.value(QStringLiteral("atype")).toInt() != 0)
                 continue;
             appendFolders(store, row.value(QStringLiteral("id")).toLongLong(), nullptr, out);
-            out.append(treeWire(store, row));
+            out.append(placedWire(store, row));
         }
     }
 
@@ -166,7 +152,7 @@ namespace {
         QVariantList list;
         for (const QVariantMap &row : children(store, level, keep)) {
             if (mayRead(store, context.personId(), row))
-                list.append(treeWire(store, row));
+                list.append(placedWire(store, row));
         }
         return DevReply::ok(QVariantMap {{QStringLiteral("count"), list.size()},
             {QStringLiteral("list"),
@@ -195,7 +181,7 @@ namespace {
                 return samePlace(row, place) && row.value(QStringLiteral("title")).toString() == title;
             });
             if (!same.isEmpty()) {
-                QVariantMap conflict = wire(store, same.first());
+                QVariantMap conflict = placedWire(store, same.first());
                 conflict.insert(QStringLiteral("exists"), true);
                 conflict.insert(QStringLiteral("resource"), source.value(QStringLiteral("_fileId")));
                 conflict.insert(QStringLiteral("oldId"), source.value(QStringLiteral("id")));
@@ -213,7 +199,7 @@ namespace {
             copy.insert(QStringLiteral("operateDate"), QString::number(context.nowMs()));
             copy.remove(QStringLiteral("_readOnly"));
             store.putRow(kind(), copy);
-            QVariantMap added = wire(store, copy);
+            QVariantMap added = placedWire(store, copy);
             added.insert(QStringLiteral("exists"), false);
             result.append(added);
         }
@@ -237,7 +223,7 @@ namespace {
             row.insert(QStringLiteral("version"), row.value(QStringLiteral("version")).toInt() + 1);
             row.insert(QStringLiteral("operateDate"), QString::number(context.nowMs()));
             store.putRow(kind(), row);
-            result.append(wire(store, row));
+            result.append(placedWire(store, row));
         }
         return DevReply::ok(result);
     }
@@ -281,7 +267,7 @@ namespace {
             copy.insert(QStringLiteral("createDate"), QString::number(context.nowMs()));
             copy.remove(QStringLiteral("_readOnly"));
             store.putRow(kind(), copy);
-            result.append(wire(store, copy));
+            result.append(placedWire(store, copy));
         }
         return DevReply::ok(result);
     }

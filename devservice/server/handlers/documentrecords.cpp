@@ -1,5 +1,6 @@
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/documentrecords.h>
+#include <devservice/server/handlers/taskrecords.h>
 
 namespace documentrecords {
 
@@ -19,6 +20,17 @@ QVariantMap wire(const DevStore &store, const QVariantMap &row)
         = store.row(QStringLiteral("person"), row.value(QStringLiteral("creatorId")).toLongLong());
     if (!creator.isEmpty())
         out.insert(QStringLiteral("personName"), creator.value(QStringLiteral("pname")));
+    return out;
+}
+
+QVariantMap placedWire(const DevStore &store, const QVariantMap &row)
+{
+    QVariantMap out = wire(store, row);
+    if (row.value(QStringLiteral("parentId")).toLongLong() == 0) {
+        const bool company = row.value(QStringLiteral("ownerType")).toInt() == taskrecords::kOwnerTypeCompany;
+        const QString owner = company ? QStringLiteral("ownerId") : QStringLiteral("taskId");
+        out.insert(QStringLiteral("parentId"), QString::number(row.value(owner).toLongLong()));
+    }
     return out;
 }
 

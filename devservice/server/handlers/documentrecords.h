@@ -23,6 +23,10 @@ const QString &kind();
 
 // The record as the client reads it, with its creator's name.
 QVariantMap wire(const DevStore &store, const QVariantMap &row);
+// The wire form with the top of a project's or company's documents named as
+// its parent (the owner's id), as the folder pages name it: the client files
+// an answered record under the folder it lists.
+QVariantMap placedWire(const DevStore &store, const QVariantMap &row);
 // A folder node with its sub-folders (and, with files, its files) in "subList".
 QVariantMap tree(const DevStore &store, const QVariantMap &row, bool withFiles);
 // Children of a folder, folders first, then newest first.

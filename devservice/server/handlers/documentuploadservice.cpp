@@ -84,7 +84,7 @@ namespace {
             const QList<QVariantMap> same
                 = uniqueNames ? sameTitle(store, place, title) : QList<QVariantMap>();
             if (!same.isEmpty()) {
-                QVariantMap conflict = wire(store, same.first());
+                QVariantMap conflict = placedWire(store, same.first());
                 conflict.insert(QStringLiteral("exists"), true);
                 conflict.insert(QStringLiteral("resource"), fileId);
                 conflict.insert(
@@ -98,7 +98,7 @@ namespace {
             if (readOnly)
                 row.insert(QStringLiteral("_readOnly"), true);
             store.putRow(kind(), row);
-            QVariantMap added = wire(store, row);
+            QVariantMap added = placedWire(store, row);
             added.insert(QStringLiteral("exists"), false);
             result.append(added);
             context.log(
@@ -204,7 +204,7 @@ namespace {
             return DevReply::error(kShownRefusal, QStringLiteral("已存在同名文件夹"));
         const QVariantMap row = newDocument(context, place, title, 0);
         context.store().putRow(kind(), row);
-        return DevReply::ok(wire(context.store(), row), QStringLiteral("新建成功"));
+        return DevReply::ok(placedWire(context.store(), row), QStringLiteral("新建成功"));
     }
 
     // A folder of the user's drive: "parentId", "title".
@@ -244,7 +244,7 @@ namespace {
         }
         QVariantMap row = newDocument(context, place, title, fileType(title));
         context.store().putRow(kind(), row);
-        QVariantMap added = wire(context.store(), row);
+        QVariantMap added = placedWire(context.store(), row);
         added.insert(QStringLiteral("exists"), false);
         return DevReply::ok(added, QStringLiteral("新建成功"));
     }

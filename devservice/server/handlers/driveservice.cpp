@@ -1,7 +1,7 @@
-// The cloud-drive page, a project's documents page and their dialogs:
-// moving documents, the personal and the project recycle bins (moving in,
-// listing, emptying, deleting for good), locking a document, a project's
-// document tree, sharing with colleagues (the lists of shares made and
+// The cloud-drive page, a project's and a company's documents pages and
+// their dialogs: moving documents, the personal, project and company recycle
+// bins (moving in, listing, emptying, deleting for good), locking a
+// document, a project's or company's document tree, sharing with colleagues (the lists of shares made and
 // received, cancelling), renaming, sending into a project, the review
 // decision and the two checks of a selection asked before an operation.
 //
@@ -90,7 +90,7 @@ namespace {
                 row.insert(it.key(), it.value());
             row.insert(QStringLiteral("operateDate"), QString::number(context.nowMs()));
             store.putRow(kind(), row);
-            moved.append(wire(store, row));
+            moved.append(placedWire(store, row));
         }
         return DevReply::ok(moved);
     }
@@ -183,47 +183,86 @@ namespace {
         return DevReply::ok(true);
     }
 
-    // The project of a "taskId" parameter when the user belongs to it.
-    QVariantMap projectOf(HandlerContext &context)
+    // Whose documents a project bin or tree request names by its "taskId":
+    // a project (its documents carry its id as "taskId") or a company (its
+    // documents page sends the company's id there; they are owned by it).
+    struct DocumentOwner
     {
-        const QVariantMap project
-            = context.store().row(taskrecords::kind(), context.paramIntOr(QStringLiteral("taskId"), 0));
-        if (project.value(QStringLiteral("tcategory")).toInt() != taskrecords::kProjectCategory
-            || !taskrecords::isMember(project, context.personId()))
-            return {};
-        return project;
+        qint64 id = 0;
+        bool company = false;
+    };
+
+    bool isOwnedBy(const QVariantMap &row, const DocumentOwner &owner)
+    {
+        if (owner.id == 0)
+            return false;
+        if (owner.company)
+            return row.value(QStringLiteral("ownerType")).toInt() == taskrecords::kOwnerTypeCompany
+                && row.value(QStringLiteral("ownerId")).toLongLong() == owner.id;
+        return row.value(QStringLiteral("taskId")).toLongLong() == owner.id;
     }
 
-    bool isProjectBinRow(const QVariantMap &row, qint64 taskId)
+    // The project or company of that id when the person belongs to it.
+    bool ownerNamed(const DevStore &store, qint64 id, qint64 personId, DocumentOwner &owner)
     {
-        return row.value(kInBin).toInt() == 1 && taskId != 0
-            && row.value(QStringLiteral("taskId")).toLongLong() == taskId;
+        const QVariantMap task = store.row(taskrecords::kind(), id);
+        const int category = task.value(QStringLiteral("tcategory")).toInt();
+        if ((category != taskrecords::kProjectCategory && category != taskrecords::kCompanyCategory)
+            || !taskrecords::isMember(task, personId))
+            return false;
+        owner = {id, category == taskrecords::kCompanyCategory};
+        return true;
+    }
+
+    // The owner of the "taskId" parameter.
+    bool ownerOf(HandlerContext &context, DocumentOwner &owner)
+    {
+        return ownerNamed(
+            context.store(), context.paramIntOr(QStringLiteral("taskId"), 0), context.personId(), owner);
+    }
+
+    // The owner of a document row: its project, or the company owning it.
+    bool ownerOfRow(const DevStore &store, const QVariantMap &row, qint64 personId, DocumentOwner &owner)
+    {
+        const qint64 taskId = row.value(QStringLiteral("taskId")).toLongLong();
+        if (taskId != 0)
+            return ownerNamed(store, taskId, personId, owner) && !owner.company;
+        return row.value(QStringLiteral("ownerType")).toInt() == taskrecords::kOwnerTypeCompany
+            && ownerNamed(store, row.value(QStringLiteral("ownerId")).toLongLong(), personId, owner)
+            && owner.company;
+    }
+
+    DevReply notOwnersMember()
+    {
+        return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该项目成员"));
+    }
+
+    bool isOwnerBinRow(const QVariantMap &row, const DocumentOwner &owner)
+    {
+        return row.value(kInBin).toInt() == 1 && isOwnedBy(row, owner);
     }
 
     // A project's document tree: its top-level documents, each folder with
     // everything below it in "subList".
     DevReply findTaskArcTree(HandlerContext &context)
     {
-        const QVariantMap project = projectOf(context);
-        if (project.isEmpty())
-            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该项目成员"));
-        const qint64 taskId = project.value(QStringLiteral("id")).toLongLong();
+        DocumentOwner owner;
+        if (!ownerOf(context, owner))
+            return notOwnersMember();
         DevStore &store = context.store();
         QVariantList list;
-        for (const QVariantMap &row : children(store, 0, [taskId](const QVariantMap &row) {
-                 return row.value(QStringLiteral("taskId")).toLongLong() == taskId;
-             }))
+        for (const QVariantMap &row :
+            children(store, 0, [owner](const QVariantMap &row) { return isOwnedBy(row, owner); }))
             list.append(tree(store, row, true));
         return DevReply::ok(list);
     }
 
-    // "taskId" and the list header "arcIds": documents of that project.
+    // "taskId" and the list header "arcIds": documents of that project or company.
     DevReply moveTaskArcToRecycleBin(HandlerContext &context)
     {
-        const QVariantMap project = projectOf(context);
-        if (project.isEmpty())
-            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该项目成员"));
-        const qint64 taskId = project.value(QStringLiteral("id")).toLongLong();
+        DocumentOwner owner;
+        if (!ownerOf(context, owner))
+            return notOwnersMember();
         DevStore &store = context.store();
         const QStringList ids = context.paramList(QStringLiteral("arcIds"));
         if (ids.isEmpty())
@@ -231,8 +270,7 @@ namespace {
         QList<QVariantMap> rows;
         for (const QString &id : ids) {
             const QVariantMap row = store.row(kind(), id.toLongLong());
-            if (row.value(QStringLiteral("taskId")).toLongLong() != taskId
-                || row.value(QStringLiteral("deleteFlag")).toInt() != 0
+            if (!isOwnedBy(row, owner) || row.value(QStringLiteral("deleteFlag")).toInt() != 0
                 || !mayChange(store, context.personId(), row))
                 return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限删除该文件"));
             rows.append(row);
@@ -247,32 +285,31 @@ namespace {
         return DevReply::ok(true);
     }
 
-    // One page of a project's bin, as the personal one.
+    // One page of a project's or company's bin, as the personal one.
     DevReply showTaskRecycleBin(HandlerContext &context)
     {
-        const QVariantMap project = projectOf(context);
-        if (project.isEmpty())
-            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该项目成员"));
-        const qint64 taskId = project.value(QStringLiteral("id")).toLongLong();
-        return binPage(context, context.store().rowsWhere(kind(), [taskId](const QVariantMap &row) {
-            return isProjectBinRow(row, taskId);
+        DocumentOwner owner;
+        if (!ownerOf(context, owner))
+            return notOwnersMember();
+        return binPage(context, context.store().rowsWhere(kind(), [owner](const QVariantMap &row) {
+            return isOwnerBinRow(row, owner);
         }));
     }
 
     DevReply clearTaskRecycleBin(HandlerContext &context)
     {
-        const QVariantMap project = projectOf(context);
-        if (project.isEmpty())
-            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该项目成员"));
-        const qint64 taskId = project.value(QStringLiteral("id")).toLongLong();
+        DocumentOwner owner;
+        if (!ownerOf(context, owner))
+            return notOwnersMember();
         DevStore &store = context.store();
         for (const QVariantMap &row :
-            store.rowsWhere(kind(), [taskId](const QVariantMap &r) { return isProjectBinRow(r, taskId); }))
+            store.rowsWhere(kind(), [owner](const QVariantMap &r) { return isOwnerBinRow(r, owner); }))
             removeForGood(store, row);
         return DevReply::ok(true);
     }
 
-    // The ids (body) of documents in the bin of a project the user belongs to.
+    // The ids (body) of documents in the bin of a project or company the user
+    // belongs to.
     DevReply deleteTaskArc(HandlerContext &context)
     {
         DevStore &store = context.store();
@@ -282,9 +319,8 @@ namespace {
             return badRequest(QStringLiteral("taskArcIds"));
         for (qint64 id : ids) {
             const QVariantMap row = store.row(kind(), id);
-            const qint64 taskId = row.value(QStringLiteral("taskId")).toLongLong();
-            if (!isProjectBinRow(row, taskId)
-                || !taskrecords::isMember(store.row(taskrecords::kind(), taskId), context.personId()))
+            DocumentOwner owner;
+            if (!ownerOfRow(store, row, context.personId(), owner) || !isOwnerBinRow(row, owner))
                 return DevReply::error(devcode::kForbidden, QStringLiteral("只能彻底删除回收站中的文件"));
             rows.append(row);
         }
@@ -398,7 +434,7 @@ namespace {
         row.insert(QStringLiteral("title"), title);
         row.insert(QStringLiteral("operateDate"), QString::number(context.nowMs()));
         store.putRow(kind(), row);
-        return DevReply::ok(wire(store, row));
+        return DevReply::ok(placedWire(store, row));
     }
 
     // "taskId" (header), the documents (body): copied to the project's top.
