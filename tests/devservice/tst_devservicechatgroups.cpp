@@ -151,9 +151,14 @@ private slots:
         const QVariantMap rename {{QStringLiteral("id"), QString::number(kOwnGroup)},
             {QStringLiteral("title"), QStringLiteral("产品周会")}, {QStringLiteral("description"), QString()},
             {QStringLiteral("manager"), QString()}, {QStringLiteral("participant"), QVariant()}};
-        QCOMPARE(code(fixture.post(kUpdate,
-                     headers({{QStringLiteral("updateFields"), QStringLiteral("title")}}), json(rename))),
-            200);
+        const devtest::HttpResult renamed = fixture.post(
+            kUpdate, headers({{QStringLiteral("updateFields"), QStringLiteral("title")}}), json(rename));
+        QCOMPARE(code(renamed), 200);
+        // The answer is the changed group, with its category and team.
+        const QVariantMap answered = renamed.envelope.value(QStringLiteral("data")).toMap();
+        QCOMPARE(answered.value(QStringLiteral("title")).toString(), QStringLiteral("产品周会"));
+        QCOMPARE(answered.value(QStringLiteral("tcategory")).toInt(), 4);
+        QCOMPARE(answered.value(QStringLiteral("teamId")).toString(), QStringLiteral("6000310"));
         const QVariantMap after = summary(kOwnGroup);
         QCOMPARE(after.value(QStringLiteral("title")).toString(), QStringLiteral("产品周会"));
         QCOMPARE(after.value(QStringLiteral("description")).toString(),

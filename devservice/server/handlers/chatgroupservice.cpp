@@ -79,7 +79,10 @@ namespace {
         context.store().putRow(kind(), row);
         if (isChatGroup(row))
             chatgroupteams::follow(context, row);
-        return DevReply::ok();
+        // The changed record, as for a project: the client reads the group's
+        // category and team from it (without them it took the group for one
+        // that became a project).
+        return DevReply::ok(summary(context.store(), row, context.nowMs()));
     }
 
     // The user leaves; the last one out removes the group.
