@@ -103,6 +103,14 @@ CProjectNotifyWidget::CProjectNotifyWidget(QWidget *parent)
         });
     connect(ui->listWidget, &CListWidget::retryRequested, this, &CProjectNotifyWidget::onReachedBottom);
     connect(ui->listWidget, &QListWidget::itemClicked, this, &CProjectNotifyWidget::onListWidgetItemClicked);
+    // An entry check that got no answer (dropped, time-out) ends like one
+    // refused: the row takes the next click again.
+    connect(CProjectManager::instance(), &CProjectManager::signal_request_failed, this,
+        [this](int type, const QVariant &tag, int) {
+            if (type == MethodType_IsGoIntoTask && m_entryCheckPending
+                && tag.toMap().value(QStringLiteral("serial")) == m_entryCheckSerial)
+                m_entryCheckPending = false;
+        });
 }
 
 CProjectNotifyWidget::~CProjectNotifyWidget()

@@ -26,6 +26,7 @@
 #include <QDebug>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -68,6 +69,16 @@ bool CMoreWidget::isOpen()
 }
 
 void CMoreWidget::closePage()
+{
+    if (!g_page)
+        return;
+    // Leaving the page keeps what was typed: a navigation cannot wait, so a
+    // refused landline or e-mail is only told by its tip.
+    g_page->savePersonalInfo();
+    deletePage();
+}
+
+void CMoreWidget::deletePage()
 {
     if (!g_page)
         return;
@@ -117,6 +128,9 @@ CMoreWidget::CMoreWidget(QWidget *parent)
     loadSwitches();
     loadPersonalInfo();
     imcalls::showSessionWindow(false);
+    // Return in a profile field commits it, as a press on the card does.
+    for (QLineEdit *field : {ui->lineEdit_name, ui->lineEditPosition, ui->lineEditTele, ui->lineEditEmail})
+        connect(field, &QLineEdit::returnPressed, this, &CMoreWidget::savePersonalInfo);
 
     CWebService *service = CWebService::instance();
     connect(service, &CWebService::signal_response_tempuploadminedoc, this,
@@ -232,22 +246,33 @@ void CMoreWidget::loadPersonalInfo()
     ui->labelphone->setText(person.username);
 }
 
-void CMoreWidget::savePersonalInfo()
+int CMoreWidget::chosenSex(const PersonBean &person) const
+{
+    if (ui->radioBtnMan->isChecked())
+        return 0;
+    if (ui->radioBtnWoman->isChecked())
+        return 1;
+    // Neither picked (the record names neither): the record's own value.
+    return person.sex;
+}
+
+bool CMoreWidget::savePersonalInfo()
 {
     const PersonBean person = CUserManager::instance()->currentUserInfo().curUser;
     const QString nameText = ui->lineEdit_name->text();
     // An emptied nickname keeps the current name, as the marker does.
     const bool nameChanged = changed(nameText, person.displayName()) && !nameText.trimmed().isEmpty();
-    const int sex = ui->radioBtnMan->isChecked() ? 0 : 1;
-    const bool anything = nameChanged || sex != person.sex || changed(ui->lineEditTele->text(), person.phone2)
+    const bool anything = nameChanged || chosenSex(person) != person.sex
+        || changed(ui->lineEditTele->text(), person.phone2)
         || changed(ui->lineEditEmail->text(), person.email1)
         || changed(ui->lineEditPosition->text(), person.occupationName);
     if (!anything)
-        return;
-    m_nameChanged = nameChanged;
+        return true;
+    m_nameChanged = m_nameChanged || nameChanged;
     if (!checkInput())
-        return;
+        return false;
     sendProfile(profileUpdate(nameChanged ? nameText.trimmed() : person.displayName()));
+    return true;
 }
 
 bool CMoreWidget::checkInput()
@@ -268,7 +293,7 @@ ProfileUpdate CMoreWidget::profileUpdate(const QString &name) const
     ProfileUpdate profile;
     profile.personId = CUserManager::instance()->currentUserInfo().curUser.id;
     profile.name = name;
-    profile.sex = ui->radioBtnMan->isChecked() ? 0 : 1;
+    profile.sex = chosenSex(CUserManager::instance()->currentUserInfo().curUser);
     profile.officePhone = ui->lineEditTele->text().trimmed();
     profile.email = ui->lineEditEmail->text().trimmed();
     profile.occupation = ui->lineEditPosition->text().trimmed();
@@ -277,7 +302,17 @@ ProfileUpdate CMoreWidget::profileUpdate(const QString &name) const
 
 void CMoreWidget::sendProfile(const ProfileUpdate &profile)
 {
+    // The record changes only once the service's answer is read: until then
+    // the same values would count as changed again (Return, then leaving).
+    const auto same = [&profile](const ProfileUpdate &sent) {
+        return sent.personId == profile.personId && sent.name == profile.name && sent.sex == profile.sex
+            && sent.officePhone == profile.officePhone && sent.email == profile.email
+            && sent.occupation == profile.occupation && sent.pictureId == profile.pictureId;
+    };
+    if (m_updatePending && same(m_lastSent))
+        return;
     m_updatePending = true;
+    m_lastSent = profile;
     CUserManager::instance()->UpdateOrgPersonBeanByPid(profile);
 }
 
@@ -392,6 +427,10 @@ void CMoreWidget::on_pushButton_clicked()
 
 void CMoreWidget::on_pushButton_2_clicked()
 {
+    // What was typed is kept; a landline or e-mail the check refuses keeps
+    // the page open with its tip, so that it can be mended.
+    if (!savePersonalInfo())
+        return;
     if (m_nameChanged) {
         CMainWindow *main = CMainWindow::instance();
         const int navId = main ? main->currentNavId() : -1;
@@ -410,7 +449,7 @@ void CMoreWidget::on_pushButton_2_clicked()
         }
     }
     CFlowWindowManager::instance()->closeFlowWindow();
-    closePage();
+    deletePage();
 }
 
 bool CMoreWidget::eventFilter(QObject *watched, QEvent *event)

@@ -1,7 +1,8 @@
 // The account and general settings page of the main window: a frameless
 // child laid over the main window below its title bar, with three tabs:
 // "账号信息" (the avatar and the user's profile, edited in place and saved to
-// the service by a press on the card's background), "账号安全" (the login
+// the service by a press on the card's background, by Return in a field and
+// when the page is left), "账号安全" (the login
 // mobile number and the change-password dialog) and "通用设置" (five
 // switches kept in config_table and userdata.data).
 //
@@ -10,6 +11,7 @@
 #pragma once
 
 #include <core/records/documentrecords.h>
+#include <core/records/organisationrecords.h>
 #include <data/organisation/profileupdate.h>
 
 #include <QList>
@@ -32,6 +34,7 @@ public:
     // Null when there is no main window.
     static CMoreWidget *instance();
     static bool isOpen();
+    // Saves what was typed and closes the open page.
     static void closePage();
     static void fitToMainWindow(int width, int height);
 
@@ -47,8 +50,10 @@ public:
 
     // The user picked a picture (chooseAvatar asks with a file dialog).
     void useAvatarFile(const QString &path);
-    // A press on the card's background: saves changed profile fields.
-    void savePersonalInfo();
+    // A press on the card's background, Return in a field or leaving the
+    // page: saves changed profile fields. False when a field's check refused
+    // them (its tip is shown); true when they were sent or nothing changed.
+    bool savePersonalInfo();
 
 signals:
     void signal_close();
@@ -72,6 +77,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static void deletePage();
     void showTab(int index);
     void loadSwitches();
     void loadPersonalInfo();
@@ -81,6 +87,8 @@ private:
     void confirmUploadedAvatar();
     void updatePersonWithAvatar();
     ProfileUpdate profileUpdate(const QString &name) const;
+    // 0 "男", 1 "女"; the record's own value while neither is picked.
+    int chosenSex(const PersonBean &person) const;
     void sendProfile(const ProfileUpdate &profile);
 
     std::unique_ptr<Ui::CMoreWidget> ui;
@@ -89,5 +97,6 @@ private:
     bool m_nameChanged = false;
     // A profile update is on its way; its answer shows "修改成功".
     bool m_updatePending = false;
+    ProfileUpdate m_lastSent;
     QPixmap m_chosenPicture;
 };

@@ -139,7 +139,10 @@ void CChatGroupManager::storeChatGroup(const TaskBo &group, bool announce)
 {
     const qint64 id = group.summaryBean.id;
     m_groups.insert(id, group);
-    m_teamKeys.insert(teamKey(group.summaryBean.teamId), id);
+    // A group without a chat team has no key: under 0 it would be taken for
+    // the team of every reply that names none.
+    if (const qint64 key = teamKey(group.summaryBean.teamId))
+        m_teamKeys.insert(key, id);
     if (announce)
         emit signal_response_addchatgroup(id);
 }

@@ -418,14 +418,14 @@ bool CMessageDB::parseProjectAudits(const QVariantMap &dataMap, bool reload)
     return true;
 }
 
-bool CMessageDB::parseProjectBehaviours(const QVariantMap &dataMap, bool reload)
+CMessageDB::ListRead CMessageDB::parseProjectBehaviours(const QVariantMap &dataMap, bool reload)
 {
     const QVariantMap data = readerutil::toObject(dataMap.value(kDataKey));
     const QVariant behaviours = data.value(QStringLiteral("taskBehListObj"));
     const QVariant list = readerutil::toObject(behaviours).value(kListKey);
     if (!readerutil::isObject(behaviours) || list.type() != QVariant::List) {
         qCDebug(lcDataMessages) << kFormatError;
-        return false;
+        return ListRead::Malformed;
     }
     if (reload) {
         m_projectBehaviours.clear();
@@ -435,7 +435,7 @@ bool CMessageDB::parseProjectBehaviours(const QVariantMap &dataMap, bool reload)
     if (list.toList().isEmpty()) {
         if (before > 0)
             m_behavioursExhausted = true;
-        return false;
+        return ListRead::Empty;
     }
     m_projectBehaviourTotal = readerutil::toInt32(readerutil::toObject(behaviours).value(kCountKey));
     readerutil::forEachObject(list, [this](const QVariantMap &element) {
@@ -445,7 +445,7 @@ bool CMessageDB::parseProjectBehaviours(const QVariantMap &dataMap, bool reload)
     });
     if (m_projectBehaviours.size() == before)
         m_behavioursExhausted = true;
-    return true;
+    return ListRead::Read;
 }
 
 // ------------------------------------------------------------------ replies
@@ -484,10 +484,13 @@ void CMessageDB::onResponseGetProjectMessage(const QVariant &tag, const QVariant
         return;
     }
     // Both lists are read: a page that brings review requests still brings
-    // the page's notices, which would otherwise be lost until the next load.
+    // the page's notices, and the next page is asked for after the notices
+    // held, so notices skipped here would be lost until the next reload.
     const bool audits = parseProjectAudits(dataMap, isReload(tag));
-    const bool behaviours = parseProjectBehaviours(dataMap, isReload(tag));
-    if (audits || behaviours)
+    const ListRead behaviours = parseProjectBehaviours(dataMap, isReload(tag));
+    // A well-formed notice list that is empty is an answer too: the page
+    // then says there are no notices (or that the last page was reached).
+    if (audits || behaviours != ListRead::Malformed)
         emit signal_getprojectmessage();
     else
         emit signal_request_refused(MethodType_GetProjectMessage, tag, QString());

@@ -20,7 +20,8 @@
 //
 // A reply that fails the envelope check or has the wrong shape writes one
 // debug line, changes no cache and emits nothing (an empty friend-request
-// array still emits).
+// array still emits, and so does a project-message reply whose notice list
+// is well formed and empty: the page then shows that there are none).
 //
 // Threads: everything runs on the GUI thread (made there on first use, no
 // lock; replies queued from the network thread). m_lock guards the caches
@@ -138,9 +139,12 @@ private:
     void addPersonToTeam(qint64 requestId, qint64 fromId, int agree, qint64 teamId);
     // A page request's tag is its start: 0 is a reload.
     static bool isReload(const QVariant &tag);
-    // reload: the well-formed list replaces the cached one.
+    // reload: the well-formed list replaces the cached one. The audits'
+    // reader tells whether it read any; the notices' reader also tells a
+    // well-formed empty list from a missing or malformed one.
+    enum class ListRead { Malformed, Empty, Read };
     bool parseProjectAudits(const QVariantMap &dataMap, bool reload);
-    bool parseProjectBehaviours(const QVariantMap &dataMap, bool reload);
+    ListRead parseProjectBehaviours(const QVariantMap &dataMap, bool reload);
     // After a reply of an automatically paged list: asks for the next page
     // unless the list is complete, the last page was asked for already, or
     // the reply added nothing.

@@ -62,12 +62,16 @@ private slots:
     void firstNoticesThatDoNotComeSayWhy();
     void aFurtherPageThatDoesNotComeOffersItselfAgain_data();
     void aFurtherPageThatDoesNotComeOffersItselfAgain();
+    void noNoticesAtAllSayThereAreNone();
+    void anEmptyFurtherPageEndsTheListWithoutAFailure();
     void unreadCountIsTheUnreadRowsUntilAllAreMarkedRead();
     void recordKindsOpenTheirPages_data();
     void recordKindsOpenTheirPages();
     void allowedEntryOpensTheRecordsPage_data();
     void allowedEntryOpensTheRecordsPage();
     void entryCheckAnswersOnlyItsOwnRequest();
+    void aFailedEntryCheckLetsTheRowBeClickedAgain_data();
+    void aFailedEntryCheckLetsTheRowBeClickedAgain();
     void clearingEmptiesTheListAndTheService();
     void onlyRowsNearTheViewHaveWidgets();
     void rowWidgetsScrolledAwayShowTheRowsComingIntoView();
@@ -230,6 +234,35 @@ void TestProjectNotifyWidget::aFurtherPageThatDoesNotComeOffersItselfAgain()
     QCOMPARE(headerText(m_service.requestsTo(kFindPath, 3).at(2), "start"), QStringLiteral("20"));
 }
 
+// A service that has no notices for the user answers an empty list: the
+// page says there are none, and offers no reload.
+void TestProjectNotifyWidget::noNoticesAtAllSayThereAreNone()
+{
+    auto view = loadedPage({});
+    QVERIFY(view);
+    QVERIFY(view->showsEmptyPage());
+    QCOMPARE(view->findChild<QLabel *>(QStringLiteral("label_2"))->text(), QStringLiteral("你当前没有消息"));
+    QVERIFY(!view->findChild<QPushButton *>(QStringLiteral("retryButton"))->isVisible());
+    QCOMPARE(rowIds(*view, kId).size(), 0);
+}
+
+// The service's total promised more, the next page came empty: the loading
+// row goes and no failure is shown under the rows.
+void TestProjectNotifyWidget::anEmptyFurtherPageEndsTheListWithoutAFailure()
+{
+    auto view = loadedPage(records(1, 20), 25);
+    QVERIFY(view);
+    m_service.answer(kFindPath, page({}, 25));
+    QSignalSpy loaded(CMessageDB::instance(), &CMessageDB::signal_getprojectmessage);
+    view->listWidget()->showLoadingRow();
+    emit view->listWidget()->reachedBottom();
+    QVERIFY(loaded.wait());
+    QTRY_VERIFY(!view->listWidget()->loadingRow());
+    QVERIFY(!view->listWidget()->failureRow());
+    QCOMPARE(rowIds(*view, kId).size(), 20);
+    QVERIFY(!CMessageDB::instance()->hasMoreProjectMessages(CMessageDB::MessageKind_Project));
+}
+
 void TestProjectNotifyWidget::severalReportsBeforeOnePaintRebuildOnce()
 {
     auto view = loadedPage(records(1, 3));
@@ -384,6 +417,36 @@ void TestProjectNotifyWidget::entryCheckAnswersOnlyItsOwnRequest()
     m_window->repaint();
     QCOMPARE(RecordingPage::requests().size(), 0);
     QCOMPARE(m_service.requestsTo(kGoIntoPath, 2).size(), 2);
+}
+
+void TestProjectNotifyWidget::aFailedEntryCheckLetsTheRowBeClickedAgain_data()
+{
+    orvtest::addFailedAnswerRows(QString());
+}
+
+// An entry check that ends without its answer does not leave the row deaf:
+// the next click asks again, and an allowed entry opens the project.
+void TestProjectNotifyWidget::aFailedEntryCheckLetsTheRowBeClickedAgain()
+{
+    QFETCH(int, answer);
+    m_window = shownMainWindow();
+    QVERIFY(m_window);
+    auto view = loadedPage(records(1, 2));
+    QVERIFY(view);
+    const orvtest::FailedAnswerTimeout timeout(answer);
+    m_service.server.route("POST", kGoIntoPath, orvtest::failedAnswer(answer));
+    QSignalSpy answered(CWebService::instance(), &CWebService::signal_isGoIntoTask);
+    QSignalSpy failed(CProjectManager::instance(), &CProjectManager::signal_request_failed);
+    view->onListWidgetItemClicked(itemOf(*view, 2, kId));
+    QTRY_VERIFY_WITH_TIMEOUT(answered.count() + failed.count() > 0, 10000);
+    QCoreApplication::processEvents();
+    QCOMPARE(RecordingPage::requests().size(), 0);
+
+    m_service.answer(kGoIntoPath, R"({"taskId":8002,"state":2,"isGetInto":1})");
+    view->onListWidgetItemClicked(itemOf(*view, 2, kId));
+    QTRY_COMPARE(m_window->currentNavId(), int(NavigateParam::kProjects));
+    QCOMPARE(RecordingPage::requests().size(), 1);
+    QCOMPARE(RecordingPage::requests().at(0).objectId, qint64(8002));
 }
 
 void TestProjectNotifyWidget::clearingEmptiesTheListAndTheService()

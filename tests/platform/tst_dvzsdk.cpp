@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -76,6 +77,7 @@ private slots:
     void teamChangesAreToldInTheTeamChat();
     void receiptsAndReadState();
     void teamQueriesAndAnnouncementPush();
+    void aTeamTheServiceMadeLaterIsReadFromTheSeedFile();
     void nameCardsAndFriends();
     void eachLoginPushesTheWholeFriendList();
     void mediaDownloadCopiesSeededFile();
@@ -657,6 +659,52 @@ void TestDvzSdk::teamQueriesAndAnnouncementPush()
     dvz::Team::PassJoinApplyAsync("9001", "1003", [&](const dvz::TeamEvent &e) { again = e.res_code; });
     QVERIFY(m_sdk->settle());
     QCOMPARE(again, int(dvz::kDVZResTeamAlreadyIn));
+}
+
+// The local service writes its seed file again when it makes a team (a new
+// discussion group): the team is found there when it is first asked about.
+void TestDvzSdk::aTeamTheServiceMadeLaterIsReadFromTheSeedFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("im_seed.json");
+    auto writeSeed = [&](const QByteArray &teams) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(R"({"accounts":[{"accid":"5001","name":"赵敏"},{"accid":"5002","name":"周芷若"}],)"
+                   R"("friends":[],"peers":[],"teams":[)"
+            + teams + "]}");
+    };
+    writeSeed(QByteArray());
+    qputenv("DVZ_SEED_FILE", path.toUtf8());
+    const auto cleanup = qScopeGuard([] { qunsetenv("DVZ_SEED_FILE"); });
+    dvz::Test::Reset(false);
+    QCOMPARE(login(*m_sdk, "5001", "token").last(), qMakePair(3, 200));
+
+    dvz::TeamInfo unknown;
+    dvz::Team::QueryTeamInfoAsync(
+        "7001", [&](const std::string &, const dvz::TeamInfo &info) { unknown = info; });
+    QVERIFY(m_sdk->settle());
+    QVERIFY(unknown.GetName().empty());
+
+    // Written again later: a file time the reader has not seen.
+    writeSeed(R"({"tid":"7001","name":"周末羽毛球","type":0,"owner":"5001","members":["5001","5002"],)"
+              R"("server_custom":"{\"tCategory\":4,\"taskId\":\"8001\"}"})");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    }
+    dvz::TeamInfo found;
+    dvz::Team::QueryTeamInfoAsync(
+        "7001", [&](const std::string &, const dvz::TeamInfo &info) { found = info; });
+    std::list<dvz::TeamMemberProperty> members;
+    dvz::Team::QueryTeamMembersAsync("7001", false,
+        [&](const std::string &, int, const std::list<dvz::TeamMemberProperty> &m) { members = m; });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(QString::fromStdString(found.GetName()), QStringLiteral("周末羽毛球"));
+    QCOMPARE(found.GetServerCustom(), std::string(R"({"tCategory":4,"taskId":"8001"})"));
+    QCOMPARE(members.size(), size_t(2));
+    QCOMPARE(dvz::Team::QueryTeamMemberBlock("7001", "5001").type, 1);
 }
 
 void TestDvzSdk::nameCardsAndFriends()

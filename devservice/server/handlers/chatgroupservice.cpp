@@ -1,9 +1,12 @@
 // The changes of a discussion group, project or company the information
 // dialog sends: the rename (/tc/taskService/updateTaskDynamic, only the
-// fields "updateFields" names), leaving (/tc/taskService/quitIMTeam) and the
-// member change (/tc/taskMemberService/updateTaskMember, {"add", "delete"}).
+// fields "updateFields" names), leaving (/tc/taskService/quitIMTeam, "data"
+// true once the user is out) and the member change
+// (/tc/taskMemberService/updateTaskMember, {"add", "delete"}). A discussion
+// group's chat team follows each change.
 #include <devservice/server/clientpaths.h>
 #include <devservice/server/devstore.h>
+#include <devservice/server/handlers/chatgroupteams.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
@@ -22,6 +25,11 @@ namespace {
         for (qint64 id : ids)
             out.append(id);
         return out;
+    }
+
+    bool isChatGroup(const QVariantMap &row)
+    {
+        return row.value(QStringLiteral("tcategory")).toInt() == kChatGroupCategory;
     }
 
     // The record of "taskId" (header) when the user belongs to it.
@@ -69,7 +77,12 @@ namespace {
         }
         row.insert(QStringLiteral("operateDate"), context.nowMs());
         context.store().putRow(kind(), row);
-        return DevReply::ok();
+        if (isChatGroup(row))
+            chatgroupteams::follow(context, row);
+        // The changed record, as for a project: the client reads the group's
+        // category and team from it (without them it took the group for one
+        // that became a project).
+        return DevReply::ok(summary(context.store(), row, context.nowMs()));
     }
 
     // The user leaves; the last one out removes the group.
@@ -85,16 +98,22 @@ namespace {
             return refusal;
         QList<qint64> ids = members(row);
         ids.removeAll(context.personId());
+        // The client removes the group when "data" says the user is out.
+        const DevReply left = DevReply::ok(true);
         if (ids.isEmpty()) {
             context.store().removeRow(kind(), id);
-            return DevReply::ok();
+            if (isChatGroup(row))
+                chatgroupteams::drop(context, row);
+            return left;
         }
         // A leaving manager hands the group to the longest member.
         if (row.value(QStringLiteral("manager")).toLongLong() == context.personId())
             row.insert(QStringLiteral("manager"), ids.first());
         row.insert(QStringLiteral("_members"), idVariants(ids));
         context.store().putRow(kind(), row);
-        return DevReply::ok();
+        if (isChatGroup(row))
+            chatgroupteams::follow(context, row);
+        return left;
     }
 
     DevReply updateTaskMember(HandlerContext &context)
@@ -124,6 +143,8 @@ namespace {
         }
         row.insert(QStringLiteral("_members"), idVariants(ids));
         context.store().putRow(kind(), row);
+        if (isChatGroup(row))
+            chatgroupteams::follow(context, row);
         return DevReply::ok();
     }
 

@@ -1,10 +1,12 @@
 // What the projects page asks beyond the project lists: creating a project
-// (/tc/taskService/addTaskByTemplate), the edit-conflict check
+// or a discussion group (/tc/taskService/addTaskByTemplate; a group takes the
+// people its "participant" names and a chat team), the edit-conflict check
 // (/tc/SystemService/findConflict) and the project template categories
 // (/tc/templateClassService), from the "projectTemplateClass" and
 // "projectTemplate" rows.
 #include <devservice/server/clientpaths.h>
 #include <devservice/server/devstore.h>
+#include <devservice/server/handlers/chatgroupteams.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/planrecords.h>
 #include <devservice/server/handlers/taskrecords.h>
@@ -67,6 +69,19 @@ namespace {
         }
     }
 
+    // The creator and the people a new discussion group names
+    // ("participant": id texts), each once, unknown ids left out.
+    QVariantList groupMembers(const DevStore &store, qint64 creator, const QVariantMap &summaryIn)
+    {
+        QVariantList members {creator};
+        for (const QVariant &value : summaryIn.value(QStringLiteral("participant")).toList()) {
+            const qint64 person = value.toString().toLongLong();
+            if (person != 0 && !members.contains(person) && store.hasRow(QStringLiteral("person"), person))
+                members.append(person);
+        }
+        return members;
+    }
+
     DevReply addTaskByTemplate(HandlerContext &context)
     {
         const QVariantMap summaryIn = context.jsonBody().toMap().value(QStringLiteral("summaryBean")).toMap();
@@ -127,7 +142,11 @@ namespace {
         row.insert(QStringLiteral("teamManager"), me);
         row.insert(QStringLiteral("adminGroups"), QVariantList {QString::number(me)});
         row.insert(QStringLiteral("_admins"), QVariantList {me});
-        row.insert(QStringLiteral("_members"), QVariantList {me});
+        row.insert(
+            QStringLiteral("_members"), group ? groupMembers(store, me, summaryIn) : QVariantList {me});
+        // A discussion group lives in its chat: it gets a chat team of its own.
+        if (group)
+            row.insert(QStringLiteral("teamId"), QString::number(store.newId()));
         row.insert(QStringLiteral("ownerType"), ownerType);
         row.insert(QStringLiteral("ownerId"), ownerId);
         row.insert(QStringLiteral("parentId"), parentId);
@@ -135,6 +154,8 @@ namespace {
         if (templateId != 0)
             row.insert(QStringLiteral("templateId"), templateId);
         store.putRow(kind(), row);
+        if (group)
+            chatgroupteams::follow(context, row);
         if (templateId != 0)
             copyTemplatePlan(context, templateId, row.value(QStringLiteral("id")).toLongLong());
         return DevReply::ok(summary(store, row, context.nowMs()));

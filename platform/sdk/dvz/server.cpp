@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
 #include <QSet>
@@ -195,6 +196,52 @@ QJsonObject Server::TeamEventJson(int code, int id, const QString &tid, const QJ
     return event;
 }
 
+void Server::SeedTeam(const QJsonObject &in)
+{
+    const QString tid = in.value(QStringLiteral("tid")).toString();
+    if (tid.isEmpty())
+        return;
+    QJsonObject info = in;
+    info.remove(QStringLiteral("members"));
+    info.remove(QStringLiteral("owner"));
+    const QString owner = in.value(QStringLiteral("owner")).toString();
+    info.insert(QStringLiteral("creator"), owner);
+    // A seed may make the account's membership not yet valid (a team still syncing).
+    for (const char *key : {"valid", "member_valid"})
+        info.insert(QLatin1String(key), in.value(QLatin1String(key)).toBool(true));
+    if (!info.contains(QStringLiteral("create_timetag")))
+        info.insert(QStringLiteral("create_timetag"), Now());
+    info.insert(QStringLiteral("update_timetag"), Now());
+    QMap<QString, QJsonObject> &list = members[tid];
+    QJsonArray ids = in.value(QStringLiteral("members")).toArray();
+    bool ownerListed = false;
+    for (const QJsonValue &id : ids)
+        ownerListed = ownerListed || id.toString() == owner
+            || id.toObject().value(QStringLiteral("accid")).toString() == owner;
+    if (!owner.isEmpty() && !ownerListed)
+        ids.prepend(owner);
+    for (const QJsonValue &id : ids) {
+        // A member is its account, or {"accid", "type" (2 a manager),
+        // "nick" (the team card), "mute"}.
+        const QJsonObject given = id.toObject();
+        const QString accid = id.isObject() ? given.value(QStringLiteral("accid")).toString() : id.toString();
+        if (accid.isEmpty())
+            continue;
+        QJsonObject member;
+        member.insert(QStringLiteral("tid"), tid);
+        member.insert(QStringLiteral("accid"), accid);
+        member.insert(
+            QStringLiteral("type"), accid == owner ? 1 : given.value(QStringLiteral("type")).toInt());
+        member.insert(QStringLiteral("nick"), given.value(QStringLiteral("nick")).toString());
+        member.insert(QStringLiteral("mute"), given.value(QStringLiteral("mute")).toBool());
+        member.insert(QStringLiteral("bits"), 0);
+        member.insert(QStringLiteral("valid"), true);
+        list.insert(accid, member);
+    }
+    info.insert(QStringLiteral("member_count"), list.size());
+    teams.insert(tid, info);
+}
+
 bool Server::Seed(const QJsonObject &seed)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
@@ -230,52 +277,8 @@ bool Server::Seed(const QJsonObject &seed)
             friends[pair.first].insert(pair.second, profile);
         }
     }
-    for (const QJsonValue &value : seed.value(QStringLiteral("teams")).toArray()) {
-        const QJsonObject in = value.toObject();
-        const QString tid = in.value(QStringLiteral("tid")).toString();
-        if (tid.isEmpty())
-            continue;
-        QJsonObject info = in;
-        info.remove(QStringLiteral("members"));
-        info.remove(QStringLiteral("owner"));
-        const QString owner = in.value(QStringLiteral("owner")).toString();
-        info.insert(QStringLiteral("creator"), owner);
-        // A seed may make the account's membership not yet valid (a team still syncing).
-        for (const char *key : {"valid", "member_valid"})
-            info.insert(QLatin1String(key), in.value(QLatin1String(key)).toBool(true));
-        if (!info.contains(QStringLiteral("create_timetag")))
-            info.insert(QStringLiteral("create_timetag"), Now());
-        info.insert(QStringLiteral("update_timetag"), Now());
-        QMap<QString, QJsonObject> &list = members[tid];
-        QJsonArray ids = in.value(QStringLiteral("members")).toArray();
-        bool ownerListed = false;
-        for (const QJsonValue &id : ids)
-            ownerListed = ownerListed || id.toString() == owner
-                || id.toObject().value(QStringLiteral("accid")).toString() == owner;
-        if (!owner.isEmpty() && !ownerListed)
-            ids.prepend(owner);
-        for (const QJsonValue &id : ids) {
-            // A member is its account, or {"accid", "type" (2 a manager),
-            // "nick" (the team card), "mute"}.
-            const QJsonObject given = id.toObject();
-            const QString accid
-                = id.isObject() ? given.value(QStringLiteral("accid")).toString() : id.toString();
-            if (accid.isEmpty())
-                continue;
-            QJsonObject member;
-            member.insert(QStringLiteral("tid"), tid);
-            member.insert(QStringLiteral("accid"), accid);
-            member.insert(
-                QStringLiteral("type"), accid == owner ? 1 : given.value(QStringLiteral("type")).toInt());
-            member.insert(QStringLiteral("nick"), given.value(QStringLiteral("nick")).toString());
-            member.insert(QStringLiteral("mute"), given.value(QStringLiteral("mute")).toBool());
-            member.insert(QStringLiteral("bits"), 0);
-            member.insert(QStringLiteral("valid"), true);
-            list.insert(accid, member);
-        }
-        info.insert(QStringLiteral("member_count"), list.size());
-        teams.insert(tid, info);
-    }
+    for (const QJsonValue &value : seed.value(QStringLiteral("teams")).toArray())
+        SeedTeam(value.toObject());
     for (const QJsonValue &value : seed.value(QStringLiteral("peers")).toArray()) {
         const QJsonObject in = value.toObject();
         Peer peer;
@@ -320,20 +323,50 @@ bool Server::Seed(const QJsonObject &seed)
     return true;
 }
 
-bool Server::LoadSeedFile()
+QString Server::SeedFilePath()
 {
-    QString path = QProcessEnvironment::systemEnvironment().value(QStringLiteral("DVZ_SEED_FILE"));
-    if (path.isEmpty())
-        path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-            + QStringLiteral("/Darivaz/im_seed.json");
+    const QString path = QProcessEnvironment::systemEnvironment().value(QStringLiteral("DVZ_SEED_FILE"));
+    if (!path.isEmpty())
+        return path;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Darivaz/im_seed.json");
+}
+
+QJsonObject Server::ReadSeedFile()
+{
+    const QString path = SeedFilePath();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return {};
+    m_seedFileTime = QFileInfo(path).lastModified();
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return {};
+    return doc.object();
+}
+
+bool Server::LoadSeedFile()
+{
+    const QJsonObject seed = ReadSeedFile();
+    return !seed.isEmpty() && Seed(seed);
+}
+
+bool Server::LearnTeam(const QString &tid)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (tid.isEmpty() || teams.contains(tid))
+        return !tid.isEmpty();
+    // Read again only when the file changed since it was last read.
+    const QFileInfo file(SeedFilePath());
+    if (!file.exists() || file.lastModified() == m_seedFileTime)
         return false;
-    return Seed(doc.object());
+    for (const QJsonValue &value : ReadSeedFile().value(QStringLiteral("teams")).toArray()) {
+        const QJsonObject team = value.toObject();
+        if (!teams.contains(team.value(QStringLiteral("tid")).toString()))
+            SeedTeam(team);
+    }
+    return teams.contains(tid);
 }
 
 QString Server::SessionOf(const QJsonObject &msg, const QString &self)
@@ -610,6 +643,7 @@ void Server::ResetState(bool keepCallbacks)
     m_delays.clear();
     m_calls = QJsonArray();
     m_fixedTime = 0;
+    m_seedFileTime = QDateTime();
     if (!keepCallbacks)
         m_regs.clear();
 }

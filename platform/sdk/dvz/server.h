@@ -16,6 +16,7 @@
 #include <platform/sdk/api/dvzapi.h>
 #include <platform/sdk/simcore/sdkthread.h>
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -130,6 +131,13 @@ public:
     // ---- directory ----
     bool Seed(const QJsonObject &seed);
     bool LoadSeedFile();
+    // A team of the seed: its information and its members.
+    void SeedTeam(const QJsonObject &team);
+    // Whether the team is known. The seed file is the IM side of the local
+    // service, which writes it again when it makes or changes a team: a team
+    // not known yet is looked up there (when the file changed since it was
+    // last read), as a client hears of a team made by the service.
+    bool LearnTeam(const QString &tid);
     QJsonObject NameCard(const QString &accid) const { return accounts.value(accid); }
     QString NickOf(const QString &accid) const;
     QJsonObject TeamEventJson(int code, int id, const QString &tid, const QJsonArray &ids = {}) const;
@@ -198,6 +206,8 @@ public:
 
 private:
     Server() = default;
+    static QString SeedFilePath();
+    QJsonObject ReadSeedFile();
 
     QMap<QString, int> m_nextResult;
     QMap<QString, int> m_delays;
@@ -205,6 +215,7 @@ private:
     QJsonArray m_calls;
     qint64 m_fixedTime = 0;
     qint64 m_serverId = 1000;
+    QDateTime m_seedFileTime; // of the seed file when it was last read
     kitdb::SQLiteDB m_db;
 
     friend const char * ::dvz_test_query(const char *);

@@ -122,6 +122,7 @@ DVZ_EXPORT void dvz_team_query_team_info_async(
     s.Post("dvz_team_query_team_info_async", [&s, team, cb, ud] {
         if (!cb)
             return;
+        s.LearnTeam(team);
         const std::string id = Std(team);
         const std::string text = ToText(s.teams.value(team));
         cb(id.c_str(), text.c_str(), ud);
@@ -136,7 +137,7 @@ DVZ_EXPORT void dvz_team_query_team_info_online_async(
     const int set = s.TakeResult("dvz_team_query_team_info_online_async");
     const QString team = Str(tid);
     s.Post("dvz_team_query_team_info_online_async", [&s, team, cb, ud, set] {
-        const int code = (set == kOk && !s.teams.contains(team)) ? int(kNotExist) : set;
+        const int code = (set == kOk && !s.LearnTeam(team)) ? int(kNotExist) : set;
         SendEvent(s, cb, ud, s.TeamEventJson(code, kNotifyInfoUpdated, team), false);
     });
 }
@@ -150,6 +151,7 @@ DVZ_EXPORT void dvz_team_query_team_members_async(
     s.Record("dvz_team_query_team_members_async", args);
     const QString team = Str(tid);
     s.Post("dvz_team_query_team_members_async", [&s, team, include_user_info, cb, ud] {
+        s.LearnTeam(team);
         QJsonArray list;
         for (QJsonObject member : s.members.value(team)) {
             if (include_user_info)

@@ -13,6 +13,7 @@
 #include <core/cuserdata.h>
 #include <core/cwebservice.h>
 #include <support/testregistry.h>
+#include <support/typing.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/ctippopwidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
@@ -76,6 +77,12 @@ private slots:
     void autoLoginAlsoRemembersThePassword();
     void unchangedFieldsSendNothing();
     void emptiedNicknameKeepsTheCurrentName();
+    void returnInAFieldCommitsIt_data();
+    void returnInAFieldCommitsIt();
+    void leavingThePageKeepsWhatWasTyped_data();
+    void leavingThePageKeepsWhatWasTyped();
+    void aRefusedFieldKeepsThePageOpenOnTheBackButton();
+    void leavingUnchangedSendsNothingWhenNoSexIsPicked();
     void invalidInputIsRefusedWithATip_data();
     void invalidInputIsRefusedWithATip();
     void successTipWaitsForTheService();
@@ -305,6 +312,109 @@ void TestMoreWidget::emptiedNicknameKeepsTheCurrentName()
     QCOMPARE(sent.size(), 1);
     QCOMPARE(header(sent.first(), "pname"), QStringLiteral("林晓"));
     QCOMPARE(header(sent.first(), "email"), QStringLiteral("lx@example.org"));
+}
+
+void TestMoreWidget::returnInAFieldCommitsIt_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("nickname") << "lineEdit_name" << QStringLiteral(" 林小晓 ") << "pname"
+                              << QStringLiteral("林小晓");
+    QTest::newRow("occupation") << "lineEditPosition" << QStringLiteral("架构师") << "occupation"
+                                << QStringLiteral("架构师");
+    QTest::newRow("landline") << "lineEditTele" << QStringLiteral("02166667777") << "offcePhone"
+                              << QStringLiteral("02166667777");
+    QTest::newRow("e-mail") << "lineEditEmail" << QStringLiteral("lx@example.org") << "email"
+                            << QStringLiteral("lx@example.org");
+}
+
+// Return commits the field as a press on the card's background does.
+void TestMoreWidget::returnInAFieldCommitsIt()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, key);
+    QFETCH(QString, sent);
+    auto *edit = child<QLineEdit>(field.toLatin1().constData());
+    edit->clear();
+    orvtest::typeText(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    const auto requests = waitFor(kUpdate, 1);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(header(requests.first(), key.toLatin1().constData()), sent);
+    QVERIFY(CMoreWidget::isOpen());
+}
+
+void TestMoreWidget::leavingThePageKeepsWhatWasTyped_data()
+{
+    QTest::addColumn<bool>("backButton");
+    QTest::newRow("back button") << true;
+    QTest::newRow("another page") << false;
+}
+
+// A nickname typed and left without a press on the card is kept.
+void TestMoreWidget::leavingThePageKeepsWhatWasTyped()
+{
+    QFETCH(bool, backButton);
+    auto *name = child<QLineEdit>("lineEdit_name");
+    name->clear();
+    orvtest::typeText(name, QStringLiteral("晓晓🙂"));
+    if (backButton) {
+        child<QPushButton>("pushButton_2")->click();
+    } else {
+        NavigateParam param;
+        param.navId = NavigateParam::kCloudDrive;
+        m_window->postNavigate(param);
+    }
+    QTRY_VERIFY(!m_page);
+    const auto requests = waitFor(kUpdate, 1);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(header(requests.first(), "pname"), QStringLiteral("晓晓🙂"));
+    QCOMPARE(header(requests.first(), "occupation"), QStringLiteral("产品经理"));
+}
+
+void TestMoreWidget::aRefusedFieldKeepsThePageOpenOnTheBackButton()
+{
+    auto *landline = child<QLineEdit>("lineEditTele");
+    landline->clear();
+    orvtest::typeText(landline, QStringLiteral("12345"));
+    child<QPushButton>("pushButton_2")->click();
+    QCOMPARE(tipText(), QStringLiteral("请输入正确的手机号！"));
+    QVERIFY(m_page);
+    QCOMPARE(landline->text(), QStringLiteral("12345"));
+    landline->clear();
+    orvtest::typeText(landline, QStringLiteral("02166667777"));
+    child<QPushButton>("pushButton_2")->click();
+    QTRY_VERIFY(!m_page);
+    const auto requests = waitFor(kUpdate, 1);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(header(requests.first(), "offcePhone"), QStringLiteral("02166667777"));
+}
+
+// A record that names neither sex leaves both buttons unpicked: leaving
+// the page unchanged sends nothing, and a change keeps the record's value.
+void TestMoreWidget::leavingUnchangedSendsNothingWhenNoSexIsPicked()
+{
+    CMoreWidget::closePage();
+    UserInfo user = CUserManager::instance()->currentUserInfo();
+    user.curUser.sex = 2;
+    CUserManager::instance()->setUserInfo(user);
+    m_page = CMoreWidget::instance();
+    QVERIFY(!child<QRadioButton>("radioBtnMan")->isChecked());
+    QVERIFY(!child<QRadioButton>("radioBtnWoman")->isChecked());
+    CMoreWidget::closePage();
+    // The next page's change is the first request the service sees.
+    m_page = CMoreWidget::instance();
+    auto *occupation = child<QLineEdit>("lineEditPosition");
+    occupation->clear();
+    orvtest::typeText(occupation, QStringLiteral("总监"));
+    CMoreWidget::closePage();
+    const auto requests = waitFor(kUpdate, 1);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(header(requests.first(), "occupation"), QStringLiteral("总监"));
+    QCOMPARE(header(requests.first(), "sex"), QStringLiteral("2"));
 }
 
 void TestMoreWidget::invalidInputIsRefusedWithATip_data()

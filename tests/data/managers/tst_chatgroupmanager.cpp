@@ -62,6 +62,7 @@ private slots:
     void leaveNotice();
     void teamChangeOfGroupIsAnnouncedAfterList();
     void teamChangeToProject();
+    void aGroupWithoutATeamStaysWhenAChangeNamesNoTeam();
     void lookupByTeamKey();
     void searchHit();
     void itemRows();
@@ -351,6 +352,25 @@ void TestChatGroupManager::teamChangeToProject()
     QCOMPARE(groups()->chatGroupMap().keys(), (QList<qint64> {20, 30}));
     // No list request: the change was applied at once.
     QCOMPARE(m_service.server.requestsTo(kListPath).size(), 1);
+}
+
+// A group whose chat team is not known yet is keyed by no team: a team change
+// that names none (a project without a chat) does not take it away.
+void TestChatGroupManager::aGroupWithoutATeamStaysWhenAChangeNamesNoTeam()
+{
+    m_service.answer(kListPath,
+        R"({"list":[{"summaryBean":{"id":40,"title":"还没有群聊","tcategory":4,"teamId":""}},)"
+        R"({"summaryBean":{"id":41,"title":"有群聊","tcategory":4,"teamId":"7041"}}]})");
+    QSignalSpy listed(groups(), &CChatGroupManager::signal_response_getchatgroups);
+    groups()->reloadChatGroups();
+    QVERIFY(listed.wait());
+    TaskBo group;
+    QVERIFY(!groups()->groupByImTeamId(0, group));
+    QSignalSpy added(groups(), &CChatGroupManager::signal_response_addchatgroup);
+    sendTeamChange(R"({"id":55,"title":"项目","tcategory":0})");
+    QVERIFY(added.wait());
+    QCOMPARE(groups()->chatGroupMap().keys(), (QList<qint64> {40, 41}));
+    QVERIFY(groups()->groupByImTeamId(7041, group));
 }
 
 void TestChatGroupManager::lookupByTeamKey()

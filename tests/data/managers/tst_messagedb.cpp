@@ -170,6 +170,7 @@ void TestMessageDB::projectMessageShapes_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<bool>("emitted");
+    QTest::addColumn<bool>("refused");
     QTest::addColumn<QList<qint64>>("audits");
     QTest::addColumn<QList<qint64>>("behaviours");
     QTest::addColumn<int>("total");
@@ -177,38 +178,45 @@ void TestMessageDB::projectMessageShapes_data()
         = R"("taskBehListObj":{"count":30,"list":[{"id":501,"descript":"改了"},{"id":502}]})";
     QTest::newRow("audits and behaviours both kept")
         << QByteArray(R"({"arcAuditBeanListObj":{"count":2,"list":[{"id":1},{"id":2}]},)" + behaviours + "}")
-        << true << QList<qint64> {1, 2} << QList<qint64> {501, 502} << 30;
+        << true << false << QList<qint64> {1, 2} << QList<qint64> {501, 502} << 30;
     QTest::newRow("audits alone") << QByteArray(
         R"({"arcAuditBeanListObj":{"count":2,"list":[{"id":1},{"id":2}]},"taskBehListObj":{"count":0,"list":[]}})")
-                                  << true << QList<qint64> {1, 2} << QList<qint64>() << 0;
+                                  << true << false << QList<qint64> {1, 2} << QList<qint64>() << 0;
     QTest::newRow("behaviours when no audits")
-        << QByteArray(R"({"arcAuditBeanListObj":{"count":0,"list":[]},)" + behaviours + "}") << true
+        << QByteArray(R"({"arcAuditBeanListObj":{"count":0,"list":[]},)" + behaviours + "}") << true << false
         << QList<qint64>() << QList<qint64> {501, 502} << 30;
-    QTest::newRow("behaviours without audit object")
-        << QByteArray("{" + behaviours + "}") << true << QList<qint64>() << QList<qint64> {501, 502} << 30;
+    QTest::newRow("behaviours without audit object") << QByteArray("{" + behaviours + "}") << true << false
+                                                     << QList<qint64>() << QList<qint64> {501, 502} << 30;
+    // Nothing to show is an answer: the page says so instead of a failure.
     QTest::newRow("both empty") << QByteArray(
         R"({"arcAuditBeanListObj":{"count":0,"list":[]},"taskBehListObj":{"count":0,"list":[]}})")
-                                << false << QList<qint64>() << QList<qint64>() << 0;
+                                << true << false << QList<qint64>() << QList<qint64>() << 0;
+    QTest::newRow("empty audits without a notice list")
+        << QByteArray(R"({"arcAuditBeanListObj":{"count":0,"list":[]}})") << false << true << QList<qint64>()
+        << QList<qint64>() << 0;
     QTest::newRow("behaviour list not an array")
-        << QByteArray(R"({"taskBehListObj":{"count":3,"list":{"id":1}}})") << false << QList<qint64>()
+        << QByteArray(R"({"taskBehListObj":{"count":3,"list":{"id":1}}})") << false << true << QList<qint64>()
         << QList<qint64>() << 0;
     QTest::newRow("data is an array")
-        << QByteArray(R"([{"id":1}])") << false << QList<qint64>() << QList<qint64>() << 0;
+        << QByteArray(R"([{"id":1}])") << false << true << QList<qint64>() << QList<qint64>() << 0;
 }
 
 void TestMessageDB::projectMessageShapes()
 {
     QFETCH(QByteArray, data);
     QFETCH(bool, emitted);
+    QFETCH(bool, refused);
     QFETCH(QList<qint64>, audits);
     QFETCH(QList<qint64>, behaviours);
     QFETCH(int, total);
     m_service.answer(kProjectPath, data);
     QSignalSpy spy(store(), &CMessageDB::signal_getprojectmessage);
+    QSignalSpy refusals(store(), &CMessageDB::signal_request_refused);
     ReplyWatcher reply(&CWebService::signal_response_getprojectmessage);
     store()->GetMessages(CMessageDB::MessageKind_Project, false);
     QTRY_COMPARE(reply.count, 1);
     QCOMPARE(spy.count(), emitted ? 1 : 0);
+    QCOMPARE(refusals.count(), refused ? 1 : 0);
     QCOMPARE(store()->projectAudits().keys(), audits);
     QCOMPARE(store()->projectBehaviours().keys(), behaviours);
     QCOMPARE(store()->projectBehaviourTotal(), total);
