@@ -6,11 +6,37 @@
 #include <widgets/dialogs/cwarnwidget.h>
 
 #include <core/processobjects.h>
+#include <widgets/windowlooks/stacking.h>
 #include <widgets/windowlooks/windowtitles.h>
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QWidget>
+
+namespace {
+
+// The window a person opens `window` from: the modal dialog they work in,
+// else the active window, when it is a window of its own above the main
+// window (a dialog, a chat). Menus, drop-downs and tool windows go away as
+// the dialog opens and are no window to stay above.
+QWidget *openerWindow(const QWidget *window, const QWidget *mainWindow, const QWidget *shade)
+{
+    QWidget *opener = QApplication::activeModalWidget();
+    if (!opener)
+        opener = QApplication::activeWindow();
+    if (!opener)
+        return nullptr;
+    opener = opener->window();
+    const Qt::WindowType type = opener->windowType();
+    if (opener == window || opener == mainWindow || opener == shade || !opener->isVisible()
+        || opener->isMinimized() || (type != Qt::Window && type != Qt::Dialog))
+        return nullptr;
+    return opener;
+}
+
+} // namespace
 
 CWidgetManager *CWidgetManager::instance()
 {
@@ -78,10 +104,25 @@ void CWidgetManager::showPopup(QWidget *window)
 {
     if (!window)
         return;
+    // A dialog opened from another window over the main window (a dialog
+    // opened from a dialog, a dialog opened from a chat) stands above that
+    // window and takes the keyboard: drawn inside the shade it would lie
+    // under it, hidden and blocked by the opener's modality. It keeps its
+    // parent; only its window changes.
+    QWidget *opener = openerWindow(window, m_mainWindow, m_shade);
+    const bool promoted = opener && !window->isWindow() && !window->isVisible();
+    if (promoted)
+        window->setWindowFlags(window->windowFlags() | Qt::Dialog);
+    if (opener && window->isWindow())
+        stacking::keepAbove(window, opener);
+
     m_currentPopup = window;
     // A second install only moves the filter to the front of the list.
     window->removeEventFilter(this);
     window->installEventFilter(this);
+    // Escape (QDialog::reject) and accept() finish a dialog without a Close.
+    if (auto *finishing = qobject_cast<QDialog *>(window))
+        connect(finishing, &QDialog::finished, this, &CWidgetManager::onDialogFinished, Qt::UniqueConnection);
     window->show();
     window->activateWindow();
     window->raise();
@@ -89,6 +130,10 @@ void CWidgetManager::showPopup(QWidget *window)
     auto *dialog = qobject_cast<CUserDialog *>(window);
     if (dialog && dialog->parentWidgetForCenter()) {
         dialog->moveToParentCenter();
+        // It places itself in its parent's coordinates, where it would have
+        // been drawn; as a window it stands at the same place of the screen.
+        if (promoted && window->parentWidget())
+            window->move(window->parentWidget()->mapToGlobal(window->pos()));
         return;
     }
     if (m_shade) {
@@ -185,22 +230,40 @@ bool CWidgetManager::eventFilter(QObject *watched, QEvent *event)
         // window may stay in the tray); they are not counted shade users.
         if (isSelfManaged(watched))
             return QObject::eventFilter(watched, event);
-        QWidget *shade = m_shade;
-        if (watched != shade) {
-            if (m_shadeUsers > 0)
-                --m_shadeUsers;
-            if (auto *widget = qobject_cast<QWidget *>(watched)) {
-                // A closed popup is on its way out: opening its class again
-                // right away must make a new one, not hand out the dying one.
-                if (m_currentPopup == widget)
-                    m_currentPopup = nullptr;
-                widget->hide();
-                widget->deleteLater();
-            }
-        }
-        if (shade && m_shadeUsers == 0 && (watched == shade || watched->parent() == shade))
-            removeShade();
+        windowClosed(watched);
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void CWidgetManager::onDialogFinished()
+{
+    QObject *dialog = sender();
+    if (dialog && !isSelfManaged(dialog))
+        windowClosed(dialog);
+}
+
+void CWidgetManager::windowClosed(QObject *watched)
+{
+    QWidget *shade = m_shade;
+    if (watched != shade) {
+        // A dialog that finishes and then closes (or closes twice) leaves
+        // the shade once: a second count would take another dialog's.
+        if (m_closed.contains(watched))
+            return;
+        if (m_shadeUsers > 0)
+            --m_shadeUsers;
+        if (auto *widget = qobject_cast<QWidget *>(watched)) {
+            m_closed.insert(watched);
+            connect(widget, &QObject::destroyed, this, [this, watched] { m_closed.remove(watched); });
+            // A closed popup is on its way out: opening its class again
+            // right away must make a new one, not hand out the dying one.
+            if (m_currentPopup == widget)
+                m_currentPopup = nullptr;
+            widget->hide();
+            widget->deleteLater();
+        }
+    }
+    if (shade && m_shadeUsers == 0 && (watched == shade || watched->parent() == shade))
+        removeShade();
 }

@@ -3,10 +3,12 @@
 // Every window opened by class name (ShowWidgetByName) passes through here:
 // the registry decides whether the main window is dimmed by the shared shade,
 // builds the three dialog classes that take a text, shows and watches each
-// window and, for dialogs, deletes it once its Close event has been handled.
-// The shade is counted: each dialog over it is one user, and the shade goes
-// when its last dialog closes or when it is clicked (which closes every
-// dialog over it at once).
+// window and, for dialogs, deletes it once its Close event has been handled
+// or it has finished without one (Escape, accept()). The shade is counted:
+// each dialog over it is one user, and the shade goes when its last dialog
+// closes or when it is clicked (which closes every dialog over it at once).
+// A dialog opened from another window above the main window (a dialog, a
+// chat) is a window of its own, kept above that window.
 //
 // Windows opened without the shade (the main window, the login window and the
 // like) are watched but handle their own presses and Close events: they drag
@@ -69,10 +71,16 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+private slots:
+    void onDialogFinished();
+
 private:
     CWidgetManager();
     void removeShade();
     bool isSelfManaged(QObject *object) const;
+    // A watched window's Close, or a dialog's end by Escape or accept():
+    // one shade user less, the window hidden and deleted, once per window.
+    void windowClosed(QObject *watched);
 
     QPointer<QWidget> m_mainWindow;
     QPointer<QWidget> m_currentPopup;
@@ -80,4 +88,5 @@ private:
     int m_shadeUsers = 0;
     QHash<QString, Factory> m_factories;
     QSet<QObject *> m_selfManaged;
+    QSet<QObject *> m_closed;
 };

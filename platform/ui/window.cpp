@@ -404,6 +404,12 @@ Window::~Window()
 
 QWidget *Window::OpenerWindow()
 {
+    // While a modal dialog shows, a window opened meanwhile (an incoming
+    // call) stacks over it: the dialog blocks every window but its own, and
+    // the window manager keeps it above every window not transient for it.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible() && !modal->isMinimized())
+        return modal->window();
     QWidget *active = QApplication::activeWindow();
     if (!active || !active->isVisible() || active->isMinimized() || active->windowType() == Qt::Popup)
         return nullptr;
@@ -447,6 +453,13 @@ HWND Window::Create(HWND parent, const std::u16string &windowName, DWORD style, 
     m_wantsShadow = layered && !child;
     m_owner = parent;
     m_host = new WindowHost(this, child ? parent : nullptr, flags);
+    // The keyboard rests on the window itself until a control asks for it
+    // (an edit in InitWindow) or the user clicks or tabs to one. Left to Qt,
+    // a window that comes to the front would hand it to its first button,
+    // and the space or Return of someone typing elsewhere a moment before
+    // (an incoming call over a form) would press it.
+    if (!child)
+        m_host->setFocus(Qt::OtherFocusReason);
     m_host->setWindowTitle(QString::fromStdU16String(windowName));
     m_host->setMouseTracking(false);
     // The soft shadow needs a compositing manager; without one the window is

@@ -382,12 +382,15 @@ void TestSessionFormWindow::headerOpensTheCardOrTeamInformation()
     ui::EventArgs args;
     args.Type = ui::kEventClick;
     args.pSender = sender ? sender : &stray;
-    QVERIFY(form->OnClicked(&args));
+    // A button of the chat's own is handled there; any other click is left
+    // to the window base (its close button acts only there).
+    const bool handled = !shown.isEmpty();
+    QCOMPARE(form->OnClicked(&args), handled);
     QCOMPARE(calls, shown.isEmpty() ? QStringList() : QStringList {shown});
     host.showContactCard = nullptr;
     host.showTeamInfo = nullptr;
     // Without the host's callbacks a click does nothing.
-    QVERIFY(form->OnClicked(&args));
+    QCOMPARE(form->OnClicked(&args), handled);
 }
 
 void TestSessionFormWindow::chatWithOwnAccountIsTheOtherDevice()

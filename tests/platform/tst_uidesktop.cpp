@@ -11,6 +11,7 @@
 #include <widgets/windowlooks/translucency.h>
 
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QPointer>
 #include <QWindow>
 #include <QtTest>
@@ -68,6 +69,9 @@ private slots:
     void boxWithoutMouseInputLetsItsChildrenTakeClicks();
     void menuOpensOnARightClickAnywhereInsideItsControl();
     void windowsStayAboveTheWindowTheyBelongTo();
+    void windowOpenedDuringAModalDialogStandsAboveIt();
+    void windowBroughtToTheFrontLeavesItsButtonsUnpressedByTyping_data();
+    void windowBroughtToTheFrontLeavesItsButtonsUnpressedByTyping();
 };
 
 void TestUiDesktop::menuIsAsBigAsItsVisibleItems()
@@ -188,6 +192,76 @@ void TestUiDesktop::windowsStayAboveTheWindowTheyBelongTo()
     QCOMPARE(alone->GetHWND()->windowType(), Qt::Window);
     alone->ShowWindow(true, false);
     QVERIFY(!alone->GetHWND()->windowHandle()->transientParent());
+}
+
+// An incoming call while a modal dialog shows: the dialog blocks every window
+// but its own and the window manager keeps it above the others, so the call
+// is transient for the dialog (usable and above it), not for the window
+// behind it that was active before.
+void TestUiDesktop::windowOpenedDuringAModalDialogStandsAboveIt()
+{
+    TestWindow *main = openTestWindow();
+    QVERIFY(main);
+    QApplication::setActiveWindow(main->GetHWND());
+    QTRY_COMPARE(QApplication::activeWindow(), main->GetHWND());
+    QDialog dialog(main->GetHWND());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.resize(300, 200);
+    dialog.show();
+    QTRY_COMPARE(QApplication::activeModalWidget(), &dialog);
+
+    auto *call = new TestWindow;
+    QVERIFY(call->Create(nullptr, u"call", ui::UI_WNDSTYLE_FRAME, 0));
+    call->ShowWindow(true, true);
+    QVERIFY(call->GetHWND()->windowHandle());
+    QCOMPARE(call->GetHWND()->windowHandle()->transientParent(), dialog.windowHandle());
+    QTRY_COMPARE(QApplication::activeWindow(), call->GetHWND());
+    // Not blocked by the dialog: its buttons take clicks.
+    bool clicked = false;
+    call->FindControl(u"btn_send")->AttachClick([&clicked](ui::EventArgs *) {
+        clicked = true;
+        return true;
+    });
+    clickAt(call->FindControl(u"btn_send"), QPoint(5, 5));
+    QVERIFY(clicked);
+}
+
+// A window that comes to the front (an incoming call over a form someone is
+// typing into) keeps the keyboard to itself until a control asks for it or
+// is clicked: the space or Return typed a moment later presses no button
+// (one of them minimised the call and, with it, every window it is
+// transient for).
+void TestUiDesktop::windowBroughtToTheFrontLeavesItsButtonsUnpressedByTyping_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("space") << int(Qt::Key_Space);
+    QTest::newRow("return") << int(Qt::Key_Return);
+}
+
+void TestUiDesktop::windowBroughtToTheFrontLeavesItsButtonsUnpressedByTyping()
+{
+    QFETCH(int, key);
+    auto *window = new TestWindow;
+    QVERIFY(window->Create(nullptr, u"call", ui::UI_WNDSTYLE_FRAME, 0));
+    int clicks = 0;
+    for (ui::Control *button : {window->FindControl(u"closebtn"), window->FindControl(u"btn_send")}) {
+        button->AttachClick([&clicks](ui::EventArgs *) {
+            ++clicks;
+            return true;
+        });
+    }
+    window->ShowWindow(true, true);
+    QTRY_COMPARE(QApplication::activeWindow(), window->GetHWND());
+    QCOMPARE(QApplication::focusWidget(), window->GetHWND());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(clicks, 0);
+    QVERIFY(window->IsWindow());
+
+    // Tab reaches the buttons, and there the key presses them.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(dynamic_cast<ui::Button *>(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(clicks, 1);
 }
 
 ORV_TEST_CLASS(TestUiDesktop);

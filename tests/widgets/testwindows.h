@@ -83,6 +83,29 @@ public:
     }
 };
 
+// A modal dialog that is a window of its own (the task dialog, a new
+// project), from which further dialogs are opened.
+class TestDialogWindow : public CUserDialog
+{
+    Q_OBJECT
+public:
+    explicit TestDialogWindow(QWidget *parent = nullptr)
+        : CUserDialog(parent)
+    {
+        setWindowModality(Qt::ApplicationModal);
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        resize(400, 300);
+    }
+};
+
+// Another dialog window, opened over the first.
+class TestDialogWindowOver : public TestDialogWindow
+{
+    Q_OBJECT
+public:
+    using TestDialogWindow::TestDialogWindow;
+};
+
 // A plain widget window (not a CUserDialog), placed by the registry.
 class TestPlainPopup : public QWidget
 {

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -111,6 +112,7 @@ private slots:
     void fixedDropDowns();
     void captionPickAndReset();
     void barClickOpensUnderBarAndToggles();
+    void dropDownStaysAboveItsBarsWindow();
     void clickOutsideCloses();
     void deactivationCloses();
     void destroyingPageUnregisters();
@@ -210,6 +212,18 @@ void TestFilterWidget::barClickOpensUnderBarAndToggles()
     QVERIFY(!page.dropDown->isVisible());
     QTest::mouseClick(page.bar->findChild<QLabel *>(QStringLiteral("labelIcon")), Qt::LeftButton);
     QVERIFY(page.dropDown->isVisible());
+}
+
+// A parentless tool window would be owned by a hidden window of the program
+// and mapped under a main window that fills the screen: it opens transient
+// for the window of its bar, so the window manager keeps it above.
+void TestFilterWidget::dropDownStaysAboveItsBarsWindow()
+{
+    Page page;
+    QTest::mouseClick(face(page.bar), Qt::LeftButton);
+    QVERIFY(page.dropDown->isVisible());
+    QVERIFY(page.dropDown->windowHandle());
+    QCOMPARE(page.dropDown->windowHandle()->transientParent(), page.window->windowHandle());
 }
 
 void TestFilterWidget::clickOutsideCloses()

@@ -135,7 +135,8 @@ void TestMemberPicker::pickAddAllAndConfirm()
     QPointer<CPersonListWidget> dialog = openPicker(10);
     QVERIFY(dialog->picker()->treeWidget()->topLevelItemCount() > 0);
     QCOMPARE(dialog->size(), QSize(600, 600));
-    QCOMPARE(dialog->windowFlags() & Qt::WindowType_Mask, Qt::Widget);
+    // A window of its own, so that it stands above the dialog it is opened from.
+    QCOMPARE(dialog->windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
     QCOMPARE(m_service.server.requestsTo(kPickerPath).size(), 1);
     CTlzItemSelectWidget *picker = dialog->picker();
     CSelectTreeWidget *tree = picker->treeWidget();

@@ -6,9 +6,13 @@
 #include <widgets/dialogs/cshadewidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QLabel>
+#include <QWindow>
 #include <QtTest>
+
+#include <optional>
 
 using widgetstest::resetRegistry;
 
@@ -37,6 +41,12 @@ private slots:
     void placement();
     void loginWindowAlwaysNew();
     void textReachesOnlyFactoryClasses();
+    void finishedDialogLeavesNoShade_data();
+    void finishedDialogLeavesNoShade();
+    void dialogThatFinishesAndClosesCountsOnce();
+    void dialogFromDialogStandsAboveIt_data();
+    void dialogFromDialogStandsAboveIt();
+    void dialogFromMainWindowStaysOverTheShade();
 };
 
 void TestWidgetManager::needsShade_data()
@@ -380,6 +390,118 @@ void TestWidgetManager::textReachesOnlyFactoryClasses()
     QCOMPARE(seenParent, &parent);
     CWidgetManager::instance()->registerFactory(QStringLiteral("CRegisterWidget"), nullptr);
     delete warn;
+}
+
+// Escape (QDialog::reject) and accept() end a dialog without a Close event:
+// the shade it counted in goes with it, and the next click reaches the page.
+void TestWidgetManager::finishedDialogLeavesNoShade_data()
+{
+    QTest::addColumn<bool>("ownWindow");
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("escape on a dialog inside the shade") << false << true;
+    QTest::newRow("escape on a dialog window") << true << true;
+    QTest::newRow("accept on a dialog inside the shade") << false << false;
+}
+
+void TestWidgetManager::finishedDialogLeavesNoShade()
+{
+    QFETCH(bool, ownWindow);
+    QFETCH(bool, escape);
+    CWidgetManager *manager = CWidgetManager::instance();
+    ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    QPointer<QWidget> dialog = ownWindow
+        ? ShowWidgetByName<TestDialogWindow>(QStringLiteral("TestDialogWindow"))
+        : ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
+    QPointer<QWidget> shade = manager->shadeWidget();
+    QVERIFY(shade);
+    QCOMPARE(manager->shadeUsers(), 1);
+    if (escape) {
+        dialog->setFocus();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    } else {
+        static_cast<QDialog *>(dialog.data())->accept();
+    }
+    QCOMPARE(manager->shadeUsers(), 0);
+    QVERIFY(!manager->shadeWidget());
+    QVERIFY(!manager->currentPopup());
+    QTRY_VERIFY(dialog.isNull() && shade.isNull());
+}
+
+// A dialog that answers in reject() and then closes itself leaves the shade
+// of the dialog under it standing.
+void TestWidgetManager::dialogThatFinishesAndClosesCountsOnce()
+{
+    CWidgetManager *manager = CWidgetManager::instance();
+    ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    QPointer<QWidget> under = ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
+    QPointer<QWidget> over = ShowWidgetByName<TestDialogB>(QStringLiteral("TestDialogB"));
+    QCOMPARE(manager->shadeUsers(), 2);
+    static_cast<QDialog *>(over.data())->reject();
+    over->close();
+    QCOMPARE(manager->shadeUsers(), 1);
+    QVERIFY(manager->shadeWidget());
+    QTRY_VERIFY(over.isNull());
+    QVERIFY(under && under->isVisible());
+}
+
+// A dialog opened from a dialog window (copy a task from the task dialog,
+// a template's details from the new project, the member picker from a new
+// group) stands above it and takes the keyboard: a dialog that would be
+// drawn inside the shade becomes a window of its own, keeps the shade as its
+// parent and stands where it would have been drawn.
+void TestWidgetManager::dialogFromDialogStandsAboveIt_data()
+{
+    QTest::addColumn<bool>("composited");
+    QTest::addColumn<bool>("innerIsWindow");
+    QTest::newRow("shade inside the main window, dialog inside the shade") << false << false;
+    QTest::newRow("shade inside the main window, dialog window") << false << true;
+    QTest::newRow("shade of its own, dialog inside the shade") << true << false;
+}
+
+void TestWidgetManager::dialogFromDialogStandsAboveIt()
+{
+    QFETCH(bool, composited);
+    QFETCH(bool, innerIsWindow);
+    translucency::overrideForTesting(composited);
+    CWidgetManager *manager = CWidgetManager::instance();
+    QWidget *main = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    main->move(40, 30);
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QWidget *opener = ShowWidgetByName<TestDialogWindow>(QStringLiteral("TestDialogWindow"));
+    QVERIFY(QTest::qWaitForWindowActive(opener));
+    QWidget *shade = manager->shadeWidget();
+    QCOMPARE(shade->isWindow(), composited);
+
+    QWidget *inner = innerIsWindow
+        ? ShowWidgetByName<TestDialogWindowOver>(QStringLiteral("TestDialogWindowOver"))
+        : ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
+    translucency::overrideForTesting(std::nullopt);
+    QVERIFY(inner->isWindow());
+    QCOMPARE(inner->parentWidget(), shade);
+    QVERIFY(inner->windowHandle());
+    QCOMPARE(inner->windowHandle()->transientParent(), opener->windowHandle());
+    QTRY_COMPARE(QApplication::activeWindow(), inner);
+    // Where it would have been drawn inside the shade (a dialog window keeps
+    // placing itself).
+    if (!innerIsWindow) {
+        QCOMPARE(inner->pos(),
+            shade->mapToGlobal(
+                QPoint((shade->width() - inner->width()) / 2, (shade->height() - inner->height()) / 2)));
+    }
+    QCOMPARE(manager->shadeUsers(), 2);
+}
+
+// Opened from the main window, a dialog stays inside the shade as before.
+void TestWidgetManager::dialogFromMainWindowStaysOverTheShade()
+{
+    translucency::overrideForTesting(false);
+    QWidget *main = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QWidget *dialog = ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
+    translucency::overrideForTesting(std::nullopt);
+    QVERIFY(!dialog->isWindow());
+    QCOMPARE(dialog->parentWidget(), CWidgetManager::instance()->shadeWidget());
 }
 
 ORV_TEST_CLASS(TestWidgetManager);

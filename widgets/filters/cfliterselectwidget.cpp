@@ -4,8 +4,10 @@
 #include <core/records/taskbo.h>
 #include <widgets/filters/cfliteritemwidget.h>
 #include <widgets/logcategories.h>
+#include <widgets/windowlooks/stacking.h>
 #include <widgets/windowlooks/translucency.h>
 
+#include <QApplication>
 #include <QCursor>
 #include <QDebug>
 #include <QEvent>
@@ -62,7 +64,12 @@ void CFliterSelectWidget::Show()
         ui->fliterKeyLineEdit->clear();
     }
     qCDebug(lcWidgets) << "CFliterSelectWidget::Show show------------- widget text:" << m_currentText;
+    // Kept above the window of its bar: a tool window without an owner is
+    // owned by a hidden window of the program, and the window manager leaves
+    // it under a maximised main window.
+    stacking::keepAbove(this, m_ownerFilter ? m_ownerFilter.data() : QApplication::activeWindow());
     show();
+    raise();
 }
 
 void CFliterSelectWidget::Hide()

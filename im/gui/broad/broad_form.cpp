@@ -78,21 +78,23 @@ void BroadForm::InitWindow()
     m_title->SetFocus();
 }
 
+// Neither handler consumes what is not its own: a consumed click never
+// reaches the window base, whose caption buttons (the close button) act there.
 bool BroadForm::OnNotify(ui::EventArgs *args)
 {
     if (!args || !args->pSender || args->Type != ui::kEventTextChange)
-        return true;
+        return false;
     if (args->pSender == m_title)
         m_titleError->SetVisible(false);
     else if (args->pSender == m_content)
         m_contentError->SetVisible(false);
-    return true;
+    return false;
 }
 
 bool BroadForm::OnClicked(ui::EventArgs *args)
 {
     if (!args || args->pSender != m_commit)
-        return true;
+        return false;
     const QString title = TrimText(QString::fromStdU16String(m_title->GetText()));
     if (title.isEmpty()) {
         m_titleError->SetText(u"标题不可为空");

@@ -67,10 +67,11 @@ void LinkForm::InitWindow()
 
 bool LinkForm::OnClicked(ui::EventArgs *args)
 {
-    if (args && args->pSender && args->pSender->GetName() == u"btn_relink") {
-        ShowPage(kConnectingPage);
-        LoginCallback::StartReLogin();
-    }
+    if (!args || !args->pSender || args->pSender->GetName() != u"btn_relink")
+        // The close button is the window base's: a consumed click never reaches it.
+        return false;
+    ShowPage(kConnectingPage);
+    LoginCallback::StartReLogin();
     return true;
 }
 

@@ -57,6 +57,10 @@ bool SessionForm::OnClicked(ui::EventArgs *args)
         QueryTeamMembers();
     else if (name == QLatin1String("btn_tip"))
         SendTip(u"这是一条提醒消息");
+    else
+        // Not one of the chat's own: the window's caption buttons (close,
+        // minimise) are the window base's, which a handled click never reaches.
+        return false;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <core/responsecheck.h>
 #include <data/projects/cprojectmanager.h>
 #include <widgets/datawidgets/pickers/ctlzitemselectwidget.h>
+#include <widgets/dialogs/dialogframe.h>
 
 CPersonListWidget::CPersonListWidget(QWidget *parent)
     : CUserDialog(parent)
@@ -21,9 +22,9 @@ CPersonListWidget::~CPersonListWidget()
 
 void CPersonListWidget::init()
 {
-    setWindowModality(Qt::ApplicationModal);
-    setWindowFlags(Qt::FramelessWindowHint);
-    setModal(true);
+    // A window of its own: it is opened from other dialogs (a new group, a
+    // task), and drawn inside the shade it would lie under them.
+    dialogframe::makeModalFrameless(this);
     // The manager's own signal carries no tag, so every open picker would
     // reload on an answer to anybody's request. The web service's reply
     // carries the tag (the record id) and reaches this slot after the
