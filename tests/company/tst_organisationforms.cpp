@@ -177,10 +177,6 @@ private slots:
         QVERIFY(id != 0);
         QCOMPARE(made.value(QStringLiteral("taskId")).toLongLong(), kCompany);
         QTRY_VERIFY(departmentRow(id));
-        QEXPECT_FAIL("a leading U+FEFF",
-            "a leading U+FEFF is dropped where a text is read from UTF-8 (the service's header and JSON "
-            "readers, the client's reply reader)",
-            Abort);
         QCOMPARE(made.value(QStringLiteral("name")).toString(), shown);
         QCOMPARE(departmentRow(id)->departmentInfo().name, shown);
         QCOMPARE(departmentRow(id)->findChild<CElidedLabel *>(QStringLiteral("labelName"))->toolTip(), shown);
