@@ -1,9 +1,8 @@
 #include <devservice/server/devhttp.h>
+#include <devservice/server/devtext.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTextCodec>
-#include <QTextDecoder>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -14,12 +13,11 @@ bool sameName(const QByteArray &a, const QString &b)
     return QString::fromLatin1(QByteArray::fromPercentEncoding(a)).compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// A value's leading byte-order mark is part of what the client sent
-// (QString::fromUtf8 would take it for a header and drop it).
+// A value's leading byte-order mark (and a NUL) is part of what the client
+// sent: QString::fromUtf8 would drop the one and stop at the other.
 QString decodeValue(const QByteArray &raw)
 {
-    QTextDecoder decoder(QTextCodec::codecForName("UTF-8"), QTextCodec::IgnoreHeader);
-    return decoder.toUnicode(QByteArray::fromPercentEncoding(raw));
+    return devtext::fromUtf8(QByteArray::fromPercentEncoding(raw));
 }
 
 } // namespace
@@ -50,6 +48,15 @@ QStringList DevRequest::headerValues(const QString &name) const
             values << decodeValue(line.second);
     }
     return values;
+}
+
+QString DevRequest::headerWithNul() const
+{
+    for (const auto &line : headerLines) {
+        if (QByteArray::fromPercentEncoding(line.second).contains('\0'))
+            return QString::fromLatin1(QByteArray::fromPercentEncoding(line.first));
+    }
+    return QString();
 }
 
 QByteArray DevRequest::rawHeader(const QByteArray &name) const
@@ -137,8 +144,9 @@ bool DevRequest::multipartParts(QList<Part> *parts) const
             const QByteArray name = line.left(colon).trimmed().toLower();
             const QByteArray value = line.mid(colon + 1).trimmed();
             if (name == "content-disposition") {
-                part.name = QString::fromUtf8(headerParameter(value, "name"));
-                part.fileName = decodeValue(headerParameter(value, "filename"));
+                part.name = devtext::fromUtf8(headerParameter(value, "name"));
+                part.fileName
+                    = devtext::fromUtf8(QByteArray::fromPercentEncoding(headerParameter(value, "filename")));
             } else if (name == "content-type") {
                 part.contentType = value;
             }

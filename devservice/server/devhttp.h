@@ -41,6 +41,10 @@ struct DevRequest
     QString header(const QString &name) const;
     // Every line of that name, decoded, in order.
     QStringList headerValues(const QString &name) const;
+    // The name of the first line whose value holds a NUL, raw or
+    // percent-encoded; empty when none does. No parameter of the client's
+    // carries one, and a text cut or kept there would not be what was sent.
+    QString headerWithNul() const;
     // The raw value, undecoded (Content-Type, Range).
     QByteArray rawHeader(const QByteArray &name) const;
     // A query item, decoded; a null text when absent.

@@ -19,6 +19,8 @@ constexpr qint64 kInMemoryBytes = 1024 * 1024;
 // Only uploads (multipart/form-data) are large; any other body beyond this is
 // no request of the client's.
 constexpr qint64 kMaxPlainBodyBytes = 8 * 1024 * 1024;
+// Empty lines taken before a request line; more are no client's.
+constexpr int kMaxBlankLines = 8;
 
 // A Content-Length value: digits only.
 bool parseLength(const QByteArray &text, qint64 *length)
@@ -96,8 +98,8 @@ private:
     bool takeRequest()
     {
         if (!m_haveHead) {
-            while (m_in.startsWith("\r\n"))
-                m_in.remove(0, 2);
+            if (!skipBlankLines())
+                return false;
             const int end = m_in.indexOf("\r\n\r\n");
             if (end < 0) {
                 if (m_in.size() > kMaxHeadBytes)
@@ -106,6 +108,7 @@ private:
             }
             const QByteArray head = m_in.left(end);
             m_in.remove(0, end + 4);
+            m_blankLines = 0;
             if (!parseHead(head))
                 return false;
             m_haveHead = true;
@@ -143,6 +146,23 @@ private:
         write(reply, close, m_request.method);
         m_request = DevRequest();
         return !close;
+    }
+
+    // Drops the empty lines a client may send before a request line (some
+    // end a body with an extra CR LF), all at once: a client that sends
+    // nothing else is refused after a few. False when refused.
+    bool skipBlankLines()
+    {
+        int skipped = 0;
+        while (skipped + 1 < m_in.size() && m_in.at(skipped) == '\r' && m_in.at(skipped + 1) == '\n')
+            skipped += 2;
+        m_in.remove(0, skipped);
+        m_blankLines += skipped / 2;
+        if (m_blankLines > kMaxBlankLines) {
+            refuse(400, "too many empty lines before the request");
+            return false;
+        }
+        return true;
     }
 
     // Moves the body's bytes from the input into the temporary file; true
@@ -272,6 +292,7 @@ private:
     QByteArray m_in;
     DevRequest m_request;
     bool m_haveHead = false;
+    int m_blankLines = 0; // empty lines before this request's line so far
     qint64 m_expected = 0;
     std::shared_ptr<QTemporaryFile> m_spool; // the body being received, when large
     qint64 m_spooled = 0;

@@ -242,6 +242,8 @@ DevReply DevService::answer(const DevRequest &request)
     if (refused) {
     } else if (!entry) {
         reply = DevReply::error(devcode::kNoHandler, QStringLiteral("no handler: %1").arg(request.path));
+    } else if (const QString name = request.headerWithNul(); !name.isEmpty()) {
+        reply = badRequest(QStringLiteral("%1 含有空字符").arg(name));
     } else {
         const qint64 personId = m_store.sessionPerson(request.header(QStringLiteral("proxyUserToken")));
         if (entry->access == HandlerTable::Access::Session && personId == 0) {

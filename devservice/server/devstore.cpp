@@ -1,4 +1,5 @@
 #include <devservice/server/devstore.h>
+#include <devservice/server/devtext.h>
 
 #include <devservice/server/devhttp.h>
 
@@ -59,7 +60,7 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
 
 QVariantMap parseRow(const QByteArray &json)
 {
-    return QJsonDocument::fromJson(json).toVariant().toMap();
+    return devtext::readJson(json).toMap();
 }
 
 } // namespace

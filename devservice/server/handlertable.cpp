@@ -1,7 +1,7 @@
 #include <devservice/server/devservice.h>
+#include <devservice/server/devtext.h>
 #include <devservice/server/handlertable.h>
 
-#include <QJsonDocument>
 #include <algorithm>
 
 HandlerContext::HandlerContext(const DevRequest &request, DevService &service, qint64 personId)
@@ -62,11 +62,7 @@ QVariant HandlerContext::jsonBody() const
 {
     if (m_request.body.trimmed().isEmpty())
         return QVariant();
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(m_request.body, &error);
-    if (error.error != QJsonParseError::NoError)
-        return QVariant();
-    return document.toVariant();
+    return devtext::readJson(m_request.body);
 }
 
 void HandlerContext::log(const QString &line)
