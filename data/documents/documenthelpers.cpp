@@ -12,6 +12,7 @@
 #include <data/documents/ifileprovider.h>
 #include <data/logcategories.h>
 #include <data/organisation/cusermanager.h>
+#include <platform/kitbase/fileutil.h>
 
 #include <QDebug>
 #include <QDir>
@@ -126,24 +127,14 @@ bool isFolderEmpty(const QString &folder)
 
 QString safeFileName(const QString &title)
 {
-    QString name;
-    for (const QChar c : title) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
-            name.append(QLatin1Char('_'));
-        else if (c == QLatin1Char(':') || c == QLatin1Char('*') || c == QLatin1Char('?')
-            || c == QLatin1Char('"') || c == QLatin1Char('<') || c == QLatin1Char('>')
-            || c == QLatin1Char('|'))
-            name.append(QLatin1Char('_'));
-        else
-            name.append(c);
+    // Windows takes none of these in a name: a title saved here opens there too.
+    QString name = title;
+    for (QChar &c : name) {
+        if (c == QLatin1Char(':') || c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('"')
+            || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('|'))
+            c = QLatin1Char('_');
     }
-    name = name.trimmed();
-    // A name of dots alone would name the folder itself or its parent.
-    while (name.startsWith(QLatin1Char('.')))
-        name.remove(0, 1);
-    if (name.isEmpty())
-        name = QStringLiteral("未命名");
-    return name;
+    return kitbase::SafeFileName(name, QStringLiteral("未命名"));
 }
 
 void downloadDocuments(

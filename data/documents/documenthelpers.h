@@ -51,9 +51,11 @@ int checkUploadFileType(const QString &path);
 bool scanUploadFolder(const QString &folder, qint64 &totalSize, int &fileCount);
 bool isFolderEmpty(const QString &folder);
 
-// A name from the service made safe to join to a folder: no folder
-// separators, no "." or ".." of its own, no control characters; empty input
-// gives "未命名".
+// A name from the service made safe to join to a folder, by the rule of
+// every saved name (kitbase::SafeFileName: no folder separators, no "." or
+// "..", no control or direction characters, at most 200 bytes keeping the
+// extension), with the characters Windows refuses also replaced; empty
+// input gives "未命名".
 QString safeFileName(const QString &title);
 
 // Queues the documents' download. `target` is the file to write, or a folder

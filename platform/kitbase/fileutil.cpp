@@ -45,23 +45,29 @@ namespace {
     }
 } // namespace
 
-std::string SafeFileName(const std::string &name, const std::string &fallback)
+QString SafeFileName(const QString &name, const QString &fallback)
 {
     QString safe;
-    for (const QChar c : QString::fromUtf8(name.data(), int(name.size()))) {
+    safe.reserve(name.size());
+    for (const QChar c : name) {
         const ushort u = c.unicode();
         if (IsDirectionMark(u))
             continue;
         safe += (u == '/' || u == '\\' || IsControl(u)) ? QLatin1Char('_') : c;
     }
-    while (safe.contains(QLatin1String("..")))
-        safe.replace(QLatin1String(".."), QLatin1String("."));
-    int lead = 0;
-    while (lead < safe.size() && (safe.at(lead) == QLatin1Char('.') || safe.at(lead).isSpace()))
-        ++lead;
-    safe.remove(0, lead);
-    while (!safe.isEmpty() && QChar(safe.back()).isSpace())
-        safe.chop(1);
+    // Tidied before the cut and again after it: a cut can end the base on a
+    // dot that meets the extension's, or on a blank.
+    auto tidy = [&safe] {
+        while (safe.contains(QLatin1String("..")))
+            safe.replace(QLatin1String(".."), QLatin1String("."));
+        int lead = 0;
+        while (lead < safe.size() && (safe.at(lead) == QLatin1Char('.') || safe.at(lead).isSpace()))
+            ++lead;
+        safe.remove(0, lead);
+        while (!safe.isEmpty() && QChar(safe.back()).isSpace())
+            safe.chop(1);
+    };
+    tidy();
     if (size_t(safe.toUtf8().size()) > kMaxSafeNameBytes) {
         const int dot = ExtensionDot(safe);
         const QString extension = dot < 0 ? QString() : safe.mid(dot);
@@ -73,8 +79,15 @@ std::string SafeFileName(const std::string &name, const std::string &fallback)
                 base.chop(1);
         }
         safe = base + extension;
+        tidy();
     }
-    return safe.isEmpty() ? fallback : safe.toStdString();
+    return safe.isEmpty() ? fallback : safe;
+}
+
+std::string SafeFileName(const std::string &name, const std::string &fallback)
+{
+    return SafeFileName(QString::fromUtf8(name.data(), int(name.size())), QString::fromStdString(fallback))
+        .toStdString();
 }
 
 std::string UniqueFilePath(const std::string &folder, const std::string &name)

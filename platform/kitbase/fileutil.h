@@ -2,6 +2,8 @@
 // separator. Pure functions over the file system, safe from any thread.
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <string>
 
@@ -37,9 +39,13 @@ constexpr size_t kMaxSafeNameBytes = 200;
 // characters become "_", direction marks are dropped, every ".." becomes
 // ".", leading dots and blanks go, and a name longer than
 // kMaxSafeNameBytes is cut on a character, keeping an extension of up to 16
-// characters. It never names a folder part, "." or "..". `fallback` (itself
+// characters (and tidied again, so the cut leaves no ".." nor a blank at
+// the end). It never names a folder part, "." or "..". `fallback` (itself
 // a plain name) when nothing is left.
 std::string SafeFileName(const std::string &name, const std::string &fallback = "file");
+// The same rule on Qt text, for names held as such (document titles): the
+// one rule of every name the client saves under.
+QString SafeFileName(const QString &name, const QString &fallback);
 // A path inside folder for name that no file or folder takes yet: name
 // itself, else "base (1).ext", "base (2).ext" and so on; "" when none of the
 // first 9999 is free. Nothing is created.

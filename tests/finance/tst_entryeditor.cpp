@@ -417,7 +417,7 @@ void TestEntryEditor::downloadNames_data()
     QTest::addColumn<QList<qint64>>("ids");
     QTest::addColumn<QString>("name");
     QTest::newRow("own title") << QList<qint64> {7000} << "发票.png";
-    QTest::newRow("separators stripped") << QList<qint64> {7001} << "_.._etc_passwd";
+    QTest::newRow("separators stripped") << QList<qint64> {7001} << "_._etc_passwd";
     QTest::newRow("folder") << QList<qint64> {7002} << "资料.zip";
     QTest::newRow("not cached") << QList<qint64> {7999} << "7999";
     QTest::newRow("several") << QList<qint64> {7000, 7002} << "打包下载.zip";

@@ -241,6 +241,12 @@ void TestKitUtil::safeFileNameStaysOneNameInItsFolder_data()
         << face.repeated(60) + QStringLiteral(".md") << face.repeated(49) + QStringLiteral(".md");
     QTest::newRow("long name, long extension") << QStringLiteral("a.") + QString(300, QLatin1Char('b'))
                                                << QStringLiteral("a.") + QString(198, QLatin1Char('b'));
+    // What is left after a cut is tidied as the whole name was.
+    QTest::newRow("a cut that meets the extension's dot") << QString(195, QLatin1Char('a'))
+            + QStringLiteral(".") + QString(30, QLatin1Char('b'))
+            + QStringLiteral(".txt") << QString(195, QLatin1Char('a')) + QStringLiteral(".txt");
+    QTest::newRow("a cut that ends on a blank") << QString(199, QLatin1Char('a')) + QStringLiteral(" ")
+            + QString(50, QLatin1Char('b')) << QString(199, QLatin1Char('a'));
 }
 
 void TestKitUtil::safeFileNameStaysOneNameInItsFolder()
@@ -249,6 +255,7 @@ void TestKitUtil::safeFileNameStaysOneNameInItsFolder()
     QFETCH(QString, safe);
     const std::string result = SafeFileName(name.toStdString());
     QCOMPARE(QString::fromStdString(result), safe);
+    QCOMPARE(SafeFileName(name, QStringLiteral("file")), safe);
     QVERIFY(result.size() <= kMaxSafeNameBytes);
     QTemporaryDir tmp;
     const QFileInfo joined(QDir(tmp.path()).filePath(QString::fromStdString(result)));

@@ -149,17 +149,27 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("safe");
         QTest::newRow("parent path") << "../../x"
-                                     << "_.._x";
+                                     << "_._x";
         QTest::newRow("dots only") << ".."
                                    << "未命名";
         QTest::newRow("absolute") << "/etc/passwd"
                                   << "_etc_passwd";
         QTest::newRow("backslashes") << "..\\..\\y.doc"
-                                     << "_.._y.doc";
+                                     << "_._y.doc";
         QTest::newRow("control characters") << QStringLiteral("a\nb\x01.txt") << "a_b_.txt";
         QTest::newRow("ordinary") << QStringLiteral("季度报告 v2.docx") << QStringLiteral("季度报告 v2.docx");
         QTest::newRow("empty") << ""
                                << "未命名";
+        // The rule of every saved name: at most 200 bytes keeping the
+        // extension, no direction marks, nothing but dots and blanks left
+        // at the start.
+        QTest::newRow("long chinese title") << QString(90, QChar(0x6587)) + QStringLiteral(".docx")
+                                            << QString(65, QChar(0x6587)) + QStringLiteral(".docx");
+        QTest::newRow("direction marks") << QStringLiteral("report\u202Excod.exe") << "reportxcod.exe";
+        QTest::newRow("dots and blanks") << ". ."
+                                         << "未命名";
+        QTest::newRow("characters windows refuses") << "a:b*c?d\"e<f>g|h.txt"
+                                                    << "a_b_c_d_e_f_g_h.txt";
     }
 
     void namesFromTheServiceStayInside()
@@ -188,7 +198,7 @@ private slots:
         orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
         downloadDocuments({1, 99}, folder, QPoint(3, 4), &provider);
         QVERIFY(complete.wait(10000));
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList {"_.._x"});
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList {"_._x"});
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("x"))));
         QCOMPARE(flights.size(), 1);
         QCOMPARE(flights.first().second, 2);
