@@ -1,6 +1,12 @@
 #include <core/constants.h>
 #include <core/responsecheck.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
+
 bool MapIntEquals(const QVariantMap &map, const QString &key, qint16 expected)
 {
     const auto it = map.constFind(key);
@@ -19,6 +25,38 @@ QString ResponseMessage(const QVariantMap &reply, const QString &fallback)
 {
     const QString message = reply.value(QStringLiteral("message")).toString();
     return message.isEmpty() ? fallback : message;
+}
+
+bool IsRefusalEnvelope(const QByteArray &body)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    const QJsonObject object = document.object();
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (it.key() != QLatin1String("code") && it.key() != QLatin1String("message")
+            && it.key() != QLatin1String("data"))
+            return false;
+    }
+    if (!object.value(QLatin1String("message")).isString())
+        return false;
+    const QJsonValue code = object.value(QLatin1String("code"));
+    QString digits;
+    if (code.isDouble()) {
+        const double number = code.toDouble();
+        if (number != std::trunc(number))
+            return false;
+        digits = QString::number(qint64(number));
+    } else if (code.isString()) {
+        digits = code.toString();
+        if (digits.isEmpty()
+            || std::any_of(digits.cbegin(), digits.cend(), [](QChar c) { return !c.isDigit(); }))
+            return false;
+    } else {
+        return false;
+    }
+    return digits != QLatin1String("200");
 }
 
 bool ReadUserServiceResult(const QVariantMap &reply, QString &token, int &code)

@@ -7,6 +7,7 @@
 // they never fail: a missing key or a value that is no number gives false.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariantMap>
 
@@ -21,6 +22,13 @@ bool IsResponseOk(const QVariantMap &reply);
 // request; `fallback` when the reply carries none (no "message" or an empty
 // one).
 QString ResponseMessage(const QVariantMap &reply, const QString &fallback = QString());
+
+// True when `body`, the whole answer to a file download, is the service's
+// envelope refusing it, in the envelope's own form: a JSON object holding
+// "code", "message" and at most "data", whose code is a number (or a text of
+// its digits) other than 200 and whose message is a text. A file that only
+// looks like JSON with a code and a message ({"code":"A-17", ...}) is a file.
+bool IsRefusalEnvelope(const QByteArray &body);
 
 // Result of a user-service reply. Its "data" is either an object holding
 // "result" (and, for a login, "proxyUserToken") or the result code itself.

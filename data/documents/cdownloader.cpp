@@ -7,6 +7,7 @@
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/processobjects.h>
+#include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/logcategories.h>
 #include <data/organisation/cusermanager.h>
@@ -15,8 +16,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <QThread>
@@ -414,25 +413,7 @@ void CDownLoader::onResponseDownLoading(const QVariant &tag, const QVariantMap &
 
 bool CDownLoader::isErrorEnvelope(const QByteArray &body)
 {
-    if (body.isEmpty() || body.size() >= kEnvelopeProbeBytes)
-        return false;
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return false;
-    // The envelope has the service's keys and no other, a code and a text
-    // for the user; any other JSON is a document the user asked for.
-    const QJsonObject object = doc.object();
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        if (it.key() != QLatin1String("code") && it.key() != QLatin1String("message")
-            && it.key() != QLatin1String("data"))
-            return false;
-    }
-    const QJsonValue code = object.value(QLatin1String("code"));
-    if (!(code.isString() || code.isDouble()) || !object.value(QLatin1String("message")).isString())
-        return false;
-    const QString codeText = code.isString() ? code.toString() : QString::number(code.toDouble(), 'g', 17);
-    return codeText != QLatin1String("200");
+    return !body.isEmpty() && body.size() < kEnvelopeProbeBytes && IsRefusalEnvelope(body);
 }
 
 void CDownLoader::onResponseDownLoadDoc(const QVariant &tag, const QMap<QString, QVariant> &dataMap)

@@ -73,8 +73,10 @@ public:
     QString runningKey() const;
     int pendingCount() const;
 
-    // True when `body` has the shape of the service's JSON envelope reporting
-    // an error (asked only of bodies whose size was not known beforehand).
+    // True when `body` is the service's envelope refusing the download, in
+    // its own form (IsRefusalEnvelope: a numeric code, not any JSON with a
+    // code and a message); asked only of bodies whose size was not known
+    // beforehand.
     static bool isErrorEnvelope(const QByteArray &body);
 
     // The path a download is saved under: bidirectional control characters

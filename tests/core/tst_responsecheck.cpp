@@ -10,6 +10,8 @@ class TestResponseCheck : public QObject
 private slots:
     void isResponseOk_data();
     void isResponseOk();
+    void aRefusalEnvelopeIsKnownByItsOwnForm_data();
+    void aRefusalEnvelopeIsKnownByItsOwnForm();
     void refusalShowsTheServiceTextElseTheCallersOwn_data();
     void refusalShowsTheServiceTextElseTheCallersOwn();
     void readUserServiceResult_data();
@@ -45,6 +47,37 @@ void TestResponseCheck::isResponseOk()
     QFETCH(bool, ok);
     QCOMPARE(IsResponseOk(reply), ok);
     QCOMPARE(MapIntEquals(reply, QStringLiteral("code"), 200), ok);
+}
+
+// A download's body is a file unless it is the service's refusal in the
+// envelope's own form: a numeric code, a text message, no other keys.
+void TestResponseCheck::aRefusalEnvelopeIsKnownByItsOwnForm_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("refusal");
+    QTest::newRow("code as text") << QByteArray(R"({"code":"500","message":"文件不存在"})") << true;
+    QTest::newRow("code as number, with data")
+        << QByteArray(R"({"code":417,"message":"no right","data":null})") << true;
+    QTest::newRow("success") << QByteArray(R"({"code":200,"message":"ok"})") << false;
+    QTest::newRow("success as text") << QByteArray(R"({"code":"200","message":"ok"})") << false;
+    QTest::newRow("code that is no number") << QByteArray(R"({"code":"A-17","message":"hello"})") << false;
+    QTest::newRow("code with a blank") << QByteArray(R"({"code":"5 00","message":"m"})") << false;
+    QTest::newRow("fractional code") << QByteArray(R"({"code":500.5,"message":"m"})") << false;
+    QTest::newRow("empty code") << QByteArray(R"({"code":"","message":"m"})") << false;
+    QTest::newRow("code as object") << QByteArray(R"({"code":{"n":500},"message":"m"})") << false;
+    QTest::newRow("no message") << QByteArray(R"({"code":500})") << false;
+    QTest::newRow("message that is no text") << QByteArray(R"({"code":500,"message":{"a":1}})") << false;
+    QTest::newRow("more keys") << QByteArray(R"({"code":500,"message":"m","rows":[]})") << false;
+    QTest::newRow("array") << QByteArray(R"([{"code":500,"message":"m"}])") << false;
+    QTest::newRow("no json") << QByteArray("PK\x03\x04") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestResponseCheck::aRefusalEnvelopeIsKnownByItsOwnForm()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, refusal);
+    QCOMPARE(IsRefusalEnvelope(body), refusal);
 }
 
 void TestResponseCheck::refusalShowsTheServiceTextElseTheCallersOwn_data()

@@ -293,6 +293,39 @@ private slots:
         QCOMPARE(stateOf(target), int(DownloadState_Done));
     }
 
+    // A body of no announced size is the service's refusal only in the
+    // envelope's own form; a file that looks like JSON with a code and a
+    // message is saved.
+    void bodiesOfNoAnnouncedSizeAreJudgedByTheEnvelopesForm_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("a code that is no number")
+            << QByteArray(R"({"code":"A-17","message":"hello"})") << true;
+        QTest::newRow("success") << QByteArray(R"({"code":200,"message":"ok"})") << true;
+        QTest::newRow("refusal, code as text")
+            << QByteArray(R"({"code":"500","message":"文件不存在"})") << false;
+        QTest::newRow("refusal, code as number")
+            << QByteArray(R"({"code":403,"message":"没有权限"})") << false;
+    }
+
+    void bodiesOfNoAnnouncedSizeAreJudgedByTheEnvelopesForm()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, saved);
+        m_fixture.server.route("POST", kFilePath, Answer::raw(body, "application/json"));
+        const QString target
+            = m_dir.filePath(QStringLiteral("unsized-%1.json").arg(QString::fromLatin1(body.toHex())));
+        orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
+        CDownLoader::instance()->downloadFile(storedFile(7, target, 1, 0));
+        QVERIFY(complete.wait(10000));
+        QCOMPARE(complete.first().first().toBool(), saved);
+        QCOMPARE(QFile::exists(target), saved);
+        if (saved)
+            QCOMPARE(readAll(target), body);
+        QCOMPARE(stateOf(target), int(saved ? DownloadState_Done : DownloadState_Failed));
+    }
+
     // A name longer than the file system takes is shortened before the body
     // comes, keeping its extension; direction controls are dropped.
     void savedNamesAreCleaned_data()
