@@ -56,6 +56,33 @@ const std::vector<Row> &rows()
             "TestWriteBackProjects::aMemberWhoLeavesIsNoLongerListed"},
         {MethodType_EditCypj, MethodType_CxCypj, "comment, both scores (lowest, highest)",
             "TestWriteBackProjects::evaluationsReadBackAsSent"},
+        // Organisation (CDepartmentManager, CTeamManager, CEmailManager).
+        {MethodType_CreateDepartment, MethodType_GetDepartmentList, "name",
+            "TestWriteBackOrganisation::departmentsReadBackAsSent"},
+        {MethodType_RenameDepartment, MethodType_GetDepartmentList, "name (the same department)",
+            "TestWriteBackOrganisation::departmentsReadBackAsSent"},
+        {MethodType_AddDepartmentMember, MethodType_GetBmcyList, "members",
+            "TestWriteBackOrganisation::departmentMembersReadBackAsSent"},
+        {MethodType_UpdateDepartmentMember, MethodType_GetBmcyList, "members of both departments",
+            "TestWriteBackOrganisation::departmentMembersReadBackAsSent"},
+        {MethodType_UpdateBmfzr, MethodType_GetDepartmentList, "manager, set and taken away",
+            "TestWriteBackOrganisation::departmentMembersReadBackAsSent"},
+        {MethodType_EditAdminGroup, MethodType_GetGsDetail, "the company's administrators",
+            "TestWriteBackOrganisation::administratorsReadBackAsSent"},
+        {MethodType_GetTdZpxm, MethodType_GetProjectDetail, "the project's members",
+            "TestWriteBackOrganisation::membersSentIntoAProjectAreAmongItsMembers"},
+        {MethodType_SYSTEM_CHECKING, MethodType_FindTeamAttendance, "clock-in and clock-out at their moments",
+            "TestWriteBackOrganisation::attendanceReadsBackAsClocked"},
+        {MethodType_CreateTeam, MethodType_GetGsDetail, "name, province, city, industry",
+            "TestWriteBackOrganisation::companiesReadBackAsSent"},
+        {MethodType_UpdateTaskTeam, MethodType_GetGsDetail, "name",
+            "TestWriteBackOrganisation::companiesReadBackAsSent"},
+        {MethodType_DeedTeam, MethodType_GetGsDetail, "manager",
+            "TestWriteBackOrganisation::aCompanyHandedOverReadsBackWithItsNewManager"},
+        {MethodType_ChangeEmailAddr, MethodType_GetEmailSetting, "address",
+            "TestWriteBackOrganisation::mailSettingsReadBackAsSent"},
+        {MethodType_ChangeEmailNotice, MethodType_GetEmailSetting, "both switches, each way",
+            "TestWriteBackOrganisation::mailSettingsReadBackAsSent"},
         // Project templates (CXmmbManager).
         {MethodType_AddXmmbClass, MethodType_GetXmmbGrmbLmList, "name",
             "TestWriteBackTemplates::categoriesReadBackAsSent"},
@@ -76,6 +103,11 @@ const std::vector<Unread> &unread()
 {
     static const std::vector<Unread> all {
         {MethodType_AddXmmb, "no page sends it: a new template is saved whole with EditXmmb and no id"},
+        {MethodType_SendEmail,
+            "sends a mail, keeps no record the client reads (the mail binding case sends it first)"},
+        {MethodType_GetTeamInviteLink,
+            "makes an invitation link whose only reading is its own answer, the link shown at once"},
+        {MethodType_ResetTeamInviteLink, "makes a new link whose only reading is its own answer"},
     };
     return all;
 }
