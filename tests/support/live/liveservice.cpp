@@ -8,6 +8,7 @@
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cusermanager.h>
 #include <devservice/server/devseed.h>
+#include <devservice/server/devstore.h>
 #include <support/testregistry.h>
 
 #include <QCoreApplication>
@@ -47,6 +48,17 @@ void LiveService::stop()
 
 bool LiveService::login(const QString &account, const QString &password)
 {
+    return logIn(account, password, kSeededUserId);
+}
+
+bool LiveService::loginAs(const QString &account, const QString &password)
+{
+    const qint64 personId = store().personOfAccount(account);
+    return personId != 0 && logIn(account, password, personId);
+}
+
+bool LiveService::logIn(const QString &account, const QString &password, qint64 personId)
+{
     processobjects::resetAll();
     datahooks::setTipFunction(nullptr);
     datahooks::setProjectNoticeFunction(nullptr);
@@ -78,7 +90,7 @@ bool LiveService::login(const QString &account, const QString &password)
         return false;
     const qint64 company = reply.value(QStringLiteral("defaultTaskTeam")).toLongLong();
     CDepartmentManager::instance()->setCurrentTeamId(company);
-    return users->currentUserId() == kSeededUserId && settle();
+    return users->currentUserId() == personId && settle();
 }
 
 bool LiveService::settle(int timeoutMs)

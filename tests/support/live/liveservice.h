@@ -40,6 +40,9 @@ public:
     // CUserManager, the login reply's user, the token, the user's details and
     // the default company. False when any answer fails or does not come.
     bool login(const QString &account = devtest::kAccount, const QString &password = devtest::kPassword);
+    // The same for any account of the service (another seeded person, one
+    // registered since): true once logged in as that account's person.
+    bool loginAs(const QString &account, const QString &password = devtest::kPassword);
 
     // Waits until every request the client asked of its web service so far
     // has been answered by the service and handled on the GUI thread.
@@ -51,6 +54,8 @@ public:
     QString token() const { return m_token; }
 
 private:
+    bool logIn(const QString &account, const QString &password, qint64 personId);
+
     devtest::ServiceFixture m_fixture;
     QString m_token;
 };
