@@ -55,7 +55,10 @@ CCreateProjectWidget::CCreateProjectWidget(QWidget *parent)
     : CUserDialog(parent)
 {
     buildForm();
+    // The calendars are the only way to the days: their texts take no keys.
+    m_startDate->setCalendarPopup(true);
     m_startDate->setupCalendarPopup();
+    m_endDate->setCalendarPopup(true);
     m_endDate->setupCalendarPopup();
     m_startDate->setDate(QDate::currentDate());
     m_endDate->setNullable(true);

@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -310,7 +311,8 @@ void CCypjWidget::onResponseCxCypj(const QVariant &tag, const QVariantMap &dataM
         m_attitude->setValue(m_assess.performance);
         m_total->setText(QStringLiteral("%1分").arg(m_assess.efficiency + m_assess.performance));
     }
-    m_content->setText(m_assess.assessContent);
+    // Plain text, as it is typed and sent: markup a person typed stays text.
+    m_content->textEdit()->setPlainText(m_assess.assessContent);
 }
 
 void CCypjWidget::onPjfsChanged(int)

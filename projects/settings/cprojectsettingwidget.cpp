@@ -371,7 +371,9 @@ void CProjectSettingWidget::fillEditable()
         setFixedHeight(kSubProjectHeight);
         return;
     }
-    m_description->setText(s.description);
+    // Plain text, as it is typed and sent: markup a person typed stays text
+    // (shown as rich text it would go back without its tags).
+    m_description->textEdit()->setPlainText(s.description);
     if (s.important >= 0 && s.important < 3)
         m_levels[s.important]->setChecked(true);
     checkOwnerButton();

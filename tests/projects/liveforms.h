@@ -11,10 +11,12 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 namespace liveforms {
@@ -106,6 +108,21 @@ inline bool pickPerson(QCompleter *completer, const QString &name)
         return true;
     }
     return false;
+}
+
+// Clicks a button once its window has laid it out, as a person clicks what
+// is on the screen (a button added as an answer arrives has no size yet).
+inline bool clickShown(QAbstractButton *button)
+{
+    if (!button
+        || !QTest::qWaitFor([button] { return button->isVisible() && !button->rect().isEmpty(); }, 5000))
+        return false;
+    // A radio button or check box takes clicks on its mark and its text, not
+    // on the rest of a wide row: aim at the mark.
+    const bool marked = qobject_cast<QRadioButton *>(button) || qobject_cast<QCheckBox *>(button);
+    QTest::mouseClick(button, Qt::LeftButton, {},
+        marked ? QPoint(qMin(8, button->width() / 2), button->height() / 2) : button->rect().center());
+    return true;
 }
 
 // Closes the dialogs the window registry shows, last first, and lets their
