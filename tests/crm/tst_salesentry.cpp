@@ -2,13 +2,15 @@
 // own code against the live local service, reopened where the lists open
 // them and compared field by field: a new customer, an edited customer with
 // each follow-up label, a closed deal, an assignment from the customer
-// pool, and what the work statistics show for them.
+// pool, what the work statistics show for them, and the approvals of the
+// pending list with its badge.
 #include "entryfixture.h"
 
 #include <core/formathelpers.h>
 #include <crm/sales/bgjlwidget.h>
 #include <crm/sales/ccjxxwidget.h>
 #include <crm/sales/csalesmembertree.h>
+#include <crm/sales/cteamgpglpage.h>
 #include <crm/sales/khcjwidget.h>
 #include <crm/sales/khfpwidget.h>
 #include <crm/sales/lists/csalespages.h>
@@ -20,6 +22,7 @@
 #include <data/business/cxsglmanager.h>
 #include <support/live/liveservice.h>
 #include <support/testregistry.h>
+#include <widgets/cwidgetmanager.h>
 #include <widgets/inputs/ccombobox.h>
 #include <widgets/inputs/climittextedit.h>
 #include <widgets/lists/cflipoverwidget.h>
@@ -451,5 +454,145 @@ private:
     }
 };
 
+// 公盘管理's 待审批列表: approving and rejecting, from the list's buttons and
+// in a pending customer's form. The decided customers leave the list, the
+// badge counts what is left, and each comes back where its decision sent
+// it: the approved to the salesperson who asked, the rejected to the
+// public pool.
+class TestSalesApprovalEntry : public QObject
+{
+    Q_OBJECT
+    livetest::LiveService m_live;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_live.start());
+        QVERIFY(loadWorkbench());
+        // As the main window does at start.
+        QSignalSpy counts(CXsglManager::instance(), &CXsglManager::signal_getxsgldspcountlist);
+        CXsglManager::instance()->requestListApprovalRecord(0);
+        QVERIFY(counts.wait());
+    }
+    void cleanup() { closePopups(); }
+
+    void decidedCustomersComeBackWhereTheDecisionSendsThem_data()
+    {
+        QTest::addColumn<bool>("fromList");
+        QTest::addColumn<bool>("approve");
+        QTest::newRow("全部通过") << true << true;
+        QTest::newRow("全部驳回") << true << false;
+        QTest::newRow("通过 in the form") << false << true;
+        QTest::newRow("驳回 in the form") << false << false;
+    }
+    void decidedCustomersComeBackWhereTheDecisionSendsThem()
+    {
+        QFETCH(bool, fromList);
+        QFETCH(bool, approve);
+        const QString tag = QString::fromUtf8(QTest::currentDataTag());
+        // Taken out of the public pool by 唐雪梅 of 销售一部, waiting for the owner.
+        QList<qint64> ids;
+        for (const QString &name :
+            {QStringLiteral("待审批甲 %1").arg(tag), QStringLiteral("待审批乙 %1").arg(tag)})
+            ids << putCustomer(m_live.store(),
+                {{QStringLiteral("name"), name}, {QStringLiteral("state"), 3},
+                    {QStringLiteral("responsibilityId"), livetest::kSeededUserId},
+                    {QStringLiteral("_requester"), 1000020},
+                    {QStringLiteral("_approver"), livetest::kSeededUserId}});
+        const QList<qint64> decided = fromList ? ids : ids.mid(0, 1);
+
+        CTeamGPGLPage page;
+        page.resize(1400, 800);
+        page.setTeamId(kCompany);
+        page.show();
+        page.selectTab(1);
+        auto *pending = static_cast<CTeamGpglDsplbPage *>(page.tabPage(1));
+        CXsglTableWidget *table = pending->table();
+        QTRY_VERIFY(table->isSettled() && table->rowWidget(ids.first()) && table->rowWidget(ids.last())
+            && table->rowWidget(ids.first())->checkBox()->isVisible());
+        // The badge is the list's count, with the rows just taken out.
+        CXsglManager::instance()->requestListApprovalRecord(kCompany);
+        const int waiting = pendingCount();
+        QTRY_COMPARE(page.badge()->text(), QString::number(waiting));
+        QCOMPARE(table->totalCount(), waiting);
+
+        if (fromList) {
+            for (const qint64 id : ids)
+                click(table->rowWidget(id)->checkBox());
+            click(child<QPushButton>(pending, approve ? "btnQbtg" : "btnQbbh"));
+            QVERIFY(confirm());
+        } else {
+            CSalesRowWidget *row = table->rowWidget(ids.first());
+            QTest::mouseClick(row->background(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 25));
+            QPointer<xjkhWidget> form
+                = qobject_cast<xjkhWidget *>(CWidgetManager::instance()->currentPopup());
+            QVERIFY(form);
+            QCOMPARE(form->mode(), int(xjkhWidget::View));
+            QCOMPARE(form->listKind(), 3);
+            QTRY_COMPARE(
+                child<QLineEdit>(form, "lineEdit_name")->text(), QStringLiteral("待审批甲 %1").arg(tag));
+            QPushButton *decide = child<QPushButton>(form, approve ? "sendBtn" : "cancelBtn");
+            QCOMPARE(decide->text(), approve ? QStringLiteral("通过") : QStringLiteral("驳回"));
+            click(decide);
+            QVERIFY(waitClosed(form));
+        }
+        QTRY_COMPARE(page.badge()->text(), QString::number(waiting - decided.size()));
+        QTRY_VERIFY(table->isSettled() && table->totalCount() == waiting - decided.size());
+        for (const qint64 id : decided)
+            QVERIFY(!table->rowItem(id));
+        if (!fromList)
+            QVERIFY(table->rowItem(ids.last()));
+        page.hide();
+
+        for (const qint64 id : decided) {
+            const QString name = m_live.store()
+                                     .row(QStringLiteral("saleCustomer"), id)
+                                     .value(QStringLiteral("name"))
+                                     .toString();
+            QPointer<xjkhWidget> form = approve ? openForm(true, id, xjkhWidget::Edit, 1)
+                                                : openForm(true, id, xjkhWidget::PoolView, -1);
+            QTRY_VERIFY(form->currentCustomer().id == id);
+            QCOMPARE(child<QLineEdit>(form, "lineEdit_name")->text(), name);
+            if (approve) {
+                QVERIFY(waitFilled(form, id));
+                QCOMPARE(child<QComboBox>(form, "comboBox_cy")->currentText(), QStringLiteral("唐雪梅"));
+            } else {
+                QCOMPARE(child<QLabel>(form, "label_37")->text(), QStringLiteral("扔公盘人信息"));
+                QVERIFY(listed(-1, id));
+            }
+            closePopups();
+        }
+    }
+
+private:
+    int pendingCount()
+    {
+        return m_live.store()
+            .rowsWhere(QStringLiteral("saleCustomer"),
+                [](const QVariantMap &row) {
+                    return row.value(QStringLiteral("taskId")).toLongLong() == kCompany
+                        && row.value(QStringLiteral("state")).toInt() == 3;
+                })
+            .size();
+    }
+
+    // Whether a list of that state holds the customer, as the service answers it.
+    bool listed(int state, qint64 id)
+    {
+        QVariantMap headers {{QStringLiteral("proxyUserToken"), m_live.token()},
+            {QStringLiteral("taskId"), QString::number(kCompany)},
+            {QStringLiteral("state"), QString::number(state)}};
+        const devtest::HttpResult result
+            = m_live.fixture().post(QStringLiteral("/tc/saleService/listCustomer"), headers);
+        for (const QVariant &row :
+            result.envelope.value(QStringLiteral("data")).toMap().value(QStringLiteral("list")).toList()) {
+            if (row.toMap().value(QStringLiteral("id")).toLongLong() == id)
+                return true;
+        }
+        return false;
+    }
+};
+
 ORV_TEST_CLASS(TestSalesCustomerEntry, "net,form");
+ORV_TEST_CLASS(TestSalesApprovalEntry, "net,form");
 #include "tst_salesentry.moc"
