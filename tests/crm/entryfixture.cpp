@@ -54,6 +54,46 @@ QString longText(int length)
     return text.left(length);
 }
 
+namespace {
+
+    QString firstDifference(const Shown &before, const Shown &after)
+    {
+        for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+            if (after.value(it.key()) != it.value())
+                return QStringLiteral("%1: \"%2\" came back as \"%3\"")
+                    .arg(it.key(), it.value(), after.value(it.key()));
+        }
+        return QString();
+    }
+
+} // namespace
+
+void compareShown(const Shown &before, const Shown &after)
+{
+    Shown unmarked = before;
+    for (QString &text : unmarked)
+        text = withoutLeadingMark(text);
+    const QString difference = firstDifference(unmarked, after);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    if (unmarked != before)
+        QEXPECT_FAIL("", kLeadingMarkLost, Continue);
+    QVERIFY2(firstDifference(before, after).isEmpty(), qPrintable(firstDifference(before, after)));
+}
+
+bool loadCompanyDetail(qint64 companyId)
+{
+    QSignalSpy detail(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail);
+    CTeamManager::instance()->GetGsDetail(companyId);
+    // A page's own question about another company may be answered first.
+    return QTest::qWaitFor([&detail, companyId] {
+        for (const QList<QVariant> &emitted : qAsConst(detail)) {
+            if (emitted.value(0).toLongLong() == companyId)
+                return true;
+        }
+        return false;
+    });
+}
+
 bool loadWorkbench()
 {
     CTeamManager *teams = CTeamManager::instance();
@@ -61,15 +101,7 @@ bool loadWorkbench()
     teams->GetProjects(0, 999);
     if (!companies.wait())
         return false;
-    QSignalSpy detail(teams, &CTeamManager::signal_response_getgsdetail);
-    teams->GetGsDetail(kCompany);
-    if (!QTest::qWaitFor([&detail] {
-            for (const QList<QVariant> &emitted : qAsConst(detail)) {
-                if (emitted.value(0).toLongLong() == kCompany)
-                    return true;
-            }
-            return false;
-        }))
+    if (!loadCompanyDetail(kCompany))
         return false;
     CXsglManager *sales = CXsglManager::instance();
     CCrmManager *crm = CCrmManager::instance();

@@ -5,6 +5,7 @@
 // The seeded user owns 星河智造 (3000001) with its two sales departments.
 #pragma once
 
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
@@ -37,10 +38,19 @@ QString withoutLeadingMark(const QString &text);
 // that enter one expect that failure until the readers keep the mark.
 extern const char kLeadingMarkLost[];
 
+// The texts a form shows, field by field (by object name).
+using Shown = QMap<QString, QString>;
+// What a form shows again after its record was saved and reopened: every
+// field as before; a leading byte-order mark is expected to be lost
+// (kLeadingMarkLost). Fails the current test otherwise.
+void compareShown(const Shown &before, const Shown &after);
+
 // What the workbench has loaded by the time a page opens: the companies
 // with the detail of the seeded company, the customer labels, the regions,
 // the deal levels and the company's members.
 bool loadWorkbench();
+// The detail of a company, cached as its page needs it.
+bool loadCompanyDetail(qint64 companyId);
 
 // Types into a field at its cursor as a person does.
 void typeText(QWidget *field, const QString &text);

@@ -53,9 +53,6 @@ struct CustomerEntry
     QString department, member;
 };
 
-// The texts a form shows: every field and choice by its object name.
-using Shown = QMap<QString, QString>;
-
 const char *const kLineFields[] = {"lineEdit_name", "lineEdit_phone", "lineEdit_phone_2", "lineEdit_weixin",
     "lineEdit_email", "lineEdit_addr", "lineEdit_channel", "lineEdit_time"};
 const char *const kChoices[] = {"comboBox_szs", "comboBox_bm", "comboBox_cy", "comboBox_zt", "comboBox_nr"};
@@ -70,31 +67,6 @@ Shown shownBy(xjkhWidget *form)
     shown.insert(QStringLiteral("textEdit"), child<QPlainTextEdit>(form, "textEdit")->toPlainText());
     shown.insert(QStringLiteral("textEdit_2"), child<QPlainTextEdit>(form, "textEdit_2")->toPlainText());
     return shown;
-}
-
-// Every field shown before the save is shown again; the message names the first that is not.
-QString firstDifference(const Shown &before, const Shown &after)
-{
-    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
-        if (after.value(it.key()) != it.value())
-            return QStringLiteral("%1: \"%2\" came back as \"%3\"")
-                .arg(it.key(), it.value(), after.value(it.key()));
-    }
-    return QString();
-}
-
-// The comparison of a reopened form: everything but a leading byte-order
-// mark must come back; the mark is lost on the way (see kLeadingMarkLost).
-void compareShown(const Shown &before, const Shown &after)
-{
-    Shown unmarked = before;
-    for (QString &text : unmarked)
-        text = withoutLeadingMark(text);
-    const QString difference = firstDifference(unmarked, after);
-    QVERIFY2(difference.isEmpty(), qPrintable(difference));
-    if (unmarked != before)
-        QEXPECT_FAIL("", kLeadingMarkLost, Continue);
-    QVERIFY2(firstDifference(before, after).isEmpty(), qPrintable(firstDifference(before, after)));
 }
 
 xjkhWidget *openForm(bool companyAdmin, qint64 customerId, int mode, int listKind)
