@@ -239,8 +239,10 @@ void CTeamCKHZLWidget::buildForm()
 
     body = addSection(more, icons.arg(QStringLiteral("assets")), QStringLiteral("资产信息"), 150);
     form = qobject_cast<QVBoxLayout *>(body->layout());
+    // The profile keeps the asset as a number: only a number of at most 15
+    // characters (digits and one point) comes back as it was typed.
     addField(form, QStringLiteral("label_20"), QStringLiteral("资产规模："), false,
-        {lineEdit(body, "lineEdit_5", 30)});
+        {lineEdit(body, "lineEdit_5", 15, QStringLiteral("[0-9]*(\\.[0-9]*)?"))});
     addField(
         form, QStringLiteral("label_21"), QStringLiteral("币种："), false, {comboBox(body, "comboBox_3")});
 

@@ -167,6 +167,32 @@ namespace {
         return false;
     }
 
+    // A save that sets the follow-up (label or content) is a follow-up of
+    // the customer: one record of what was done, as the customer's records
+    // and the work statistics count them.
+    void addFollowUp(HandlerContext &context, const QVariantMap &before, const QVariantMap &after)
+    {
+        const QString parent = after.value(QStringLiteral("labelParentCode")).toString();
+        const QString content = after.value(QStringLiteral("labelContent")).toString();
+        bool changed = false;
+        for (const char *key : {"labelParentCode", "labelSubCode", "labelContent"})
+            changed
+                = changed || before.value(QString::fromLatin1(key)) != after.value(QString::fromLatin1(key));
+        if (!changed || (parent.isEmpty() && content.isEmpty()))
+            return;
+        const QString label
+            = labelText(context.store(), parent, after.value(QStringLiteral("labelSubCode")).toString());
+        context.store().putRow(kProcess,
+            QVariantMap {{QStringLiteral("id"), context.store().newId()},
+                {QStringLiteral("customerId"), after.value(QStringLiteral("id"))},
+                {QStringLiteral("personId"), context.personId()},
+                {QStringLiteral("createTime"), QString::number(context.nowMs())},
+                {QStringLiteral("descript"),
+                    label.isEmpty() ? QStringLiteral("跟进客户") : QStringLiteral("跟进客户：%1").arg(label)},
+                {QStringLiteral("ext1"), content}, {QStringLiteral("ext2"), QString()},
+                {QStringLiteral("ext3"), QString()}});
+    }
+
     DevReply updateCustomer(HandlerContext &context)
     {
         const QVariantMap body = context.jsonBody().toMap();
@@ -193,6 +219,7 @@ namespace {
             if (!applyResponsible(context.store(), companyId, body, row))
                 return DevReply::error(devcode::kFailed, QStringLiteral("所选成员不在销售部门中"));
         }
+        const QVariantMap before = row;
         if (body.contains(QStringLiteral("labelParentCode"))) {
             row.insert(
                 QStringLiteral("labelParentCode"), body.value(QStringLiteral("labelParentCode")).toString());
@@ -203,6 +230,7 @@ namespace {
             row.insert(QStringLiteral("labelContent"), body.value(QStringLiteral("labelContent")).toString());
         row.insert(QStringLiteral("updateDate"), QString::number(context.nowMs()));
         context.store().putRow(kCustomer, row);
+        addFollowUp(context, before, row);
         return DevReply::ok();
     }
 

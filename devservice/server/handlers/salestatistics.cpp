@@ -15,6 +15,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <tuple>
+
 namespace handlers {
 
 namespace {
@@ -155,6 +157,25 @@ namespace {
         return DevReply::ok(all.channelRow());
     }
 
+    // The sales department a customer is filed under: the one chosen for it
+    // (its "departmentId"); a customer without one under its responsible
+    // person's department of the organisation.
+    QString departmentNameOf(
+        const DevStore &store, const QVariantMap &row, const QMap<qint64, QVariantMap> &organisation)
+    {
+        const qint64 chosen = row.value(QStringLiteral("departmentId")).toLongLong();
+        if (chosen != 0) {
+            for (const QVariantMap &department : store.rows(kDepartment)) {
+                if (department.value(QStringLiteral("departmentId")).toLongLong() == chosen
+                    && department.value(QStringLiteral("taskId")) == row.value(QStringLiteral("taskId")))
+                    return department.value(QStringLiteral("departmentName")).toString();
+            }
+        }
+        const qint64 owner = row.value(QStringLiteral("responsibilityId")).toLongLong();
+        return organisation.value(owner).value(QStringLiteral("name")).toString();
+    }
+
+    // One row per department, salesperson and channel.
     DevReply listWorkStatistics(HandlerContext &context)
     {
         Scope scope;
@@ -163,7 +184,8 @@ namespace {
             return refused;
         const qint64 department = context.paramIntOr(QStringLiteral("departmentId"), 0);
         const QMap<qint64, QVariantMap> departments = departmentOfPerson(context.store(), scope.companyId);
-        QMap<QPair<qint64, QString>, Tally> byPerson;
+        using Key = std::tuple<QString, qint64, QString>;
+        QMap<Key, Tally> byPerson;
         for (const QVariantMap &row : qAsConst(scope.customers)) {
             const qint64 owner = row.value(QStringLiteral("responsibilityId")).toLongLong();
             if (owner == 0 || (!scope.admin && owner != context.personId()))
@@ -171,16 +193,16 @@ namespace {
             if (department != 0
                 && departments.value(owner).value(QStringLiteral("id")).toLongLong() != department)
                 continue;
-            byPerson[qMakePair(owner, channelOf(row))].add(row, scope.followed);
+            byPerson[Key(departmentNameOf(context.store(), row, departments), owner, channelOf(row))].add(
+                row, scope.followed);
         }
         QVariantList rows;
         for (auto it = byPerson.constBegin(); it != byPerson.constEnd(); ++it) {
             QVariantMap row = it.value().channelRow();
-            row.insert(QStringLiteral("memberId"), it.key().first + kMemberBase);
-            row.insert(QStringLiteral("channelName"), it.key().second);
-            row.insert(QStringLiteral("ersonLiable"), personName(context.store(), it.key().first));
-            row.insert(QStringLiteral("departmentName"),
-                departments.value(it.key().first).value(QStringLiteral("name")).toString());
+            row.insert(QStringLiteral("departmentName"), std::get<0>(it.key()));
+            row.insert(QStringLiteral("memberId"), std::get<1>(it.key()) + kMemberBase);
+            row.insert(QStringLiteral("ersonLiable"), personName(context.store(), std::get<1>(it.key())));
+            row.insert(QStringLiteral("channelName"), std::get<2>(it.key()));
             rows.append(row);
         }
         return DevReply::ok(listOf(context, rows));

@@ -241,17 +241,37 @@ namespace {
         return DevReply::ok(customerWire(context.store(), row));
     }
 
-    const QStringList &formKeys()
+    // The fields of the profile dialog, each with the caption it shows: a
+    // change log names what changed as the person saw it.
+    struct FormField
     {
-        static const QStringList keys {QStringLiteral("enterpriseName"), QStringLiteral("industryId"),
-            QStringLiteral("beListed"), QStringLiteral("jsonContacts"), QStringLiteral("legalPerson"),
-            QStringLiteral("socialCode"), QStringLiteral("capital"), QStringLiteral("countryId"),
-            QStringLiteral("asset"), QStringLiteral("currency"), QStringLiteral("jsonShareholder"),
-            QStringLiteral("registerPro"), QStringLiteral("workPro"), QStringLiteral("workAddress"),
-            QStringLiteral("companySeat"), QStringLiteral("parentCompany"), QStringLiteral("companyLevel"),
-            QStringLiteral("dictionaryId"), QStringLiteral("stockCode"), QStringLiteral("businessScope"),
-            QStringLiteral("memberId")};
-        return keys;
+        QString key;
+        QString caption;
+    };
+    const QList<FormField> &formFields()
+    {
+        static const QList<FormField> fields {{QStringLiteral("enterpriseName"), QStringLiteral("企业名称")},
+            {QStringLiteral("industryId"), QStringLiteral("所属分组")},
+            {QStringLiteral("beListed"), QStringLiteral("是否上市")},
+            {QStringLiteral("jsonContacts"), QStringLiteral("联系人信息")},
+            {QStringLiteral("legalPerson"), QStringLiteral("法定代表人")},
+            {QStringLiteral("socialCode"), QStringLiteral("营业执照号/统一社会信用代码")},
+            {QStringLiteral("capital"), QStringLiteral("注册资本")},
+            {QStringLiteral("countryId"), QStringLiteral("国家")},
+            {QStringLiteral("asset"), QStringLiteral("资产规模")},
+            {QStringLiteral("currency"), QStringLiteral("币种")},
+            {QStringLiteral("jsonShareholder"), QStringLiteral("股东信息")},
+            {QStringLiteral("registerPro"), QStringLiteral("注册省市")},
+            {QStringLiteral("workPro"), QStringLiteral("办公省市")},
+            {QStringLiteral("workAddress"), QStringLiteral("办公地址")},
+            {QStringLiteral("companySeat"), QStringLiteral("公司总机")},
+            {QStringLiteral("parentCompany"), QStringLiteral("上级公司")},
+            {QStringLiteral("companyLevel"), QStringLiteral("公司级次")},
+            {QStringLiteral("dictionaryId"), QStringLiteral("上市类型")},
+            {QStringLiteral("stockCode"), QStringLiteral("股票代码")},
+            {QStringLiteral("businessScope"), QStringLiteral("营业范围")},
+            {QStringLiteral("memberId"), QStringLiteral("我方联系人")}};
+        return fields;
     }
 
     // The checks of the dialog, repeated; the empty text when the form is sound.
@@ -319,11 +339,11 @@ namespace {
             row.insert(QStringLiteral("creatorId"), context.personId());
             row.insert(QStringLiteral("createDate"), now);
         }
-        for (const QString &key : formKeys()) {
-            const QString value = form.value(key).toString();
-            if (update && row.value(key).toString() != value)
-                changed << key;
-            row.insert(key, value);
+        for (const FormField &field : formFields()) {
+            const QString value = form.value(field.key).toString();
+            if (update && row.value(field.key).toString() != value)
+                changed << field.caption;
+            row.insert(field.key, value);
         }
         row.insert(QStringLiteral("updateDate"), now);
         store.putRow(kCustomer, row);

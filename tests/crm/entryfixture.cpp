@@ -1,0 +1,236 @@
+#include "entryfixture.h"
+
+#include <data/business/ccrmmanager.h>
+#include <data/business/cxsglmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <devservice/server/devstore.h>
+#include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/cwarnwidget.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+
+namespace entrytest {
+
+QString chineseAndEmoji()
+{
+    return QStringLiteral("苏州恒通😀机电");
+}
+
+QString markup()
+{
+    return QStringLiteral("<b>x</b>");
+}
+
+QString withByteOrderMark(const QString &text)
+{
+    return QChar(0xFEFF) + text;
+}
+
+QString withoutLeadingMark(const QString &text)
+{
+    return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
+}
+
+const char kLeadingMarkLost[] = "a leading U+FEFF is dropped by the JSON readers of the client and of the "
+                                "local service";
+
+QString longText(int length)
+{
+    QString text;
+    const QString pattern = QStringLiteral("星河智造客户留言");
+    while (text.size() < length)
+        text += pattern;
+    return text.left(length);
+}
+
+namespace {
+
+    QString firstDifference(const Shown &before, const Shown &after)
+    {
+        for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+            if (after.value(it.key()) != it.value())
+                return QStringLiteral("%1: \"%2\" came back as \"%3\"")
+                    .arg(it.key(), it.value(), after.value(it.key()));
+        }
+        return QString();
+    }
+
+} // namespace
+
+void compareShown(const Shown &before, const Shown &after)
+{
+    Shown unmarked = before;
+    for (QString &text : unmarked)
+        text = withoutLeadingMark(text);
+    const QString difference = firstDifference(unmarked, after);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    if (unmarked != before)
+        QEXPECT_FAIL("", kLeadingMarkLost, Continue);
+    QVERIFY2(firstDifference(before, after).isEmpty(), qPrintable(firstDifference(before, after)));
+}
+
+bool loadCompanyDetail(qint64 companyId)
+{
+    QSignalSpy detail(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail);
+    CTeamManager::instance()->GetGsDetail(companyId);
+    // A page's own question about another company may be answered first.
+    return QTest::qWaitFor([&detail, companyId] {
+        for (const QList<QVariant> &emitted : qAsConst(detail)) {
+            if (emitted.value(0).toLongLong() == companyId)
+                return true;
+        }
+        return false;
+    });
+}
+
+bool loadWorkbench()
+{
+    CTeamManager *teams = CTeamManager::instance();
+    QSignalSpy companies(teams, &CTeamManager::signal_response_getprojects);
+    teams->GetProjects(0, 999);
+    if (!companies.wait())
+        return false;
+    if (!loadCompanyDetail(kCompany))
+        return false;
+    CXsglManager *sales = CXsglManager::instance();
+    CCrmManager *crm = CCrmManager::instance();
+    QSignalSpy labels(sales, &CXsglManager::signal_listCustomerLabel);
+    sales->requestListCustomerLabel();
+    crm->requestGetAllCitys();
+    crm->requestGetCountriesList();
+    crm->requestFindIndustryOutLine(kCompany);
+    for (const char *type : {"T00001", "T00002", "T00010"})
+        crm->requestFindDictionaryListByType(QString::fromLatin1(type));
+    CDepartmentManager::instance()->FindTaskMemberByTaskId(kCompany, QString());
+    return QTest::qWaitFor([&] {
+        return !labels.isEmpty() && !crm->provinceCities().isEmpty() && !crm->countryList().isEmpty()
+            && !crm->industryList(kCompany).isEmpty()
+            && !crm->dictionaryByType(QStringLiteral("T00001")).isEmpty()
+            && !crm->dictionaryByType(QStringLiteral("T00002")).isEmpty()
+            && !crm->dictionaryByType(QStringLiteral("T00010")).isEmpty()
+            && !CDepartmentManager::instance()->taskMembers(kCompany).isEmpty();
+    });
+}
+
+void typeText(QWidget *field, const QString &text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n')) {
+            QTest::keyClick(field, Qt::Key_Return);
+        } else if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
+            QTest::keyClick(field, c.toLatin1());
+        } else {
+            // What an input method commits: a character (both halves of one
+            // beyond the first plane) at a time.
+            QString committed(c);
+            if (c.isHighSurrogate() && i + 1 < text.size())
+                committed += text.at(++i);
+            QInputMethodEvent event;
+            event.setCommitString(committed);
+            QCoreApplication::sendEvent(field, &event);
+        }
+    }
+}
+
+namespace {
+
+    void selectAllAndDelete(QWidget *field)
+    {
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+    }
+
+} // namespace
+
+void replaceText(QLineEdit *edit, const QString &text)
+{
+    selectAllAndDelete(edit);
+    typeText(edit, text);
+}
+
+void replaceText(QPlainTextEdit *edit, const QString &text)
+{
+    selectAllAndDelete(edit);
+    typeText(edit, text);
+}
+
+void replaceText(QTextEdit *edit, const QString &text)
+{
+    selectAllAndDelete(edit);
+    typeText(edit, text);
+}
+
+void click(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+
+bool choose(QComboBox *box, const QString &text)
+{
+    const int index = box->findText(text);
+    if (index < 0)
+        return false;
+    box->setCurrentIndex(index);
+    return true;
+}
+
+CWarnWidget *confirmation()
+{
+    return qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
+}
+
+bool confirm()
+{
+    CWarnWidget *warn = nullptr;
+    if (!QTest::qWaitFor([&warn] { return (warn = confirmation()) != nullptr; }, 5000))
+        return false;
+    auto *ok = warn->findChild<QPushButton *>(QStringLiteral("btnOk"));
+    if (!ok || !ok->isVisible())
+        return false;
+    click(ok);
+    return true;
+}
+
+bool waitClosedWidget(const QPointer<QWidget> &window, int timeoutMs)
+{
+    return QTest::qWaitFor([&window] { return !window || !window->isVisible(); }, timeoutMs);
+}
+
+void closePopups()
+{
+    while (QWidget *popup = CWidgetManager::instance()->currentPopup())
+        delete popup;
+}
+
+qint64 putCustomer(DevStore &store, const QVariantMap &fields)
+{
+    const qint64 id = store.newId();
+    const QString now = QString::number(QDateTime::currentMSecsSinceEpoch());
+    QVariantMap row {{QStringLiteral("id"), id}, {QStringLiteral("taskId"), kCompany},
+        {QStringLiteral("name"), QStringLiteral("常州新航精密机械有限公司")},
+        {QStringLiteral("phone"), QStringLiteral("13700000001")},
+        {QStringLiteral("channel"), QStringLiteral("展会")},
+        {QStringLiteral("provinceName"), QStringLiteral("江苏省")}, {QStringLiteral("state"), 1},
+        {QStringLiteral("responsibilityId"), 1000019}, {QStringLiteral("memeberId"), 6000019},
+        {QStringLiteral("departmentId"), 8100001},
+        {QStringLiteral("departmentName"), QStringLiteral("销售一部")}, {QStringLiteral("createDate"), now},
+        {QStringLiteral("updateDate"), now}, {QStringLiteral("distributionDate"), now},
+        {QStringLiteral("creatorId"), 1000001}};
+    for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
+        row.insert(it.key(), it.value());
+    return store.putRow(QStringLiteral("saleCustomer"), row) ? id : 0;
+}
+
+} // namespace entrytest
