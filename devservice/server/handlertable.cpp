@@ -62,8 +62,16 @@ QVariant HandlerContext::jsonBody() const
 {
     if (m_request.body.trimmed().isEmpty())
         return QVariant();
+    // A text that begins with U+FEFF is what the client sent, but Qt's
+    // reader takes those bytes at a string's start for a header and drops
+    // them: read them as their escape (valid JSON holds them only inside
+    // strings, or as a header before the document).
+    QByteArray body = m_request.body;
+    if (body.startsWith("\xEF\xBB\xBF"))
+        body.remove(0, 3);
+    body.replace("\xEF\xBB\xBF", "\\ufeff");
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(m_request.body, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
         return QVariant();
     return document.toVariant();
