@@ -47,6 +47,11 @@ void LiveService::stop()
 
 bool LiveService::login(const QString &account, const QString &password)
 {
+    return loginAs(account, kSeededUserId, password);
+}
+
+bool LiveService::loginAs(const QString &account, qint64 personId, const QString &password)
+{
     processobjects::resetAll();
     datahooks::setTipFunction(nullptr);
     datahooks::setProjectNoticeFunction(nullptr);
@@ -78,7 +83,7 @@ bool LiveService::login(const QString &account, const QString &password)
         return false;
     const qint64 company = reply.value(QStringLiteral("defaultTaskTeam")).toLongLong();
     CDepartmentManager::instance()->setCurrentTeamId(company);
-    return users->currentUserId() == kSeededUserId && settle();
+    return users->currentUserId() == personId && settle();
 }
 
 bool LiveService::settle(int timeoutMs)

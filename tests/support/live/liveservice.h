@@ -40,6 +40,9 @@ public:
     // CUserManager, the login reply's user, the token, the user's details and
     // the default company. False when any answer fails or does not come.
     bool login(const QString &account = devtest::kAccount, const QString &password = devtest::kPassword);
+    // The same for another seeded person (an approver, a member), who is
+    // `personId` once logged in; every seeded person has the seeded password.
+    bool loginAs(const QString &account, qint64 personId, const QString &password = devtest::kPassword);
 
     // Waits until every request the client asked of its web service so far
     // has been answered by the service and handled on the GUI thread.
