@@ -96,7 +96,9 @@ T *waitForPopup(int timeoutMs = 5000)
     return found;
 }
 
-// Waits until the window is closed (hidden or deleted).
+// Waits until the window is closed (hidden or deleted). It must still exist
+// when this is called: across a click that may close and delete it, keep a
+// QPointer and wait on that.
 inline bool waitClosed(QWidget *window, int timeoutMs = 5000)
 {
     QPointer<QWidget> watched(window);
