@@ -2,6 +2,7 @@
 #include "ui_ctbgswidget.h"
 
 #include <core/cwebservice.h>
+#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <data/business/businessrequest.h>
@@ -231,7 +232,7 @@ void CTBGSWidget::on_btnTj_clicked()
         entry.createDate = record.recordDate.isValid() ? record.recordDate : now;
         entry.updateDate = now;
         // The hours are those of the day on screen.
-        entry.recordDate = QDateTime(m_date, QTime(0, 0));
+        entry.recordDate = serviceDayStart(m_date);
         entries.append(entry);
     }
     if (!anyApprover) {

@@ -84,9 +84,9 @@ QByteArray departments()
                   {"managerName", manager},
                   {"memberList",
                       QJsonArray {QJsonObject {{"id", QString::number(id * 100 + 1)},
-                                      {"name", QStringLiteral("成员%1甲").arg(id)}},
+                                      {"pname", QStringLiteral("成员%1甲").arg(id)}},
                           QJsonObject {{"id", QString::number(id * 100 + 2)},
-                              {"name", QStringLiteral("成员%1乙").arg(id)}}}}};
+                              {"pname", QStringLiteral("成员%1乙").arg(id)}}}}};
           };
     return QJsonDocument(QJsonObject {{"list",
                              QJsonArray {department(3, QStringLiteral("研发中心"), 0, 18, "王建国"),
@@ -423,6 +423,43 @@ private slots:
             QVERIFY(!list->currentItem());
         QVERIFY(servicetest::settleReplies(m_service));
         QCOMPARE(m_service.server.requestsTo(kProjectsPath).size(), before + 1);
+    }
+
+    // The member picked in the panel goes with the request; a second click
+    // on it takes it back, a click on another moves the choice.
+    void theChosenMemberGoesWithTheRequest_data()
+    {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<int>("chosen"); // the row whose member is sent, -1 for none
+        QTest::newRow("one member") << QList<int> {2} << 2;
+        QTest::newRow("clicked twice") << QList<int> {2, 2} << -1;
+        QTest::newRow("another moves the choice") << QList<int> {2, 5} << 5;
+    }
+    void theChosenMemberGoesWithTheRequest()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(int, chosen);
+        m_service.answer(kMembersPath, departments());
+        auto widget = openWidget();
+        CTeamXmFilterWidget *filter = widget->filterWidget();
+        widget->departmentPage()->onBtnSxClicked();
+        CListWidget *members = filter->memberList();
+        QTRY_COMPARE(members->count(), 8);
+        for (int row : rows)
+            QTest::mouseClick(members->viewport(), Qt::LeftButton, {},
+                members->visualItemRect(members->item(row)).center());
+        const int before = m_service.server.requestsTo(kProjectsPath).size();
+        QTest::mouseClick(filter->okButton(), Qt::LeftButton);
+        const orvtest::RecordedRequest request = m_service.requestsTo(kProjectsPath, before + 1).last();
+        if (chosen < 0) {
+            QVERIFY(!request.hasHeader("memberIds"));
+            return;
+        }
+        // "成员<department>甲" is member <department>01, "乙" <department>02.
+        const QString name = members->item(chosen)->text();
+        const qint64 id
+            = name.mid(2, name.size() - 3).toLongLong() * 100 + (name.endsWith(QStringLiteral("甲")) ? 1 : 2);
+        QCOMPARE(servicetest::headerTexts(request, "memberIds"), QStringList {QString::number(id)});
     }
 
     void theDepartmentListIsSortedAndAPickClearsTheFilter()

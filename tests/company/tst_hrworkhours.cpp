@@ -15,11 +15,13 @@
 #include <data/organisation/cusermanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/calendar/cnewcalender.h>
 #include <widgets/lists/clistwidget.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
@@ -137,6 +139,31 @@ private slots:
         // A company the cache does not know leaves the page on its company.
         page.setTeamId(999);
         QCOMPARE(page.teamId, kOwned);
+    }
+
+    // Coming back to the page shows this month again and asks for today,
+    // whatever month the calendar was left on.
+    void anActivationShowsTheCurrentMonthAndAsksToday()
+    {
+        QVERIFY(loadDetail(kOwned));
+        CTeamWDGSPage page;
+        page.setTeamId(kOwned);
+        page.show();
+        const QDate today = QDate::currentDate();
+        for (int i = 0; i < 3; ++i)
+            page.calendar()->findChild<QPushButton *>(QStringLiteral("lastMouth"))->click();
+        const QDate shown = today.addMonths(-3);
+        QCOMPARE(page.calendar()->shownMonth(), shown.month());
+        QCOMPARE(page.monthBadge()->text(), QStringLiteral("%1月").arg(shown.month()));
+        QVERIFY(servicetest::settleReplies(m_service));
+        const int before = m_service.server.requestsTo(kCountPath).size();
+        page.activate();
+        QCOMPARE(page.calendar()->shownYear(), today.year());
+        QCOMPARE(page.calendar()->shownMonth(), today.month());
+        QCOMPARE(page.dayBadge()->text(), QStringLiteral("%1日").arg(today.day()));
+        QCOMPARE(page.monthBadge()->text(), QStringLiteral("%1月").arg(today.month()));
+        const auto sent = m_service.requestsTo(kCountPath, before + 1);
+        QCOMPARE(servicetest::headerText(sent.last(), "attendanceTime"), CWorkHourStatBase::dayText(today));
     }
 
     void onlyTheReplyToTheLatestDayOfThisMemberIsShown()

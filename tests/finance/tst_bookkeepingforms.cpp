@@ -32,6 +32,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -271,13 +272,37 @@ private slots:
         const QVariantMap stored = m_live.store().row(QStringLiteral("accountRecord"), id);
         QCOMPARE(stored.value(QStringLiteral("accountDate")).toLongLong(),
             serviceDayStart(day).toMSecsSinceEpoch());
-        QEXPECT_FAIL("expenditure, emoji and a leading BOM",
-            "a leading U+FEFF of a JSON text is dropped when it is read (the service's body and the client's "
-            "reply reader)",
-            Continue);
         QCOMPARE(stored.value(QStringLiteral("remarks")).toString(), remarks);
-        QEXPECT_FAIL("expenditure, emoji and a leading BOM", "the same leading U+FEFF", Continue);
         QCOMPARE(shown->remarksEdit()->toPlainText(), remarks);
+    }
+
+    // The project overview of each project with entries names who took
+    // part in every entry, the seeded ones too.
+    void everyOverviewRowNamesItsParticipants()
+    {
+        QSet<qint64> projects;
+        for (const QVariantMap &entry : m_live.store().rows(QStringLiteral("accountRecord"))) {
+            if (!entry.value(QStringLiteral("_draft")).toBool())
+                projects.insert(entry.value(QStringLiteral("taskId")).toLongLong());
+        }
+        QVERIFY(projects.size() >= 5);
+        for (qint64 project : qAsConst(projects)) {
+            CZMTJWidget overview;
+            overview.resize(660, 600);
+            overview.show();
+            QSignalSpy listed(CExpenseManager::instance(), &CExpenseManager::signal_accountlist);
+            overview.setProjectId(project);
+            QVERIFY(listed.wait(10000));
+            QTRY_VERIFY(!overview.rebuildPending());
+            QVERIFY(overview.list()->count() > 0);
+            for (int row = 0; row < overview.list()->count(); ++row) {
+                const QVector<EntryRowDelegate::Cell> cells = overview.rowDelegate()->cellsIn(
+                    overview.list(), overview.list()->model()->index(row, 0));
+                QVERIFY2(!cells.value(5).fullText.trimmed().isEmpty(),
+                    qPrintable(
+                        QStringLiteral("project %1, entry %2").arg(project).arg(overview.rowEntry(row).id)));
+            }
+        }
     }
 
     // An entry edited in its details window keeps what was typed, markup

@@ -4,6 +4,7 @@
 // for the dialog a click opens. Every wait ends and says whether it got there.
 #pragma once
 
+#include <support/typing.h>
 #include <widgets/cwidgetmanager.h>
 
 #include <QAbstractItemView>
@@ -12,7 +13,6 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QDateEdit>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -20,23 +20,10 @@
 
 namespace formsteps {
 
-// Types the text at the cursor as a person does: printable ASCII as keys,
-// everything else (Chinese, emoji, U+FEFF) as the input method commits it,
-// one character (a surrogate pair together) at a time.
+// Types the text at the cursor as a person does (support/typing.h).
 inline void typeText(QWidget *field, const QString &text)
 {
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
-            QTest::keyClick(field, c.toLatin1());
-            continue;
-        }
-        const int length = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        QInputMethodEvent commit;
-        commit.setCommitString(text.mid(i, length));
-        QCoreApplication::sendEvent(field->focusProxy() ? field->focusProxy() : field, &commit);
-        i += length - 1;
-    }
+    orvtest::typeText(field, text);
 }
 
 // Replaces the field's text by typing: select all, delete, then the keys.
@@ -109,7 +96,9 @@ T *waitForPopup(int timeoutMs = 5000)
     return found;
 }
 
-// Waits until the window is closed (hidden or deleted).
+// Waits until the window is closed (hidden or deleted). It must still exist
+// when this is called: across a click that may close and delete it, keep a
+// QPointer and wait on that.
 inline bool waitClosed(QWidget *window, int timeoutMs = 5000)
 {
     QPointer<QWidget> watched(window);
