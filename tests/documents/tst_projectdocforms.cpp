@@ -3,7 +3,7 @@
 // service: a new folder, a rename, a move, a delete into the recycle bin and
 // an upload each show in the list at once, and the tab opened again shows
 // them as the service stored them.
-#include "liveforms.h"
+#include "liveownerdocs.h"
 
 #include <data/projects/cprojectmanager.h>
 #include <devservice/server/devstore.h>
@@ -37,75 +37,19 @@
 
 using namespace formtest;
 
-namespace {
-
-// 个人学习计划: the seeded user runs it.
-constexpr qint64 kProject = 4000021;
-const QString kUser = QStringLiteral("陈思远");
-
-} // namespace
-
 class TestProjectDocForms : public QObject
 {
     Q_OBJECT
     livetest::LiveService m_live;
+    LiveOwnerDocs m_docs {m_live};
     QTemporaryDir m_local;
 
-    // The tab as the project page opens it: the project handed over, then
-    // its details asked; once its top folder shows. Wide enough for the bar
-    // to hold every operation (the drop-down of "更多" is not needed).
-    std::unique_ptr<CProjectDocPage> openTab()
+    std::unique_ptr<COwnerDocPage> openTab() const { return m_docs.open(kLiveProject); }
+    qint64 putDocument(const QString &title, int atype, qint64 parentId = 0) const
     {
-        auto page = std::make_unique<CProjectDocPage>();
-        page->resize(1800, 640);
-        page->show();
-        page->setProjectId(kProject);
-        CProjectManager::instance()->GetProjectDetail(kProject);
-        if (!QTest::qWaitFor([&] { return page->currentFolderId() != 0 && page->shownState() != 0; }, 10000))
-            return nullptr;
-        return page;
+        return m_docs.put(kLiveProject, title, atype, parentId);
     }
-
-    // A document of the project placed by the service, as another session
-    // made it: its id.
-    qint64 putDocument(const QString &title, int atype, qint64 parentId = 0)
-    {
-        DevStore &store = m_live.store();
-        const qint64 id = store.newId();
-        const QString now = QString::number(QDateTime::currentMSecsSinceEpoch());
-        store.putRow(QStringLiteral("arc"),
-            {{QStringLiteral("id"), id}, {QStringLiteral("title"), title}, {QStringLiteral("atype"), atype},
-                {QStringLiteral("parentId"), parentId}, {QStringLiteral("taskId"), kProject},
-                {QStringLiteral("ownerType"), 0}, {QStringLiteral("ownerId"), 0},
-                {QStringLiteral("creatorId"), livetest::kSeededUserId}, {QStringLiteral("createDate"), now},
-                {QStringLiteral("operateDate"), now}, {QStringLiteral("asize"), atype == 0 ? 0 : 2048},
-                {QStringLiteral("version"), 1}, {QStringLiteral("deleteFlag"), 0}});
-        return id;
-    }
-
-    // The live documents of the project of that title, wherever they are.
-    QList<QVariantMap> stored(const QString &title)
-    {
-        return m_live.store().rowsWhere(QStringLiteral("arc"), [&](const QVariantMap &row) {
-            return row.value(QStringLiteral("taskId")).toLongLong() == kProject
-                && row.value(QStringLiteral("deleteFlag")).toInt() == 0
-                && row.value(QStringLiteral("title")).toString() == title;
-        });
-    }
-
-    qint64 storedId(const QString &title)
-    {
-        const QList<QVariantMap> rows = stored(title);
-        return rows.size() == 1 ? rows.first().value(QStringLiteral("id")).toLongLong() : 0;
-    }
-
-    // Opens a folder of the list as a click on its name does.
-    bool enterFolder(CProjectDocPage &page, qint64 folderId)
-    {
-        page.onFileDbClicked(folderId);
-        return QTest::qWaitFor(
-            [&] { return page.currentFolderId() == folderId && page.shownState() != 0; }, 10000);
-    }
+    qint64 storedId(const QString &title) const { return m_docs.storedId(kLiveProject, title); }
 
     // The tab opened again (in `folder`, below the top, when given) shows the
     // document as `shown` did.
@@ -114,11 +58,11 @@ class TestProjectDocForms : public QObject
         auto page = openTab();
         QVERIFY(page);
         if (folder != 0)
-            QVERIFY(enterFolder(*page, folder));
+            QVERIFY(LiveOwnerDocs::enterFolder(*page, folder));
         QTRY_VERIFY(page->explorer()->itemOf(id));
         const RowCells again = cellsOf(rowOf(page->explorer(), id));
         QCOMPARE(again.name, shown.name);
-        QCOMPARE(again.first, kUser);
+        QCOMPARE(again.first, kLiveUserName);
         QCOMPARE(again.first, shown.first);
         QCOMPARE(again.second, shown.second);
         QCOMPARE(again.third, shown.third);
@@ -174,7 +118,7 @@ private slots:
 
         qint64 id = 0;
         QTRY_VERIFY((id = storedId(name)) != 0);
-        QCOMPARE(m_live.store().row(QStringLiteral("arc"), id).value(QStringLiteral("atype")).toInt(), 0);
+        QCOMPARE(m_docs.stored(id).value(QStringLiteral("atype")).toInt(), 0);
         // Shown without a refresh.
         QTRY_VERIFY(page->explorer()->itemOf(id));
         QTRY_VERIFY(tips.texts.contains(QStringLiteral("新建文件夹成功")));
@@ -220,8 +164,7 @@ private slots:
         typeInto(editor, typed);
         QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(cellsOf(rowOf(list, id)).name, name);
-        QTRY_COMPARE(
-            m_live.store().row(QStringLiteral("arc"), id).value(QStringLiteral("title")).toString(), name);
+        QTRY_COMPARE(m_docs.stored(id).value(QStringLiteral("title")).toString(), name);
         QVERIFY(m_live.settle());
         const RowCells shown = cellsOf(rowOf(list, id));
         QCOMPARE(shown.name, name);
@@ -266,12 +209,10 @@ private slots:
         QCOMPARE(dialog->assistant()->moveTarget(), target);
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnMove")), Qt::LeftButton);
 
-        QTRY_COMPARE(
-            m_live.store().row(QStringLiteral("arc"), moved).value(QStringLiteral("parentId")).toLongLong(),
-            target);
+        QTRY_COMPARE(m_docs.stored(moved).value(QStringLiteral("parentId")).toLongLong(), target);
         QTRY_VERIFY(!list->itemOf(moved));
         QVERIFY(list->itemOf(target));
-        QVERIFY(enterFolder(*page, target));
+        QVERIFY(LiveOwnerDocs::enterFolder(*page, target));
         QTRY_VERIFY(list->itemOf(moved));
         const RowCells shown = cellsOf(rowOf(list, moved));
         QCOMPARE(shown.name, before.name);
@@ -295,8 +236,7 @@ private slots:
             QStringLiteral("你所选文件(夹)将被删除，是否确认？"));
         QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
         QTRY_VERIFY(!list->itemOf(id));
-        QCOMPARE(
-            m_live.store().row(QStringLiteral("arc"), id).value(QStringLiteral("deleteFlag")).toInt(), 1);
+        QCOMPARE(m_docs.stored(id).value(QStringLiteral("deleteFlag")).toInt(), 1);
 
         // The project's bin lists it, deleted by the user.
         QTest::mouseClick(page->toolButton(QStringLiteral("recyclebinButton")), Qt::LeftButton);
@@ -306,7 +246,7 @@ private slots:
         QTRY_VERIFY(binList->itemOf(id));
         const RowCells binned = cellsOf(binList->ensureRow(binList->itemOf(id)));
         QCOMPARE(binned.name, QStringLiteral("待删除的会议纪要.docx"));
-        QCOMPARE(binned.first, kUser);
+        QCOMPARE(binned.first, kLiveUserName);
         bin->close();
         page.reset();
         page = openTab();
