@@ -145,6 +145,13 @@ struct RowCells
     QString third;
 };
 
+// Whether a row's name label shows its text as written, markup included.
+inline bool nameShownAsWritten(QWidget *row, const char *label = "labelFileName")
+{
+    auto *name = row->findChild<QLabel *>(QLatin1String(label));
+    return name && name->textFormat() == Qt::PlainText;
+}
+
 inline RowCells cellsOf(CFileInfoItemWidget *row)
 {
     const auto text = [row](const char *name) {

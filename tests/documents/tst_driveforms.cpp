@@ -5,6 +5,7 @@
 // again shows them as the service stored them.
 #include "liveforms.h"
 
+#include <core/formathelpers.h>
 #include <devservice/server/devstore.h>
 #include <documents/cmydocexplorerwidget.h>
 #include <documents/drive/cmoveassistantbase.h>
@@ -105,15 +106,22 @@ class TestDriveForms : public QObject
         return rows.size() == 1 ? rows.first().value(QStringLiteral("id")).toLongLong() : 0;
     }
 
-    // The page opened again in `folder` shows the document as `shown` did.
-    void compareReopened(qint64 id, const RowCells &shown, qint64 folder = kDriveRoot)
+    // The page opened again in `folder` shows the document as `shown` did;
+    // a rename is a change, so its time is the one the service stored then
+    // (the list that renamed keeps the earlier one until it is asked again).
+    void compareReopened(qint64 id, const RowCells &shown, qint64 folder = kDriveRoot, bool changed = false)
     {
         auto page = openDrive(folder);
         QVERIFY(page);
         QTRY_VERIFY(page->explorer()->itemOf(id));
         const RowCells again = cellsOf(rowOf(page->explorer(), id));
         QCOMPARE(again.name, shown.name);
-        QCOMPARE(again.first, shown.first);
+        if (changed)
+            QCOMPARE(again.first,
+                formatDateTime(QDateTime::fromMSecsSinceEpoch(
+                    stored(id).value(QStringLiteral("operateDate")).toLongLong())));
+        else
+            QCOMPARE(again.first, shown.first);
         QCOMPARE(again.second, shown.second);
         QCOMPARE(again.third, shown.third);
     }
@@ -212,8 +220,9 @@ private slots:
         QVERIFY(m_live.settle());
         const RowCells shown = cellsOf(rowOf(list, id));
         QCOMPARE(shown.name, name);
+        QVERIFY(nameShownAsWritten(rowOf(list, id)));
         page.reset();
-        compareReopened(id, shown, folder);
+        compareReopened(id, shown, folder, true);
     }
 
     void moveLeavesTheFolderAndComesBackInTheTarget()

@@ -5,6 +5,7 @@
 // them as the service stored them.
 #include "liveownerdocs.h"
 
+#include <core/formathelpers.h>
 #include <data/projects/cprojectmanager.h>
 #include <devservice/server/devstore.h>
 #include <documents/drive/cmoveassistantbase.h>
@@ -52,8 +53,10 @@ class TestProjectDocForms : public QObject
     qint64 storedId(const QString &title) const { return m_docs.storedId(kLiveProject, title); }
 
     // The tab opened again (in `folder`, below the top, when given) shows the
-    // document as `shown` did.
-    void compareReopened(qint64 id, const RowCells &shown, qint64 folder = 0)
+    // document as `shown` did; a rename is a change, so its time is the one
+    // the service stored then (the list that renamed keeps the earlier one
+    // until it is asked again).
+    void compareReopened(qint64 id, const RowCells &shown, qint64 folder = 0, bool changed = false)
     {
         auto page = openTab();
         QVERIFY(page);
@@ -64,7 +67,12 @@ class TestProjectDocForms : public QObject
         QCOMPARE(again.name, shown.name);
         QCOMPARE(again.first, kLiveUserName);
         QCOMPARE(again.first, shown.first);
-        QCOMPARE(again.second, shown.second);
+        if (changed)
+            QCOMPARE(again.second,
+                formatDateTime(QDateTime::fromMSecsSinceEpoch(
+                    m_docs.stored(id).value(QStringLiteral("operateDate")).toLongLong())));
+        else
+            QCOMPARE(again.second, shown.second);
         QCOMPARE(again.third, shown.third);
     }
 
@@ -168,8 +176,9 @@ private slots:
         QVERIFY(m_live.settle());
         const RowCells shown = cellsOf(rowOf(list, id));
         QCOMPARE(shown.name, name);
+        QVERIFY(nameShownAsWritten(rowOf(list, id)));
         page.reset();
-        compareReopened(id, shown);
+        compareReopened(id, shown, 0, true);
     }
 
     void moveLeavesTheFolderAndComesBackInTheTarget_data()
