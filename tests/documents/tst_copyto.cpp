@@ -682,12 +682,21 @@ void TestCopyTo::chooserUploadsAttachmentsAndClosesOnConfirmation_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("tip");
+    QTest::addColumn<QStringList>("picks");
+    QTest::addColumn<int>("limit");
+    const QStringList one {QStringLiteral("预算.xlsx")};
     QTest::newRow("task") << 1 << pathOf(g_url_schedule_itemService_uploadOnlineArc) << 200
-                          << QStringLiteral("上传附件成功");
+                          << QStringLiteral("上传附件成功") << one << 10;
     QTest::newRow("bookkeeping") << 2 << pathOf(g_url_taskAccountService_uploadOnlineArc) << 200
-                                 << QStringLiteral("上传附件成功");
+                                 << QStringLiteral("上传附件成功") << one << 10;
     QTest::newRow("task refused") << 1 << pathOf(g_url_schedule_itemService_uploadOnlineArc) << 500
-                                  << QStringLiteral("附件已满");
+                                  << QStringLiteral("附件已满") << one << 10;
+    // As many as the opener has room for (10 less those listed) still go.
+    QTest::newRow("exactly the room left")
+        << 1 << pathOf(g_url_schedule_itemService_uploadOnlineArc) << 200 << QStringLiteral("上传附件成功")
+        << QStringList {QStringLiteral("预算.xlsx"), QStringLiteral("周报.docx")} << 2;
+    QTest::newRow("one document of room left") << 2 << pathOf(g_url_taskAccountService_uploadOnlineArc) << 200
+                                               << QStringLiteral("上传附件成功") << one << 1;
 }
 
 void TestCopyTo::chooserUploadsAttachmentsAndClosesOnConfirmation()
@@ -696,18 +705,21 @@ void TestCopyTo::chooserUploadsAttachmentsAndClosesOnConfirmation()
     QFETCH(QString, path);
     QFETCH(int, code);
     QFETCH(QString, tip);
+    QFETCH(QStringList, picks);
+    QFETCH(int, limit);
     serveDrive();
     m_service.answer(path, "true", code, code == 200 ? QString() : tip);
     CCloudFileSelectWidget chooser;
     chooser.setTarget(77, type);
     chooser.setFolderAllowed(false);
-    chooser.setMaxCount(10);
+    chooser.setMaxCount(limit);
     showDialog(chooser);
     QTRY_VERIFY(!chooser.myDocumentsTab()->isWaiting());
     auto *list = chooser.myDocumentsTab()->findChild<QListWidget *>(QStringLiteral("MyDocList"));
     QTRY_COMPARE(list->count(), 4);
-    QTest::mouseClick(list->itemWidget(listItem(list, QStringLiteral("预算.xlsx"))), Qt::LeftButton,
-        Qt::NoModifier, QPoint(300, 25));
+    for (const QString &title : picks)
+        QTest::mouseClick(
+            list->itemWidget(listItem(list, title)), Qt::LeftButton, Qt::NoModifier, QPoint(300, 25));
     QSignalSpy closed(&chooser, &CCopyToWidget::signal_close);
     QTest::mouseClick(chooser.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
     // Until the manager confirms, the chooser (and its opener) stay as they are.

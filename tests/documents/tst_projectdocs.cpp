@@ -110,6 +110,7 @@ private slots:
     void lockWalkStopsOnACycle();
     void deleteMeetingALockedFileIsRefused();
     void checkAnswerActsOnTheDocumentsItWasAskedFor();
+    void checkAnswersOfAnotherPageAreIgnored_data();
     void checkAnswersOfAnotherPageAreIgnored();
     void companyListPutsFoldersFirstNewestFirst();
     void companySetAgainChangesNothing();
@@ -654,19 +655,41 @@ void TestProjectDocs::checkAnswerActsOnTheDocumentsItWasAskedFor()
     QCOMPARE(servicetest::headerTexts(sent.last(), "arcIds"), QStringList {QStringLiteral("120")});
 }
 
+void TestProjectDocs::checkAnswersOfAnotherPageAreIgnored_data()
+{
+    QTest::addColumn<bool>("company");
+    QTest::addColumn<int>("foreignTag");
+    QTest::newRow("the project tab, the company page's answer") << false << 1;
+    QTest::newRow("the company page, the project tab's answer") << true << 0;
+}
+
+// An answer to the other page's check, even while this page waits for its
+// own of the same operation, is not this page's; its own answer goes on.
 void TestProjectDocs::checkAnswersOfAnotherPageAreIgnored()
 {
-    cacheProject();
-    CProjectDocPage page;
-    openPage(page, docs(140, 2));
-    page.explorer()->ensureRow(page.explorer()->itemOf(140))->setSelected(true, true);
+    QFETCH(bool, company);
+    QFETCH(int, foreignTag);
+    std::unique_ptr<COwnerDocPage> page;
+    if (company) {
+        cacheCompany();
+        page = std::make_unique<CTeamWJPage>();
+    } else {
+        cacheProject();
+        page = std::make_unique<CProjectDocPage>();
+    }
+    openPage(*page, docs(140, 2, company ? kCompany : kRoot));
+    QVERIFY(page->explorer()->itemOf(140));
+    page->explorer()->ensureRow(page->explorer()->itemOf(140))->setSelected(true, true);
     m_service.answer(kContainsPath, "true");
     QSignalSpy answered(
         CRecAndSendDocument::instance(), &CRecAndSendDocument::signal_response_checkcontainsother);
-    // The company page (tag 1) asks; the project tab (tag 0) must not go on.
-    CRecAndSendDocument::instance()->checkContainsOther({140}, 0, 1);
-    QVERIFY(answered.wait());
+    CTools::showTip(kNoTip);
+    page->onBtnClicked(fileop::Delete); // a member: the delete asks first
+    emit CRecAndSendDocument::instance()->signal_response_checkcontainsother(0, foreignTag, false);
+    QCOMPARE(currentTip(), kNoTip);
     QVERIFY(!qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup()));
+    QVERIFY(answered.wait());
+    QTRY_VERIFY(qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup()));
 }
 
 void TestProjectDocs::companyListPutsFoldersFirstNewestFirst()

@@ -1,0 +1,340 @@
+// What a person does with the folders and documents of the cloud drive,
+// through the drive page's own buttons, dialogs and list against the real
+// local service: a new folder, a rename, a move, a delete into the drive's
+// recycle bin and an upload each show in the list, and the page opened
+// again shows them as the service stored them.
+#include "liveforms.h"
+
+#include <core/formathelpers.h>
+#include <devservice/server/devstore.h>
+#include <documents/cmydocexplorerwidget.h>
+#include <documents/drive/cmoveassistantbase.h>
+#include <documents/drive/cmovefilewidget.h>
+#include <documents/drive/crecyclebinexplorerwidget.h>
+#include <documents/drive/crecyclebintablewidget.h>
+#include <documents/drive/crecyclebinwidget.h>
+#include <documents/drive/cyunpanpagewidget.h>
+#include <documents/explorerroles.h>
+#include <documents/upload/ccreatefilewidget.h>
+#include <documents/upload/cnewfolderwidget.h>
+#include <documents/upload/cuploadfilewidget.h>
+#include <support/live/liveservice.h>
+#include <support/selvanescript.h>
+#include <support/showntips.h>
+#include <support/testregistry.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/clineedit.h>
+#include <widgets/transfers/cuploadfileitem.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace formtest;
+
+namespace {
+
+constexpr qint64 kDriveRoot = 1;
+constexpr int kOwnerTypePerson = 10000003;
+
+} // namespace
+
+class TestDriveForms : public QObject
+{
+    Q_OBJECT
+    livetest::LiveService m_live;
+    QTemporaryDir m_local;
+
+    // The page as the main window first shows it, at its root (or, below it,
+    // in `folder`); wide enough for the bar to hold every operation.
+    std::unique_ptr<CYunpanPageWidget> openDrive(qint64 folder = kDriveRoot)
+    {
+        auto page = std::make_unique<CYunpanPageWidget>();
+        page->resize(1800, 700);
+        page->show();
+        if (!QTest::qWaitForWindowExposed(page.get()))
+            return nullptr;
+        page->activate(0);
+        CMyDocExplorerWidget *list = page->explorer();
+        if (!QTest::qWaitFor(
+                [&] { return list->folderId() == kDriveRoot && list->documentCount() > 0; }, 10000))
+            return nullptr;
+        if (folder != kDriveRoot) {
+            page->openDocument(folder, true);
+            if (!QTest::qWaitFor([&] { return list->folderId() == folder && m_live.settle(); }, 10000))
+                return nullptr;
+        }
+        return page;
+    }
+
+    // A document of the user's drive placed by the service: its id.
+    qint64 putDocument(const QString &title, int atype, qint64 parentId = kDriveRoot)
+    {
+        DevStore &store = m_live.store();
+        const qint64 id = store.newId();
+        const QString now = QString::number(QDateTime::currentMSecsSinceEpoch());
+        store.putRow(QStringLiteral("arc"),
+            {{QStringLiteral("id"), id}, {QStringLiteral("title"), title}, {QStringLiteral("atype"), atype},
+                {QStringLiteral("parentId"), parentId}, {QStringLiteral("taskId"), 0},
+                {QStringLiteral("ownerType"), kOwnerTypePerson},
+                {QStringLiteral("ownerId"), livetest::kSeededUserId},
+                {QStringLiteral("creatorId"), livetest::kSeededUserId}, {QStringLiteral("createDate"), now},
+                {QStringLiteral("operateDate"), now}, {QStringLiteral("asize"), atype == 0 ? 0 : 4096},
+                {QStringLiteral("version"), 1}, {QStringLiteral("deleteFlag"), 0}});
+        return id;
+    }
+
+    QVariantMap stored(qint64 id) { return m_live.store().row(QStringLiteral("arc"), id); }
+
+    // The id of the one live document of the drive's folder of that title.
+    qint64 storedId(const QString &title, qint64 parentId = kDriveRoot)
+    {
+        const QList<QVariantMap> rows
+            = m_live.store().rowsWhere(QStringLiteral("arc"), [&](const QVariantMap &row) {
+                  return row.value(QStringLiteral("ownerType")).toInt() == kOwnerTypePerson
+                      && row.value(QStringLiteral("ownerId")).toLongLong() == livetest::kSeededUserId
+                      && row.value(QStringLiteral("parentId")).toLongLong() == parentId
+                      && row.value(QStringLiteral("deleteFlag")).toInt() == 0
+                      && row.value(QStringLiteral("title")).toString() == title;
+              });
+        return rows.size() == 1 ? rows.first().value(QStringLiteral("id")).toLongLong() : 0;
+    }
+
+    // The page opened again in `folder` shows the document as `shown` did;
+    // a rename is a change, so its time is the one the service stored then
+    // (the list that renamed keeps the earlier one until it is asked again).
+    void compareReopened(qint64 id, const RowCells &shown, qint64 folder = kDriveRoot, bool changed = false)
+    {
+        auto page = openDrive(folder);
+        QVERIFY(page);
+        QTRY_VERIFY(page->explorer()->itemOf(id));
+        const RowCells again = cellsOf(rowOf(page->explorer(), id));
+        QCOMPARE(again.name, shown.name);
+        if (changed)
+            QCOMPARE(again.first,
+                formatDateTime(QDateTime::fromMSecsSinceEpoch(
+                    stored(id).value(QStringLiteral("operateDate")).toLongLong())));
+        else
+            QCOMPARE(again.first, shown.first);
+        QCOMPARE(again.second, shown.second);
+        QCOMPARE(again.third, shown.third);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_live.start());
+        QVERIFY(m_local.isValid());
+    }
+
+    void cleanup()
+    {
+        if (QWidget *popup = CWidgetManager::instance()->currentPopup())
+            popup->close();
+        QVERIFY(m_live.settle());
+    }
+
+    void newFolderShowsAndComesBack_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name"); // as the field keeps it
+        QTest::newRow("Chinese") << QStringLiteral("旅行攻略") << QStringLiteral("旅行攻略");
+        QTest::newRow("emoji") << QStringLiteral("相册📷") << QStringLiteral("相册📷");
+        QTest::newRow("200 characters, 100 kept")
+            << QString(200, QChar(0x76d8)) << QString(100, QChar(0x76d8));
+        QTest::newRow("markup, its signs refused") << QStringLiteral("<i>y</i>") << QStringLiteral("iyi");
+        QTest::newRow("leading byte-order mark")
+            << kByteOrderMark + QStringLiteral("票据") << kByteOrderMark + QStringLiteral("票据");
+    }
+
+    void newFolderShowsAndComesBack()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        auto page = openDrive();
+        QVERIFY(page);
+        orvtest::ShownTips tips;
+        QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("btnCreateFolder")), Qt::LeftButton);
+        auto *chooser = shownWindow<CCreateFileWidget>();
+        QVERIFY(chooser);
+        QTest::mouseClick(chooser->findChild<QWidget *>(QStringLiteral("folderWidget")), Qt::LeftButton);
+        auto *dialog = shownPopup<CNewFolderWidget>();
+        QVERIFY(dialog);
+        typeInto(dialog->findChild<CLineEdit *>(QStringLiteral("lineEdit")), typed);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnImport")), Qt::LeftButton);
+
+        qint64 id = 0;
+        QTRY_VERIFY((id = storedId(name)) != 0);
+        QCOMPARE(stored(id).value(QStringLiteral("atype")).toInt(), 0);
+        QTRY_VERIFY(page->explorer()->itemOf(id));
+        QTRY_VERIFY(tips.texts.contains(QStringLiteral("新建文件夹成功")));
+        const RowCells shown = cellsOf(rowOf(page->explorer(), id));
+        QCOMPARE(shown.name, name);
+        page.reset();
+        compareReopened(id, shown);
+    }
+
+    void renameShowsAndComesBack_data()
+    {
+        QTest::addColumn<int>("atype");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("folder, Chinese") << 0 << QStringLiteral("家庭账单") << QStringLiteral("家庭账单");
+        QTest::newRow("file keeps its suffix")
+            << 3 << QStringLiteral("月度开支🧾") << QStringLiteral("月度开支🧾.xlsx");
+        QTest::newRow("markup shown as typed")
+            << 0 << QStringLiteral("<b>x</b>") << QStringLiteral("<b>x</b>");
+        QTest::newRow("200 characters")
+            << 0 << QString(200, QLatin1Char('d')) << QString(200, QLatin1Char('d'));
+        QTest::newRow("leading byte-order mark")
+            << 0 << kByteOrderMark + QStringLiteral("收据") << kByteOrderMark + QStringLiteral("收据");
+    }
+
+    void renameShowsAndComesBack()
+    {
+        QFETCH(int, atype);
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const qint64 folder = putDocument(QStringLiteral("改名-") + tag, 0);
+        const qint64 id
+            = putDocument(QStringLiteral("旧名-") + tag + (atype == 0 ? "" : ".xlsx"), atype, folder);
+        auto page = openDrive(folder);
+        QVERIFY(page);
+        CMyDocExplorerWidget *list = page->explorer();
+        QTRY_VERIFY(list->itemOf(id));
+        QVERIFY(checkRow(list, id));
+        QVERIFY(pressOperation(list, QStringLiteral("重命名")));
+        auto *editor = rowOf(list, id)->findChild<CLineEdit *>(QStringLiteral("renameEditor"));
+        QTRY_VERIFY(editor->isVisible());
+        typeInto(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(cellsOf(rowOf(list, id)).name, name);
+        QTRY_COMPARE(stored(id).value(QStringLiteral("title")).toString(), name);
+        QVERIFY(m_live.settle());
+        const RowCells shown = cellsOf(rowOf(list, id));
+        QCOMPARE(shown.name, name);
+        QVERIFY(nameShownAsWritten(rowOf(list, id)));
+        page.reset();
+        compareReopened(id, shown, folder, true);
+    }
+
+    void moveLeavesTheFolderAndComesBackInTheTarget()
+    {
+        const qint64 target = putDocument(QStringLiteral("收纳盒"), 0);
+        const qint64 moved = putDocument(QStringLiteral("待整理的笔记.txt"), 6);
+        auto page = openDrive();
+        QVERIFY(page);
+        CMyDocExplorerWidget *list = page->explorer();
+        QTRY_VERIFY(list->itemOf(moved));
+        const RowCells before = cellsOf(rowOf(list, moved));
+        QVERIFY(checkRow(list, moved));
+        QVERIFY(pressOperation(list, QStringLiteral("移动")));
+        auto *dialog = shownPopup<CMoveFileWidget>();
+        QVERIFY(dialog);
+        auto *folders = dialog->findChild<QListWidget *>(QStringLiteral("listWidget1"));
+        QListWidgetItem *row = nullptr;
+        QTRY_VERIFY([&] {
+            for (int i = 0; i < folders->count(); ++i) {
+                if (folders->item(i)->data(explorerrole::Id).toLongLong() == target)
+                    row = folders->item(i);
+            }
+            return row != nullptr;
+        }());
+        QTest::mouseClick(folders->itemWidget(row), Qt::LeftButton);
+        QCOMPARE(dialog->assistant()->moveTarget(), target);
+        orvtest::ShownTips tips;
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnMove")), Qt::LeftButton);
+        QTRY_COMPARE(stored(moved).value(QStringLiteral("parentId")).toLongLong(), target);
+        QTRY_VERIFY(tips.texts.contains(QStringLiteral("移动成功")));
+        QTRY_VERIFY(!list->itemOf(moved));
+        page.reset();
+        compareReopened(moved, before, target);
+    }
+
+    void deleteGoesIntoTheDrivesRecycleBin()
+    {
+        const QString title = QStringLiteral("过期的报价单.pdf");
+        const qint64 id = putDocument(title, 5);
+        auto page = openDrive();
+        QVERIFY(page);
+        CMyDocExplorerWidget *list = page->explorer();
+        QTRY_VERIFY(list->itemOf(id));
+        QVERIFY(checkRow(list, id));
+        QVERIFY(pressOperation(list, QStringLiteral("删除")));
+        auto *confirm = shownPopup<CWarnWidget>();
+        QVERIFY(confirm);
+        QCOMPARE(confirm->findChild<QLabel *>(QStringLiteral("labelMessage"))->text(),
+            QStringLiteral("你所选文件(夹)将被删除，是否确认？"));
+        QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+        QTRY_VERIFY(!list->itemOf(id));
+        QCOMPARE(stored(id).value(QStringLiteral("deleteFlag")).toInt(), 1);
+
+        QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("recyclebinButton")), Qt::LeftButton);
+        auto *bin = shownPopup<CRecycleBinWidget>();
+        QVERIFY(bin);
+        CRecycleBinExplorerWidget *binList = bin->table()->explorer();
+        QTRY_VERIFY(binList->itemOf(id));
+        const RowCells binned = cellsOf(binList->ensureRow(binList->itemOf(id)));
+        QCOMPARE(binned.name, title);
+        QCOMPARE(binned.first, QStringLiteral("陈思远"));
+        bin->close();
+        page.reset();
+        page = openDrive();
+        QVERIFY(page);
+        QVERIFY(!page->explorer()->itemOf(id));
+    }
+
+    void uploadShowsAndComesBack_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("Chinese") << QStringLiteral("体检报告.txt");
+        QTest::newRow("emoji") << QStringLiteral("生日🎂.png");
+        QTest::newRow("200 characters") << QString(196, QLatin1Char('v')) + QStringLiteral(".txt");
+        QTest::newRow("markup") << QStringLiteral("<i>y<i>.txt");
+        QTest::newRow("leading byte-order mark") << kByteOrderMark + QStringLiteral("保单.txt");
+    }
+
+    void uploadShowsAndComesBack()
+    {
+        QFETCH(QString, fileName);
+        const QString dir = m_local.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+        QVERIFY(QDir().mkpath(dir));
+        QFile file(QDir(dir).filePath(fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(5000, 'y'));
+        file.close();
+        // Into a folder of its own, so that the upload is among its first rows.
+        const qint64 folder = putDocument(QStringLiteral("上传-") + QTest::currentDataTag(), 0);
+
+        auto page = openDrive(folder);
+        QVERIFY(page);
+        QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("btnUpFile")), Qt::LeftButton);
+        auto *dialog = shownPopup<CUploadFileWidget>();
+        QVERIFY(dialog);
+        orvtest::script(dir, {fileName});
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButton")), Qt::LeftButton);
+        QTRY_COMPARE(dialog->rowCount(), 1);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnImport")), Qt::LeftButton);
+        QTRY_COMPARE(dialog->rowAt(0)->state(), int(CUpLoadFileItem::Uploaded));
+
+        qint64 id = 0;
+        QTRY_VERIFY((id = storedId(fileName, folder)) != 0);
+        QTRY_VERIFY(page->explorer()->itemOf(id));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+        const RowCells shown = cellsOf(rowOf(page->explorer(), id));
+        QCOMPARE(shown.name, fileName);
+        QCOMPARE(shown.second, QStringLiteral("4.88KB")); // the drive's rows: time, then size
+        page.reset();
+        compareReopened(id, shown, folder);
+    }
+};
+
+ORV_TEST_CLASS(TestDriveForms, "net,form");
+#include "tst_driveforms.moc"

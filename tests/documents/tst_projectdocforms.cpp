@@ -1,0 +1,312 @@
+// What a person does with a project's folders and documents, through the
+// project tab's own buttons, dialogs and list against the real local
+// service: a new folder, a rename, a move, a delete into the recycle bin and
+// an upload each show in the list at once, and the tab opened again shows
+// them as the service stored them.
+#include "liveownerdocs.h"
+
+#include <core/formathelpers.h>
+#include <data/projects/cprojectmanager.h>
+#include <devservice/server/devstore.h>
+#include <documents/drive/cmoveassistantbase.h>
+#include <documents/drive/cmovefilewidget.h>
+#include <documents/drive/crecyclebinexplorerwidget.h>
+#include <documents/drive/crecyclebintablewidget.h>
+#include <documents/drive/crecyclebinwidget.h>
+#include <documents/explorerroles.h>
+#include <documents/ownerdocs/cownerdocexplorer.h>
+#include <documents/projectdocs/cprojectdocpage.h>
+#include <documents/upload/ccreatefilewidget.h>
+#include <documents/upload/cnewfolderwidget.h>
+#include <documents/upload/cuploadfilewidget.h>
+#include <support/live/liveservice.h>
+#include <support/selvanescript.h>
+#include <support/showntips.h>
+#include <support/testregistry.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/clineedit.h>
+#include <widgets/transfers/cuploadfileitem.h>
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace formtest;
+
+class TestProjectDocForms : public QObject
+{
+    Q_OBJECT
+    livetest::LiveService m_live;
+    LiveOwnerDocs m_docs {m_live};
+    QTemporaryDir m_local;
+
+    std::unique_ptr<COwnerDocPage> openTab() const { return m_docs.open(kLiveProject); }
+    qint64 putDocument(const QString &title, int atype, qint64 parentId = 0) const
+    {
+        return m_docs.put(kLiveProject, title, atype, parentId);
+    }
+    qint64 storedId(const QString &title) const { return m_docs.storedId(kLiveProject, title); }
+
+    // The tab opened again (in `folder`, below the top, when given) shows the
+    // document as `shown` did; a rename is a change, so its time is the one
+    // the service stored then (the list that renamed keeps the earlier one
+    // until it is asked again).
+    void compareReopened(qint64 id, const RowCells &shown, qint64 folder = 0, bool changed = false)
+    {
+        auto page = openTab();
+        QVERIFY(page);
+        if (folder != 0)
+            QVERIFY(LiveOwnerDocs::enterFolder(*page, folder));
+        QTRY_VERIFY(page->explorer()->itemOf(id));
+        const RowCells again = cellsOf(rowOf(page->explorer(), id));
+        QCOMPARE(again.name, shown.name);
+        QCOMPARE(again.first, kLiveUserName);
+        QCOMPARE(again.first, shown.first);
+        if (changed)
+            QCOMPARE(again.second,
+                formatDateTime(QDateTime::fromMSecsSinceEpoch(
+                    m_docs.stored(id).value(QStringLiteral("operateDate")).toLongLong())));
+        else
+            QCOMPARE(again.second, shown.second);
+        QCOMPARE(again.third, shown.third);
+    }
+
+    static void namesPeopleType()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name"); // as the field keeps it
+        QTest::newRow("Chinese") << QStringLiteral("季度资料") << QStringLiteral("季度资料");
+        QTest::newRow("emoji") << QStringLiteral("归档📁🎉") << QStringLiteral("归档📁🎉");
+        QTest::newRow("leading byte-order mark")
+            << kByteOrderMark + QStringLiteral("合同") << kByteOrderMark + QStringLiteral("合同");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_live.start());
+        QVERIFY(m_local.isValid());
+    }
+
+    void cleanup()
+    {
+        if (QWidget *popup = CWidgetManager::instance()->currentPopup())
+            popup->close();
+        QVERIFY(m_live.settle());
+    }
+
+    void newFolderShowsAtOnceAndComesBack_data()
+    {
+        namesPeopleType();
+        QTest::newRow("200 characters, 100 kept")
+            << QString(200, QChar(0x6863)) << QString(100, QChar(0x6863));
+        QTest::newRow("markup, its signs refused") << QStringLiteral("<b>x</b>") << QStringLiteral("bxb");
+    }
+
+    void newFolderShowsAtOnceAndComesBack()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        auto page = openTab();
+        QVERIFY(page);
+        orvtest::ShownTips tips;
+        QTest::mouseClick(page->toolButton(QStringLiteral("btnNew")), Qt::LeftButton);
+        auto *chooser = shownWindow<CCreateFileWidget>();
+        QVERIFY(chooser);
+        QTest::mouseClick(chooser->findChild<QWidget *>(QStringLiteral("folderWidget")), Qt::LeftButton);
+        auto *dialog = shownPopup<CNewFolderWidget>();
+        QVERIFY(dialog);
+        typeInto(dialog->findChild<CLineEdit *>(QStringLiteral("lineEdit")), typed);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnImport")), Qt::LeftButton);
+
+        qint64 id = 0;
+        QTRY_VERIFY((id = storedId(name)) != 0);
+        QCOMPARE(m_docs.stored(id).value(QStringLiteral("atype")).toInt(), 0);
+        // Shown without a refresh.
+        QTRY_VERIFY(page->explorer()->itemOf(id));
+        QTRY_VERIFY(tips.texts.contains(QStringLiteral("新建文件夹成功")));
+        const RowCells shown = cellsOf(rowOf(page->explorer(), id));
+        QCOMPARE(shown.name, name);
+        QCOMPARE(shown.third, QStringLiteral("-"));
+        page.reset();
+        compareReopened(id, shown);
+    }
+
+    void renameShowsAtOnceAndComesBack_data()
+    {
+        QTest::addColumn<int>("atype");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("folder, Chinese") << 0 << QStringLiteral("结题材料") << QStringLiteral("结题材料");
+        QTest::newRow("file keeps its suffix")
+            << 2 << QStringLiteral("读书笔记🎉") << QStringLiteral("读书笔记🎉.docx");
+        QTest::newRow("markup shown as typed")
+            << 0 << QStringLiteral("<b>x</b>") << QStringLiteral("<b>x</b>");
+        QTest::newRow("200 characters")
+            << 0 << QString(200, QLatin1Char('n')) << QString(200, QLatin1Char('n'));
+        QTest::newRow("leading byte-order mark")
+            << 0 << kByteOrderMark + QStringLiteral("总结") << kByteOrderMark + QStringLiteral("总结");
+    }
+
+    void renameShowsAtOnceAndComesBack()
+    {
+        QFETCH(int, atype);
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        const QString before
+            = QStringLiteral("改名前-%1").arg(QTest::currentDataTag()) + (atype == 0 ? "" : ".docx");
+        const qint64 id = putDocument(before, atype);
+        auto page = openTab();
+        QVERIFY(page);
+        COwnerDocExplorer *list = page->explorer();
+        QTRY_VERIFY(list->itemOf(id));
+        QVERIFY(checkRow(list, id));
+        QVERIFY(pressOperation(list, QStringLiteral("重命名")));
+        auto *editor = rowOf(list, id)->findChild<CLineEdit *>(QStringLiteral("renameEditor"));
+        QTRY_VERIFY(editor->isVisible());
+        typeInto(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(cellsOf(rowOf(list, id)).name, name);
+        QTRY_COMPARE(m_docs.stored(id).value(QStringLiteral("title")).toString(), name);
+        QVERIFY(m_live.settle());
+        const RowCells shown = cellsOf(rowOf(list, id));
+        QCOMPARE(shown.name, name);
+        QVERIFY(nameShownAsWritten(rowOf(list, id)));
+        page.reset();
+        compareReopened(id, shown, 0, true);
+    }
+
+    void moveLeavesTheFolderAndComesBackInTheTarget_data()
+    {
+        QTest::addColumn<int>("atype");
+        QTest::newRow("folder") << 0;
+        QTest::newRow("file") << 3;
+    }
+
+    void moveLeavesTheFolderAndComesBackInTheTarget()
+    {
+        QFETCH(int, atype);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const qint64 target = putDocument(QStringLiteral("移入此处-") + tag, 0);
+        const qint64 moved
+            = putDocument(QStringLiteral("待移动-") + tag + (atype == 0 ? "" : ".xlsx"), atype);
+        auto page = openTab();
+        QVERIFY(page);
+        COwnerDocExplorer *list = page->explorer();
+        QTRY_VERIFY(list->itemOf(moved));
+        const RowCells before = cellsOf(rowOf(list, moved));
+        QVERIFY(checkRow(list, moved));
+        QVERIFY(pressOperation(list, QStringLiteral("移动")));
+        auto *dialog = shownPopup<CMoveFileWidget>();
+        QVERIFY(dialog);
+        // The target among the folders offered, picked by a click.
+        auto *folders = dialog->findChild<QListWidget *>(QStringLiteral("listWidget1"));
+        QListWidgetItem *row = nullptr;
+        QTRY_VERIFY([&] {
+            for (int i = 0; i < folders->count(); ++i) {
+                if (folders->item(i)->data(explorerrole::Id).toLongLong() == target)
+                    row = folders->item(i);
+            }
+            return row != nullptr;
+        }());
+        QTest::mouseClick(folders->itemWidget(row), Qt::LeftButton);
+        QCOMPARE(dialog->assistant()->moveTarget(), target);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnMove")), Qt::LeftButton);
+
+        QTRY_COMPARE(m_docs.stored(moved).value(QStringLiteral("parentId")).toLongLong(), target);
+        QTRY_VERIFY(!list->itemOf(moved));
+        QVERIFY(list->itemOf(target));
+        QVERIFY(LiveOwnerDocs::enterFolder(*page, target));
+        QTRY_VERIFY(list->itemOf(moved));
+        const RowCells shown = cellsOf(rowOf(list, moved));
+        QCOMPARE(shown.name, before.name);
+        QCOMPARE(shown.third, before.third);
+        page.reset();
+        compareReopened(moved, shown, target);
+    }
+
+    void deleteGoesIntoTheProjectsRecycleBin()
+    {
+        const qint64 id = putDocument(QStringLiteral("待删除的会议纪要.docx"), 2);
+        auto page = openTab();
+        QVERIFY(page);
+        COwnerDocExplorer *list = page->explorer();
+        QTRY_VERIFY(list->itemOf(id));
+        QVERIFY(checkRow(list, id));
+        QVERIFY(pressOperation(list, QStringLiteral("删除")));
+        auto *confirm = shownPopup<CWarnWidget>();
+        QVERIFY(confirm);
+        QCOMPARE(confirm->findChild<QLabel *>(QStringLiteral("labelMessage"))->text(),
+            QStringLiteral("你所选文件(夹)将被删除，是否确认？"));
+        QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+        QTRY_VERIFY(!list->itemOf(id));
+        QCOMPARE(m_docs.stored(id).value(QStringLiteral("deleteFlag")).toInt(), 1);
+
+        // The project's bin lists it, deleted by the user.
+        QTest::mouseClick(page->toolButton(QStringLiteral("recyclebinButton")), Qt::LeftButton);
+        auto *bin = shownPopup<CRecycleBinWidget>();
+        QVERIFY(bin);
+        CRecycleBinExplorerWidget *binList = bin->table()->explorer();
+        QTRY_VERIFY(binList->itemOf(id));
+        const RowCells binned = cellsOf(binList->ensureRow(binList->itemOf(id)));
+        QCOMPARE(binned.name, QStringLiteral("待删除的会议纪要.docx"));
+        QCOMPARE(binned.first, kLiveUserName);
+        bin->close();
+        page.reset();
+        page = openTab();
+        QVERIFY(page);
+        QVERIFY(!page->explorer()->itemOf(id));
+    }
+
+    void uploadShowsAtOnceAndComesBack_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("Chinese") << QStringLiteral("项目计划书.txt");
+        QTest::newRow("emoji") << QStringLiteral("旅行🎉照片.png");
+        QTest::newRow("200 characters") << QString(196, QLatin1Char('u')) + QStringLiteral(".txt");
+        QTest::newRow("markup") << QStringLiteral("<b>x<b>.txt");
+        QTest::newRow("leading byte-order mark") << kByteOrderMark + QStringLiteral("清单.txt");
+    }
+
+    void uploadShowsAtOnceAndComesBack()
+    {
+        QFETCH(QString, fileName);
+        const QString folder
+            = m_local.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(QDir(folder).filePath(fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray bytes(3000, 'x');
+        file.write(bytes);
+        file.close();
+
+        auto page = openTab();
+        QVERIFY(page);
+        QTest::mouseClick(page->toolButton(QStringLiteral("btnUpload")), Qt::LeftButton);
+        auto *dialog = shownPopup<CUploadFileWidget>();
+        QVERIFY(dialog);
+        orvtest::script(folder, {fileName});
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButton")), Qt::LeftButton);
+        QTRY_COMPARE(dialog->rowCount(), 1);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnImport")), Qt::LeftButton);
+        QTRY_COMPARE(dialog->rowAt(0)->state(), int(CUpLoadFileItem::Uploaded));
+
+        qint64 id = 0;
+        QTRY_VERIFY((id = storedId(fileName)) != 0);
+        QTRY_VERIFY(page->explorer()->itemOf(id));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+        const RowCells shown = cellsOf(rowOf(page->explorer(), id));
+        QCOMPARE(shown.name, fileName);
+        QCOMPARE(shown.third, QStringLiteral("2.93KB"));
+        page.reset();
+        compareReopened(id, shown);
+    }
+};
+
+ORV_TEST_CLASS(TestProjectDocForms, "net,form");
+#include "tst_projectdocforms.moc"
