@@ -7,8 +7,11 @@
 #include <im/module/service/user_service.h>
 #include <im/module/session/recent_session_manager.h>
 #include <im/module/session/session_manager.h>
+#include <platform/sdk/wrapper/dvzclient.h>
+#include <platform/sdk/wrapper/dvztalk.h>
 #include <support/testregistry.h>
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <limits>
@@ -39,6 +42,9 @@ private slots:
     void recentSessionListTakesTeamNames();
     void recentListCalls_data();
     void recentListCalls();
+    void aChatWhoseLastMessageIsAStickerKeepsItsPlace_data();
+    void aChatWhoseLastMessageIsAStickerKeepsItsPlace();
+    void aStickerChatIsListedAgainAfterTheNextLogin();
     void sessionIds_data();
     void sessionIds();
     void sessionChanges_data();
@@ -180,6 +186,83 @@ void TestHostRecords::recentListCalls()
     QCOMPARE(called, calls);
     QTEST(int(persons), "persons");
     QTEST(int(teams), "teams");
+}
+
+void TestHostRecords::aChatWhoseLastMessageIsAStickerKeepsItsPlace_data()
+{
+    QTest::addColumn<QString>("attach");
+    QTest::addColumn<QString>("summary"); // empty: the session is not a chat's
+    QTest::newRow("sticker") << R"({"type":3,"data":{"catalog":"ajmd","chartlet":"ajmd001"}})"
+                             << QStringLiteral("[贴图]");
+    QTest::newRow("finger-guessing") << R"({"type":1,"data":{"value":2}})" << QStringLiteral("[猜拳]");
+    QTest::newRow("burn after reading")
+        << R"({"type":2,"data":{"url":"https://nos.example/burn"}})" << QStringLiteral("[阅后即焚]");
+    QTest::newRow("whiteboard started")
+        << R"({"type":4,"data":{"flag":0}})" << QStringLiteral("我已发起了[白板演示]");
+    QTest::newRow("data for the client") << R"({"type":3,"msg":{"unreadNum":2}})" << QString();
+    QTest::newRow("another kind") << R"({"type":7,"data":{}})" << QString();
+    QTest::newRow("no attachment") << QString() << QString();
+}
+
+// Such a chat is listed at login (the list path) and moves with its message
+// (the change path); custom messages that only carry data stay out.
+void TestHostRecords::aChatWhoseLastMessageIsAStickerKeepsItsPlace()
+{
+    QFETCH(QString, attach);
+    QFETCH(QString, summary);
+    ImServiceFixture im(seedWithProjectTeam());
+    std::vector<RecentSessionRecord> listed;
+    std::vector<RecentSessionRecord> changed;
+    dvz_ui::HostCallbacks::Get().recentList
+        = [&](const RecentSessionRecordList &persons, const RecentSessionRecordList &) {
+              listed.assign(persons.begin(), persons.end());
+          };
+    dvz_ui::HostCallbacks::Get().sessionChange
+        = [&](const RecentSessionRecord &record) { changed.push_back(record); };
+    dvz::SessionDataList list;
+    list.sessions.push_back(sessionOf(0, "1003", 0, 6));
+    dvz::SessionData custom = sessionOf(0, "1002", 100, 6);
+    custom.msg_attach = attach.toStdString();
+    list.sessions.push_back(custom);
+    dvz_ui::RecentSessionManager::OnQueryRecentSessionsCallback(list);
+    dvz_ui::RecentSessionManager::OnSessionChangeCallback(200, custom, 0);
+    QCOMPARE(listed.size(), size_t(summary.isEmpty() ? 1 : 2));
+    QCOMPARE(changed.size(), size_t(summary.isEmpty() ? 0 : 1));
+    if (summary.isEmpty())
+        return;
+    QCOMPARE(listed.back().id, qint64(1002));
+    QCOMPARE(QString::fromStdString(listed.back().summary), summary);
+    QCOMPARE(QString::fromStdString(changed.front().summary), summary);
+}
+
+// The whole trip: a sticker sent, the client ended, the account's message
+// log read again at the next login; the recent chats still hold the chat.
+void TestHostRecords::aStickerChatIsListedAgainAfterTheNextLogin()
+{
+    QTemporaryDir log;
+    const auto listedAtLogin = [&log](bool sendSticker) {
+        ImServiceFixture im(seedWithProjectTeam(), false);
+        dvz::Test::SetDataRoot(log.path().toStdString());
+        std::vector<qint64> listed;
+        dvz_ui::HostCallbacks::Get().recentList
+            = [&listed](const RecentSessionRecordList &persons, const RecentSessionRecordList &) {
+                  listed.clear();
+                  for (const RecentSessionRecord &person : persons)
+                      listed.push_back(person.id);
+              };
+        dvz_comp::LoginCallback::DoLogin("1001", "secret");
+        im.settle();
+        if (sendSticker) {
+            dvz::IMMessage sticker = dvz::CreateTextMessage("1003", 0, dvz::Tool::GetUuid(), "贴图", {}, 0);
+            sticker.type = dvz::kDVZMsgTypeCustom;
+            sticker.attach = R"({"type":3,"data":{"catalog":"ajmd","chartlet":"ajmd001"}})";
+            dvz::Talk::SendMsg(sticker.ToJsonString());
+            im.settle();
+        }
+        return listed;
+    };
+    QCOMPARE(listedAtLogin(true), std::vector<qint64>());
+    QCOMPARE(listedAtLogin(false), std::vector<qint64> {1003});
 }
 
 void TestHostRecords::sessionIds_data()

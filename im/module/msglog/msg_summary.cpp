@@ -180,6 +180,15 @@ void GetNotifyMsg(const std::string &attach, const std::string &senderAccount, c
     text = result.toStdU16String();
 }
 
+bool IsChatCustomMsg(const std::string &attach)
+{
+    QJsonObject json;
+    if (!ParseObject(attach, &json) || !json.value(QStringLiteral("data")).isObject())
+        return false;
+    const int type = json.value(QStringLiteral("type")).toInt();
+    return type >= 1 && type <= 4;
+}
+
 std::u16string GetCustomMsgText(const std::string &attach)
 {
     QString text = QStringLiteral("[自定义消息]");

@@ -24,6 +24,10 @@ std::u16string GetMsgSummaryText(int msgType, const std::string &body, const std
 void GetNotifyMsg(const std::string &attach, const std::string &senderAccount,
     const std::string &recipientAccount, std::u16string &text, const std::string &sessionId);
 std::u16string GetCustomMsgText(const std::string &attach);
+// A custom message the chat shows as one of its own (finger-guessing 1,
+// burn-after-reading 2, sticker 3, whiteboard 4, each with its "data"), not
+// one that only carries data for the client.
+bool IsChatCustomMsg(const std::string &attach);
 bool IsNetCallMsg(const std::string &attach);
 
 } // namespace dvz_comp

@@ -67,10 +67,14 @@ namespace {
         return custom.toString().toStdString();
     }
 
+    // A custom message that only carries data for the client is no chat
+    // message. One the chat shows (a sticker, a finger-guessing, ...) is: a
+    // conversation whose last message it is keeps its place in the list, or
+    // it would be gone from the recent chats at the next login.
     bool Skipped(const dvz::SessionData &session)
     {
         return session.msg_status == dvz::kDVZMsgLogStatusDeleted
-            || session.msg_type == dvz::kDVZMsgTypeCustom;
+            || (session.msg_type == dvz::kDVZMsgTypeCustom && !dvz_comp::IsChatCustomMsg(session.msg_attach));
     }
 } // namespace
 

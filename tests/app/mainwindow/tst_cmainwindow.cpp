@@ -13,8 +13,14 @@
 #include <app/mainwindow/guide/cguidewidget.h>
 #include <core/cconfigmanager.h>
 #include <core/cuserdata.h>
+#include <core/cwebservice.h>
+#include <core/methodtype.h>
+#include <data/datarequest.h>
 #include <data/im/cmessagemanager.h>
+#include <support/showntips.h>
 #include <support/testregistry.h>
+#include <widgets/ctools.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QLabel>
 #include <QListWidget>
@@ -100,6 +106,8 @@ private slots:
     void unreadMessagesMarkTheirEntries();
     void firstUserInformationStartsTheImLoginOnce();
     void imLoginTimerStartsTheLoginToo();
+    void serviceErrorsShowAsTips_data();
+    void serviceErrorsShowAsTips();
 
     void screenshotsOfEveryNavigationEntry();
 
@@ -458,6 +466,61 @@ void TestMainWindow::imLoginTimerStartsTheLoginToo()
     QVERIFY(m_window);
     QTRY_COMPARE(m_im.count(QStringLiteral("login")), 1);
     QCOMPARE(m_im.calls.first(), QStringLiteral("login %1 %2").arg(mwtest::kUserId).arg(mwtest::kUserName));
+}
+
+void TestMainWindow::serviceErrorsShowAsTips_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("tip"); // empty: no tip
+    QTest::addColumn<bool>("modal");
+    QTest::newRow("login") << int(MethodType_Login) << QStringLiteral("账号或密码错误")
+                           << QStringLiteral("账号或密码错误") << true;
+    QTest::newRow("registration") << int(MethodType_Register) << QStringLiteral("该手机号已注册")
+                                  << QStringLiteral("该手机号已注册") << true;
+    QTest::newRow("password change") << int(MethodType_ModifyPassword) << QStringLiteral("原密码错误")
+                                     << QStringLiteral("原密码错误") << true;
+    QTest::newRow("another request") << int(MethodType_CreateProject)
+                                     << QStringLiteral("项目名称不能超过60个字")
+                                     << QStringLiteral("项目名称不能超过60个字") << false;
+    QTest::newRow("a contact that exists")
+        << int(MethodType_CreateProject) << QStringLiteral("该联系人已存在") << QString() << false;
+    QTest::newRow("deleting another's shared file")
+        << int(MethodType_DeleteProjectDoc) << QStringLiteral("您没有权限删除")
+        << QStringLiteral("您不能删除文件夹中他人的共享文件！") << false;
+    QTest::newRow("deleting, another refusal")
+        << int(MethodType_DeleteProjectDoc) << QStringLiteral("文件不存在") << QStringLiteral("文件不存在")
+        << false;
+    QTest::newRow("no right, another request")
+        << int(MethodType_CreateProject) << QStringLiteral("您没有权限") << QStringLiteral("您没有权限")
+        << false;
+}
+
+// A refusal of the service reaches the user as a tip over the main window,
+// in the words the request kind calls for.
+void TestMainWindow::serviceErrorsShowAsTips()
+{
+    QFETCH(int, type);
+    QFETCH(QString, message);
+    QFETCH(QString, tip);
+    QFETCH(bool, modal);
+    m_window = shownWindow();
+    QVERIFY(m_window);
+    const QString path = QStringLiteral("/refused");
+    m_server.route("POST", path, orvtest::Answer::envelope(500, QVariant(), message));
+    orvtest::ShownTips shown;
+    QSignalSpy reported(CWebService::instance(), &CWebService::signal_network_errormsg);
+    datarequest::post(type, 0, m_server.url(path).toString(), datarequest::tokenHeaders());
+    QVERIFY(reported.wait());
+    QCoreApplication::processEvents();
+    if (tip.isEmpty()) {
+        QCOMPARE(shown.texts, QStringList());
+        return;
+    }
+    QCOMPARE(shown.texts, QStringList {tip});
+    CTipPopWidget *popup = CTools::currentTip();
+    QVERIFY(popup);
+    QCOMPARE(popup->isModal(), modal);
 }
 
 void TestMainWindow::screenshotsOfEveryNavigationEntry()

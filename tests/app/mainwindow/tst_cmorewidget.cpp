@@ -12,8 +12,8 @@
 #include <core/cconfigdb.h>
 #include <core/cuserdata.h>
 #include <core/cwebservice.h>
+#include <support/live/formsteps.h>
 #include <support/testregistry.h>
-#include <support/typing.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/ctippopwidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
@@ -339,7 +339,7 @@ void TestMoreWidget::returnInAFieldCommitsIt()
     QFETCH(QString, sent);
     auto *edit = child<QLineEdit>(field.toLatin1().constData());
     edit->clear();
-    orvtest::typeText(edit, text);
+    formsteps::typeText(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
     const auto requests = waitFor(kUpdate, 1);
     QCOMPARE(requests.size(), 1);
@@ -360,7 +360,7 @@ void TestMoreWidget::leavingThePageKeepsWhatWasTyped()
     QFETCH(bool, backButton);
     auto *name = child<QLineEdit>("lineEdit_name");
     name->clear();
-    orvtest::typeText(name, QStringLiteral("晓晓🙂"));
+    formsteps::typeText(name, QStringLiteral("晓晓🙂"));
     if (backButton) {
         child<QPushButton>("pushButton_2")->click();
     } else {
@@ -379,13 +379,13 @@ void TestMoreWidget::aRefusedFieldKeepsThePageOpenOnTheBackButton()
 {
     auto *landline = child<QLineEdit>("lineEditTele");
     landline->clear();
-    orvtest::typeText(landline, QStringLiteral("12345"));
+    formsteps::typeText(landline, QStringLiteral("12345"));
     child<QPushButton>("pushButton_2")->click();
     QCOMPARE(tipText(), QStringLiteral("请输入正确的手机号！"));
     QVERIFY(m_page);
     QCOMPARE(landline->text(), QStringLiteral("12345"));
     landline->clear();
-    orvtest::typeText(landline, QStringLiteral("02166667777"));
+    formsteps::typeText(landline, QStringLiteral("02166667777"));
     child<QPushButton>("pushButton_2")->click();
     QTRY_VERIFY(!m_page);
     const auto requests = waitFor(kUpdate, 1);
@@ -409,7 +409,7 @@ void TestMoreWidget::leavingUnchangedSendsNothingWhenNoSexIsPicked()
     m_page = CMoreWidget::instance();
     auto *occupation = child<QLineEdit>("lineEditPosition");
     occupation->clear();
-    orvtest::typeText(occupation, QStringLiteral("总监"));
+    formsteps::typeText(occupation, QStringLiteral("总监"));
     CMoreWidget::closePage();
     const auto requests = waitFor(kUpdate, 1);
     QCOMPARE(requests.size(), 1);
