@@ -79,6 +79,8 @@ private slots:
     void nameCardsAndFriends();
     void eachLoginPushesTheWholeFriendList();
     void mediaDownloadCopiesSeededFile();
+    void downloadFindsALocalServiceFileOnAnyPort_data();
+    void downloadFindsALocalServiceFileOnAnyPort();
     void receivedMediaStaysInTheSdksOwnFolders_data();
     void receivedMediaStaysInTheSdksOwnFolders();
     void audioPlaysForItsDurationAndCaptureWritesFile();
@@ -755,6 +757,50 @@ void TestDvzSdk::mediaDownloadCopiesSeededFile()
     dvz::NOS::DownloadResource("http://files/p1", [&](int c, const std::string &) { code = c; });
     QVERIFY(m_sdk->settle());
     QCOMPARE(code, 404);
+}
+
+// The message log keeps a seeded message as it was first received, with the
+// address of the local service of that run; the service has another port at
+// the next run. An address of this machine names the seeded file on any port;
+// another host or another path is no such file.
+void TestDvzSdk::downloadFindsALocalServiceFileOnAnyPort_data()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<int>("code");
+    QTest::newRow("as seeded") << "http://127.0.0.1:40001/nos/seed-chat-56" << 200;
+    QTest::newRow("an earlier run's port") << "http://127.0.0.1:38211/nos/seed-chat-56" << 200;
+    QTest::newRow("localhost without a port") << "http://localhost/nos/seed-chat-56" << 404;
+    QTest::newRow("another path") << "http://127.0.0.1:38211/nos/seed-chat-57" << 404;
+    QTest::newRow("another host") << "http://files.example:40001/nos/seed-chat-56" << 404;
+    QTest::newRow("another scheme") << "https://127.0.0.1:40001/nos/seed-chat-56" << 404;
+}
+
+void TestDvzSdk::downloadFindsALocalServiceFileOnAnyPort()
+{
+    QFETCH(QString, asked);
+    QFETCH(int, code);
+    QTemporaryDir files;
+    const QString source = files.filePath("burn.png");
+    QFile f(source);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("burn bytes");
+    f.close();
+    dvz::Test::Seed({{"files",
+        QJsonArray {QJsonObject {{"url", "http://127.0.0.1:40001/nos/seed-chat-56"}, {"path", source}}}}});
+    login(*m_sdk, "1001");
+    int got = 0;
+    std::string path;
+    dvz::NOS::DownloadResource(asked.toStdString(), [&](int c, const std::string &p) {
+        got = c;
+        path = p;
+    });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(got, code);
+    if (code == 200) {
+        QFile copy(QString::fromStdString(path));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("burn bytes"));
+    }
 }
 
 // A received message names places chosen by its sender: a local path, and
