@@ -8,6 +8,7 @@
 #include <data/documents/cofficehelper.h>
 #include <platform/os/singleinstance.h>
 #include <widgets/ctools.h>
+#include <widgets/desktopopen.h>
 #include <widgets/dialogs/cofficetipwidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
@@ -127,6 +128,7 @@ void installOfficeDialogs()
         tip->setTipMode(notEditable, tooLarge);
         tip->setUrl(page.toString(QUrl::FullyEncoded));
     };
+    dialogs.openPage = [](const QUrl &page) { return desktopopen::open(page); };
     COfficeHelper::setUiFunctions(dialogs);
 }
 
