@@ -1,5 +1,7 @@
 #include "qtclient.h"
 
+#include "appentry.h"
+
 #include <app/logcategories.h>
 #include <app/login/cloginwidget.h>
 #include <core/cconfigmanager.h>
@@ -186,6 +188,7 @@ int runQtClient()
         CQtClientSession session;
         reportFirstExpose(session.loginWindow());
         result = QApplication::exec();
+        boundEndOfRun();
     }
     // The windows are gone: end the managers and quit their threads, the
     // last made first, while Qt's own objects still stand.
