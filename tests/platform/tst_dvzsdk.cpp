@@ -79,6 +79,8 @@ private slots:
     void nameCardsAndFriends();
     void eachLoginPushesTheWholeFriendList();
     void mediaDownloadCopiesSeededFile();
+    void answeredApplicationComesNotAgain_data();
+    void answeredApplicationComesNotAgain();
     void downloadFindsALocalServiceFileOnAnyPort_data();
     void downloadFindsALocalServiceFileOnAnyPort();
     void receivedMediaStaysInTheSdksOwnFolders_data();
@@ -757,6 +759,62 @@ void TestDvzSdk::mediaDownloadCopiesSeededFile()
     dvz::NOS::DownloadResource("http://files/p1", [&](int c, const std::string &) { code = c; });
     QVERIFY(m_sdk->settle());
     QCOMPARE(code, 404);
+}
+
+// A seeded peer applies to join a team of the account after each login until
+// the account answers: an application passed or refused in one session does
+// not come again at the next start, and a passed applicant stays a member;
+// one left unanswered comes again.
+void TestDvzSdk::answeredApplicationComesNotAgain_data()
+{
+    QTest::addColumn<QString>("answer"); // "pass", "reject" or "" (none)
+    QTest::addColumn<bool>("member");
+    QTest::newRow("passed") << "pass" << true;
+    QTest::newRow("refused") << "reject" << false;
+    QTest::newRow("left unanswered") << "" << false;
+}
+
+void TestDvzSdk::answeredApplicationComesNotAgain()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, member);
+    QJsonObject seed = DvzSdkFixture::sampleSeed();
+    seed.insert("peers", QJsonArray {QJsonObject {{"accid", "1003"}, {"applies_to", "9100"}}});
+    QJsonArray teams = seed.value("teams").toArray();
+    teams.append(QJsonObject {
+        {"tid", "9100"}, {"name", "总经办"}, {"owner", "1001"}, {"members", QJsonArray {"1001"}}});
+    seed.insert("teams", teams);
+    QStringList applications;
+    const auto start = [&] {
+        dvz::Test::Reset(false);
+        dvz::Test::Seed(seed);
+        applications.clear();
+        dvz::SystemMsg::RegSysmsgCb([&applications](const dvz::SysMessage &msg) {
+            if (msg.type == 0)
+                applications << QString::fromStdString(msg.receiver_accid + "/" + msg.sender_accid);
+        });
+        login(*m_sdk, "1001");
+        QVERIFY(m_sdk->settle());
+    };
+    start();
+    QCOMPARE(applications, QStringList {"9100/1003"});
+    if (answer == QLatin1String("pass"))
+        dvz::Team::PassJoinApplyAsync("9100", "1003", [](const dvz::TeamEvent &) {});
+    else if (answer == QLatin1String("reject"))
+        dvz::Team::RejectJoinApplyAsync("9100", "1003", "", [](const dvz::TeamEvent &) {});
+    QVERIFY(m_sdk->settle());
+
+    // The next start: the seed again, the account's log kept.
+    start();
+    QCOMPARE(applications, answer.isEmpty() ? QStringList {"9100/1003"} : QStringList());
+    QStringList members;
+    dvz::Team::QueryTeamMembersAsync(
+        "9100", false, [&members](const std::string &, int, const std::list<dvz::TeamMemberProperty> &list) {
+            for (const dvz::TeamMemberProperty &m : list)
+                members << QString::fromStdString(m.accid);
+        });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(members.contains(QStringLiteral("1003")), member);
 }
 
 // The message log keeps a seeded message as it was first received, with the
