@@ -18,9 +18,10 @@
 namespace {
 
 // The window a person opens `window` from: the modal dialog they work in,
-// else the active window, when it is a window of its own above the main
-// window (a dialog, a chat). Menus, drop-downs and tool windows go away as
-// the dialog opens and are no window to stay above.
+// else the active window, when it is a dialog window of its own above the
+// main window (a dialog, a chat). Menus, drop-downs and tool windows (plain
+// windows, tools and pop-ups) go away as the dialog opens and are no window
+// to stay above.
 QWidget *openerWindow(const QWidget *window, const QWidget *mainWindow, const QWidget *shade)
 {
     QWidget *opener = QApplication::activeModalWidget();
@@ -29,9 +30,8 @@ QWidget *openerWindow(const QWidget *window, const QWidget *mainWindow, const QW
     if (!opener)
         return nullptr;
     opener = opener->window();
-    const Qt::WindowType type = opener->windowType();
     if (opener == window || opener == mainWindow || opener == shade || !opener->isVisible()
-        || opener->isMinimized() || (type != Qt::Window && type != Qt::Dialog))
+        || opener->isMinimized() || opener->windowType() != Qt::Dialog)
         return nullptr;
     return opener;
 }

@@ -46,6 +46,7 @@ private slots:
     void dialogThatFinishesAndClosesCountsOnce();
     void dialogFromDialogStandsAboveIt_data();
     void dialogFromDialogStandsAboveIt();
+    void dialogFromMainWindowStaysOverTheShade_data();
     void dialogFromMainWindowStaysOverTheShade();
     void pageWindowIsShadedWithTheMainWindow_data();
     void pageWindowIsShadedWithTheMainWindow();
@@ -493,13 +494,31 @@ void TestWidgetManager::dialogFromDialogStandsAboveIt()
     QCOMPARE(manager->shadeUsers(), 2);
 }
 
-// Opened from the main window, a dialog stays inside the shade as before.
+// Opened from the main window, or from a menu of its own window that goes
+// away as the dialog opens (a project's settings menu), a dialog stays
+// inside the shade as before.
+void TestWidgetManager::dialogFromMainWindowStaysOverTheShade_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("the main window") << false;
+    QTest::newRow("a menu window") << true;
+}
+
 void TestWidgetManager::dialogFromMainWindowStaysOverTheShade()
 {
+    QFETCH(bool, fromMenu);
     translucency::overrideForTesting(false);
     QWidget *main = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
     main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main));
+    QWidget menu;
+    menu.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    menu.resize(194, 250);
+    if (fromMenu) {
+        menu.show();
+        menu.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+    }
     QWidget *dialog = ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
     translucency::overrideForTesting(std::nullopt);
     QVERIFY(!dialog->isWindow());
