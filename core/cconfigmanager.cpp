@@ -10,9 +10,10 @@
 #include <QFileInfo>
 #include <QHash>
 
-// Deployments supply their own address with -DORV_AGREEMENT_PAGE_URL=...
+// A deployment whose agreement page lives elsewhere names it with
+// -DORV_AGREEMENT_PAGE_URL=...; otherwise it is the page under web_url.
 #ifndef ORV_AGREEMENT_PAGE_URL
-#define ORV_AGREEMENT_PAGE_URL "http://127.0.0.1/document.html"
+#define ORV_AGREEMENT_PAGE_URL ""
 #endif
 
 QString g_webUrl;
@@ -100,6 +101,8 @@ void CConfigManager::loadConfig(const QString &iniFilePath, CConfigDB *preferenc
         *page.value = g_webUrl + QLatin1String(page.literal);
 
     g_agreementPageUrl = QStringLiteral(ORV_AGREEMENT_PAGE_URL);
+    if (g_agreementPageUrl.isEmpty())
+        g_agreementPageUrl = g_webUrl + QLatin1String("/document.html");
 }
 
 QString CConfigManager::urlForType(int type)

@@ -6,9 +6,9 @@
 #include <webwidgets/iwebengine.h>
 #include <webwidgets/logcategories.h>
 #include <webwidgets/webengineloader.h>
+#include <widgets/desktopopen.h>
 
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -273,7 +273,7 @@ void CTextEditor::onOpenUrl(const QUrl &url)
         qCWarning(lcWebWidgets) << "CTextEditor: not opening a link of scheme" << url.scheme();
         return;
     }
-    QDesktopServices::openUrl(url);
+    desktopopen::open(url);
     emit signal_urlOpened(url);
 }
 

@@ -18,9 +18,10 @@
 namespace {
 
 // The window a person opens `window` from: the modal dialog they work in,
-// else the active window, when it is a window of its own above the main
-// window (a dialog, a chat). Menus, drop-downs and tool windows go away as
-// the dialog opens and are no window to stay above.
+// else the active window, when it is a dialog window of its own above the
+// main window (a dialog, a chat). Menus, drop-downs and tool windows (plain
+// windows, tools and pop-ups) go away as the dialog opens and are no window
+// to stay above.
 QWidget *openerWindow(const QWidget *window, const QWidget *mainWindow, const QWidget *shade)
 {
     QWidget *opener = QApplication::activeModalWidget();
@@ -29,9 +30,8 @@ QWidget *openerWindow(const QWidget *window, const QWidget *mainWindow, const QW
     if (!opener)
         return nullptr;
     opener = opener->window();
-    const Qt::WindowType type = opener->windowType();
     if (opener == window || opener == mainWindow || opener == shade || !opener->isVisible()
-        || opener->isMinimized() || (type != Qt::Window && type != Qt::Dialog))
+        || opener->isMinimized() || opener->windowType() != Qt::Dialog)
         return nullptr;
     return opener;
 }
@@ -76,7 +76,37 @@ QWidget *CWidgetManager::showShade(bool needShade, QWidget *parent)
     m_shade->show();
     m_shade->installEventFilter(this);
     m_shade->setWindowTitle(windowtitles::productName());
+    if (!m_shade->isWindow())
+        shadePageWindow(true);
     return m_shade;
+}
+
+void CWidgetManager::setPageWindow(QWidget *window)
+{
+    if (m_pageWindow == window)
+        return;
+    shadePageWindow(false);
+    m_pageWindow = window;
+    if (m_shade && !m_shade->isWindow())
+        shadePageWindow(true);
+}
+
+void CWidgetManager::shadePageWindow(bool shaded)
+{
+    if (!shaded) {
+        if (m_pageShade) {
+            m_pageShade->hide();
+            m_pageShade->deleteLater();
+        }
+        m_pageShade = nullptr;
+        return;
+    }
+    if (m_pageShade || !m_pageWindow || !m_pageWindow->isVisible())
+        return;
+    m_pageShade = new CShadeWidget(m_pageWindow);
+    m_pageShade->cover(m_pageWindow);
+    m_pageShade->show();
+    m_pageShade->installEventFilter(this);
 }
 
 QWidget *CWidgetManager::shadeWidget() const
@@ -159,6 +189,7 @@ void CWidgetManager::dismissShade(bool popupVisible)
         m_shade->close();
         m_shade = nullptr;
     }
+    shadePageWindow(false);
 }
 
 void CWidgetManager::closeShade()
@@ -170,6 +201,7 @@ void CWidgetManager::closeShade()
     m_shade = nullptr;
     shade->hide();
     delete shade;
+    shadePageWindow(false);
 }
 
 bool CWidgetManager::isPopupActive() const
@@ -207,12 +239,14 @@ void CWidgetManager::removeShade()
     m_currentPopup = nullptr;
     shade->hide();
     shade->deleteLater();
+    shadePageWindow(false);
 }
 
 bool CWidgetManager::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        if (m_shade && watched == m_shade) {
+        // The page window's shade is a part of the shade.
+        if (m_shade && (watched == m_shade || (m_pageShade && watched == m_pageShade))) {
             m_shadeUsers = 0;
             removeShade();
             emit signal_closebypressshade();

@@ -65,6 +65,12 @@ public:
     // Close handling and is deleted when it accepts a close.
     void setSelfManaged(QWidget *window);
 
+    // The window that stands over the main window as a part of its shown
+    // page (the chat of the project or contacts page), or null. Where the
+    // shade is drawn inside the main window it cannot cover another window,
+    // so that window gets a shade of its own while the main window's is up.
+    void setPageWindow(QWidget *window);
+
 signals:
     void signal_closebypressshade();
 
@@ -77,6 +83,8 @@ private slots:
 private:
     CWidgetManager();
     void removeShade();
+    // Lays the page window's shade, or takes it away.
+    void shadePageWindow(bool shaded);
     bool isSelfManaged(QObject *object) const;
     // A watched window's Close, or a dialog's end by Escape or accept():
     // one shade user less, the window hidden and deleted, once per window.
@@ -85,6 +93,8 @@ private:
     QPointer<QWidget> m_mainWindow;
     QPointer<QWidget> m_currentPopup;
     QPointer<CShadeWidget> m_shade;
+    QPointer<QWidget> m_pageWindow;
+    QPointer<CShadeWidget> m_pageShade;
     int m_shadeUsers = 0;
     QHash<QString, Factory> m_factories;
     QSet<QObject *> m_selfManaged;

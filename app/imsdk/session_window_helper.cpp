@@ -8,6 +8,7 @@
 #include <platform/kitbase/threadmanager.h>
 #include <platform/sdk/wrapper/dvztalk.h>
 #include <platform/ui/window.h>
+#include <widgets/cwidgetmanager.h>
 
 #include <QDebug>
 #include <QPointer>
@@ -103,6 +104,8 @@ void CSessionWindowHelper::ShowSessionWindow(bool show)
             b.widget->hide();
     }
     box->ShowBox(show);
+    // Shown, it stands for a part of the page: a dialog's shade dims it too.
+    CWidgetManager::instance()->setPageWindow(show ? box->GetWidget() : nullptr);
     qCDebug(lcImSdk).noquote() << QString::asprintf(
         "CSessionWindowHelper::ShowSessionWindow --- %llx %d\n", qulonglong(quintptr(box)), show ? 1 : 0);
 }

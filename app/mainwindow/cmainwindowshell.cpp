@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
@@ -161,7 +162,10 @@ void CMainWindow::askQuitWithoutTray()
     tip->setMessage(QStringLiteral("当前桌面没有系统托盘，窗口隐藏后将无法找回。是否退出程序？"));
     tip->setButtonText(QStringLiteral("最小化"), QStringLiteral("退出"));
     connect(tip, &CTipWidget::signal_okclicked, this, &CMainWindow::onBtnQuitSelected);
-    connect(tip, &CTipWidget::signal_cancelclicked, this, &CMainWindow::onBtnMinClicked);
+    // Only the 最小化 button minimises: the question's × (and Escape) sends
+    // the same cancel, and means "neither" here.
+    if (auto *minimise = tip->findChild<QPushButton *>(QStringLiteral("btnCancel")))
+        connect(minimise, &QPushButton::clicked, this, &CMainWindow::onBtnMinClicked);
 }
 
 void CMainWindow::onBtnMinClicked()

@@ -10,6 +10,7 @@
 #include <platform/kitbase/logger.h>
 #include <platform/os/appfolders.h>
 #include <platform/os/crashhandler.h>
+#include <platform/os/endwatchdog.h>
 #include <platform/os/singleinstance.h>
 
 #include <QDir>
@@ -19,6 +20,19 @@
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+
+namespace {
+// The steps after the Qt loop take well under a second.
+constexpr int kEndOfRunBoundMs = 5000;
+
+// The restart endProcess makes when asked: the program with the switches.
+void startAgain(const QString &program, const QStringList &arguments)
+{
+    // The new copy must find the single-instance marker free.
+    os::releaseInstanceLocks();
+    QProcess::startDetached(program, arguments);
+}
+} // namespace
 
 void beginProcess(const QStringList &arguments, const ProcessOptions &options)
 {
@@ -45,13 +59,26 @@ QStringList endProcess()
 {
     KITLOG_APP("app exit");
     messagingside::shutdownSdk();
+    // Reached: the bound's restart is not needed (it would be a second copy).
+    os::disarmEndWatchdog();
     if (SwitchTable::instance().get(kSwitchRestart).isEmpty())
         return {};
     const QStringList arguments = SwitchTable::instance().restartArguments();
-    // The new copy must find the single-instance marker free.
-    os::releaseInstanceLocks();
-    QProcess::startDetached(os::programPath(), arguments);
+    startAgain(os::programPath(), arguments);
     return arguments;
+}
+
+void boundEndOfRun()
+{
+    // Decided now, on the first thread: the watchdog's thread reads nothing of the switch table.
+    const bool restart = !SwitchTable::instance().get(kSwitchRestart).isEmpty();
+    const QStringList arguments = restart ? SwitchTable::instance().restartArguments() : QStringList();
+    const QString program = os::programPath();
+    os::armEndWatchdog(kEndOfRunBoundMs, [restart, program, arguments] {
+        if (restart)
+            startAgain(program, arguments);
+        std::_Exit(0);
+    });
 }
 
 int orvMain(int argc, char *argv[])

@@ -28,3 +28,8 @@ void beginProcess(const QStringList &arguments, const ProcessOptions &options = 
 // Steps after it: "app exit", SDK shut-down, the restart when asked for.
 // Returns the arguments of the restart that was started (empty: none).
 QStringList endProcess();
+// Called as the Qt loop of the program ends: should the steps after it not
+// reach endProcess's restart within a few seconds (a manager's thread that
+// never stops), the restart asked for by then is made anyway and the process
+// ends, so that a log-out always ends in the login window.
+void boundEndOfRun();

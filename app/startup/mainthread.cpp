@@ -100,4 +100,9 @@ void QuitIM(bool restart)
 {
     messagingside::destroyWindows();
     MainThread::instance().QuitApp(restart);
+    // A log-out or restart the person asked for ends in the login window also
+    // when the IM side was not logged in (never, or no longer): its log-out
+    // writes the restart only after a login.
+    if (restart && SwitchTable::instance().get(kSwitchRestart).isEmpty())
+        SwitchTable::instance().set(kSwitchRestart, QStringLiteral("true"));
 }

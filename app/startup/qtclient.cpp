@@ -1,5 +1,7 @@
 #include "qtclient.h"
 
+#include "appentry.h"
+
 #include <app/logcategories.h>
 #include <app/login/cloginwidget.h>
 #include <core/cconfigmanager.h>
@@ -8,6 +10,7 @@
 #include <data/documents/cofficehelper.h>
 #include <platform/os/singleinstance.h>
 #include <widgets/ctools.h>
+#include <widgets/desktopopen.h>
 #include <widgets/dialogs/cofficetipwidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
@@ -127,6 +130,7 @@ void installOfficeDialogs()
         tip->setTipMode(notEditable, tooLarge);
         tip->setUrl(page.toString(QUrl::FullyEncoded));
     };
+    dialogs.openPage = [](const QUrl &page) { return desktopopen::open(page); };
     COfficeHelper::setUiFunctions(dialogs);
 }
 
@@ -184,6 +188,7 @@ int runQtClient()
         CQtClientSession session;
         reportFirstExpose(session.loginWindow());
         result = QApplication::exec();
+        boundEndOfRun();
     }
     // The windows are gone: end the managers and quit their threads, the
     // last made first, while Qt's own objects still stand.

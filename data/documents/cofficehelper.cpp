@@ -101,7 +101,12 @@ QUrl pdfPreviewUrl(qint64 arcId)
 
 void openWebUrl(const QString &address)
 {
-    if (!QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode)))
+    const QUrl page(address, QUrl::TolerantMode);
+    if (uiFunctions().openPage) {
+        uiFunctions().openPage(page);
+        return;
+    }
+    if (!QDesktopServices::openUrl(page))
         qCWarning(lcDataTransfers) << "could not open a web page in the browser";
 }
 

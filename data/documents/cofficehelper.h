@@ -50,7 +50,9 @@ void openOfficeEditByFileId(qint64 fileId);
 void openOfficeCompare(qint64 fileId1, qint64 fileId2);
 void openOfficeMerge(const QList<QPair<QString, QString>> &query);
 void openPdfPreview(qint64 arcId);
-// Opens the address in the system browser (QDesktopServices).
+// Opens the address in the system browser: through the program's opener
+// (UiFunctions::openPage, which says so where the desktop has no browser),
+// else QDesktopServices.
 void openWebUrl(const QString &address);
 
 class COfficeHelper : public QObject
@@ -63,6 +65,8 @@ public:
         std::function<void()> closeLoading;
         // COfficeTipWidget with its two flags and the page address.
         std::function<void(bool notEditable, bool tooLarge, const QUrl &page)> showOfficeTip;
+        // Opens a web page in the browser; false when it could not.
+        std::function<bool(const QUrl &page)> openPage;
     };
     static void setUiFunctions(const UiFunctions &functions);
 

@@ -1,9 +1,10 @@
 #include "showinfolder.h"
 
+#include <widgets/desktopopen.h>
+
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusReply>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -24,7 +25,8 @@ bool show(const QString &filePath)
                 return true;
         }
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file.absolutePath()));
+    // Says so, and offers the path, where the desktop has no file manager.
+    desktopopen::open(QUrl::fromLocalFile(file.absolutePath()));
     return false;
 }
 

@@ -1,3 +1,5 @@
+#include <app/callback/login/login_callback.h>
+#include <app/imframe/util/windows_manager.h>
 #include <app/startup/mainthread.h>
 #include <app/startup/switchtable.h>
 #include <platform/kitbase/threadmanager.h>
@@ -13,6 +15,8 @@ class TestMainThread : public QObject
     Q_OBJECT
 private slots:
     void workersRunUnderTheirIdsUntilCleanup();
+    void logOutEndsInTheLoginWindowWhateverTheImSide_data();
+    void logOutEndsInTheLoginWindowWhateverTheImSide();
 };
 
 void TestMainThread::workersRunUnderTheirIdsUntilCleanup()
@@ -39,6 +43,28 @@ void TestMainThread::workersRunUnderTheirIdsUntilCleanup()
     QVERIFY(!kitbase::ThreadManager::IsRegistered(kitbase::kThreadUI));
     mainThread.setRunsQtClient(true);
     SwitchTable::instance().clear();
+}
+
+// 退出登录 (and the restarts after an idle time-out or a new password) ask
+// for the login window; the IM side writes the restart only after its own
+// login, so a log-out while it is not logged in would end the program
+// without one.
+void TestMainThread::logOutEndsInTheLoginWindowWhateverTheImSide_data()
+{
+    QTest::addColumn<bool>("restart");
+    QTest::newRow("log-out, IM side not logged in") << true;
+    QTest::newRow("quit") << false;
+}
+
+void TestMainThread::logOutEndsInTheLoginWindowWhateverTheImSide()
+{
+    QFETCH(bool, restart);
+    SwitchTable::instance().clear();
+    QuitIM(restart);
+    QCOMPARE(!SwitchTable::instance().get(kSwitchRestart).isEmpty(), restart);
+    SwitchTable::instance().clear();
+    dvz_comp::LoginCallback::Reset();
+    dvz_comp::WindowsManager::GetInstance()->ResetForTesting();
 }
 
 ORV_TEST_CLASS(TestMainThread);

@@ -96,8 +96,9 @@ void TestConfigManager::fullFile()
     QCOMPARE(g_helpCenterUrl, QStringLiteral("http://web.example.test:81/helpCenter.html"));
     QCOMPARE(g_shopMallUrl, QStringLiteral("http://web.example.test:81/saasmall#/index/%1"));
     QCOMPARE(g_url_userService_login, QStringLiteral("http://api.example.test:8443/tw/userService/login"));
-    QVERIFY(g_agreementPageUrl.startsWith(QLatin1String("http")));
-    QVERIFY(g_agreementPageUrl.endsWith(QLatin1String("/document.html")));
+    // The configured web address with its port, as the about dialog and the
+    // login window's agreement link open it.
+    QCOMPARE(g_agreementPageUrl, QStringLiteral("http://web.example.test:81/document.html"));
 }
 
 void TestConfigManager::servicesOnly()

@@ -865,13 +865,17 @@ void TestMsgBubbles::locationClickOpensTheMapPage()
 void TestMsgBubbles::burnAfterReadingIsViewedOnce_data()
 {
     QTest::addColumn<bool>("local");
-    QTest::newRow("stored picture") << true;
-    QTest::newRow("downloaded on click") << false;
+    QTest::addColumn<QString>("clicked");
+    QTest::newRow("stored picture") << true << "button";
+    QTest::newRow("downloaded on click") << false << "button";
+    QTest::newRow("a press on the placeholder") << false << "placeholder";
+    QTest::newRow("a press on its words") << false << "words";
 }
 
 void TestMsgBubbles::burnAfterReadingIsViewedOnce()
 {
     QFETCH(bool, local);
+    QFETCH(QString, clicked);
     BubbleHost host;
     const QString picture = m_im->seedPicture("https://nos.example/burn", QSize(400, 300), "JPEG");
     dvz::IMMessage msg = chatMessage("burn", 100, false, "",
@@ -882,7 +886,26 @@ void TestMsgBubbles::burnAfterReadingIsViewedOnce()
     QVERIFY(bubble->GetImagePath().endsWith("session/ephemeral_receive.png"));
     QVERIFY(bubble->GetImageButton()->IsEnabled());
     QPointer<dvz_comp::MsgBubbleEphemeral> alive(bubble);
-    bubble->GetImageButton()->FireEvent(ui::kEventClick);
+    if (clicked == QLatin1String("button")) {
+        bubble->GetImageButton()->FireEvent(ui::kEventClick);
+    } else {
+        // As a person clicks: the mouse on the placeholder, or on "点击查看" under it.
+        host.list()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.list()));
+        QWidget *target = bubble->GetImageButton();
+        if (clicked == QLatin1String("words")) {
+            target = nullptr;
+            for (ui::Label *label : bubble->findChildren<ui::Label *>()) {
+                if (label->GetText() == u"点击查看" && label->isVisible())
+                    target = label;
+            }
+            QVERIFY(target);
+        }
+        const QPoint centre = target->mapTo(host.list(), target->rect().center());
+        QWidget *under = host.list()->childAt(centre);
+        QVERIFY(under);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(host.list(), centre));
+    }
     QVERIFY(m_im->sdk().settle());
     QTRY_VERIFY(!alive);
     auto *viewer = dvz_comp::ImagePreviewManager::GetInstance();

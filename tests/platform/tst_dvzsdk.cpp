@@ -81,6 +81,10 @@ private slots:
     void nameCardsAndFriends();
     void eachLoginPushesTheWholeFriendList();
     void mediaDownloadCopiesSeededFile();
+    void answeredApplicationComesNotAgain_data();
+    void answeredApplicationComesNotAgain();
+    void downloadFindsALocalServiceFileOnAnyPort_data();
+    void downloadFindsALocalServiceFileOnAnyPort();
     void receivedMediaStaysInTheSdksOwnFolders_data();
     void receivedMediaStaysInTheSdksOwnFolders();
     void audioPlaysForItsDurationAndCaptureWritesFile();
@@ -803,6 +807,106 @@ void TestDvzSdk::mediaDownloadCopiesSeededFile()
     dvz::NOS::DownloadResource("http://files/p1", [&](int c, const std::string &) { code = c; });
     QVERIFY(m_sdk->settle());
     QCOMPARE(code, 404);
+}
+
+// A seeded peer applies to join a team of the account after each login until
+// the account answers: an application passed or refused in one session does
+// not come again at the next start, and a passed applicant stays a member;
+// one left unanswered comes again.
+void TestDvzSdk::answeredApplicationComesNotAgain_data()
+{
+    QTest::addColumn<QString>("answer"); // "pass", "reject" or "" (none)
+    QTest::addColumn<bool>("member");
+    QTest::newRow("passed") << "pass" << true;
+    QTest::newRow("refused") << "reject" << false;
+    QTest::newRow("left unanswered") << "" << false;
+}
+
+void TestDvzSdk::answeredApplicationComesNotAgain()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, member);
+    QJsonObject seed = DvzSdkFixture::sampleSeed();
+    seed.insert("peers", QJsonArray {QJsonObject {{"accid", "1003"}, {"applies_to", "9100"}}});
+    QJsonArray teams = seed.value("teams").toArray();
+    teams.append(QJsonObject {
+        {"tid", "9100"}, {"name", "总经办"}, {"owner", "1001"}, {"members", QJsonArray {"1001"}}});
+    seed.insert("teams", teams);
+    QStringList applications;
+    const auto start = [&] {
+        dvz::Test::Reset(false);
+        dvz::Test::Seed(seed);
+        applications.clear();
+        dvz::SystemMsg::RegSysmsgCb([&applications](const dvz::SysMessage &msg) {
+            if (msg.type == 0)
+                applications << QString::fromStdString(msg.receiver_accid + "/" + msg.sender_accid);
+        });
+        login(*m_sdk, "1001");
+        QVERIFY(m_sdk->settle());
+    };
+    start();
+    QCOMPARE(applications, QStringList {"9100/1003"});
+    if (answer == QLatin1String("pass"))
+        dvz::Team::PassJoinApplyAsync("9100", "1003", [](const dvz::TeamEvent &) {});
+    else if (answer == QLatin1String("reject"))
+        dvz::Team::RejectJoinApplyAsync("9100", "1003", "", [](const dvz::TeamEvent &) {});
+    QVERIFY(m_sdk->settle());
+
+    // The next start: the seed again, the account's log kept.
+    start();
+    QCOMPARE(applications, answer.isEmpty() ? QStringList {"9100/1003"} : QStringList());
+    QStringList members;
+    dvz::Team::QueryTeamMembersAsync(
+        "9100", false, [&members](const std::string &, int, const std::list<dvz::TeamMemberProperty> &list) {
+            for (const dvz::TeamMemberProperty &m : list)
+                members << QString::fromStdString(m.accid);
+        });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(members.contains(QStringLiteral("1003")), member);
+}
+
+// The message log keeps a seeded message as it was first received, with the
+// address of the local service of that run; the service has another port at
+// the next run. An address of this machine names the seeded file on any port;
+// another host or another path is no such file.
+void TestDvzSdk::downloadFindsALocalServiceFileOnAnyPort_data()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<int>("code");
+    QTest::newRow("as seeded") << "http://127.0.0.1:40001/nos/seed-chat-56" << 200;
+    QTest::newRow("an earlier run's port") << "http://127.0.0.1:38211/nos/seed-chat-56" << 200;
+    QTest::newRow("localhost without a port") << "http://localhost/nos/seed-chat-56" << 404;
+    QTest::newRow("another path") << "http://127.0.0.1:38211/nos/seed-chat-57" << 404;
+    QTest::newRow("another host") << "http://files.example:40001/nos/seed-chat-56" << 404;
+    QTest::newRow("another scheme") << "https://127.0.0.1:40001/nos/seed-chat-56" << 404;
+}
+
+void TestDvzSdk::downloadFindsALocalServiceFileOnAnyPort()
+{
+    QFETCH(QString, asked);
+    QFETCH(int, code);
+    QTemporaryDir files;
+    const QString source = files.filePath("burn.png");
+    QFile f(source);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("burn bytes");
+    f.close();
+    dvz::Test::Seed({{"files",
+        QJsonArray {QJsonObject {{"url", "http://127.0.0.1:40001/nos/seed-chat-56"}, {"path", source}}}}});
+    login(*m_sdk, "1001");
+    int got = 0;
+    std::string path;
+    dvz::NOS::DownloadResource(asked.toStdString(), [&](int c, const std::string &p) {
+        got = c;
+        path = p;
+    });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(got, code);
+    if (code == 200) {
+        QFile copy(QString::fromStdString(path));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("burn bytes"));
+    }
 }
 
 // A received message names places chosen by its sender: a local path, and

@@ -1,4 +1,5 @@
 #include <platform/os/crashhandler.h>
+#include <platform/os/endwatchdog.h>
 #include <platform/os/singleinstance.h>
 #include <support/testregistry.h>
 
@@ -8,6 +9,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -68,6 +72,7 @@ private slots:
     void crashWritesDumpAndRestartsWithSwitch_data();
     void crashWritesDumpAndRestartsWithSwitch();
     void crashRestartsAreBounded();
+    void endWatchdogActsOnlyWhenTheEndIsNotReached();
 
 private:
     QTemporaryDir m_runtime;
@@ -216,6 +221,35 @@ void TestOsPlatform::crashRestartsAreBounded()
     QTRY_VERIFY(anyDumpContains(dumps, QStringLiteral("restart: none (3 restarts within 60 s)")));
     QCOMPARE(markerLines(marker).size(), 2);
     QVERIFY(markerLines(marker).at(1).startsWith(QStringLiteral("free|/AppCrash|")));
+}
+
+// The end of the program is bounded: an armed watchdog acts once its bound
+// has passed, on a thread of its own (the first thread may be the stuck
+// one); a disarm (the end was reached) or a later arm means the earlier one
+// never acts. Each case waits for an action that must come, with a bound
+// longer than that of the one that must not.
+void TestOsPlatform::endWatchdogActsOnlyWhenTheEndIsNotReached()
+{
+    std::atomic<int> disarmedActed {0};
+    std::atomic<int> replacedActed {0};
+    std::atomic<int> acted {0};
+    std::atomic<bool> onItsOwnThread {false};
+    const std::thread::id first = std::this_thread::get_id();
+
+    os::armEndWatchdog(20, [&] { ++disarmedActed; });
+    os::disarmEndWatchdog();
+    os::armEndWatchdog(20, [&] { ++replacedActed; });
+    os::armEndWatchdog(80, [&] {
+        onItsOwnThread = std::this_thread::get_id() != first;
+        ++acted;
+    });
+    QVERIFY(QTest::qWaitFor([&] { return acted.load() == 1; }, 5000));
+    QVERIFY(onItsOwnThread);
+    QCOMPARE(disarmedActed.load(), 0);
+    QCOMPARE(replacedActed.load(), 0);
+    // It acts once; a disarm after it is no harm.
+    os::disarmEndWatchdog();
+    QCOMPARE(acted.load(), 1);
 }
 
 ORV_TEST_CLASS(TestOsPlatform);

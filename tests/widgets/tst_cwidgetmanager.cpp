@@ -46,7 +46,10 @@ private slots:
     void dialogThatFinishesAndClosesCountsOnce();
     void dialogFromDialogStandsAboveIt_data();
     void dialogFromDialogStandsAboveIt();
+    void dialogFromMainWindowStaysOverTheShade_data();
     void dialogFromMainWindowStaysOverTheShade();
+    void pageWindowIsShadedWithTheMainWindow_data();
+    void pageWindowIsShadedWithTheMainWindow();
 };
 
 void TestWidgetManager::needsShade_data()
@@ -491,17 +494,84 @@ void TestWidgetManager::dialogFromDialogStandsAboveIt()
     QCOMPARE(manager->shadeUsers(), 2);
 }
 
-// Opened from the main window, a dialog stays inside the shade as before.
+// Opened from the main window, or from a menu of its own window that goes
+// away as the dialog opens (a project's settings menu), a dialog stays
+// inside the shade as before.
+void TestWidgetManager::dialogFromMainWindowStaysOverTheShade_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("the main window") << false;
+    QTest::newRow("a menu window") << true;
+}
+
 void TestWidgetManager::dialogFromMainWindowStaysOverTheShade()
 {
+    QFETCH(bool, fromMenu);
     translucency::overrideForTesting(false);
     QWidget *main = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
     main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main));
+    QWidget menu;
+    menu.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    menu.resize(194, 250);
+    if (fromMenu) {
+        menu.show();
+        menu.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+    }
     QWidget *dialog = ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
     translucency::overrideForTesting(std::nullopt);
     QVERIFY(!dialog->isWindow());
     QCOMPARE(dialog->parentWidget(), CWidgetManager::instance()->shadeWidget());
+}
+
+// The chat that stands over the project or contacts page is a window of its
+// own: a shade drawn inside the main window leaves it bright, so it gets a
+// shade of its own, which goes with the main window's; a press on it is a
+// press on the shade.
+void TestWidgetManager::pageWindowIsShadedWithTheMainWindow_data()
+{
+    QTest::addColumn<QString>("ending"); // how the shade goes
+    QTest::newRow("the dialog closes") << "close";
+    QTest::newRow("escape") << "escape";
+    QTest::newRow("a press on the chat's shade") << "press";
+}
+
+void TestWidgetManager::pageWindowIsShadedWithTheMainWindow()
+{
+    QFETCH(QString, ending);
+    translucency::overrideForTesting(false);
+    CWidgetManager *manager = CWidgetManager::instance();
+    QWidget *main = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QWidget chat;
+    chat.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    chat.resize(500, 400);
+    chat.show();
+    manager->setPageWindow(&chat);
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QPointer<QWidget> dialog = ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
+    translucency::overrideForTesting(std::nullopt);
+    QPointer<CShadeWidget> chatShade = chat.findChild<CShadeWidget *>();
+    QVERIFY2(chatShade, "the chat over the page was left bright");
+    QVERIFY(chatShade->isVisible());
+    QCOMPARE(chatShade->geometry(), chat.rect());
+    QSignalSpy pressed(manager, &CWidgetManager::signal_closebypressshade);
+    if (ending == QLatin1String("close")) {
+        dialog->close();
+    } else if (ending == QLatin1String("escape")) {
+        dialog->setFocus();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    } else {
+        QTest::mouseClick(chatShade->findChild<QWidget *>(QStringLiteral("widget")), Qt::LeftButton);
+        QCOMPARE(pressed.count(), 1);
+    }
+    QVERIFY(!manager->shadeWidget());
+    QTRY_VERIFY(!chatShade);
+    QTRY_VERIFY(!dialog);
+    manager->setPageWindow(nullptr);
 }
 
 ORV_TEST_CLASS(TestWidgetManager);

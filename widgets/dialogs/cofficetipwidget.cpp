@@ -1,9 +1,9 @@
 #include "cofficetipwidget.h"
 #include "ui_cofficetipwidget.h"
 
+#include <widgets/desktopopen.h>
 #include <widgets/windowlooks/translucency.h>
 
-#include <QDesktopServices>
 #include <QUrl>
 
 COfficeTipWidget::COfficeTipWidget(QWidget *parent)
@@ -57,7 +57,7 @@ void COfficeTipWidget::setUrl(const QString &address)
 
 void COfficeTipWidget::openUrl()
 {
-    QDesktopServices::openUrl(QUrl(QString::fromUtf8(m_url.toUtf8()), QUrl::TolerantMode));
+    desktopopen::open(QUrl(m_url, QUrl::TolerantMode));
 }
 
 void COfficeTipWidget::onBtnCancelClicked()

@@ -11,8 +11,8 @@
 #include <platform/ui/label.h>
 #include <platform/ui/mutilansupport.h>
 #include <platform/ui/window.h>
+#include <widgets/desktopopen.h>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -387,7 +387,7 @@ void MsgBubbleFile::OpenLocal(bool folder)
     const bool runnable
         = !IsFileTypeAllowed(info.filePath().toStdU16String()) || (info.isFile() && info.isExecutable());
     const QString target = folder || runnable ? info.absolutePath() : info.absoluteFilePath();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+    desktopopen::open(QUrl::fromLocalFile(target));
 }
 
 void MsgBubbleFile::OnSaveDialogResult(bool ok, const std::u16string &path)

@@ -316,16 +316,22 @@ void MsgBubbleEphemeral::LoadMessage(const dvz::IMMessage &msg)
         pictureHeight = m_imageButton->EstimateSize(QSize(9999, 9999)).height();
     }
     if (m_contentBox) {
-        // Under the placeholder, in the 20 pixels its button leaves free.
-        auto *label = new ui::Label;
-        label->SetText(u"点击查看");
-        label->SetFixedHeight(20, false);
-        label->SetFixedWidth(ui::DUI_LENGTH_STRETCH, false);
-        label->SetTextAlign(Qt::AlignBottom | (m_onRight ? Qt::AlignLeft : Qt::AlignRight));
-        label->SetMargin(QMargins(8, pictureHeight, 8, 0), false);
-        label->SetStateTextColor(QStringLiteral("lightcolor"));
-        label->SetMouseEnabled(false);
-        m_contentBox->Add(label);
+        // Under the placeholder, in the 20 pixels its button leaves free; the
+        // words ask for a click, and a click on them views the picture as
+        // one on the placeholder does.
+        auto *words = new ui::Button;
+        words->SetName(QStringLiteral("ephemeral_view"));
+        words->SetText(u"点击查看");
+        words->SetFixedHeight(20, false);
+        words->SetFixedWidth(ui::DUI_LENGTH_STRETCH, false);
+        words->SetTextAlign(Qt::AlignBottom | (m_onRight ? Qt::AlignLeft : Qt::AlignRight));
+        words->SetMargin(QMargins(8, pictureHeight, 8, 0), false);
+        words->SetStateTextColor(QStringLiteral("lightcolor"));
+        words->AttachClick(ToWeakCallback([this](ui::EventArgs *) {
+            OpenContent();
+            return true;
+        }));
+        m_contentBox->Add(words);
     }
 }
 

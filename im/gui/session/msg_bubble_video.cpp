@@ -4,8 +4,8 @@
 #include <im/module/msglog/msg_extend_db.h>
 #include <platform/kitbase/logger.h>
 #include <platform/sdk/wrapper/dvztalk.h>
+#include <widgets/desktopopen.h>
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUrl>
@@ -90,7 +90,7 @@ void MsgBubbleVideo::PlayVideo()
         KITLOG_WAR("not a video: {0}") << m_videoPath;
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(m_videoPath));
+    desktopopen::open(QUrl::fromLocalFile(m_videoPath));
 }
 
 } // namespace dvz_comp

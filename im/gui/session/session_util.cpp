@@ -8,9 +8,9 @@
 #include <platform/kitbase/fileutil.h>
 #include <platform/kitbase/stringutil.h>
 #include <platform/sdk/wrapper/dvzclient.h>
+#include <widgets/desktopopen.h>
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -255,7 +255,7 @@ bool OpenMapMarkerPage(
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(page.toUtf8()) < 0 || !out.commit())
         return false;
-    PostTaskToUi([path] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    PostTaskToUi([path] { desktopopen::open(QUrl::fromLocalFile(path)); });
     return true;
 }
 
@@ -398,7 +398,7 @@ bool OpenLinkInBrowser(const std::u16string &url)
         || (scheme != QLatin1String("http") && scheme != QLatin1String("https")
             && scheme != QLatin1String("mailto")))
         return false;
-    QDesktopServices::openUrl(link);
+    desktopopen::open(link);
     return true;
 }
 

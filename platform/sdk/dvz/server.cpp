@@ -568,6 +568,24 @@ void Server::OpenLog()
             }
         }
     }
+    // The applications answered in earlier sessions stay answered, and a
+    // passed applicant stays a member of the seeded team.
+    answeredApplications.clear();
+    if (m_db.IsValid()
+        && m_db.Execute("CREATE TABLE IF NOT EXISTS answered(tid TEXT, applicant TEXT, joined INTEGER, "
+                        "PRIMARY KEY(tid, applicant))")
+            == kitdb::kResultOk) {
+        kitdb::SQLiteStatement stmt;
+        if (m_db.Query(stmt, "SELECT tid, applicant, joined FROM answered;") == kitdb::kResultOk) {
+            while (stmt.NextRow() == kitdb::kResultRow) {
+                const QString tid = QString::fromStdString(stmt.GetTextField(0));
+                const QString applicant = QString::fromStdString(stmt.GetTextField(1));
+                answeredApplications.insert(tid + QLatin1Char('/') + applicant);
+                if (stmt.GetIntField(2) != 0 && teams.contains(tid) && !IsMember(tid, applicant))
+                    AddTeamMember(tid, applicant);
+            }
+        }
+    }
     // The account's earlier conversations that were seeded before its log
     // was open join the log, so they are there at the next start too.
     for (const QJsonObject &msg : std::as_const(messages)) {
@@ -633,6 +651,7 @@ void Server::ResetState(bool keepCallbacks)
     receiptSent.clear();
     readByPeer.clear();
     sysmsgs.clear();
+    answeredApplications.clear();
     stoppedSends.clear();
     stoppedDownloads.clear();
     failingDownloads.clear();
@@ -673,7 +692,8 @@ void Server::PeerApplications()
     for (auto it = peers.begin(); it != peers.end(); ++it) {
         Peer &peer = it.value();
         const QString team = peer.appliesTo;
-        if (team.isEmpty() || peer.applied || !teams.contains(team) || IsMember(team, it.key()))
+        if (team.isEmpty() || peer.applied || !teams.contains(team) || IsMember(team, it.key())
+            || answeredApplications.contains(team + QLatin1Char('/') + it.key()))
             continue;
         // Only teams the account owns or manages receive applications.
         const int role = members.value(team).value(account).value(QStringLiteral("type")).toInt();
@@ -687,6 +707,37 @@ void Server::PeerApplications()
                 {QStringLiteral("msg"), QStringLiteral("申请加入群")}});
         });
     }
+}
+
+void Server::RememberAnswer(const QString &tid, const QString &applicant, bool joined)
+{
+    answeredApplications.insert(tid + QLatin1Char('/') + applicant);
+    if (!m_db.IsValid())
+        return;
+    kitdb::SQLiteStatement stmt;
+    if (m_db.Query(stmt, "INSERT OR REPLACE INTO answered(tid, applicant, joined) VALUES (?, ?, ?);")
+        != kitdb::kResultOk)
+        return;
+    stmt.BindText(1, Std(tid));
+    stmt.BindText(2, Std(applicant));
+    stmt.BindInt(3, joined ? 1 : 0);
+    stmt.NextRow();
+}
+
+void Server::AddTeamMember(const QString &tid, const QString &accid)
+{
+    QJsonObject member;
+    member.insert(QStringLiteral("tid"), tid);
+    member.insert(QStringLiteral("accid"), accid);
+    member.insert(QStringLiteral("type"), 0);
+    member.insert(QStringLiteral("nick"), QString());
+    member.insert(QStringLiteral("mute"), false);
+    member.insert(QStringLiteral("bits"), 0);
+    member.insert(QStringLiteral("valid"), true);
+    members[tid].insert(accid, member);
+    QJsonObject info = teams.value(tid);
+    info.insert(QStringLiteral("member_count"), members.value(tid).size());
+    teams.insert(tid, info);
 }
 
 void Server::PeerSays()

@@ -161,8 +161,14 @@ public:
     // Keeps a system message (not custom notifications) and fires the
     // system-message callback; missing id, time, status and receiver are filled.
     void DeliverSysmsg(QJsonObject msg);
-    // After a login: the peers that apply to join a team of the account do so.
+    // After a login: the peers that apply to join a team of the account do
+    // so, unless the account answered that application in an earlier session.
     void PeerApplications();
+    // The account answered an application to join one of its teams: kept in
+    // its log, so that the peer does not apply again at the next login, and a
+    // passed one keeps its new member there too.
+    void RememberAnswer(const QString &tid, const QString &applicant, bool joined);
+    void AddTeamMember(const QString &tid, const QString &accid);
     // After a login: the peers that have something to say write it, a while later.
     void PeerSays();
     // After a login: the account's whole friend list, pushed as the friend
@@ -197,6 +203,7 @@ public:
     QMap<QString, qint64> receiptSent; // session -> time of the newest receipt sent
     QMap<QString, qint64> readByPeer; // session -> time the peer has read up to
     QMap<qint64, QJsonObject> sysmsgs; // msg_id -> system message
+    QSet<QString> answeredApplications; // "<tid>/<applicant>" of the logged-in account
     QSet<QString> stoppedSends;
     QSet<QString> stoppedDownloads;
     QJsonObject vchat; // calls, devices, volumes, controls

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -77,13 +78,36 @@ QString DownloadName(const QJsonObject &msg, const QJsonObject &attach)
 // Copies the file seeded under url into folder under name, or under a free
 // variant of it: what is there already is never replaced. The result code,
 // and the file's path in `written`.
+// The local file served for `url`, empty for none. The seeded files are
+// served by the local service, whose port changes from one run to the next,
+// while the message log keeps each message as it was first received: an
+// address on this machine names the same file on any port.
+QString ServedFile(const Server &s, const QString &url)
+{
+    const auto exact = s.files.constFind(url);
+    if (exact != s.files.constEnd())
+        return exact.value();
+    const QUrl asked(url);
+    const QString host = asked.host();
+    if (host != QLatin1String("127.0.0.1") && host != QLatin1String("localhost"))
+        return QString();
+    for (auto it = s.files.constBegin(); it != s.files.constEnd(); ++it) {
+        const QUrl known(it.key());
+        if (known.scheme() == asked.scheme() && known.host() == host && known.path() == asked.path()
+            && known.query() == asked.query())
+            return it.value();
+    }
+    return QString();
+}
+
 int FetchFile(
     const Server &s, const QString &url, const QString &folder, const QString &name, QString *written)
 {
-    if (url.isEmpty() || s.failingDownloads.contains(url) || !s.files.contains(url))
+    const QString served = url.isEmpty() || s.failingDownloads.contains(url) ? QString() : ServedFile(s, url);
+    if (served.isEmpty())
         return kNotExist;
     QDir().mkpath(folder);
-    QFile source(s.files.value(url));
+    QFile source(served);
     QTemporaryFile part(QDir(folder).filePath(QStringLiteral(".dvz-part-XXXXXX")));
     if (!source.open(QIODevice::ReadOnly) || !part.open())
         return kNotExist;

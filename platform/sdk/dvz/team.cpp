@@ -32,22 +32,6 @@ QJsonObject Args(const char *tid, const char *key = nullptr, const char *value =
     return args;
 }
 
-void AddMember(Server &s, const QString &tid, const QString &accid)
-{
-    QJsonObject member;
-    member.insert(QStringLiteral("tid"), tid);
-    member.insert(QStringLiteral("accid"), accid);
-    member.insert(QStringLiteral("type"), 0);
-    member.insert(QStringLiteral("nick"), QString());
-    member.insert(QStringLiteral("mute"), false);
-    member.insert(QStringLiteral("bits"), 0);
-    member.insert(QStringLiteral("valid"), true);
-    s.members[tid].insert(accid, member);
-    QJsonObject info = s.teams.value(tid);
-    info.insert(QStringLiteral("member_count"), s.members.value(tid).size());
-    s.teams.insert(tid, info);
-}
-
 // What a change of the team tells its chat: a team notification of the
 // account, as every member's client receives it ("id" the kind, "data" its
 // details).
@@ -83,7 +67,10 @@ void AnswerJoin(const char *entry, const char *tid, const char *who, bool accept
         else if (code == kOk && accept && s.IsMember(team, joining))
             code = kAlreadyMember;
         if (code == kOk && accept)
-            AddMember(s, team, joining);
+            s.AddTeamMember(team, joining);
+        // An application of another account, answered: it does not come again.
+        if (!self && (code == kOk || code == kAlreadyMember))
+            s.RememberAnswer(team, joining, accept);
         SendEvent(s, cb, ud, s.TeamEventJson(code, id, team, QJsonArray {joining}), accept);
     });
 }

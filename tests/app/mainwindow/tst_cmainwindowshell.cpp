@@ -159,37 +159,54 @@ void TestMainWindowShell::closeButtonFollowsTheExitPreference()
 
 void TestMainWindowShell::closeWithoutATrayAsks_data()
 {
-    QTest::addColumn<bool>("quit");
-    QTest::newRow("退出 quits") << true;
-    QTest::newRow("最小化 minimises") << false;
+    QTest::addColumn<QString>("answer"); // the button clicked, or "escape"
+    QTest::addColumn<QString>("outcome"); // "quit", "minimised" or "nothing"
+    QTest::newRow("退出 quits") << "btnOk"
+                                << "quit";
+    QTest::newRow("最小化 minimises") << "btnCancel"
+                                      << "minimised";
+    // The question warns that a hidden window cannot come back: closing it
+    // is no answer, and leaves the window as it was.
+    QTest::newRow("× leaves the window") << "btnClose"
+                                         << "nothing";
+    QTest::newRow("Escape leaves the window") << "escape"
+                                              << "nothing";
 }
 
 // With "to the tray" chosen on a desktop without one, nothing could bring a
 // hidden window back: the close button asks instead of hiding.
 void TestMainWindowShell::closeWithoutATrayAsks()
 {
-    QFETCH(bool, quit);
+    QFETCH(QString, answer);
+    QFETCH(QString, outcome);
     CMainWindow::setTrayProbe([] { return false; });
     QVERIFY(mwtest::ensureConfigRow());
     QSqlQuery query(CSqlDB::instance()->database());
     QVERIFY(query.exec(QStringLiteral("update config_table set exit=0 where id=0")));
     const int calls = m_im.calls.size();
     m_window->onBtnCloseClicked();
-    auto *tip = qobject_cast<CTipWidget *>(CWidgetManager::instance()->currentPopup());
+    QPointer<CTipWidget> tip = qobject_cast<CTipWidget *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(tip);
     QVERIFY(tip->isVisible());
     QVERIFY(m_window->isVisible());
     QVERIFY(!m_window->isHiddenToTray());
     QCOMPARE(m_im.calls.size(), calls);
-    if (quit) {
-        emit tip->signal_okclicked();
-        QCOMPARE(m_im.calls.last(), QStringLiteral("end 0"));
+    if (answer == QLatin1String("escape")) {
+        tip->setFocus();
+        QTest::keyClick(tip, Qt::Key_Escape);
     } else {
-        emit tip->signal_cancelclicked();
-        QCOMPARE(m_im.calls.size(), calls);
-        QVERIFY(m_window->windowState() & Qt::WindowMinimized);
-        QVERIFY(!m_window->isHiddenToTray());
+        auto *button = tip->findChild<QPushButton *>(answer);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
     }
+    QTRY_VERIFY(!tip || !tip->isVisible());
+    if (outcome == QLatin1String("quit")) {
+        QCOMPARE(m_im.calls.last(), QStringLiteral("end 0"));
+        return;
+    }
+    QCOMPARE(m_im.calls.size(), calls);
+    QVERIFY(!m_window->isHiddenToTray());
+    QCOMPARE(bool(m_window->windowState() & Qt::WindowMinimized), outcome == QLatin1String("minimised"));
 }
 
 void TestMainWindowShell::restartNoticeAnswers_data()

@@ -44,13 +44,7 @@ private slots:
     {
         QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openedInBrowser");
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openedInBrowser");
-        COfficeHelper::UiFunctions ui;
-        ui.showLoading = [this] { ++m_loading; };
-        ui.closeLoading = [this] { --m_loading; };
-        ui.showOfficeTip = [this](bool notEditable, bool tooLarge, const QUrl &) {
-            m_officeTips.append({notEditable, tooLarge});
-        };
-        COfficeHelper::setUiFunctions(ui);
+        COfficeHelper::setUiFunctions(recordingUi());
     }
 
     void cleanupTestCase()
@@ -94,6 +88,26 @@ private slots:
         const QString pdf = office::pdfPreviewUrl(9).toString(QUrl::FullyEncoded);
         QCOMPARE(pdf, QStringLiteral("https://web.example/tc_web/tc/knowledge/previewPdf/?arcId=9&title="));
         QVERIFY(!pdf.contains(QStringLiteral("proxyUserToken")));
+    }
+
+    // The program's opener takes every page the helpers open (it says so
+    // where the desktop has no browser); the desktop is not asked besides.
+    void pagesGoThroughTheProgramsOpener()
+    {
+        COfficeHelper::UiFunctions ui = recordingUi();
+        QList<QUrl> pages;
+        ui.openPage = [&pages](const QUrl &page) {
+            pages.append(page);
+            return false;
+        };
+        COfficeHelper::setUiFunctions(ui);
+        openOfficeCompare(11, 22);
+        openWebUrl(QStringLiteral("https://web.example/helpCenter.html"));
+        COfficeHelper::setUiFunctions(recordingUi());
+        QCOMPARE(pages.size(), 2);
+        QCOMPARE(pages.at(0).path(), QStringLiteral("/tc_web/tc/office/compare"));
+        QCOMPARE(pages.at(1), QUrl(QStringLiteral("https://web.example/helpCenter.html")));
+        QVERIFY(m_opened.isEmpty());
     }
 
     void mergeTextCannotAddItems()
@@ -202,6 +216,18 @@ private slots:
     }
 
 private:
+    // The loading dialog and the office tip recorded; pages go to the desktop.
+    COfficeHelper::UiFunctions recordingUi()
+    {
+        COfficeHelper::UiFunctions ui;
+        ui.showLoading = [this] { ++m_loading; };
+        ui.closeLoading = [this] { --m_loading; };
+        ui.showOfficeTip = [this](bool notEditable, bool tooLarge, const QUrl &) {
+            m_officeTips.append({notEditable, tooLarge});
+        };
+        return ui;
+    }
+
     ServiceFixture m_fixture;
     QList<QUrl> m_opened;
     QStringList m_tips;
