@@ -48,17 +48,6 @@ QStringList names(const QList<Member> &members)
     return out;
 }
 
-template <typename View>
-int rowWidgets(View *view, int count)
-{
-    int widgets = 0;
-    for (int i = 0; i < count; ++i) {
-        if (view->indexWidget(view->model()->index(i, 0)))
-            ++widgets;
-    }
-    return widgets;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -153,16 +142,22 @@ int main(int argc, char **argv)
                 return dialog.picker()->pickedList();
             });
         CSelectTreeWidget *tree = dialog.picker()->sourceTree();
+        // Every group opened, laid out and painted, then scrolled through.
+        QElapsedTimer opened;
+        opened.start();
         tree->expandAll();
+        tree->repaint();
+        orvbench::settle();
+        const double openMs = orvbench::elapsedMs(opened);
         const orvbench::ScrollTiming treeScroll = orvbench::scrollThrough(tree);
+        const orvbench::ListTiming plain = orvbench::plainList(texts, QSize(900, 700));
+        orvbench::report(
+            "project member picker, candidates: every group opened", rows, openMs, plain.shownMs);
         orvbench::report("project member picker, candidates: worst scroll step", rows, treeScroll.worstStepMs,
-            orvbench::plainList(texts, QSize(900, 700)).scroll.worstStepMs);
-        int treeWidgets = 0;
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            treeWidgets += tree->itemWidget(*it, 0) ? 1 : 0;
+            plain.scroll.worstStepMs);
         CSelectListWidget *list = dialog.picker()->pickedList();
         std::printf("project member picker: %d row widgets in both panes\n",
-            treeWidgets + rowWidgets(list, list->count()));
+            tree->memberWidgetCount() + list->rowWidgetCount());
     }
     return 0;
 }

@@ -257,6 +257,7 @@ void CSummaryManager::answerFailedCheck(qint64 itemId)
 void CSummaryManager::resetForTesting()
 {
     m_summaryMap.clear();
+    m_groupOfItemStale = true;
     m_summaryTotal = 0;
     m_arcMap.clear();
     m_actionMap.clear();
@@ -558,16 +559,41 @@ bool CSummaryManager::findItem(qint64 summaryId, ScheduleSummaryBo &out) const
     return true;
 }
 
-bool CSummaryManager::containsItem(qint64 itemId, ScheduleItemBean &out) const
+QMap<qint64, ScheduleSummaryBo>::const_iterator CSummaryManager::groupHolding(qint64 itemId) const
 {
-    for (const ScheduleSummaryBo &summary : m_summaryMap) {
-        const auto item = summary.items.constFind(itemId);
-        if (item != summary.items.constEnd()) {
-            out = item.value();
-            return true;
+    if (m_groupOfItemStale) {
+        m_groupOfItemStale = false;
+        m_groupOfItem.clear();
+        // In the groups' order: a task listed twice is found in the first.
+        for (auto group = m_summaryMap.constBegin(); group != m_summaryMap.constEnd(); ++group) {
+            for (auto item = group->items.constBegin(); item != group->items.constEnd(); ++item) {
+                if (!m_groupOfItem.contains(item.key()))
+                    m_groupOfItem.insert(item.key(), group.key());
+            }
         }
     }
-    return false;
+    const auto hint = m_groupOfItem.constFind(itemId);
+    if (hint != m_groupOfItem.constEnd()) {
+        const auto group = m_summaryMap.constFind(hint.value());
+        if (group != m_summaryMap.constEnd() && group->items.contains(itemId))
+            return group;
+    }
+    for (auto group = m_summaryMap.constBegin(); group != m_summaryMap.constEnd(); ++group) {
+        if (group->items.contains(itemId)) {
+            m_groupOfItem.insert(itemId, group.key());
+            return group;
+        }
+    }
+    return m_summaryMap.constEnd();
+}
+
+bool CSummaryManager::containsItem(qint64 itemId, ScheduleItemBean &out) const
+{
+    const auto group = groupHolding(itemId);
+    if (group == m_summaryMap.constEnd())
+        return false;
+    out = group->items.value(itemId);
+    return true;
 }
 
 QList<ScheduleSummaryBean> CSummaryManager::summariesOfProject(qint64 projectId) const
@@ -675,11 +701,8 @@ ScheduleSummaryBo CSummaryManager::readSummaryBo(const QVariantMap &entry, bool 
 
 qint64 CSummaryManager::summaryOfItem(qint64 itemId) const
 {
-    for (auto it = m_summaryMap.constBegin(); it != m_summaryMap.constEnd(); ++it) {
-        if (it->items.contains(itemId))
-            return it.key();
-    }
-    return -1;
+    const auto group = groupHolding(itemId);
+    return group == m_summaryMap.constEnd() ? -1 : group.key();
 }
 
 // --- task-group replies
@@ -709,6 +732,7 @@ void CSummaryManager::onResponseGetRwjhListEx(const QVariant &tag, const QVarian
         return;
     }
     const quint64 asked = askedAt(tag);
+    m_groupOfItemStale = true;
     const QMap<qint64, ScheduleSummaryBo> before = std::exchange(m_summaryMap, {});
     readerutil::forEachObject(data, [this, asked, &before](const QVariantMap &entry) {
         ScheduleSummaryBo summary = readSummaryBo(entry, true);
@@ -739,8 +763,10 @@ void CSummaryManager::onResponseGetRwjhList(const QVariant &tag, const QVariantM
     // A page carries no tasks: a group already cached keeps its own, as
     // after an update.
     const QMap<qint64, ScheduleSummaryBo> before = m_summaryMap;
-    if (tagId(tag, "start") == 0)
+    if (tagId(tag, "start") == 0) {
         m_summaryMap.clear();
+        m_groupOfItemStale = true;
+    }
     const quint64 asked = askedAt(tag);
     readerutil::forEachObject(list, [this, projectId, asked, &before](const QVariantMap &entry) {
         ScheduleSummaryBo summary;

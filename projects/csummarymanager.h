@@ -234,7 +234,16 @@ private:
     void keepNewerItem(
         ScheduleItemBean &listed, const ScheduleSummaryBo *cachedGroup, quint64 askedAtSequence) const;
 
+    // The group that holds a task (the end when none): looked up where the
+    // task was last found and checked there, else searched for in every
+    // group. After a list replaced the groups, every cached task is noted
+    // once.
+    QMap<qint64, ScheduleSummaryBo>::const_iterator groupHolding(qint64 itemId) const;
+
     QMap<qint64, ScheduleSummaryBo> m_summaryMap;
+    // Where each task was last found (a hint: groupHolding checks it).
+    mutable QHash<qint64, qint64> m_groupOfItem;
+    mutable bool m_groupOfItemStale = true;
     int m_summaryTotal = 0;
     QMap<qint64, DocumentNode> m_arcMap;
     QMap<qint64, ActionBean> m_actionMap;

@@ -9,23 +9,24 @@
 
 #include <core/formathelpers.h>
 #include <projects/csummarymanager.h>
+#include <widgets/lists/lazyrowwidgets.h>
+#include <widgets/lists/lazytreerowwidgets.h>
+#include <widgets/lists/treerowplaces.h>
 
 #include <KGantt/KGanttGraphicsView>
 #include <KGantt/KGanttView>
 
+#include <QAbstractItemDelegate>
 #include <QAbstractProxyModel>
 #include <QDateTime>
 #include <QEvent>
+#include <QGraphicsScene>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTreeView>
 
 namespace {
-
-// Rows above and below the visible ones that keep their editors, so that a
-// short scroll shows finished rows at once.
-constexpr int kEditorMargin = 6;
 
 const QTime kNoon(12, 0);
 const QTime kDayEnd(23, 59, 59);
@@ -71,6 +72,9 @@ void CGanttBase::attachView(KGantt::View *view, const QString &treeStyleSheet)
     m_grid->setDayWidth(30);
     view->setGrid(m_grid);
     view->setItemDelegate(new CGanttItemDelegate(view));
+    // The chart's scene keeps a bar per row; without an index of where they
+    // lie, every paint asks each bar of the plan whether it is in view.
+    view->graphicsView()->scene()->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
     if (QTreeView *tree = treeView()) {
         m_rows.reset(new GanttRowController(tree, view->ganttProxyModel()));
         m_rows->watch(&m_model);
@@ -97,11 +101,6 @@ void CGanttBase::attachView(KGantt::View *view, const QString &treeStyleSheet)
         tree->setFocusPolicy(Qt::NoFocus);
         tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
         tree->setStyleSheet(treeStyleSheet);
-        connect(tree->verticalScrollBar(), &QScrollBar::valueChanged, this, &CGanttBase::refreshEditors);
-        connect(tree, &QTreeView::expanded, this, &CGanttBase::refreshEditors);
-        connect(tree, &QTreeView::collapsed, this, &CGanttBase::refreshEditors);
-        // A taller view shows more rows.
-        tree->viewport()->installEventFilter(this);
     }
 }
 
@@ -164,16 +163,41 @@ bool CGanttBase::setupTreeView(QTreeView *tree, QStandardItemModel *model, int h
     }
     if (m_rows && tree == treeView())
         m_rows->invalidate();
-    // Editors of a model the tree no longer shows went with its rows.
-    if (m_editorTree != tree || (!m_editorRows.isEmpty() && m_editorRows.first().model() != tree->model()))
-        m_editorRows.clear();
-    m_editorTree = tree;
+    if (m_editorTree != tree) {
+        if (m_editors)
+            m_editors->releaseAll();
+        delete m_editors.data();
+        m_editorTree = tree;
+        TreeRowPlaces *places = nullptr;
+        if (m_rows && tree == treeView()) {
+            places = m_rows->places();
+        } else {
+            places = new TreeRowPlaces(tree);
+            places->watch(model);
+        }
+        // The tree's delegate makes each row's editor (and keeps those let
+        // go for the next rows); they are placed here, not opened by the
+        // tree.
+        m_editors = new LazyTreeRowWidgets(
+            tree, places,
+            [tree, places](const QModelIndex &index) -> QWidget * {
+                // A hidden tree has no rows in view yet: it opens them when shown.
+                if (!tree->isVisible())
+                    return nullptr;
+                QStyleOptionViewItem option = LazyRowWidgets::viewOptions(tree);
+                option.rect = places->visualRect(index);
+                return tree->itemDelegate(index)->createEditor(tree->viewport(), option, index);
+            },
+            [tree](QWidget *editor, const QModelIndex &index) {
+                tree->itemDelegate(index)->destroyEditor(editor, index);
+            });
+    }
     refreshEditors();
     // Editors opened before the rows were: their buttons show them open.
     if (opened) {
-        for (const QPersistentModelIndex &row : qAsConst(m_editorRows)) {
-            if (auto *group = qobject_cast<CGanttTask *>(tree->indexWidget(row)))
-                group->setCollapsed(!tree->isExpanded(row));
+        for (QWidget *editor : m_editors->madeWidgets()) {
+            if (auto *group = qobject_cast<CGanttTask *>(editor))
+                group->setCollapsed(!tree->isExpanded(m_editors->indexOf(editor)));
         }
     }
     if (!opened || !m_view || tree != treeView())
@@ -184,61 +208,19 @@ bool CGanttBase::setupTreeView(QTreeView *tree, QStandardItemModel *model, int h
 
 void CGanttBase::refreshEditors()
 {
-    QTreeView *tree = m_editorTree;
-    // A hidden tree has no rows in view yet: it opens them when shown.
-    if (!tree || !tree->model() || !tree->isVisible())
-        return;
-    // The rows from a few above the first visible one to a few below the
-    // last, found by their kept places (the tree's own would add up the
-    // heights of every row above each).
-    QList<QPersistentModelIndex> wanted;
-    const int offset = tree->verticalScrollBar()->value();
-    QModelIndex index;
-    if (m_rows && tree == treeView()) {
-        index = m_rows->treeRowAt(offset);
-    } else {
-        index = tree->indexAt(QPoint(0, 0));
-    }
-    if (!index.isValid() && tree->model()->rowCount() > 0)
-        index = tree->model()->index(0, 0);
-    for (int i = 0; i < kEditorMargin && index.isValid(); ++i) {
-        const QModelIndex above = tree->indexAbove(index);
-        if (!above.isValid())
-            break;
-        index = above;
-    }
-    const int bottom = tree->viewport()->height();
-    int after = 0;
-    for (; index.isValid() && after <= kEditorMargin; index = tree->indexBelow(index)) {
-        wanted.append(QPersistentModelIndex(index.sibling(index.row(), 0)));
-        int top = 0;
-        int height = 0;
-        const bool placed = m_rows && tree == treeView() && m_rows->placeOf(index, top, height);
-        if ((placed ? top - offset : tree->visualRect(index).top()) > bottom)
-            ++after;
-    }
-    for (const QPersistentModelIndex &row : qAsConst(m_editorRows)) {
-        if (row.isValid() && !wanted.contains(row))
-            tree->closePersistentEditor(row);
-    }
-    for (const QPersistentModelIndex &row : qAsConst(wanted)) {
-        if (!tree->isPersistentEditorOpen(row))
-            tree->openPersistentEditor(row);
-    }
-    m_editorRows = wanted;
+    if (m_editors)
+        m_editors->refresh();
+}
+
+int CGanttBase::openEditorCount() const
+{
+    return m_editors ? m_editors->madeCount() : 0;
 }
 
 void CGanttBase::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     refreshEditors();
-}
-
-bool CGanttBase::eventFilter(QObject *watched, QEvent *event)
-{
-    if (m_editorTree && watched == m_editorTree->viewport() && event->type() == QEvent::Resize)
-        refreshEditors();
-    return QWidget::eventFilter(watched, event);
 }
 
 void CGanttBase::restoreExpansion(bool collapse, qint64 groupId, QTreeView *tree)

@@ -6,9 +6,11 @@
 // quiet for 200 ms it snaps the dates to whole days and sends them through
 // the task manager.
 //
-// The left tree shows one editor widget per row; editors exist only for the
-// rows in view and a few around them, so a plan of thousands of rows opens
-// as fast as a short one.
+// The left tree shows one editor widget per row, made by the tree's delegate
+// but placed here from the chart's kept row places (LazyTreeRowWidgets), not
+// opened by the tree: editors exist only for the rows in view and a few
+// around them, so a plan of thousands of rows opens and scrolls as fast as
+// a short one.
 //
 // GUI thread only.
 #pragma once
@@ -28,6 +30,7 @@
 
 class CTaskGlobal;
 class GanttRowController;
+class LazyTreeRowWidgets;
 class QTreeView;
 
 class CGanttBase : public QWidget
@@ -69,9 +72,9 @@ public:
     void commitPending();
     // Scrolls the chart so that the moment starts 10 px from its left edge.
     void scrollToDateTime(const QDateTime &start);
-    // Opens editors for the rows in view and closes those far away.
+    // Makes editors for the rows in view and lets those far away go.
     void refreshEditors();
-    int openEditorCount() const { return m_editorRows.size(); }
+    int openEditorCount() const;
 
 signals:
     // A bar of a row the user may change was clicked.
@@ -87,7 +90,6 @@ public slots:
 protected:
     void attachView(KGantt::View *view, const QString &treeStyleSheet);
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     // Another model the chart's view will show: its changes drop the kept
     // row places (call before the view takes it).
     void watchRows(QAbstractItemModel *model);
@@ -120,6 +122,7 @@ private:
     bool m_rebuilding = false;
     // Where the rows lie, kept for the chart (see GanttRowController).
     std::unique_ptr<GanttRowController> m_rows;
+    // The tree whose rows have editors, and those editors (owned by it).
     QPointer<QTreeView> m_editorTree;
-    QList<QPersistentModelIndex> m_editorRows;
+    QPointer<LazyTreeRowWidgets> m_editors;
 };

@@ -1,74 +1,26 @@
 #include "ganttrowcontroller.h"
 
+#include <widgets/lists/treerowplaces.h>
+
 #include <QAbstractProxyModel>
 #include <QTreeView>
-
-#include <algorithm>
-
-namespace {
-
-// The tree's own measure of a row (the height it lays the row out with),
-// which QTreeView keeps to its subclasses.
-struct TreeRows : QTreeView
-{
-    static int heightOf(const QTreeView *tree, const QModelIndex &index)
-    {
-        return (tree->*(&TreeRows::rowHeight))(index);
-    }
-};
-
-} // namespace
 
 GanttRowController::GanttRowController(QTreeView *tree, QAbstractProxyModel *proxy)
     : KGantt::TreeViewRowController(tree, proxy)
     , m_tree(tree)
     , m_proxy(proxy)
+    , m_places(new TreeRowPlaces(tree))
 {
 }
 
 void GanttRowController::watch(QAbstractItemModel *model)
 {
-    const auto drop = [this] { invalidate(); };
-    QObject::connect(model, &QAbstractItemModel::rowsAboutToBeInserted, m_tree, drop);
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, m_tree, drop);
-    QObject::connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, m_tree, drop);
-    QObject::connect(model, &QAbstractItemModel::rowsRemoved, m_tree, drop);
-    QObject::connect(model, &QAbstractItemModel::rowsMoved, m_tree, drop);
-    QObject::connect(model, &QAbstractItemModel::layoutAboutToBeChanged, m_tree, drop);
-    QObject::connect(model, &QAbstractItemModel::layoutChanged, m_tree, drop);
-    QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, m_tree, drop);
-    QObject::connect(model, &QAbstractItemModel::modelReset, m_tree, drop);
-    // A size hint may change with the data.
-    QObject::connect(model, &QAbstractItemModel::dataChanged, m_tree, drop);
+    m_places->watch(model);
 }
 
 void GanttRowController::invalidate()
 {
-    m_measured = false;
-}
-
-void GanttRowController::measure() const
-{
-    m_measured = true;
-    m_measuredModel = m_tree->model();
-    m_tops.clear();
-    m_heights.clear();
-    m_rows.clear();
-    m_rowOf.clear();
-    QAbstractItemModel *model = m_tree->model();
-    if (!model)
-        return;
-    int top = 0;
-    for (QModelIndex index = model->index(0, 0, m_tree->rootIndex()); index.isValid();
-         index = m_tree->indexBelow(index)) {
-        const QModelIndex row = index.sibling(index.row(), 0);
-        const int height = TreeRows::heightOf(m_tree, row);
-        m_rowOf.insert(keyOf(row), m_rows.size());
-        m_rows.append(row);
-        m_tops.append(top);
-        m_heights.append(height);
-        top += height;
-    }
+    m_places->invalidate();
 }
 
 QModelIndex GanttRowController::treeIndexOf(const QModelIndex &index) const
@@ -86,16 +38,7 @@ QModelIndex GanttRowController::treeIndexOf(const QModelIndex &index) const
 
 bool GanttRowController::placeOf(const QModelIndex &treeIndex, int &top, int &height) const
 {
-    if (!m_measured || m_measuredModel != m_tree->model())
-        measure();
-    if (!treeIndex.isValid() || treeIndex.model() != m_tree->model())
-        return false;
-    const auto found = m_rowOf.constFind(keyOf(treeIndex.sibling(treeIndex.row(), 0)));
-    if (found == m_rowOf.constEnd())
-        return false;
-    top = m_tops.at(*found);
-    height = m_heights.at(*found);
-    return true;
+    return m_places->placeOf(treeIndex, top, height);
 }
 
 KGantt::Span GanttRowController::rowGeometry(const QModelIndex &index) const
@@ -119,12 +62,42 @@ bool GanttRowController::isRowVisible(const QModelIndex &index) const
     return placeOf(row, top, height);
 }
 
+QModelIndex GanttRowController::chartIndexOf(int shown) const
+{
+    const QModelIndex row = m_places->row(shown);
+    return row.isValid() ? m_proxy->mapFromSource(row) : QModelIndex();
+}
+
+QModelIndex GanttRowController::chartRowBeside(const QModelIndex &index, int step) const
+{
+    const QModelIndex row = treeIndexOf(index);
+    const int shown = row.isValid() ? m_places->shownNumber(row) : -1;
+    if (shown < 0)
+        return step > 0 ? KGantt::TreeViewRowController::indexBelow(index)
+                        : KGantt::TreeViewRowController::indexAbove(index);
+    return chartIndexOf(shown + step);
+}
+
+QModelIndex GanttRowController::indexAt(int height) const
+{
+    // The row that holds the height (the first above the rows): the chart
+    // paints the rows of a part from the one it gets here down. KGantt's own
+    // controller asks the tree, which adds up the rows from its top, and
+    // answers a row at the top of the plan once the tree scrolled.
+    return chartIndexOf(m_places->firstBelow(height));
+}
+
+QModelIndex GanttRowController::indexAbove(const QModelIndex &index) const
+{
+    return chartRowBeside(index, -1);
+}
+
+QModelIndex GanttRowController::indexBelow(const QModelIndex &index) const
+{
+    return chartRowBeside(index, 1);
+}
+
 QModelIndex GanttRowController::treeRowAt(int y) const
 {
-    if (!m_measured || m_measuredModel != m_tree->model())
-        measure();
-    if (m_tops.isEmpty() || y < 0 || y >= m_tops.last() + m_heights.last())
-        return QModelIndex();
-    const int row = int(std::upper_bound(m_tops.cbegin(), m_tops.cend(), y) - m_tops.cbegin()) - 1;
-    return m_rows.at(row);
+    return m_places->rowAt(y);
 }

@@ -146,17 +146,17 @@ void TestMemberPicker::pickAddAllAndConfirm()
     // A click on one person picks him; the tree greys every row of him.
     emit tree->itemClicked(tree->memberRows(2001).first(), 0);
     QVERIFY(list->containsId(2001));
-    QVERIFY(qobject_cast<CSelectListItemWidget *>(tree->itemWidget(tree->memberRows(2001).first(), 0))
-                ->isChecked());
+    QVERIFY(
+        qobject_cast<CSelectListItemWidget *>(tree->rowWidget(tree->memberRows(2001).first()))->isChecked());
 
     // Add-all of the company: both departments and the direct member, the
     // shared person once, nobody twice.
-    auto *company = qobject_cast<CSelectGroupItemWidget *>(tree->itemWidget(tree->groupRow(501), 0));
+    auto *company = qobject_cast<CSelectGroupItemWidget *>(tree->rowWidget(tree->groupRow(501)));
     emit company->signal_selectallclicked();
     QCOMPARE(sortedIds(list->rowIds()), (QList<qint64> {1001, 2001, 2002, 2003, 2004, 2009}));
     QCOMPARE(list->count(), 6);
     for (QTreeWidgetItem *row : tree->memberRows(2002))
-        QVERIFY(qobject_cast<CSelectListItemWidget *>(tree->itemWidget(row, 0))->isChecked());
+        QVERIFY(qobject_cast<CSelectListItemWidget *>(tree->rowWidget(row))->isChecked());
     QCOMPARE(picker->findChild<QLabel *>(QStringLiteral("selectcountlabel"))->text(),
         QStringLiteral("已选择：6 人"));
 
@@ -182,7 +182,7 @@ void TestMemberPicker::fixedRowsSurviveClear()
     CPersonListWidget *dialog = openPicker(77);
     CSelectListWidget *list = dialog->picker()->listWidget();
     QCOMPARE(list->rowIds(), QList<qint64> {servicetest::kUserId});
-    auto *userRow = qobject_cast<CSelectListItemWidget *>(list->itemWidget(list->item(0)));
+    auto *userRow = qobject_cast<CSelectListItemWidget *>(list->rowWidget(list->item(0)));
     QVERIFY(!userRow->findChild<QPushButton *>(QStringLiteral("removeButton"))->isVisible());
     // The user's row alone: nothing remove-all could take, so no button.
     auto *clear = dialog->picker()->findChild<QPushButton *>(QStringLiteral("clearButton"));
@@ -255,14 +255,14 @@ void TestMemberPicker::reloadsOnlyForItsOwnRequest()
     QVERIFY(answered.wait());
     QCoreApplication::processEvents();
     auto *company = qobject_cast<CSelectGroupItemWidget *>(
-        picker->treeWidget()->itemWidget(picker->treeWidget()->groupRow(501), 0));
+        picker->treeWidget()->rowWidget(picker->treeWidget()->groupRow(501)));
     QCOMPARE(company->title(), QStringLiteral("橙子科技")); // not reloaded
     QCOMPARE(sortedIds(picker->listWidget()->rowIds()), picked);
 
     // Its own record asked again: reloaded, the picks kept.
     dialog->setTaskId(77);
     QTRY_COMPARE(qobject_cast<CSelectGroupItemWidget *>(
-                     picker->treeWidget()->itemWidget(picker->treeWidget()->groupRow(501), 0))
+                     picker->treeWidget()->rowWidget(picker->treeWidget()->groupRow(501)))
                      ->title(),
         QStringLiteral("别的公司"));
     QCOMPARE(sortedIds(picker->listWidget()->rowIds()), picked);

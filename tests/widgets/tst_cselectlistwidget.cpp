@@ -27,7 +27,7 @@ QVariantMap group(qint64 id, const QString &title, const QVariantList &items)
 
 CSelectListItemWidget *rowWidget(CSelectListWidget &list, int row)
 {
-    return qobject_cast<CSelectListItemWidget *>(list.itemWidget(list.item(row)));
+    return qobject_cast<CSelectListItemWidget *>(list.rowWidget(list.item(row)));
 }
 
 QPushButton *removeButton(QWidget *row)
@@ -234,11 +234,11 @@ void TestSelectTree::shape()
     QCOMPARE(top->childCount(), 3); // two departments and a member; no empty department
     QCOMPARE(top->child(0)->childCount(), 2);
     QCOMPARE(top->child(2)->data(0, Qt::UserRole + 1).toLongLong(), qint64(2004));
-    QVERIFY(qobject_cast<CSelectListItemWidget *>(tree.itemWidget(tree.topLevelItem(1), 0)));
+    QVERIFY(qobject_cast<CSelectListItemWidget *>(tree.rowWidget(tree.topLevelItem(1))));
     QCOMPARE(top->sizeHint(0), QSize(280, 40));
     QCOMPARE(top->child(2)->sizeHint(0), QSize(280, 50));
     QVERIFY(tree.header()->isHidden());
-    auto *sub = qobject_cast<CSelectGroupItemWidget *>(tree.itemWidget(top->child(0), 0));
+    auto *sub = qobject_cast<CSelectGroupItemWidget *>(tree.rowWidget(top->child(0)));
     QCOMPARE(sub->title(), QStringLiteral("研发部"));
     QCOMPARE(tree.memberRows(2002).size(), 2);
 
@@ -249,7 +249,7 @@ void TestSelectTree::shape()
     QTreeWidgetItem *subGroup = tree.topLevelItem(0)->child(0);
     QCOMPARE(subGroup->childCount(), 1);
     QCOMPARE(subGroup->child(0)->childCount(), 0);
-    QVERIFY(qobject_cast<CSelectListItemWidget *>(tree.itemWidget(subGroup->child(0), 0)));
+    QVERIFY(qobject_cast<CSelectListItemWidget *>(tree.rowWidget(subGroup->child(0))));
 
     // "height" sets a group row's height.
     QVariantMap tall = group(90, "高", {person(1, "x")});
@@ -291,21 +291,20 @@ void TestSelectTree::addAllOverSubGroupsWithoutDuplicates()
     CSelectTreeWidget tree;
     tree.setItems(company());
     QSignalSpy selected(&tree, &CSelectTreeWidget::signal_items_selected);
-    auto *companyRow = qobject_cast<CSelectGroupItemWidget *>(tree.itemWidget(tree.topLevelItem(0), 0));
+    auto *companyRow = qobject_cast<CSelectGroupItemWidget *>(tree.rowWidget(tree.topLevelItem(0)));
     emit companyRow->signal_selectallclicked();
     QCOMPARE(selected.count(), 1);
     // People of both departments and the direct member, once each; never the
     // departments themselves nor the type-0 row.
     QCOMPARE(sortedIds(selected.at(0).at(0).value<QSet<qint64>>()), (QList<qint64> {2001, 2002, 2003, 2004}));
 
-    auto *department
-        = qobject_cast<CSelectGroupItemWidget *>(tree.itemWidget(tree.topLevelItem(0)->child(1), 0));
+    auto *department = qobject_cast<CSelectGroupItemWidget *>(tree.rowWidget(tree.topLevelItem(0)->child(1)));
     emit department->signal_selectallclicked();
     QCOMPARE(sortedIds(selected.at(1).at(0).value<QSet<qint64>>()), (QList<qint64> {2002, 2003}));
 
     // A group of type-0 entries only announces an empty set.
     tree.setItems({group(1, "组", {person(2, "部门", 0)})});
-    emit qobject_cast<CSelectGroupItemWidget *>(tree.itemWidget(tree.topLevelItem(0), 0))
+    emit qobject_cast<CSelectGroupItemWidget *>(tree.rowWidget(tree.topLevelItem(0)))
         ->signal_selectallclicked();
     QCOMPARE(selected.count(), 3);
     QVERIFY(selected.at(2).at(0).value<QSet<qint64>>().isEmpty());
@@ -317,14 +316,14 @@ void TestSelectTree::checkedMarksFollowEveryRow()
     tree.setItems(company());
     tree.setCheckedIds({2002, 2005});
     for (QTreeWidgetItem *item : tree.memberRows(2002))
-        QVERIFY(qobject_cast<CSelectListItemWidget *>(tree.itemWidget(item, 0))->isChecked());
-    QVERIFY(qobject_cast<CSelectListItemWidget *>(tree.itemWidget(tree.memberRows(2005).first(), 0))
-                ->isChecked());
-    QVERIFY(!qobject_cast<CSelectListItemWidget *>(tree.itemWidget(tree.memberRows(2001).first(), 0))
-                 ->isChecked());
+        QVERIFY(qobject_cast<CSelectListItemWidget *>(tree.rowWidget(item))->isChecked());
+    QVERIFY(
+        qobject_cast<CSelectListItemWidget *>(tree.rowWidget(tree.memberRows(2005).first()))->isChecked());
+    QVERIFY(
+        !qobject_cast<CSelectListItemWidget *>(tree.rowWidget(tree.memberRows(2001).first()))->isChecked());
     tree.setCheckedIds({});
     for (QTreeWidgetItem *item : tree.memberRows(2002))
-        QVERIFY(!qobject_cast<CSelectListItemWidget *>(tree.itemWidget(item, 0))->isChecked());
+        QVERIFY(!qobject_cast<CSelectListItemWidget *>(tree.rowWidget(item))->isChecked());
 }
 
 void TestSelectTree::groupClickTogglesAndTips()
@@ -332,7 +331,7 @@ void TestSelectTree::groupClickTogglesAndTips()
     CSelectTreeWidget tree;
     tree.setItems(company());
     QTreeWidgetItem *top = tree.topLevelItem(0);
-    auto *row = qobject_cast<CSelectGroupItemWidget *>(tree.itemWidget(top, 0));
+    auto *row = qobject_cast<CSelectGroupItemWidget *>(tree.rowWidget(top));
     CTools::showTip(QStringLiteral("之前的提示"));
     emit tree.itemClicked(top, 0);
     QVERIFY(top->isExpanded());
@@ -355,7 +354,7 @@ void TestSelectTree::addAllButtonOnHover()
     CSelectTreeWidget tree;
     tree.show();
     tree.setItems(company());
-    auto *row = qobject_cast<CSelectGroupItemWidget *>(tree.itemWidget(tree.topLevelItem(0), 0));
+    auto *row = qobject_cast<CSelectGroupItemWidget *>(tree.rowWidget(tree.topLevelItem(0)));
     auto *button = row->findChild<QPushButton *>(QStringLiteral("addAllButton"));
     QEvent enter(QEvent::Enter);
     QEvent leave(QEvent::Leave);
@@ -366,7 +365,7 @@ void TestSelectTree::addAllButtonOnHover()
 
     tree.setGroupAddAllEnabled(false);
     tree.setItems(company());
-    row = qobject_cast<CSelectGroupItemWidget *>(tree.itemWidget(tree.topLevelItem(0), 0));
+    row = qobject_cast<CSelectGroupItemWidget *>(tree.rowWidget(tree.topLevelItem(0)));
     button = row->findChild<QPushButton *>(QStringLiteral("addAllButton"));
     QCoreApplication::sendEvent(row, &enter);
     QVERIFY(!button->isVisible());
@@ -390,11 +389,11 @@ void TestSelectTree::refillStartsUnchecked()
     CSelectTreeWidget tree;
     tree.setItems(company());
     tree.setCheckedIds({2001});
-    QPointer<QWidget> old = tree.itemWidget(tree.memberRows(2001).first(), 0);
+    QPointer<QWidget> old = tree.rowWidget(tree.memberRows(2001).first());
     tree.setItems(company());
     QCOMPARE(tree.topLevelItemCount(), 2);
-    QVERIFY(!qobject_cast<CSelectListItemWidget *>(tree.itemWidget(tree.memberRows(2001).first(), 0))
-                 ->isChecked());
+    QVERIFY(
+        !qobject_cast<CSelectListItemWidget *>(tree.rowWidget(tree.memberRows(2001).first()))->isChecked());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(old.isNull());
 }
@@ -424,7 +423,7 @@ void TestSelectTree::smallTreesMakeEveryRowLargeOnesOnlyInView()
     QCOMPARE(tree.memberRows(9000 + people - 1).size(), 1);
     // Every person is picked by the add-all, made or not.
     QSignalSpy selected(&tree, &CSelectTreeWidget::signal_items_selected);
-    emit qobject_cast<CSelectGroupItemWidget *>(tree.itemWidget(tree.topLevelItem(0), 0))
+    emit qobject_cast<CSelectGroupItemWidget *>(tree.rowWidget(tree.topLevelItem(0)))
         ->signal_selectallclicked();
     QCOMPARE(selected.at(0).at(0).value<QSet<qint64>>().size(), people);
 }
@@ -442,7 +441,7 @@ void TestSelectTree::largeTreeMakesRowsAsTheyScrollIntoView()
     tree.setCheckedIds({10000, 11999});
     QTreeWidgetItem *company = tree.topLevelItem(0);
     const auto made = [&tree](QTreeWidgetItem *item) {
-        return qobject_cast<CSelectListItemWidget *>(tree.itemWidget(item, 0));
+        return qobject_cast<CSelectListItemWidget *>(tree.rowWidget(item));
     };
     // Collapsed: only the person below the company is made.
     QCOMPARE(tree.memberWidgetCount(), 1);
@@ -498,10 +497,9 @@ void TestSelectTree::rowsLookAsTheirViewStylesThem()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    auto *unpicked
-        = qobject_cast<CSelectListItemWidget *>(tree->itemWidget(tree->memberRows(2001).first(), 0));
-    auto *picked = qobject_cast<CSelectListItemWidget *>(tree->itemWidget(tree->memberRows(2002).first(), 0));
-    auto *listed = qobject_cast<CSelectListItemWidget *>(list->itemWidget(list->item(0)));
+    auto *unpicked = qobject_cast<CSelectListItemWidget *>(tree->rowWidget(tree->memberRows(2001).first()));
+    auto *picked = qobject_cast<CSelectListItemWidget *>(tree->rowWidget(tree->memberRows(2002).first()));
+    auto *listed = qobject_cast<CSelectListItemWidget *>(list->rowWidget(list->item(0)));
     QVERIFY(unpicked && picked && listed);
     for (CSelectListItemWidget *row : {unpicked, picked, listed}) {
         auto *name = row->findChild<QLabel *>(QStringLiteral("labelName"));

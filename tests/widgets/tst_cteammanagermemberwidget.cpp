@@ -116,8 +116,8 @@ void TestAdminDialog::managerLeftOutOfFirstDepartmentOnly()
     QCOMPARE(tree->topLevelItem(1)->childCount(), 2); // but still listed here
     QVERIFY(tree->topLevelItem(0)->isExpanded());
     QCOMPARE(dialog->picker()->listWidget()->rowIds(), QList<qint64> {2002});
-    QVERIFY(qobject_cast<CSelectListItemWidget *>(tree->itemWidget(tree->memberRows(2002).first(), 0))
-                ->isChecked());
+    QVERIFY(
+        qobject_cast<CSelectListItemWidget *>(tree->rowWidget(tree->memberRows(2002).first()))->isChecked());
 }
 
 void TestAdminDialog::picksCountAndClear()
@@ -158,7 +158,7 @@ void TestAdminDialog::addFixedItem()
     picker->addFixedItem(2002); // already listed: nothing
     QCOMPARE(picker->listWidget()->count(), 2);
     auto *row = qobject_cast<CSelectListItemWidget *>(
-        picker->listWidget()->itemWidget(picker->listWidget()->item(1)));
+        picker->listWidget()->rowWidget(picker->listWidget()->item(1)));
     QVERIFY(!row->findChild<QPushButton *>(QStringLiteral("removeButton"))->isVisibleTo(row));
     QCOMPARE(picker->countText(), QStringLiteral("已选择：2 人"));
     // A person nobody knows gets a row under the id, not a nameless row 0.

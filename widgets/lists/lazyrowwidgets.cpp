@@ -351,6 +351,12 @@ void LazyRowWidgets::placeOver(QAbstractItemView *view, const QModelIndex &index
 }
 
 // static
+QStyleOptionViewItem LazyRowWidgets::viewOptions(const QAbstractItemView *view)
+{
+    return ViewOptions::of(view);
+}
+
+// static
 void LazyRowWidgets::placeAt(
     QAbstractItemView *view, const QModelIndex &index, const QRect &rect, QWidget *widget)
 {

@@ -31,6 +31,7 @@
 #include <QList>
 #include <QObject>
 #include <QRect>
+#include <QStyleOptionViewItem>
 
 #include <functional>
 
@@ -106,6 +107,13 @@ public:
     // area as its delegate and style sheet make it), shown, or hides it
     // when the row has no place (hidden, collapsed, gone).
     static void placeOver(QAbstractItemView *view, const QModelIndex &index, QWidget *widget);
+    // The same for an item whose place in the view (its visualRect) is
+    // known: views that keep their rows' places need not ask the view.
+    static void placeAt(
+        QAbstractItemView *view, const QModelIndex &index, const QRect &rect, QWidget *widget);
+    // The style options a view gives its delegate (for an editor of a row
+    // made by hand, its rect set by the caller).
+    static QStyleOptionViewItem viewOptions(const QAbstractItemView *view);
     // Lays a refilled widget out now, its innermost layouts first, as the
     // event loop would after the view painted it: the view then paints it
     // once, as it ends up, rather than once more for each layout that the
@@ -131,9 +139,6 @@ private:
     // Puts a kept widget where the view puts the item widget of the row
     // (the item at `row`).
     void place(QListWidgetItem *item, QWidget *widget, int row);
-    // Puts a widget over the item at `rect` (the item's place in the view).
-    static void placeAt(
-        QAbstractItemView *view, const QModelIndex &index, const QRect &rect, QWidget *widget);
     void refreshSoon();
     // The widest size hint of the rows (rows of differing heights only):
     // followed as rows come and change, found again after removals.

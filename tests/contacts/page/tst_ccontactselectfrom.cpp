@@ -48,7 +48,7 @@ QJsonObject attachOf(const QJsonObject &sent)
 bool treeMarked(CSelectTreeWidget *tree, qint64 id)
 {
     for (QTreeWidgetItem *row : tree->memberRows(id)) {
-        auto *widget = qobject_cast<CSelectListItemWidget *>(tree->itemWidget(row, 0));
+        auto *widget = qobject_cast<CSelectListItemWidget *>(tree->rowWidget(row));
         if (widget && widget->isChecked())
             return true;
     }
@@ -318,7 +318,7 @@ void TestContactSelectFrom::rowsInViewShowTheirWidgets()
         if (!row.isValid() || !row.intersects(view))
             continue;
         ++inView;
-        QWidget *widget = tree->itemWidget(*it, 0);
+        QWidget *widget = tree->rowWidget(*it);
         QVERIFY2(widget, qPrintable(QStringLiteral("row at %1 has no widget").arg(row.top())));
         QVERIFY2(
             widget->isVisible(), qPrintable(QStringLiteral("row at %1 hides its widget").arg(row.top())));

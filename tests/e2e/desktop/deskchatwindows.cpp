@@ -159,7 +159,7 @@ void walkMessageMenuAndForward(DeskWalk &walk)
         QVERIFY(d.waitFor([&] { return row->parent()->isExpanded(); }));
     }
     QVERIFY(scrollIntoView(d, people, row));
-    QWidget *rowWidget = people->itemWidget(row, 0);
+    QWidget *rowWidget = people->rowWidget(row);
     if (rowWidget)
         QVERIFY2(d.click(rowWidget), d.why());
     else

@@ -283,6 +283,16 @@ void TestGantt::rowPlacesAreTheTreesAfterEveryChange()
                     .arg(kept.length())
                     .arg(own.start())
                     .arg(own.length());
+            // The rows beside it, and the row at its top and at its bottom
+            // (the chart paints a part from the row there down).
+            const int top = int(own.start());
+            const int bottom = int(own.start() + own.length()) - 1;
+            if (rows->indexBelow(index) != measured.indexBelow(index)
+                || rows->indexAbove(index) != measured.indexAbove(index) || rows->indexAt(top) != index
+                || rows->indexAt(bottom) != index)
+                return QStringLiteral("%1, row %2: other rows beside or at it")
+                    .arg(QLatin1String(when))
+                    .arg(count);
         }
         return count > 0 ? QString() : QStringLiteral("%1: no rows").arg(QLatin1String(when));
     };

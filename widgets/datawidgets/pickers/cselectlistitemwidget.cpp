@@ -54,8 +54,16 @@ void CSelectListItemWidget::setIcon(const QPixmap &picture, bool square)
 {
     if (square)
         ui->labelIcon->disableRoundClip();
+    // A refilled row shows no person's avatar over its picture.
+    ui->labelIcon->setUserId(0);
+    ui->labelIcon->setScaledContents(false);
     ui->labelIcon->setPixmap(picture);
     fitPixmapInLabel(ui->labelIcon, picture);
+}
+
+bool CSelectListItemWidget::isSquare() const
+{
+    return !ui->labelIcon->isRoundClip();
 }
 
 void CSelectListItemWidget::setIconPath(const QString &name)

@@ -35,9 +35,12 @@ public:
 
     void setId(qint64 id) { m_id = id; }
     qint64 id() const { return m_id; }
+    // A picture of its own (no person's avatar), or a person's avatar; square
+    // drops the round clip for good.
     void setIcon(const QPixmap &picture, bool square);
     void setIconPath(const QString &name);
     void setAvatar(qint64 userId, bool square);
+    bool isSquare() const;
     void setTitle(const QString &title);
     QString title() const;
     void setRemovable(bool removable) { m_removable = removable; }

@@ -22,34 +22,61 @@ CSelectListWidget::CSelectListWidget(QWidget *parent)
     horizontalScrollBar()->setStyleSheet(QLatin1String(kPickerScrollBarStyle));
     viewport()->setStyleSheet(CSelectListItemWidget::rowsStyleSheet());
     m_rows = new LazyRowWidgets(this, m_rowHeight, [this](QListWidgetItem *item) { return makeRow(item); });
+    m_rows->setRefill([this](QWidget *widget, QListWidgetItem *item) {
+        auto *row = qobject_cast<CSelectListItemWidget *>(widget);
+        return row && refillRow(row, item);
+    });
+}
+
+bool CSelectListWidget::isSquareRow(const QVariantMap &info)
+{
+    return info.contains(QStringLiteral("disredraw"));
 }
 
 CSelectListItemWidget *CSelectListWidget::makeRowWidget(const QVariantMap &info, QWidget *parent)
 {
-    const bool square = info.contains(QStringLiteral("disredraw"));
     auto *row = new CSelectListItemWidget(parent);
+    fillRowWidget(row, info);
+    return row;
+}
+
+void CSelectListWidget::fillRowWidget(CSelectListItemWidget *row, const QVariantMap &info)
+{
+    const bool square = isSquareRow(info);
     if (info.contains(QStringLiteral("icon")))
         row->setIcon(QPixmap(info.value(QStringLiteral("icon")).toString()), square);
     else
         row->setAvatar(info.value(QStringLiteral("iconid")).toLongLong(), square);
     row->setId(info.value(QStringLiteral("id")).toLongLong());
     row->setTitle(info.value(QStringLiteral("title")).toString());
-    return row;
 }
 
 QWidget *CSelectListWidget::makeRow(QListWidgetItem *item)
 {
-    const QVariantMap info = item->data(InfoRole).toMap();
-    const bool fixed = item->data(FixedRole).toBool();
-    CSelectListItemWidget *row = makeRowWidget(info, viewport());
-    row->setRemoveButtonVisible(!fixed);
-    if (info.contains(QStringLiteral("not_removeable_normal_manager"))) {
-        row->setRemovable(false);
-        if (info.contains(QStringLiteral("not_removeable_message")))
-            row->setNotRemovableTip(info.value(QStringLiteral("not_removeable_message")).toString());
-    }
+    CSelectListItemWidget *row = makeRowWidget(item->data(InfoRole).toMap(), viewport());
+    showRowState(row, item);
     connect(row, &CSelectListItemWidget::signal_removeclicked, this, &CSelectListWidget::onDeleteItem);
     return row;
+}
+
+bool CSelectListWidget::refillRow(CSelectListItemWidget *row, QListWidgetItem *item)
+{
+    const QVariantMap info = item->data(InfoRole).toMap();
+    if (row->isSquare() != isSquareRow(info))
+        return false;
+    fillRowWidget(row, info);
+    showRowState(row, item);
+    return true;
+}
+
+void CSelectListWidget::showRowState(CSelectListItemWidget *row, QListWidgetItem *item)
+{
+    const QVariantMap info = item->data(InfoRole).toMap();
+    row->setRemoveButtonVisible(!item->data(FixedRole).toBool());
+    const bool protectedRow = info.contains(QStringLiteral("not_removeable_normal_manager"));
+    row->setRemovable(!protectedRow);
+    row->setNotRemovableTip(
+        protectedRow ? info.value(QStringLiteral("not_removeable_message")).toString() : QString());
 }
 
 void CSelectListWidget::fillItem(QListWidgetItem *item, const QVariantMap &info, bool fixed)
@@ -142,6 +169,11 @@ QList<qint64> CSelectListWidget::rowIds() const
     for (int row = 0; row < count(); ++row)
         ids << item(row)->data(IdRole).toLongLong();
     return ids;
+}
+
+CSelectListItemWidget *CSelectListWidget::rowWidget(QListWidgetItem *item) const
+{
+    return qobject_cast<CSelectListItemWidget *>(m_rows->widget(item));
 }
 
 int CSelectListWidget::rowWidgetCount() const

@@ -9,8 +9,9 @@
 // signal_itemdeleted.
 //
 // A row keeps its item map in its item; its widget is made only while the
-// row is in view or a few rows from it (LazyRowWidgets), so that thousands
-// of picked people add, show and scroll at once. GUI thread only.
+// row is in view or a few rows from it (LazyRowWidgets: a widget that scrolls
+// away is kept and filled again for a row coming into view), so that
+// thousands of picked people add, show and scroll at once. GUI thread only.
 #pragma once
 
 #include <QListWidget>
@@ -48,6 +49,9 @@ public:
     QString countText() const;
     // Row widgets that exist now (those in view and a few around them).
     int rowWidgetCount() const;
+    // The widget of a row while it has one (they are not the list's item
+    // widgets), else null.
+    CSelectListItemWidget *rowWidget(QListWidgetItem *item) const;
 
     // The item map of one person row: id, type 1, title and the person's
     // avatar.
@@ -58,6 +62,10 @@ public:
     // title and id. Shared with the selection tree. `parent` is the viewport
     // of the view that shows the row, with CSelectListItemWidget's rows sheet.
     static CSelectListItemWidget *makeRowWidget(const QVariantMap &info, QWidget *parent);
+    // Fills a made row widget again for another row's map (one of the same
+    // picture shape: a square picture stays square).
+    static void fillRowWidget(CSelectListItemWidget *row, const QVariantMap &info);
+    static bool isSquareRow(const QVariantMap &info);
 
 signals:
     void signal_itemdeleted(qint64 id);
@@ -67,6 +75,10 @@ public slots:
 
 private:
     QWidget *makeRow(QListWidgetItem *item);
+    // Shows the row's map in a kept widget; false when the widget's picture
+    // shape differs.
+    bool refillRow(CSelectListItemWidget *row, QListWidgetItem *item);
+    void showRowState(CSelectListItemWidget *row, QListWidgetItem *item);
     void fillItem(QListWidgetItem *item, const QVariantMap &info, bool fixed);
 
     int m_rowWidth = 310;

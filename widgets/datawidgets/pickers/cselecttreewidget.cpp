@@ -4,6 +4,8 @@
 #include <widgets/datawidgets/pickers/cselectgroupitemwidget.h>
 #include <widgets/datawidgets/pickers/cselectlistitemwidget.h>
 #include <widgets/datawidgets/pickers/cselectlistwidget.h>
+#include <widgets/lists/lazytreerowwidgets.h>
+#include <widgets/lists/treerowplaces.h>
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -14,21 +16,29 @@ const QString kItems = QStringLiteral("items");
 
 CSelectTreeWidget::CSelectTreeWidget(QWidget *parent)
     : QTreeWidget(parent)
+    , m_places(new TreeRowPlaces(this))
 {
     setIconSize(QSize(50, 55));
     verticalScrollBar()->setStyleSheet(QLatin1String(kPickerScrollBarStyle));
     viewport()->setStyleSheet(CSelectListItemWidget::rowsStyleSheet());
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CSelectTreeWidget::refreshMemberWidgets);
-    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &CSelectTreeWidget::refreshMemberWidgets);
-    connect(this, &QTreeWidget::itemExpanded, this, &CSelectTreeWidget::refreshMemberWidgets);
-    connect(this, &QTreeWidget::itemCollapsed, this, &CSelectTreeWidget::refreshMemberWidgets);
+    m_places->watch(model());
+    // Every row carries its height (person rows 50, groups their own).
+    m_places->setRowsSizedByHints(true);
+    m_rows = new LazyTreeRowWidgets(
+        this, m_places, [this](const QModelIndex &index) { return makeRowWidget(itemFromIndex(index)); },
+        [this](QWidget *widget, const QModelIndex &) {
+            // A person's widget waits for the next person; a group's goes.
+            if (auto *member = qobject_cast<CSelectListItemWidget *>(widget))
+                m_spareMembers.append(member);
+            else
+                widget->deleteLater();
+        });
+    m_rows->setPinned([this](const QModelIndex &index) {
+        QTreeWidgetItem *item = itemFromIndex(index);
+        return m_allMembersMade || (item && item->data(0, GroupRole).toBool());
+    });
     connect(this, &QTreeWidget::itemClicked, this,
         static_cast<void (CSelectTreeWidget::*)(QTreeWidgetItem *, int)>(&CSelectTreeWidget::onItemClicked));
-}
-
-void CSelectTreeWidget::paintEvent(QPaintEvent *event)
-{
-    QTreeWidget::paintEvent(event);
 }
 
 void CSelectTreeWidget::setItems(const QVariantList &entries)
@@ -49,20 +59,19 @@ void CSelectTreeWidget::setItems(const QVariantList &entries)
     int members = 0;
     for (const auto &row : qAsConst(rows)) {
         if (row.first->data(0, GroupRole).toBool())
-            fillGroupRow(row.first, row.second, row.first->parent() != nullptr);
+            fillGroupRow(row.first, row.second);
         else
             ++members;
     }
     header()->hide();
     m_allMembersMade = members <= kAllRowsUpTo;
-    if (m_allMembersMade) {
-        for (const auto &row : qAsConst(rows)) {
-            if (!row.first->data(0, GroupRole).toBool())
-                makeMemberWidget(row.first);
-        }
-    } else {
-        refreshMemberWidgets();
+    // Group rows (and every person of a small tree) get their widgets now,
+    // wherever they lie; the rest as they come into view.
+    for (const auto &row : qAsConst(rows)) {
+        if (m_allMembersMade || row.first->data(0, GroupRole).toBool())
+            m_rows->ensure(indexFromItem(row.first));
     }
+    m_rows->refresh();
     setUpdatesEnabled(updates);
 }
 
@@ -116,81 +125,37 @@ void CSelectTreeWidget::fillMemberRow(QTreeWidgetItem *item, const QVariantMap &
     item->setData(0, InfoRole, map);
 }
 
-void CSelectTreeWidget::makeMemberWidget(QTreeWidgetItem *item)
+QWidget *CSelectTreeWidget::makeRowWidget(QTreeWidgetItem *item)
 {
-    // Made in the viewport, where the view puts it: made elsewhere, it would
-    // be styled once more as it moves there.
-    CSelectListItemWidget *row
-        = CSelectListWidget::makeRowWidget(item->data(0, InfoRole).toMap(), viewport());
+    if (!item)
+        return nullptr;
+    if (item->data(0, GroupRole).toBool())
+        return makeGroupWidget(item);
+    const QVariantMap info = item->data(0, InfoRole).toMap();
+    // A kept widget of the same picture shape, else a new one, made in the
+    // viewport where it shows (made elsewhere, it would be styled once more
+    // as it moves there).
+    CSelectListItemWidget *row = nullptr;
+    const bool square = CSelectListWidget::isSquareRow(info);
+    for (int i = m_spareMembers.size() - 1; i >= 0 && !row; --i) {
+        if (m_spareMembers.at(i)->isSquare() == square)
+            row = m_spareMembers.takeAt(i);
+    }
+    if (row)
+        CSelectListWidget::fillRowWidget(row, info);
+    else
+        row = CSelectListWidget::makeRowWidget(info, viewport());
     row->setId(item->data(0, IdRole).toLongLong());
-    if (m_checkedIds.contains(row->id()))
-        row->setChecked(true);
-    setItemWidget(item, 0, row);
-    m_madeMembers.insert(item, row);
+    row->setChecked(m_checkedIds.contains(row->id()));
+    return row;
 }
 
-void CSelectTreeWidget::resizeEvent(QResizeEvent *event)
+QWidget *CSelectTreeWidget::makeGroupWidget(QTreeWidgetItem *item)
 {
-    QTreeWidget::resizeEvent(event);
-    refreshMemberWidgets();
-}
-
-void CSelectTreeWidget::showEvent(QShowEvent *event)
-{
-    QTreeWidget::showEvent(event);
-    refreshMemberWidgets();
-}
-
-void CSelectTreeWidget::refreshMemberWidgets()
-{
-    if (m_allMembersMade)
-        return;
-    const int height = viewport()->height();
-    for (auto it = m_madeMembers.begin(); it != m_madeMembers.end();) {
-        const QRect rect = visualItemRect(it.key());
-        // A collapsed group's people have no rectangle.
-        if (rect.isValid() && rect.bottom() >= -kKeepPixels && rect.top() <= height + kKeepPixels) {
-            ++it;
-            continue;
-        }
-        removeItemWidget(it.key(), 0);
-        it = m_madeMembers.erase(it);
-    }
-    QTreeWidgetItem *row = itemAt(1, 1);
-    for (int i = 0; row && i < kAroundRows; ++i) {
-        QTreeWidgetItem *above = itemAbove(row);
-        if (!above)
-            break;
-        row = above;
-    }
-    // The rows are found first and made after: each widget set asks the
-    // view for a new layout, which the next walking step would run.
-    QList<QTreeWidgetItem *> toMake;
-    int below = 0;
-    for (; row && below <= kAroundRows; row = itemBelow(row)) {
-        if (visualItemRect(row).top() >= height)
-            ++below;
-        if (!row->data(0, GroupRole).toBool() && !m_madeMembers.contains(row))
-            toMake << row;
-    }
-    for (QTreeWidgetItem *item : qAsConst(toMake))
-        makeMemberWidget(item);
-}
-
-void CSelectTreeWidget::fillGroupRow(QTreeWidgetItem *item, const QVariantMap &map, bool subGroup)
-{
-    const qint64 id = map.value(QStringLiteral("id")).toLongLong();
-    item->setData(0, IdRole, id);
-    item->setData(0, TypeRole, map.value(QStringLiteral("type")).toInt());
-    item->setData(0, SelectableRole, map.value(QStringLiteral("selectable"), 0).toInt());
-    const int height = map.contains(QStringLiteral("height")) ? map.value(QStringLiteral("height")).toInt()
-                                                              : m_groupRowHeight;
-    item->setSizeHint(0, QSize(m_rowWidth, height));
-    m_groupItems[id] = item;
-
+    const QVariantMap map = item->data(0, InfoRole).toMap();
     auto *row = new CSelectGroupItemWidget(viewport());
     row->setTitle(map.value(QStringLiteral("title")).toString());
-    if (subGroup)
+    if (item->parent())
         row->setSubGroupIndent();
     if (map.contains(QStringLiteral("info")))
         row->setInfo(map.value(QStringLiteral("info")).toString());
@@ -201,16 +166,64 @@ void CSelectTreeWidget::fillGroupRow(QTreeWidgetItem *item, const QVariantMap &m
         static_cast<void (CSelectTreeWidget::*)(bool)>(&CSelectTreeWidget::onItemClicked));
     connect(row, &CSelectGroupItemWidget::signal_selectallclicked, this,
         &CSelectTreeWidget::onSelectGroupClicked);
-    setItemWidget(item, 0, row);
     row->setArrowVisible(true);
     row->setAddAllEnabled(m_groupAddAllEnabled);
+    row->updateArrow(item->isExpanded());
+    // As tall as the tree made a row with its widget: the taller of the
+    // row's own height and what the widget asks within its bounds.
+    const QSize hint = item->sizeHint(0);
+    const int height
+        = qMax(hint.height(), qBound(row->minimumHeight(), row->sizeHint().height(), row->maximumHeight()));
+    if (height > hint.height())
+        item->setSizeHint(0, QSize(hint.width(), height));
+    return row;
+}
+
+void CSelectTreeWidget::showEvent(QShowEvent *event)
+{
+    QTreeWidget::showEvent(event);
+    m_rows->refresh();
+}
+
+void CSelectTreeWidget::fillGroupRow(QTreeWidgetItem *item, const QVariantMap &map)
+{
+    const qint64 id = map.value(QStringLiteral("id")).toLongLong();
+    item->setData(0, IdRole, id);
+    item->setData(0, TypeRole, map.value(QStringLiteral("type")).toInt());
+    item->setData(0, SelectableRole, map.value(QStringLiteral("selectable"), 0).toInt());
+    const int height = map.contains(QStringLiteral("height")) ? map.value(QStringLiteral("height")).toInt()
+                                                              : m_groupRowHeight;
+    item->setSizeHint(0, QSize(m_rowWidth, height));
+    // What its widget is made from (its people are in its children).
+    QVariantMap own = map;
+    own.remove(kItems);
+    item->setData(0, InfoRole, own);
+    m_groupItems[id] = item;
+}
+
+int CSelectTreeWidget::verticalOffset() const
+{
+    return m_places->scrollOffset();
+}
+
+QWidget *CSelectTreeWidget::rowWidget(QTreeWidgetItem *item) const
+{
+    return item ? m_rows->widget(indexFromItem(item)) : nullptr;
+}
+
+int CSelectTreeWidget::memberWidgetCount() const
+{
+    int count = 0;
+    for (QWidget *widget : m_rows->madeWidgets())
+        count += qobject_cast<CSelectListItemWidget *>(widget) ? 1 : 0;
+    return count;
 }
 
 void CSelectTreeWidget::onItemClicked(QTreeWidgetItem *item, int)
 {
     if (!item)
         return;
-    if (auto *group = qobject_cast<CSelectGroupItemWidget *>(itemWidget(item, 0))) {
+    if (auto *group = qobject_cast<CSelectGroupItemWidget *>(rowWidget(item))) {
         const bool wasExpanded = group->isExpanded();
         group->updateArrow(!wasExpanded);
         if (wasExpanded)
@@ -228,12 +241,7 @@ void CSelectTreeWidget::onItemClicked(QTreeWidgetItem *item, int)
 
 QTreeWidgetItem *CSelectTreeWidget::itemOfSender() const
 {
-    QObject *source = sender();
-    for (auto it = m_groupItems.constBegin(); it != m_groupItems.constEnd(); ++it) {
-        if (itemWidget(it.value(), 0) == source)
-            return it.value();
-    }
-    return nullptr;
+    return itemFromIndex(m_rows->indexOf(sender()));
 }
 
 void CSelectTreeWidget::onItemClicked(bool expanded)
@@ -272,9 +280,9 @@ void CSelectTreeWidget::onSelectGroupClicked()
 void CSelectTreeWidget::setCheckedIds(const QSet<qint64> &ids)
 {
     m_checkedIds = ids;
-    for (auto it = m_madeMembers.constBegin(); it != m_madeMembers.constEnd(); ++it) {
-        if (auto *row = qobject_cast<CSelectListItemWidget *>(it.value()))
-            row->setChecked(ids.contains(it.key()->data(0, IdRole).toLongLong()));
+    for (QWidget *widget : m_rows->madeWidgets()) {
+        if (auto *row = qobject_cast<CSelectListItemWidget *>(widget))
+            row->setChecked(ids.contains(row->id()));
     }
 }
 
@@ -282,7 +290,7 @@ void CSelectTreeWidget::expandGroup(int index)
 {
     if (index < 0 || index >= topLevelItemCount())
         return;
-    auto *group = qobject_cast<CSelectGroupItemWidget *>(itemWidget(topLevelItem(index), 0));
+    auto *group = qobject_cast<CSelectGroupItemWidget *>(rowWidget(topLevelItem(index)));
     if (group && !group->isExpanded())
         group->setExpanded(true);
 }
@@ -294,13 +302,11 @@ QList<QTreeWidgetItem *> CSelectTreeWidget::memberRows(qint64 id) const
 
 void CSelectTreeWidget::clearTree()
 {
-    // Row widgets go first, while their items are still in the view (the
-    // view deletes a removed row widget later); then the items.
-    for (auto it = m_madeMembers.constBegin(); it != m_madeMembers.constEnd(); ++it)
-        removeItemWidget(it.key(), 0);
-    for (QTreeWidgetItem *group : qAsConst(m_groupItems))
-        removeItemWidget(group, 0);
-    m_madeMembers.clear();
+    // A new fill makes new row widgets: the old ones go with their rows.
+    m_rows->releaseAll();
+    for (CSelectListItemWidget *row : qAsConst(m_spareMembers))
+        row->deleteLater();
+    m_spareMembers.clear();
     // A new fill starts with nobody checked: the picker checks again.
     m_checkedIds.clear();
     m_groupItems.clear();

@@ -10,19 +10,25 @@
 // Group rows get their widgets at once. A person row keeps its item map in
 // its item; while the tree holds at most kAllRowsUpTo person rows every one
 // gets its widget at once, in a larger tree only the rows in view and a few
-// around them have one (made as they scroll or open into view, released
-// once far out of view), so that 10,000 people show and scroll at once.
+// around them have one (LazyTreeRowWidgets: a person's widget that scrolls
+// away is kept and filled again for the person coming into view), so that
+// 10,000 people show and scroll at once. Row widgets are children of the
+// viewport placed over their rows from kept row places, not the tree's item
+// widgets (rowWidget() finds them). A new fill makes new widgets.
 // GUI thread only.
 #pragma once
 
-#include <QHash>
+#include <QList>
 #include <QMap>
 #include <QPair>
 #include <QSet>
 #include <QTreeWidget>
 #include <QVariantList>
 
+class CSelectListItemWidget;
+class LazyTreeRowWidgets;
 class QTreeWidgetItem;
+class TreeRowPlaces;
 
 class CSelectTreeWidget : public QTreeWidget
 {
@@ -32,11 +38,6 @@ public:
 
     // Person rows up to this count all get their widgets at once.
     static constexpr int kAllRowsUpTo = 100;
-    // Person rows made beyond the view on each side, and the distance (in
-    // pixels) beyond which a made row widget is released.
-    static constexpr int kAroundRows = 5;
-    static constexpr int kKeepPixels = 1500;
-
     explicit CSelectTreeWidget(QWidget *parent = nullptr);
 
     void setItems(const QVariantList &entries);
@@ -48,8 +49,11 @@ public:
     // Every row of a person (one per group that lists them).
     QList<QTreeWidgetItem *> memberRows(qint64 id) const;
     QTreeWidgetItem *groupRow(qint64 id) const { return m_groupItems.value(id); }
+    // The widget of a row (a CSelectGroupItemWidget or a
+    // CSelectListItemWidget) while it has one, else null.
+    QWidget *rowWidget(QTreeWidgetItem *item) const;
     // Person row widgets that exist now.
-    int memberWidgetCount() const { return m_madeMembers.size(); }
+    int memberWidgetCount() const;
 
 signals:
     void signal_items_selected(const QSet<qint64> &ids);
@@ -60,14 +64,11 @@ public slots:
     void onSelectGroupClicked();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-
-private slots:
-    // Makes the person rows in view (and a few around), releases those far
-    // out of view.
-    void refreshMemberWidgets();
+    // From the kept row places: the tree's own, for a tree that scrolls per
+    // item with rows of two heights, adds up every row above the view at
+    // each paint.
+    int verticalOffset() const override;
 
 private:
     // Whether a row is a group or sub-group (set while the tree is built),
@@ -81,13 +82,19 @@ private:
     void addEntry(const QVariantMap &map, QList<QTreeWidgetItem *> &tops,
         QList<QPair<QTreeWidgetItem *, QVariantMap>> &rows);
     void fillMemberRow(QTreeWidgetItem *item, const QVariantMap &map);
-    void makeMemberWidget(QTreeWidgetItem *item);
-    void fillGroupRow(QTreeWidgetItem *item, const QVariantMap &map, bool subGroup);
+    void fillGroupRow(QTreeWidgetItem *item, const QVariantMap &map);
+    // The widget of a row coming into view: a kept person widget filled
+    // again, or a new one; a group's made from its item map.
+    QWidget *makeRowWidget(QTreeWidgetItem *item);
+    QWidget *makeGroupWidget(QTreeWidgetItem *item);
     QTreeWidgetItem *itemOfSender() const;
 
     QMap<qint64, QTreeWidgetItem *> m_groupItems;
     QMap<qint64, QSet<QTreeWidgetItem *>> m_memberItems;
-    QHash<QTreeWidgetItem *, QWidget *> m_madeMembers;
+    TreeRowPlaces *m_places;
+    LazyTreeRowWidgets *m_rows;
+    // Person widgets let go by rows that scrolled away, for the next ones.
+    QList<CSelectListItemWidget *> m_spareMembers;
     QSet<qint64> m_checkedIds;
     bool m_allMembersMade = false;
     int m_rowWidth = 280;
