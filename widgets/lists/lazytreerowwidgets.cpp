@@ -131,29 +131,53 @@ void LazyTreeRowWidgets::refresh()
 
 void LazyTreeRowWidgets::place(Made &made)
 {
-    const QRect rect = m_places->visualRect(made.index);
+    // Asking for a row's place may lay the tree out, and a scroll that moves
+    // refreshes the rows, which rebuilds m_made: `made` is read before and
+    // its row found again after every call that can get there.
+    QWidget *const widget = made.widget;
+    const QPersistentModelIndex index = made.index;
+    const bool placed = made.placed;
+    const QSize rowSize = made.rowSize;
+    const QSize size = made.size;
+    const QPoint offset = made.offset;
+    const QRect rect = m_places->visualRect(index);
     if (!rect.isValid()) {
-        made.placed = false;
-        made.widget->hide();
+        const int i = findWidget(widget);
+        if (i >= 0)
+            m_made[i].placed = false;
+        widget->hide();
         return;
     }
-    if (made.placed && made.rowSize == rect.size() && made.widget->size() == made.size) {
+    if (placed && rowSize == rect.size() && widget->size() == size) {
         // The same row, moved by a scroll: the widget keeps its offset in it
         // (the tree's own scroll may have moved it already).
-        const QPoint target = rect.topLeft() + made.offset;
-        if (made.widget->pos() != target)
-            made.widget->move(target);
+        const QPoint target = rect.topLeft() + offset;
+        if (widget->pos() != target)
+            widget->move(target);
     } else {
         // Where the tree puts an item widget: the item's area as its
         // delegate makes it.
-        LazyRowWidgets::placeAt(m_tree, made.index, rect, made.widget);
-        made.rowSize = rect.size();
-        made.offset = made.widget->pos() - rect.topLeft();
-        made.size = made.widget->size();
-        made.placed = true;
+        LazyRowWidgets::placeAt(m_tree, index, rect, widget);
+        const int i = findWidget(widget);
+        if (i < 0)
+            return;
+        Made &now = m_made[i];
+        now.rowSize = rect.size();
+        now.offset = widget->pos() - rect.topLeft();
+        now.size = widget->size();
+        now.placed = true;
     }
-    if (made.widget->isHidden())
-        made.widget->show();
+    if (widget->isHidden())
+        widget->show();
+}
+
+int LazyTreeRowWidgets::findWidget(const QWidget *widget) const
+{
+    for (int i = 0; i < m_made.size(); ++i) {
+        if (m_made.at(i).widget == widget)
+            return i;
+    }
+    return -1;
 }
 
 QWidget *LazyTreeRowWidgets::widget(const QModelIndex &index) const

@@ -82,6 +82,7 @@ private:
     void release(const Made &made);
     void widgetGone(QObject *widget);
     int findMade(const QModelIndex &index) const;
+    int findWidget(const QWidget *widget) const;
 
     QTreeView *m_tree;
     TreeRowPlaces *m_places;

@@ -4,7 +4,6 @@
 // for the dialog a click opens. Every wait ends and says whether it got there.
 #pragma once
 
-#include <support/typing.h>
 #include <widgets/cwidgetmanager.h>
 
 #include <QAbstractItemView>
@@ -20,10 +19,18 @@
 
 namespace formsteps {
 
-// Types the text at the cursor as a person does (support/typing.h).
+// Types the text at the cursor as a person does: one key press per
+// character with its text, so that Chinese, emoji (a surrogate pair goes as
+// one key) and marks such as a leading U+FEFF reach a line edit's key
+// handling, its length limit and its validator as typed (QTest::keyClicks
+// takes only Latin-1 letters).
 inline void typeText(QWidget *field, const QString &text)
 {
-    orvtest::typeText(field, text);
+    for (int at = 0; at < text.size(); ++at) {
+        const int length = text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text.mid(at, length), Qt::NoModifier);
+        at += length - 1;
+    }
 }
 
 // Replaces the field's text by typing: select all, delete, then the keys.
