@@ -35,7 +35,9 @@ const std::vector<Row> &rows()
             "TestWriteBackTasks::anAttachedDocumentReadsBackWithItsTask"},
         // Projects (CProjectManager).
         {MethodType_CreateProject, MethodType_GetProjectDetail,
-            "title, description, start and end day (or none), importance, owner and its kind, manager",
+            "title, description, start and end day (or none), importance, owner and its kind, manager; a "
+            "discussion group's title and members (GetTlzDetail, "
+            "TestWriteBackChatGroups::groupsReadBackAsSent)",
             "TestWriteBackProjects::projectsReadBackAsSent"},
         {MethodType_ModifyProject, MethodType_GetProjectDetail,
             "title, description, start and end day, importance, owner and its kind, manager",
@@ -118,6 +120,13 @@ const std::vector<Row> &rows()
             "TestWriteBackContacts::passwordsReadBackByLoggingIn"},
         {MethodType_Register, MethodType_Login, "the new account logs in as its mobile",
             "TestWriteBackContacts::aRegisteredAccountLogsIn"},
+        // Discussion groups (CProjectManager::CreateChatGroup, CChatGroupManager).
+        {MethodType_ModifyTeam, MethodType_GetTlzDetail,
+            "a new name, the members kept; a group made into a "
+            "project with title, description, days, importance, owner",
+            "TestWriteBackChatGroups::groupsReadBackAsSent"},
+        {MethodType_QuitChatGroups, MethodType_GetChatGroups, "the group no longer among the user's",
+            "TestWriteBackChatGroups::aGroupLeftIsNoLongerListed"},
         // Project templates (CXmmbManager).
         {MethodType_AddXmmbClass, MethodType_GetXmmbGrmbLmList, "name",
             "TestWriteBackTemplates::categoriesReadBackAsSent"},
