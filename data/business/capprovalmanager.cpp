@@ -1,6 +1,7 @@
 #include "capprovalmanager.h"
 
 #include <core/cwebservice.h>
+#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/processobjects.h>
 #include <core/records/readerutil.h>
@@ -107,9 +108,11 @@ bool CApprovalManager::requestEditTaskRecord(
 {
     QVariantList body;
     for (const WorkHourEntry &entry : entries) {
-        const QString createDay = bizrequest::dayText(entry.createDate.date());
-        const QString updateDay = bizrequest::dayText(entry.updateDate.date());
-        const QString recordDay = bizrequest::dayText(entry.recordDate.date());
+        // The days of instants, as the service counts days (UTC+8): a record's
+        // date read from the service is its day there, whatever the zone here.
+        const QString createDay = bizrequest::dayText(serviceDay(entry.createDate));
+        const QString updateDay = bizrequest::dayText(serviceDay(entry.updateDate));
+        const QString recordDay = bizrequest::dayText(serviceDay(entry.recordDate));
         if (createDay.isEmpty() || updateDay.isEmpty() || recordDay.isEmpty()) {
             qCWarning(lcBusiness) << "CApprovalManager::requestEditTaskRecord refused: entry" << entry.id
                                   << "has an invalid date";

@@ -20,13 +20,6 @@ namespace {
 
 const QString kTstateKey = QStringLiteral("tstate");
 
-// Midnight of the day in the service's own zone (UTC+8), so that the text
-// names that day wherever the client runs.
-QDateTime serviceMidnight(const QDate &date)
-{
-    return QDateTime(date, QTime(0, 0), Qt::OffsetFromUTC, 8 * 3600);
-}
-
 // The headers of the two claim lists of the user; false when a date is
 // invalid, which the service cannot take as a range.
 bool claimListHeaders(QVariantMap &headers, qint64 taskId, const QDate &start, const QDate &end, int tstate,
@@ -78,9 +71,9 @@ void CExpenseManager::requestListTrialRecord(qint64 taskId, int tstate, const QD
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kTaskIdKey, number(taskId));
     if (start.isValid())
-        headers.insert(QStringLiteral("startDate"), toServiceDateTime(serviceMidnight(start)));
+        headers.insert(QStringLiteral("startDate"), toServiceDateTime(serviceDayStart(start)));
     if (end.isValid())
-        headers.insert(QStringLiteral("endDate"), toServiceDateTime(serviceMidnight(end)));
+        headers.insert(QStringLiteral("endDate"), toServiceDateTime(serviceDayStart(end)));
     headers.insert(kTstateKey, number(tstate));
     datarequest::post(MethodType_getXmBxjlList, taskId, g_url_taskAccountService_listTrialRecord, headers);
 }

@@ -187,6 +187,31 @@ namespace {
         }).value(0);
     }
 
+    // Who approves the hours of a project: its own approvers where it has
+    // them, else those its company picked for work hours (trialType 0, as the
+    // approver settings save them).
+    QList<qint64> hourApproversOf(const DevStore &store, qint64 projectId)
+    {
+        QList<qint64> ids;
+        for (const QVariantMap &entry : store.rowsWhere(kApprovers, [projectId](const QVariantMap &r) {
+                 return r.value(QStringLiteral("taskId")).toLongLong() == projectId;
+             })) {
+            for (const QVariant &id : entry.value(QStringLiteral("approvers")).toList())
+                ids << id.toLongLong();
+        }
+        if (!ids.isEmpty())
+            return ids;
+        const qint64 companyId
+            = store.row(taskrecords::kind(), projectId).value(QStringLiteral("ownerId")).toLongLong();
+        for (const QVariantMap &member :
+            store.rowsWhere(QStringLiteral("trialMember"), [companyId](const QVariantMap &r) {
+                return companyId != 0 && r.value(QStringLiteral("taskId")).toLongLong() == companyId
+                    && r.value(QStringLiteral("trialType")).toInt() == 0;
+            }))
+            ids << member.value(QStringLiteral("personId")).toLongLong();
+        return ids;
+    }
+
     // A project's record of the day: the filed one, or an empty one to fill.
     QVariantMap dayRecord(
         const DevStore &store, const QVariantMap &project, const QVariantMap &filed, const QDate &day)
@@ -194,13 +219,9 @@ namespace {
         const qint64 projectId = project.value(QStringLiteral("id")).toLongLong();
         QVariantList names;
         QVariantList ids;
-        for (const QVariantMap &row : store.rowsWhere(kApprovers, [projectId](const QVariantMap &r) {
-                 return r.value(QStringLiteral("taskId")).toLongLong() == projectId;
-             })) {
-            for (const QVariant &id : row.value(QStringLiteral("approvers")).toList()) {
-                ids << QString::number(id.toLongLong());
-                names << store.row(QStringLiteral("person"), id.toLongLong()).value(QStringLiteral("pname"));
-            }
+        for (const qint64 id : hourApproversOf(store, projectId)) {
+            ids << QString::number(id);
+            names << store.row(QStringLiteral("person"), id).value(QStringLiteral("pname"));
         }
         const qint64 manager = project.value(QStringLiteral("manager")).toLongLong();
         return QVariantMap {{QStringLiteral("taskId"), projectId},
@@ -365,14 +386,7 @@ namespace {
             ids << id.toLongLong();
         if (!ids.isEmpty())
             return ids;
-        const qint64 projectId = row.value(QStringLiteral("taskId")).toLongLong();
-        for (const QVariantMap &entry : store.rowsWhere(kApprovers, [projectId](const QVariantMap &r) {
-                 return r.value(QStringLiteral("taskId")).toLongLong() == projectId;
-             })) {
-            for (const QVariant &id : entry.value(QStringLiteral("approvers")).toList())
-                ids << id.toLongLong();
-        }
-        return ids;
+        return hourApproversOf(store, row.value(QStringLiteral("taskId")).toLongLong());
     }
 
     int stateFor(const DevStore &store, const QVariantMap &row, qint64 approver)

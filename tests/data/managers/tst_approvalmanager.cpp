@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <core/formathelpers.h>
 #include <data/business/capprovalmanager.h>
 #include <support/testregistry.h>
 
@@ -43,9 +44,10 @@ WorkHourEntry entry(float hours)
     e.manHaur = hours;
     e.creatorId = 7;
     e.updateId = 8;
-    e.createDate = QDateTime(QDate(2024, 3, 4), QTime(23, 59));
-    e.updateDate = QDateTime(QDate(2024, 3, 5), QTime(12, 30));
-    e.recordDate = QDateTime(QDate(2024, 3, 5), QTime(8, 0));
+    // Instants at the service's UTC+8: their days there are sent.
+    e.createDate = QDateTime(QDate(2024, 3, 4), QTime(23, 59), Qt::OffsetFromUTC, 8 * 3600);
+    e.updateDate = QDateTime(QDate(2024, 3, 5), QTime(12, 30), Qt::OffsetFromUTC, 8 * 3600);
+    e.recordDate = QDateTime(QDate(2024, 3, 5), QTime(8, 0), Qt::OffsetFromUTC, 8 * 3600);
     return e;
 }
 
@@ -98,6 +100,17 @@ void TestApprovalManager::requests_data()
         << RequestCall([m, day] { m->requestEditTaskRecord(55, day, {entry(7.5f)}); }) << kEditRecord
         << keys({"taskId", "55", "attendanceStr", "2024-03-05T00:00:00.000+0800"})
         << QByteArray("[" + entryJson("7.5") + "]");
+    // The dates of a record read from the service are instants in the
+    // machine's zone: their days are those at UTC+8 (in New York the start
+    // of 5 March at UTC+8 is still 4 March).
+    QTest::newRow("filing of a record read back, in any zone") << RequestCall([m, day] {
+        WorkHourEntry read = entry(7.5f);
+        read.createDate = serviceDayStart(QDate(2024, 3, 4)).toLocalTime();
+        read.updateDate = serviceDayStart(QDate(2024, 3, 5)).addSecs(23 * 3600 + 59 * 60).toLocalTime();
+        read.recordDate = serviceDayStart(QDate(2024, 3, 5)).toLocalTime();
+        m->requestEditTaskRecord(55, day, {read});
+    }) << kEditRecord << keys({"taskId", "55", "attendanceStr", "2024-03-05T00:00:00.000+0800"})
+                                                               << QByteArray("[" + entryJson("7.5") + "]");
     QTest::newRow("days with records")
         << RequestCall([m] { m->requestGetTaskRecordDates(55, 2024, 3); }) << kRecordDates
         << keys({"taskId", "55", "year", "2024", "month", "3"}) << none;
