@@ -37,14 +37,6 @@ QString withByteOrderMark(const QString &text)
     return QChar(0xFEFF) + text;
 }
 
-QString withoutLeadingMark(const QString &text)
-{
-    return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
-}
-
-const char kLeadingMarkLost[] = "a leading U+FEFF is dropped by the JSON readers of the client and of the "
-                                "local service";
-
 QString longText(int length)
 {
     QString text;
@@ -70,14 +62,8 @@ namespace {
 
 void compareShown(const Shown &before, const Shown &after)
 {
-    Shown unmarked = before;
-    for (QString &text : unmarked)
-        text = withoutLeadingMark(text);
-    const QString difference = firstDifference(unmarked, after);
+    const QString difference = firstDifference(before, after);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
-    if (unmarked != before)
-        QEXPECT_FAIL("", kLeadingMarkLost, Continue);
-    QVERIFY2(firstDifference(before, after).isEmpty(), qPrintable(firstDifference(before, after)));
 }
 
 bool loadCompanyDetail(qint64 companyId)

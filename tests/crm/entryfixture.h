@@ -29,20 +29,12 @@ QString chineseAndEmoji();
 QString markup();
 QString withByteOrderMark(const QString &text);
 QString longText(int length);
-QString withoutLeadingMark(const QString &text);
-
-// A leading byte-order mark does not survive the trip: the client's JSON
-// reader and the local service's both decode a string's UTF-8 in a way that
-// drops a leading U+FEFF (core/cjsonhelper.cpp's reader, the service's
-// QJsonDocument::fromJson of request bodies and stored rows). The cases
-// that enter one expect that failure until the readers keep the mark.
-extern const char kLeadingMarkLost[];
 
 // The texts a form shows, field by field (by object name).
 using Shown = QMap<QString, QString>;
 // What a form shows again after its record was saved and reopened: every
-// field as before; a leading byte-order mark is expected to be lost
-// (kLeadingMarkLost). Fails the current test otherwise.
+// field as before, a leading byte-order mark included. Fails the current
+// test otherwise.
 void compareShown(const Shown &before, const Shown &after);
 
 // What the workbench has loaded by the time a page opens: the companies

@@ -294,9 +294,6 @@ private slots:
         QCOMPARE(shown->contractBox()->value(), contractShown);
         QCOMPARE(shown->numBox()->value(), quantityShown);
         QCOMPARE(shown->levelBox()->currentText(), levelShown);
-        QCOMPARE(shown->remarkEdit()->toPlainText(), withoutLeadingMark(remarkShown));
-        if (remarkShown != withoutLeadingMark(remarkShown))
-            QEXPECT_FAIL("", kLeadingMarkLost, Continue);
         QCOMPARE(shown->remarkEdit()->toPlainText(), remarkShown);
     }
 

@@ -6,6 +6,7 @@
 #include "liveforms.h"
 
 #include <core/formathelpers.h>
+#include <data/documents/cdocumentcenter.h>
 #include <devservice/server/devstore.h>
 #include <documents/cmydocexplorerwidget.h>
 #include <documents/drive/cmoveassistantbase.h>
@@ -66,6 +67,12 @@ class TestDriveForms : public QObject
                 [&] { return list->folderId() == kDriveRoot && list->documentCount() > 0; }, 10000))
             return nullptr;
         if (folder != kDriveRoot) {
+            // Opened once the drive's list holds it, as a person opens a
+            // folder only once it shows (an earlier case's list may show first).
+            DocumentNode node;
+            if (!QTest::qWaitFor(
+                    [&] { return CDocumentCenter::instance()->findFile(folder, node, false); }, 10000))
+                return nullptr;
             page->openDocument(folder, true);
             if (!QTest::qWaitFor([&] { return list->folderId() == folder && m_live.settle(); }, 10000))
                 return nullptr;
