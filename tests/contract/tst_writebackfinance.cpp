@@ -18,6 +18,7 @@
 #include <data/projects/cprojectmanager.h>
 #include <support/testregistry.h>
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -263,10 +264,6 @@ private slots:
             QVERIFY(m_fixture.run([&] { expenses()->requestUpdateAccountRecord(entry); }));
             entries << id;
         }
-        QSignalSpy claimed(expenses(), &CExpenseManager::signal_sqbxxmzm);
-        QVERIFY(m_fixture.run([&] { expenses()->requestSaveTrialRecord(kShowroomProject, entries); }));
-        QVERIFY2(!claimed.isEmpty(), qPrintable(m_fixture.refusals()));
-
         auto launched = [this] {
             expenses()->resetForTesting();
             m_fixture.run([] {
@@ -275,9 +272,21 @@ private slots:
             });
             return expenses()->launchedClaims(kCompany);
         };
-        QList<ApprovalSheetBean> mine = launched();
-        QVERIFY(!mine.isEmpty());
-        const ApprovalSheetBean claim = mine.last();
+        QSet<qint64> before;
+        for (const ApprovalSheetBean &each : launched())
+            before.insert(each.approvalId);
+        QSignalSpy claimed(expenses(), &CExpenseManager::signal_sqbxxmzm);
+        QVERIFY(m_fixture.run([&] { expenses()->requestSaveTrialRecord(kShowroomProject, entries); }));
+        QVERIFY2(!claimed.isEmpty(), qPrintable(m_fixture.refusals()));
+
+        // The claim just made: the one the list did not hold before (the
+        // list's order follows the claims' days, not their making).
+        ApprovalSheetBean claim;
+        for (const ApprovalSheetBean &each : launched()) {
+            if (!before.contains(each.approvalId))
+                claim = each;
+        }
+        QVERIFY(claim.approvalId != 0);
         QCOMPARE(formatDouble(claim.accountMoney, 2), formatDouble(22.0, 2));
 
         QVERIFY(loginAs(kApprover));

@@ -179,18 +179,26 @@ private slots:
         };
         WorkShiftBean record;
         QVERIFY(today(record));
+        // Today's record may come clocked in already (the seed's, at a time
+        // of its own): clocking in keeps that time, else it is now.
+        const QDateTime seededIn = record.workShift;
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         record.type = 0;
         QVERIFY(m_fixture.run([&] { departments()->EditMembershipAttendance(record); }));
+        const QDateTime clockedIn = QDateTime::currentDateTime().addSecs(1);
         QVERIFY(today(record));
         QVERIFY2(record.workShift.isValid(), qPrintable(m_fixture.refusals()));
+        if (seededIn.isValid())
+            QCOMPARE(record.workShift, seededIn);
+        else
+            QVERIFY2(record.workShift >= before && record.workShift <= clockedIn,
+                qPrintable(record.workShift.toString(Qt::ISODate)));
         record.type = 1;
         QVERIFY(m_fixture.run([&] { departments()->EditMembershipAttendance(record); }));
         const QDateTime after = QDateTime::currentDateTime().addSecs(1);
         QVERIFY(today(record));
         QVERIFY2(record.closingTime >= before && record.closingTime <= after,
             qPrintable(record.closingTime.toString(Qt::ISODate) + QLatin1Char(' ') + m_fixture.refusals()));
-        QVERIFY(record.workShift <= record.closingTime);
     }
 
     // The new-company dialog takes 30 characters.

@@ -159,11 +159,15 @@ void walkMessageMenuAndForward(DeskWalk &walk)
         QVERIFY(d.waitFor([&] { return row->parent()->isExpanded(); }));
     }
     QVERIFY(scrollIntoView(d, people, row));
-    QWidget *rowWidget = people->rowWidget(row);
-    if (rowWidget)
-        QVERIFY2(d.click(rowWidget), d.why());
-    else
-        QVERIFY2(d.click(people->viewport(), people->visualItemRect(row).center()), d.why());
+    // The row's widget is placed once the tree has laid out the rows it
+    // scrolled to: a person clicks it as it shows.
+    QWidget *rowWidget = nullptr;
+    QVERIFY2(d.waitFor([&] {
+        rowWidget = people->rowWidget(row);
+        return rowWidget && rowWidget->isVisible();
+    }),
+        "the picked person's row shows no widget");
+    QVERIFY2(d.click(rowWidget), d.why());
     QVERIFY(d.waitFor(
         [&] { return forward->pane(CContactSelectFrom::PersonsPage)->selectedIds().contains(1000004); }));
     QVERIFY(desk::shoot(d, QStringLiteral("chat_forward_picker")));
