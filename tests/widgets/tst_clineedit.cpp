@@ -232,6 +232,15 @@ void TestLineEdits::limitTextPasteCut()
     QCOMPARE(text->textCursor().position(), 500);
     QCOMPARE(edit.counterText(), QStringLiteral("500/500"));
 
+    // Typed at the very start of the full field: the typed one goes, the
+    // last one stays.
+    QTextCursor start = text->textCursor();
+    start.setPosition(0);
+    text->setTextCursor(start);
+    QTest::keyClick(text, Qt::Key_Z);
+    QCOMPARE(edit.toPlainText(), QString(498, QLatin1Char('a')) + QStringLiteral("12"));
+    QCOMPARE(text->textCursor().position(), 0);
+
     // Typed in the middle: the typed characters go, the rest stays.
     text->textCursor().setPosition(10);
     QTextCursor cursor = text->textCursor();
