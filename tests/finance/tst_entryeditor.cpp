@@ -17,6 +17,7 @@
 #include <finance/bookkeeping/cfytypewidget.h>
 #include <finance/bookkeeping/czmfjassistant.h>
 #include <finance/bookkeeping/financeclock.h>
+#include <support/failedanswers.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/calendar/cdateedit.h>
@@ -67,6 +68,8 @@ private slots:
     void savedTipsWaitForTheService_data();
     void savedTipsWaitForTheService();
     void refusedSaveKeepsEditing();
+    void aSaveWithoutItsAnswerEndsItsWait_data();
+    void aSaveWithoutItsAnswerEndsItsWait();
     void deleteAsksAndWaitsForTheService();
     void remarksHeights_data();
     void remarksHeights();
@@ -267,6 +270,41 @@ void TestEntryEditor::refusedSaveKeepsEditing()
     QVERIFY(!editor.part(QStringLiteral("widget_new"))->isHidden());
     QCOMPARE(currentTip(), QStringLiteral("服务拒绝"));
     QVERIFY(!editor.savePending());
+}
+
+// However the save's answer fails to come, the editor stops waiting, says
+// why and keeps what was typed in editing.
+void TestEntryEditor::aSaveWithoutItsAnswerEndsItsWait_data()
+{
+    // An acceptance without data is an acceptance: the saved entry is the
+    // editor's own.
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused") << int(orvtest::RefusedAnswer) << orvtest::refusalText();
+    QTest::newRow("http 500") << int(orvtest::Http500Answer) << QStringLiteral("保存失败");
+    QTest::newRow("malformed") << int(orvtest::MalformedAnswer) << QStringLiteral("保存失败");
+    QTest::newRow("dropped") << int(orvtest::DroppedAnswer) << QStringLiteral("保存失败");
+    QTest::newRow("never answered") << int(orvtest::NeverAnswered) << QStringLiteral("保存失败");
+}
+
+void TestEntryEditor::aSaveWithoutItsAnswerEndsItsWait()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, reason);
+    orvtest::FailedAnswerTimeout timeout(answer);
+    m_service.server.route("POST", kUpdatePath, orvtest::failedAnswer(answer));
+    CBjzmWidget editor;
+    QVERIFY(show(editor, 1));
+    editor.amountEdit()->setValue(12.5);
+    QSignalSpy clicked(&editor, &CBjzmWidget::signal_clicked);
+    editor.findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
+    QVERIFY(editor.savePending());
+    QTRY_VERIFY_WITH_TIMEOUT(!editor.savePending(), 10000);
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(editor.editState(), 1);
+    QVERIFY(!editor.part(QStringLiteral("widget_new"))->isHidden());
+    QCOMPARE(editor.amountEdit()->value(), 12.5);
+    QCOMPARE(currentTip(), reason);
 }
 
 void TestEntryEditor::deleteAsksAndWaitsForTheService()
