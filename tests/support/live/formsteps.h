@@ -4,6 +4,7 @@
 // for the dialog a click opens. Every wait ends and says whether it got there.
 #pragma once
 
+#include <widgets/controls/cpushbuttonbox.h>
 #include <widgets/cwidgetmanager.h>
 
 #include <QAbstractItemView>
@@ -13,7 +14,9 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 
@@ -86,6 +89,22 @@ inline bool pickDay(QDateEdit *field, const QDate &day)
     QTest::keyClick(table ? table : static_cast<QWidget *>(calendar), Qt::Key_Return);
     return QTest::qWaitFor(
         [field, calendar, day] { return !calendar->isVisible() && field->date() == day; }, 3000);
+}
+
+// Takes the choice ("通过", "驳回") of an approver's decision box: a press
+// opens its menu, a click takes the button. False when it is not offered.
+inline bool decide(CPushButtonBox *box, const QString &choice)
+{
+    QTest::mousePress(box, Qt::LeftButton);
+    if (!QTest::qWaitFor([box] { return box->menu()->isVisible(); }, 3000))
+        return false;
+    for (QPushButton *button : box->menu()->findChildren<QPushButton *>()) {
+        if (button->text() == choice) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 // The pop-up dialog of class T a click opened (CWidgetManager's current
