@@ -83,6 +83,26 @@ QStringList tagNames(CCYLineEdit *picker)
     return names;
 }
 
+// The project overview's accounts tab, shown and filled for the project.
+bool showOverview(CZMTJWidget &overview, qint64 project)
+{
+    overview.resize(660, 600);
+    overview.show();
+    QSignalSpy listed(CExpenseManager::instance(), &CExpenseManager::signal_accountlist);
+    overview.setProjectId(project);
+    return listed.wait(10000) && QTest::qWaitFor([&overview] { return !overview.rebuildPending(); });
+}
+
+// The texts an overview row paints, column by column.
+QStringList overviewRow(CZMTJWidget &overview, int row)
+{
+    QStringList texts;
+    for (const EntryRowDelegate::Cell &cell :
+        overview.rowDelegate()->cellsIn(overview.list(), overview.list()->model()->index(row, 0)))
+        texts << cell.fullText;
+    return texts;
+}
+
 bool pickParticipant(CBjzmWidget *editor, const QString &name)
 {
     CCYLineEdit *picker = editor->participantPicker();
@@ -288,20 +308,12 @@ private slots:
         QVERIFY(projects.size() >= 5);
         for (qint64 project : qAsConst(projects)) {
             CZMTJWidget overview;
-            overview.resize(660, 600);
-            overview.show();
-            QSignalSpy listed(CExpenseManager::instance(), &CExpenseManager::signal_accountlist);
-            overview.setProjectId(project);
-            QVERIFY(listed.wait(10000));
-            QTRY_VERIFY(!overview.rebuildPending());
+            QVERIFY(showOverview(overview, project));
             QVERIFY(overview.list()->count() > 0);
-            for (int row = 0; row < overview.list()->count(); ++row) {
-                const QVector<EntryRowDelegate::Cell> cells = overview.rowDelegate()->cellsIn(
-                    overview.list(), overview.list()->model()->index(row, 0));
-                QVERIFY2(!cells.value(5).fullText.trimmed().isEmpty(),
+            for (int row = 0; row < overview.list()->count(); ++row)
+                QVERIFY2(!overviewRow(overview, row).value(5).trimmed().isEmpty(),
                     qPrintable(
                         QStringLiteral("project %1, entry %2").arg(project).arg(overview.rowEntry(row).id)));
-            }
         }
     }
 
@@ -379,22 +391,15 @@ private slots:
 
         // The company's project overview lists it with the same participants.
         CZMTJWidget overview;
-        overview.resize(660, 600);
-        overview.show();
-        QSignalSpy listed(CExpenseManager::instance(), &CExpenseManager::signal_accountlist);
-        overview.setProjectId(kProject);
-        QVERIFY(listed.wait(10000));
-        QTRY_VERIFY(!overview.rebuildPending());
+        QVERIFY(showOverview(overview, kProject));
         int found = -1;
         for (int r = 0; r < overview.list()->count(); ++r) {
             if (overview.rowEntry(r).id == id)
                 found = r;
         }
         QVERIFY(found >= 0);
-        const QVector<EntryRowDelegate::Cell> cells
-            = overview.rowDelegate()->cellsIn(overview.list(), overview.list()->model()->index(found, 0));
-        QCOMPARE(cells.value(5).fullText, QStringLiteral("王建国 袁媛 "));
-        QCOMPARE(cells.value(2).fullText, kToday.toString(Qt::ISODate));
+        QCOMPARE(overviewRow(overview, found).value(5), QStringLiteral("王建国 袁媛 "));
+        QCOMPARE(overviewRow(overview, found).value(2), kToday.toString(Qt::ISODate));
     }
 };
 

@@ -49,20 +49,6 @@ constexpr qint64 kProject = 4000041; // 智慧展厅建设
 const QString kApprover = QStringLiteral("13800000002");
 constexpr qint64 kApproverId = 1000002;
 
-bool choose(CPushButtonBox *box, const QString &choice)
-{
-    QTest::mousePress(box, Qt::LeftButton);
-    if (!QTest::qWaitFor([box] { return box->menu()->isVisible(); }, 3000))
-        return false;
-    for (QPushButton *button : box->menu()->findChildren<QPushButton *>()) {
-        if (button->text() == choice) {
-            button->click();
-            return true;
-        }
-    }
-    return false;
-}
-
 QList<qint64> idsOf(const QVariant &list)
 {
     QList<qint64> ids;
@@ -224,7 +210,7 @@ private slots:
             QTRY_VERIFY(toApprove->row(claimId));
             CSPJZItem *row = toApprove->row(claimId);
             QSignalSpy result(CExpenseManager::instance(), &CExpenseManager::signal_trialStateResult);
-            QVERIFY(choose(row->buttonBox(), QStringLiteral("通过")));
+            QVERIFY(decide(row->buttonBox(), QStringLiteral("通过")));
             QVERIFY(result.wait(10000));
             QVERIFY(m_live.settle());
         }
@@ -264,7 +250,7 @@ private slots:
                     claim = id;
             }
             QSignalSpy result(CExpenseManager::instance(), &CExpenseManager::signal_trialStateResult);
-            QVERIFY(choose(page->row(claim)->buttonBox(), choice));
+            QVERIFY(decide(page->row(claim)->buttonBox(), choice));
             QVERIFY(result.wait(10000));
             QVERIFY(m_live.settle());
         }

@@ -58,22 +58,6 @@ bool stepToWeek(CDateSelectWidget *selector, const QDate &day)
     return day >= selector->weekStart() && day <= selector->weekEnd();
 }
 
-// The approver's choice on a row: a press opens the box's menu, a click
-// takes "通过" or "驳回".
-bool choose(CPushButtonBox *box, const QString &choice)
-{
-    QTest::mousePress(box, Qt::LeftButton);
-    if (!QTest::qWaitFor([box] { return box->menu()->isVisible(); }, 3000))
-        return false;
-    for (QPushButton *button : box->menu()->findChildren<QPushButton *>()) {
-        if (button->text() == choice) {
-            button->click();
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 class TestWorkHourForms : public QObject
@@ -226,7 +210,7 @@ private slots:
             CWFQDItem *row = page->row(record);
             QVERIFY(row->buttonBox()->isVisibleTo(row));
             QSignalSpy result(CApprovalManager::instance(), &CApprovalManager::signal_updateRecordResult);
-            QVERIFY(choose(row->buttonBox(), choice));
+            QVERIFY(decide(row->buttonBox(), choice));
             QVERIFY(result.wait(10000));
             QVERIFY(m_live.settle());
         }
