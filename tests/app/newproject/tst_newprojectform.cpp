@@ -139,8 +139,8 @@ void TestNewProjectForm::aNewProjectComesBackAsEntered()
     QTest::mousePress(dialog->formPart(QStringLiteral("labeldiscript")), Qt::LeftButton);
     typeInto(dialog->descriptionEdit()->textEdit(), description);
     QTest::mousePress(dialog->formPart(QStringLiteral("labelsetdate")), Qt::LeftButton);
-    QVERIFY(pickDay(dialog->startDateEdit(), start));
-    QVERIFY(pickDay(dialog->endDateEdit(), end));
+    QVERIFY(setDay(dialog->startDateEdit(), start));
+    QVERIFY(setDay(dialog->endDateEdit(), end));
     const char *levels[] = {"ptRadioButton", "zyRadioButton", "hzyRadioButton"};
     QVERIFY(clickShown(child<QRadioButton>(dialog, levels[level])));
     QVERIFY(clickShown(company ? dialog->companyButton(kCompany) : dialog->personalButton()));

@@ -184,9 +184,9 @@ void TestProjectForms::theProjectInformationComesBack()
     typeInto(dialog->nameEdit()->lineEdit(), name);
     typeInto(dialog->descriptionEdit()->textEdit(), description);
     // The end first: it may not be before the start the field holds.
-    QVERIFY(pickDay(dialog->endDate(), QDate()));
-    QVERIFY(pickDay(dialog->startDate(), start));
-    QVERIFY(pickDay(dialog->endDate(), end));
+    QVERIFY(setDay(dialog->endDate(), QDate()));
+    QVERIFY(setDay(dialog->startDate(), start));
+    QVERIFY(setDay(dialog->endDate(), end));
     QVERIFY(clickShown(dialog->levelButton(level)));
     QVERIFY(clickShown(company ? dialog->companyButton(kCompany) : dialog->personalButton()));
     QVERIFY(dialog->levelButton(level)->isChecked());
