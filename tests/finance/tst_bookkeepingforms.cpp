@@ -271,12 +271,7 @@ private slots:
         const QVariantMap stored = m_live.store().row(QStringLiteral("accountRecord"), id);
         QCOMPARE(stored.value(QStringLiteral("accountDate")).toLongLong(),
             serviceDayStart(day).toMSecsSinceEpoch());
-        QEXPECT_FAIL("expenditure, emoji and a leading BOM",
-            "a leading U+FEFF of a JSON text is dropped when it is read (the service's body and the client's "
-            "reply reader)",
-            Continue);
         QCOMPARE(stored.value(QStringLiteral("remarks")).toString(), remarks);
-        QEXPECT_FAIL("expenditure, emoji and a leading BOM", "the same leading U+FEFF", Continue);
         QCOMPARE(shown->remarksEdit()->toPlainText(), remarks);
     }
 

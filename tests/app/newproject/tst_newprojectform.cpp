@@ -158,8 +158,6 @@ void TestNewProjectForm::aNewProjectComesBackAsEntered()
     QTRY_VERIFY_WITH_TIMEOUT(!dialog, 10000);
     QVERIFY(m_live.settle());
 
-    QEXPECT_FAIL("a leading byte-order mark, very important, the company's",
-        "the JSON reader drops a byte-order mark that opens a text (QString::fromUtf8)", Abort);
     const QList<QVariantMap> made = m_live.store().rowsWhere(QStringLiteral("task"),
         [&kept](const QVariantMap &row) { return row.value(QStringLiteral("title")).toString() == kept; });
     QCOMPARE(made.size(), 1);

@@ -145,8 +145,6 @@ void TestPlanForms::aNewGroupComesBackAsEntered()
     QTRY_VERIFY(!dialog);
     QVERIFY(m_live.settle());
 
-    QEXPECT_FAIL("a leading byte-order mark, one day",
-        "the JSON reader drops a byte-order mark that opens a text (QString::fromUtf8)", Abort);
     const QList<QVariantMap> made
         = m_live.store().rowsWhere(QStringLiteral("summary"), [&kept](const QVariantMap &r) {
               return r.value(QStringLiteral("title")).toString() == kept

@@ -263,10 +263,6 @@ void TestTaskForms::aNewTaskComesBackAsTyped()
     QTRY_VERIFY_WITH_TIMEOUT(!dialog, 10000);
     QCOMPARE(currentTip(), QStringLiteral("新建任务成功"));
     QVERIFY(m_live.settle());
-    QEXPECT_FAIL("a leading byte-order mark, one day",
-        "the JSON reader drops a byte-order mark that opens a text (QString::fromUtf8)", Abort);
-    QCOMPARE(m_live.store().row(QStringLiteral("schedule"), taskId).value(QStringLiteral("title")).toString(),
-        kept);
     compareStored(taskId, entered);
 
     CTaskInfoWidget *again = openTask(taskId);
