@@ -45,7 +45,7 @@ void LiveService::stop()
     m_fixture.stop();
 }
 
-bool LiveService::login(const QString &account, const QString &password)
+bool LiveService::login(const QString &account, const QString &password, qint64 personId)
 {
     processobjects::resetAll();
     datahooks::setTipFunction(nullptr);
@@ -78,7 +78,7 @@ bool LiveService::login(const QString &account, const QString &password)
         return false;
     const qint64 company = reply.value(QStringLiteral("defaultTaskTeam")).toLongLong();
     CDepartmentManager::instance()->setCurrentTeamId(company);
-    return users->currentUserId() == kSeededUserId && settle();
+    return users->currentUserId() == personId && settle();
 }
 
 bool LiveService::settle(int timeoutMs)

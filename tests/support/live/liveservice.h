@@ -38,8 +38,11 @@ public:
     // Every process-wide object back to its first state (the managers' caches
     // too), then logs in as the login window does: the login request through
     // CUserManager, the login reply's user, the token, the user's details and
-    // the default company. False when any answer fails or does not come.
-    bool login(const QString &account = devtest::kAccount, const QString &password = devtest::kPassword);
+    // the default company. False when any answer fails or does not come, or
+    // the person logged in is not `personId` (another seeded person logs in
+    // with his phone number and the seeded password).
+    bool login(const QString &account = devtest::kAccount, const QString &password = devtest::kPassword,
+        qint64 personId = kSeededUserId);
 
     // Waits until every request the client asked of its web service so far
     // has been answered by the service and handled on the GUI thread.
