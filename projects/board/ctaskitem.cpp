@@ -169,15 +169,18 @@ void CTaskItem::setTask(const ScheduleItemBean &task)
     setDueDate(serviceDay(task.endDate), task.status != 0);
     setEmergencyGrade(task.emergencyGrade);
     PersonBean manager;
-    if (CUserManager::instance()->personById(task.manager, manager, true)) {
+    const bool known = CUserManager::instance()->personById(task.manager, manager, true);
+    if (!known && other && m_head->userId() != 0) {
+        m_head->setUserId(0);
+        m_head->setPixmap(
+            QPixmap(QStringLiteral(":/style/blue/zhanghaoshezhi/noticeCentre_friend_img_client.png")));
+    }
+    if (known) {
         m_head->setUserId(manager.id);
         m_name->setElidedText(manager.displayName());
     } else if (!task.managerName.isEmpty()) {
         m_name->setElidedText(task.managerName);
-    } else if (other && m_head->userId() != 0) {
-        m_head->setUserId(0);
-        m_head->setPixmap(
-            QPixmap(QStringLiteral(":/style/blue/zhanghaoshezhi/noticeCentre_friend_img_client.png")));
+    } else if (other) {
         m_name->setText(QStringLiteral("执行人姓名"));
         m_name->setToolTip(QString());
     }

@@ -69,6 +69,7 @@ private slots:
     }
     void aNewProjectComesBackAsEntered_data();
     void aNewProjectComesBackAsEntered();
+    void aSubProjectComesBackAsEntered();
 };
 
 qint64 TestNewProjectForm::pickTemplate(CCreateProjectWidget *dialog, QString *name)
@@ -139,8 +140,8 @@ void TestNewProjectForm::aNewProjectComesBackAsEntered()
     QTest::mousePress(dialog->formPart(QStringLiteral("labeldiscript")), Qt::LeftButton);
     typeInto(dialog->descriptionEdit()->textEdit(), description);
     QTest::mousePress(dialog->formPart(QStringLiteral("labelsetdate")), Qt::LeftButton);
-    QVERIFY(pickDay(dialog->startDateEdit(), start));
-    QVERIFY(pickDay(dialog->endDateEdit(), end));
+    QVERIFY(setDay(dialog->startDateEdit(), start));
+    QVERIFY(setDay(dialog->endDateEdit(), end));
     const char *levels[] = {"ptRadioButton", "zyRadioButton", "hzyRadioButton"};
     QVERIFY(clickShown(child<QRadioButton>(dialog, levels[level])));
     QVERIFY(clickShown(company ? dialog->companyButton(kCompany) : dialog->personalButton()));
@@ -198,6 +199,47 @@ void TestNewProjectForm::aNewProjectComesBackAsEntered()
     for (const ScheduleSummaryBean &group : CSummaryManager::instance()->summariesOfProject(projectId))
         shown << group.title;
     QCOMPARE(shown, groups);
+}
+
+// The project page opens the dialog for a sub-project of the project it
+// shows: name and days only; the information dialog shows those again.
+void TestNewProjectForm::aSubProjectComesBackAsEntered()
+{
+    constexpr qint64 kParent = 4000021; // 个人学习计划, the seeded user's own
+    QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
+    CProjectManager::instance()->GetProjectDetail(kParent);
+    QVERIFY(detail.wait(5000));
+    QPointer<CCreateProjectWidget> dialog
+        = qobject_cast<CCreateProjectWidget *>(ShowWidgetByName<CCreateProjectWidget>(
+            QStringLiteral("CCreateProjectWidget"), QStringLiteral("新建项目")));
+    QVERIFY(dialog);
+    dialog->setParentProject(kParent);
+    dialog->show();
+    QCOMPARE(child<QLabel>(dialog, "titleLabel")->text(), QStringLiteral("新建子项目"));
+    for (const char *hidden : {"widget_6", "widget_xmmb", "widget_7", "widget_9"})
+        QVERIFY2(!dialog->formPart(QLatin1String(hidden))->isVisible(), hidden);
+    const QString name = QStringLiteral("第一单元：基础课🎒");
+    typeInto(dialog->nameEdit()->lineEdit(), name);
+    QVERIFY(setDay(dialog->startDateEdit(), QDate(2026, 12, 31)));
+    QVERIFY(setDay(dialog->endDateEdit(), QDate(2027, 1, 31)));
+    QTest::mouseClick(child<QPushButton>(dialog, "btnOk"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, 10000);
+    QVERIFY(m_live.settle());
+
+    const QList<QVariantMap> made = m_live.store().rowsWhere(QStringLiteral("task"),
+        [&name](const QVariantMap &row) { return row.value(QStringLiteral("title")).toString() == name; });
+    QCOMPARE(made.size(), 1);
+    QCOMPARE(made.first().value(QStringLiteral("parentId")).toLongLong(), kParent);
+    auto *info = qobject_cast<CProjectSettingWidget *>(ShowWidgetByName<CProjectSettingWidget>(
+        QStringLiteral("CProjectSettingWidget"), QStringLiteral("项目管理")));
+    QVERIFY(info);
+    info->setProjectId(made.first().value(QStringLiteral("id")).toLongLong());
+    info->show();
+    QVERIFY(m_live.settle());
+    QTRY_VERIFY(info->isEditable() && info->nameEdit()->text() == name);
+    QCOMPARE(info->startDate()->date(), QDate(2026, 12, 31));
+    QCOMPARE(info->endDate()->date(), QDate(2027, 1, 31));
+    QVERIFY(!info->descriptionEdit()->isVisible());
 }
 
 ORV_TEST_CLASS(TestNewProjectForm, "net,form");

@@ -4,20 +4,27 @@
 // answer) and who may drag it.
 #include "boardfixture.h"
 
+#include <projects/board/crwtablewidget.h>
 #include <projects/board/ctaskitem.h>
 #include <projects/csummarymanager.h>
 #include <projects/currentproject.h>
 #include <projects/summaryfixture.h>
+#include <projects/task/ctaskdetailswidget.h>
+#include <projects/task/ctaskinfowidget.h>
 
 #include <core/formathelpers.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/calendar/calendarhelpers.h>
+#include <widgets/controls/celidedlabel.h>
 #include <widgets/ctools.h>
+#include <widgets/cwidgetmanager.h>
 #include <widgets/dialogs/ctippopwidget.h>
 
 #include <QLabel>
 #include <QtTest>
+
+#include <memory>
 
 using namespace boardtest;
 using servicetest::ServiceFixture;
@@ -52,6 +59,11 @@ private slots:
     void statusIconAsksOncePerWindowAndTipsOnlyTheAsker();
     void refusedStatusChangesNothing();
     void someoneElsesTaskIsNeitherToggledNorDragged();
+    void aRefilledCardShowsNothingOfItsLastPerson();
+    void aClickOpensTheTaskForItsBoardsOwner_data();
+    void aClickOpensTheTaskForItsBoardsOwner();
+    void hoverKeepsTheFinishedLook_data();
+    void hoverKeepsTheFinishedLook();
     void screenshot();
 
 private:
@@ -179,6 +191,77 @@ void TestTaskItem::someoneElsesTaskIsNeitherToggledNorDragged()
     QCOMPARE(currentTip(), QStringLiteral("你没有编辑此任务的权限！"));
     QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(m_service.server.requestsTo(itemPath("updateItemStatus")).isEmpty());
+}
+
+// Cards are kept and filled again as a column scrolls: a card showing
+// another task whose executor nobody knows yet shows the placeholder.
+void TestTaskItem::aRefilledCardShowsNothingOfItsLastPerson()
+{
+    CTaskItem card;
+    // The executor's record has not come yet: the task's own name shows.
+    ScheduleItemBean first = task(kTask, 808080);
+    first.managerName = QStringLiteral("王芳");
+    card.setTask(first);
+    QCOMPARE(child<CElidedLabel>(&card, "label_name")->toolTip(), QStringLiteral("王芳"));
+    card.setTask(task(kTask + 1, 909090));
+    QCOMPARE(child<CElidedLabel>(&card, "label_name")->text(), QStringLiteral("执行人姓名"));
+    QVERIFY(child<CElidedLabel>(&card, "label_name")->toolTip().isEmpty());
+}
+
+void TestTaskItem::aClickOpensTheTaskForItsBoardsOwner_data()
+{
+    QTest::addColumn<int>("owner");
+    QTest::newRow("a project's board") << CSummaryManager::kProjectOwner;
+    QTest::newRow("a company's board") << CSummaryManager::kCompanyOwner;
+}
+
+void TestTaskItem::aClickOpensTheTaskForItsBoardsOwner()
+{
+    QFETCH(int, owner);
+    CTaskItem card;
+    card.setGroup(kGroup, owner);
+    card.setTask(task(kTask));
+    card.resize(340, CTaskItem::kHeight);
+    card.show();
+    QTest::mouseClick(child<QWidget>(&card, "taskItem"), Qt::LeftButton);
+    auto *dialog = qobject_cast<CTaskInfoWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(dialog);
+    QCOMPARE(dialog->detailsPage()->ownerKind(), owner);
+    QCOMPARE(dialog->taskId(), kTask);
+    dialog->close();
+    QVERIFY(servicetest::settleReplies(m_service));
+}
+
+void TestTaskItem::hoverKeepsTheFinishedLook_data()
+{
+    QTest::addColumn<bool>("row"); // a task list's row, else a board card
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("card, open") << false << 0 << false;
+    QTest::newRow("card, status 1") << false << 1 << true;
+    QTest::newRow("card, status 2 is drawn open") << false << 2 << false;
+    QTest::newRow("row, open") << true << 0 << false;
+    QTest::newRow("row, status 2 is finished") << true << 2 << true;
+}
+
+// The pointer over a finished task leaves its title struck through; over an
+// open one the title takes the hover colour, and leaves it again.
+void TestTaskItem::hoverKeepsTheFinishedLook()
+{
+    QFETCH(bool, row);
+    QFETCH(int, status);
+    QFETCH(bool, finished);
+    std::unique_ptr<CTaskItem> item(row ? new CRwItemWidget : new CTaskItem);
+    item->setTask(task(kTask, servicetest::kUserId, status));
+    auto *title = child<QLabel>(item.get(), "label_rwm");
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(child<QWidget>(item.get(), "taskItem"), &enter);
+    QCOMPARE(title->styleSheet().contains(QLatin1String("line-through")), finished);
+    QCOMPARE(title->styleSheet().contains(QLatin1String("#73bbff")), !finished);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(child<QWidget>(item.get(), "taskItem"), &leave);
+    QCOMPARE(title->styleSheet().contains(QLatin1String("line-through")), finished);
+    QVERIFY(!title->styleSheet().contains(QLatin1String("#73bbff")));
 }
 
 void TestTaskItem::screenshot()

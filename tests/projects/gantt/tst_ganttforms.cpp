@@ -55,6 +55,8 @@ private slots:
     void aDraggedBarIsStoredAsManyDaysAlong();
     void aTaskDeletedElsewhereTakesOnlyItsOwnRow();
     void aGroupWithoutAnEndChangedElsewhereIsRedrawnInPlace();
+    void onlyTheUsersOwnBarsMove_data();
+    void onlyTheUsersOwnBarsMove();
 };
 
 std::unique_ptr<CGantt> TestGanttForms::openChart()
@@ -238,6 +240,54 @@ void TestGanttForms::aGroupWithoutAnEndChangedElsewhereIsRedrawnInPlace()
         if (chart->model()->item(row, 0)->data(gantt::IdRole).toLongLong() == draft.id)
             QCOMPARE(chart->model()->item(row, 1)->data(Qt::DisplayRole).toInt(), gantt::TypeUserTask);
     }
+}
+
+void TestGanttForms::onlyTheUsersOwnBarsMove_data()
+{
+    QTest::addColumn<qint64>("group");
+    QTest::addColumn<qint64>("task"); // 0: the group's own bar
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("a group he manages") << kGroup << qint64(0) << true;
+    QTest::newRow("a group someone else made and manages") << qint64(4200001) << qint64(0) << false;
+    QTest::newRow("a task he executes") << kGroup << kTask << true;
+    QTest::newRow("a task someone else executes") << kGroup << qint64(4110002) << false;
+}
+
+// A bar moves for whoever may change its row: the group's maker or person
+// in charge, the task's executor (or the project's administrators). Any
+// other bar stays where it is and nothing is sent.
+void TestGanttForms::onlyTheUsersOwnBarsMove()
+{
+    QFETCH(qint64, group);
+    QFETCH(qint64, task);
+    QFETCH(bool, moves);
+    const std::unique_ptr<CGantt> chart = openChart();
+    QVERIFY(chart);
+    QStandardItem *row = nullptr;
+    for (int at = 0; at < chart->model()->rowCount(); ++at) {
+        QStandardItem *item = chart->model()->item(at, 0);
+        if (item->data(gantt::IdRole).toLongLong() != group)
+            continue;
+        row = item;
+        for (int child = 0; task != 0 && child < item->rowCount(); ++child) {
+            if (item->child(child, 0)->data(gantt::IdRole).toLongLong() == task)
+                row = item->child(child, 0);
+        }
+    }
+    QVERIFY(row);
+    const qint64 id = task != 0 ? task : group;
+    QCOMPARE(row->data(gantt::IdRole).toLongLong(), id);
+    QCOMPARE(row->data(gantt::GoIntoRole).toBool(), moves);
+    const QString kind = task != 0 ? QStringLiteral("schedule") : QStringLiteral("summary");
+    const QVariantMap before = m_live.store().row(kind, id);
+    QSignalSpy committed(chart.get(), &CGanttBase::datesCommitted);
+    dragBar(chart.get(), row, Middle, 1);
+    if (moves)
+        QVERIFY(committed.wait(5000));
+    QVERIFY(m_live.settle());
+    QCOMPARE(committed.isEmpty(), !moves);
+    const QVariantMap after = m_live.store().row(kind, id);
+    QCOMPARE(storedDay(after, "startDate") != storedDay(before, "startDate"), moves);
 }
 
 ORV_TEST_CLASS(TestGanttForms, "net,form");

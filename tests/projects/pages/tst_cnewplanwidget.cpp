@@ -76,6 +76,8 @@ private slots:
     void cancelSendsNothing();
     void endNeverBeforeStart();
     void rowOpensDialogForItsOwner();
+    void aNewGroupWaitsForItsOwnAnswer();
+    void anEditedGroupWithoutAManagerTakesTheUser();
     void screenshots();
 
 private:
@@ -245,6 +247,49 @@ void TestNewPlanWidget::rowOpensDialogForItsOwner()
     QCOMPARE(body.value(QStringLiteral("resourceId")).toString(), QStringLiteral("3000001"));
     QCOMPARE(body.value(QStringLiteral("resourceType")).toString(), QStringLiteral("40010001"));
     QTRY_VERIFY(!dialog);
+}
+
+// A board reloading another group while a new group is saved answers with
+// the update's kind: the dialog goes on waiting for its own answer.
+void TestNewPlanWidget::aNewGroupWaitsForItsOwnAnswer()
+{
+    auto *dialog = new CNewPlanWidget;
+    QPointer<CNewPlanWidget> guard(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->prepareNew(4000001, 10010001);
+    dialog->show();
+    Form(dialog).name->setText(QStringLiteral("第四阶段：量产"));
+    m_service.server.route("POST", kAdd,
+        orvtest::Answer::envelope(200, QVariantMap {{"summaryBean", QVariantMap {{"id", 4200011}}}})
+            .withDelay(400));
+    m_service.answer(QStringLiteral("/tc/schedule/summaryService/findBo"),
+        R"({"summaryBean":{"id":4200003,"title":"第三阶段","resourceId":4000001}})");
+    servicetest::ReplyWatcher other(&CWebService::signal_response_updaterwjh);
+    Form(dialog).apply->click();
+    CSummaryManager::instance()->findSummaryBo(4200003);
+    QTRY_COMPARE(other.count, 1);
+    QVERIFY(guard && guard->isVisible());
+    QVERIFY(dialog->isWaiting());
+    QTRY_VERIFY(!guard);
+    QCOMPARE(currentTip(), QStringLiteral("新建任务组成功"));
+}
+
+// A group saved without a person in charge gets the user who edits it.
+void TestNewPlanWidget::anEditedGroupWithoutAManagerTakesTheUser()
+{
+    auto *dialog = new CNewPlanWidget;
+    QPointer<CNewPlanWidget> guard(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    ScheduleSummaryBo group = cachedGroup(QDateTime());
+    group.summaryBean.manager = 0;
+    dialog->prepareEdit(group, 4000001);
+    dialog->show();
+    m_service.answer(kUpdate, R"({"summaryBean":{"id":4200002,"title":"硬件设计","resourceId":4000001}})");
+    Form(dialog).apply->click();
+    const auto sent = m_service.requestsTo(kUpdate);
+    QCOMPARE(QJsonDocument::fromJson(sent.value(0).body).toVariant().toMap().value("manager").toString(),
+        QString::number(servicetest::kUserId));
+    QTRY_VERIFY(!guard);
 }
 
 void TestNewPlanWidget::screenshots()

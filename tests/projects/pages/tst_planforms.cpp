@@ -138,9 +138,9 @@ void TestPlanForms::aNewGroupComesBackAsEntered()
     QCOMPARE(child<QLabel>(dialog, "label_2")->text(), QStringLiteral("新建任务组"));
     typeInto(child<QLineEdit>(dialog, "lineName"), typed);
     // The end first: it may not be before the start the dialog shows.
-    QVERIFY(pickDay(child<CDateEdit>(dialog, "lineEditEndDate"), QDate()));
-    QVERIFY(pickDay(child<CDateEdit>(dialog, "lineEditStartDate"), start));
-    QVERIFY(pickDay(child<CDateEdit>(dialog, "lineEditEndDate"), end));
+    QVERIFY(setDay(child<CDateEdit>(dialog, "lineEditEndDate"), QDate()));
+    QVERIFY(setDay(child<CDateEdit>(dialog, "lineEditStartDate"), start));
+    QVERIFY(setDay(child<CDateEdit>(dialog, "lineEditEndDate"), end));
     QTest::mouseClick(child<QPushButton>(dialog, "apply"), Qt::LeftButton);
     QTRY_VERIFY(!dialog);
     QVERIFY(m_live.settle());
@@ -178,9 +178,9 @@ void TestPlanForms::anEditedGroupComesBackAsEntered()
     auto *startEdit = child<CDateEdit>(dialog, "lineEditStartDate");
     auto *endEdit = child<CDateEdit>(dialog, "lineEditEndDate");
     if (startEdit->date() != start || endEdit->date() != end) {
-        QVERIFY(pickDay(endEdit, QDate()));
-        QVERIFY(pickDay(startEdit, start));
-        QVERIFY(pickDay(endEdit, end));
+        QVERIFY(setDay(endEdit, QDate()));
+        QVERIFY(setDay(startEdit, start));
+        QVERIFY(setDay(endEdit, end));
     }
     QTest::mouseClick(child<QPushButton>(dialog, "apply"), Qt::LeftButton);
     QTRY_VERIFY(!dialog);

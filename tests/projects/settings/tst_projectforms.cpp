@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -81,6 +82,8 @@ private slots:
     void aTemplateMadeOfTheProjectHoldsItsPlan();
     void finishingStoppingAndRestartingComeBack_data();
     void finishingStoppingAndRestartingComeBack();
+    void aMemberReadsTheInformation_data();
+    void aMemberReadsTheInformation();
 };
 
 void TestProjectForms::initTestCase()
@@ -184,9 +187,9 @@ void TestProjectForms::theProjectInformationComesBack()
     typeInto(dialog->nameEdit()->lineEdit(), name);
     typeInto(dialog->descriptionEdit()->textEdit(), description);
     // The end first: it may not be before the start the field holds.
-    QVERIFY(pickDay(dialog->endDate(), QDate()));
-    QVERIFY(pickDay(dialog->startDate(), start));
-    QVERIFY(pickDay(dialog->endDate(), end));
+    QVERIFY(setDay(dialog->endDate(), QDate()));
+    QVERIFY(setDay(dialog->startDate(), start));
+    QVERIFY(setDay(dialog->endDate(), end));
     QVERIFY(clickShown(dialog->levelButton(level)));
     QVERIFY(clickShown(company ? dialog->companyButton(kCompany) : dialog->personalButton()));
     QVERIFY(dialog->levelButton(level)->isChecked());
@@ -364,6 +367,49 @@ void TestProjectForms::finishingStoppingAndRestartingComeBack()
     QCOMPARE(dialog->finishButton()->text(), QStringLiteral("完结项目"));
     QCOMPARE(dialog->stopButton()->text(), QStringLiteral("中止项目"));
     QVERIFY(dialog->finishButton()->isEnabled() && dialog->stopButton()->isEnabled());
+}
+
+void TestProjectForms::aMemberReadsTheInformation_data()
+{
+    QTest::addColumn<bool>("company");
+    QTest::newRow("a personal project") << false;
+    QTest::newRow("the company's project") << true;
+}
+
+// A member who is not in charge reads what the person in charge entered:
+// the same dialog, read-only.
+void TestProjectForms::aMemberReadsTheInformation()
+{
+    QFETCH(bool, company);
+    QPointer<CProjectSettingWidget> dialog = openFromPanel<CProjectSettingWidget>(kProject, "xmxxWidget");
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isEditable() && dialog->companyButton(kCompany));
+    QVERIFY(clickShown(company ? dialog->companyButton(kCompany) : dialog->personalButton()));
+    QTest::mouseClick(child<QPushButton>(dialog, "btnOk"), Qt::LeftButton);
+    if (auto *notice = qobject_cast<CGoIntoWidget *>(CWidgetManager::instance()->currentPopup()))
+        QTest::mouseClick(child<QPushButton>(notice, "Btn_Create"), Qt::LeftButton);
+    QTRY_VERIFY(!dialog);
+    QVERIFY(m_live.settle());
+    closePopups();
+    const QVariantMap stored = m_live.store().row(QStringLiteral("task"), kProject);
+
+    QVERIFY(m_live.loginAs(QStringLiteral("13800000003"))); // 王建国, a member
+    const auto back = qScopeGuard([this] { QVERIFY(m_live.login()); });
+    CProjectSettingWidget *shown = openFromPanel<CProjectSettingWidget>(kProject, "xmxxWidget");
+    QVERIFY(shown);
+    QTRY_COMPARE(
+        shown->readOnlyText(QStringLiteral("namelabel")), stored.value(QStringLiteral("title")).toString());
+    QVERIFY(!shown->isEditable());
+    const QString end = stored.value(QStringLiteral("endDate")).toString();
+    QCOMPARE(shown->readOnlyText(QStringLiteral("timelabel")),
+        stored.value(QStringLiteral("startDate")).toString() + QStringLiteral(" -- ") + end);
+    const QStringList levels {QStringLiteral("普通"), QStringLiteral("重要"), QStringLiteral("非常重要")};
+    QCOMPARE(
+        shown->readOnlyText(QStringLiteral("levellabel")), levels.value(stored.value("important").toInt()));
+    QTRY_COMPARE(shown->readOnlyText(QStringLiteral("xmsslabel")),
+        company ? QStringLiteral("星河智造科技有限公司") : QStringLiteral("个人项目"));
+    QCOMPARE(shown->readOnlyText(QStringLiteral("mslabel")),
+        stored.value(QStringLiteral("description")).toString());
 }
 
 ORV_TEST_CLASS(TestProjectForms, "net,form");

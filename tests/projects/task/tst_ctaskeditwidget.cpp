@@ -85,6 +85,8 @@ private slots:
     void createAnswerForAnotherGroupIsIgnored();
     void saveSurvivesTheDialogClosingMeanwhile();
     void aTaskCreatedBySaveIsFetchedForTheLists();
+    void documentsFromTheDriveShowOnTheirTasksPage_data();
+    void documentsFromTheDriveShowOnTheirTasksPage();
     void aSaveWithoutAnAnswerGivesTheButtonBack();
     void aLostFirstCreateLetsTheQueuedSaveGoOn();
     void aNewTaskLeftUnsavedLeavesNoTaskBehind_data();
@@ -377,6 +379,36 @@ void TestTaskEditWidget::saveSurvivesTheDialogClosingMeanwhile()
 
 // The first create was refused, so the save creates the task: the lists
 // learn of it only through a fetch of the new task.
+void TestTaskEditWidget::documentsFromTheDriveShowOnTheirTasksPage_data()
+{
+    QTest::addColumn<qint64>("attachedTo");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("the page's task: the row comes") << kTask << 1;
+    QTest::newRow("another task: the page stays empty") << kTask + 7 << 0;
+}
+
+// The cloud-file chooser attaches documents through the task manager; the
+// page shows them as soon as the manager has them, for its own task only.
+void TestTaskEditWidget::documentsFromTheDriveShowOnTheirTasksPage()
+{
+    QFETCH(qint64, attachedTo);
+    QFETCH(int, rows);
+    QVERIFY(loadTask(m_service));
+    CTaskEditWidget page;
+    page.loadTask(cachedTask());
+    auto *list = child<QListWidget>(&page, "listWidget");
+    QCOMPARE(list->count(), 0);
+    m_service.answer(itemPath("uploadOnlineArc"),
+        servicetest::ServiceFixture::json(
+            QVariantList {QVariantMap {{"id", 4120201}, {"title", QStringLiteral("需求说明书.docx")},
+                {"atype", 2}, {"asize", 2048}, {"taskId", attachedTo}}}));
+    QSignalSpy added(CSummaryManager::instance(), &CSummaryManager::signal_response_addrwfjs);
+    CSummaryManager::instance()->uploadOnlineArc(attachedTo, {8000003});
+    QVERIFY(added.wait(5000));
+    QCOMPARE(list->count(), rows);
+    QCOMPARE(list->isVisibleTo(&page), rows > 0);
+}
+
 void TestTaskEditWidget::aTaskCreatedBySaveIsFetchedForTheLists()
 {
     m_service.answer(itemPath("add"), "null", 500, QStringLiteral("不可用"));

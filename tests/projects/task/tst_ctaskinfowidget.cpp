@@ -11,6 +11,7 @@
 #include "taskfixture.h"
 
 #include <data/cdatasyncmanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/cwidgetmanager.h>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace tasktest;
@@ -32,6 +34,8 @@ private slots:
     void pushesAboutTheTask_data();
     void pushesAboutTheTask();
     void updateWhileEditingKeepsThePages();
+    void aRemovalPushByTheProjectsRights_data();
+    void aRemovalPushByTheProjectsRights();
     void editPageShowsTheExecutorAtOnce_data();
     void editPageShowsTheExecutorAtOnce();
     void centredLeftOfTheMiddle();
@@ -134,6 +138,48 @@ void TestTaskInfoWidget::pushesAboutTheTask()
         return;
     }
     QCOMPARE(currentTip(), tip);
+    QTRY_VERIFY(!dialog);
+}
+
+void TestTaskInfoWidget::aRemovalPushByTheProjectsRights_data()
+{
+    QTest::addColumn<QVariantList>("admins");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("a plain member of the project: the dialog goes") << QVariantList {} << true;
+    QTest::newRow("an administrator of the project: it stays") << QVariantList {"1001"} << false;
+}
+
+// The user taken off a task he does not execute: whether the dialog goes
+// follows his rights on the task's project, as the project manager holds it.
+void TestTaskInfoWidget::aRemovalPushByTheProjectsRights()
+{
+    QFETCH(QVariantList, admins);
+    QFETCH(bool, closes);
+    // The other cases know no project.
+    const auto forget = qScopeGuard([] { CProjectManager::instance()->resetForTesting(); });
+    const QVariantMap project {{"summaryBean",
+        QVariantMap {{"id", kProject}, {"title", QStringLiteral("智能网关 V3.0 研发")}, {"tcategory", 1},
+            {"manager", 2001}, {"adminGroups", admins}, {"participant", QVariantList {1001, 2001}}}}};
+    m_service.answer(QStringLiteral("/tc/taskService/findTaskBos"),
+        servicetest::ServiceFixture::json(QVariantMap {{"count", 1}, {"list", QVariantList {project}}}));
+    QSignalSpy projects(CProjectManager::instance(), &CProjectManager::signal_response_getprojects);
+    CProjectManager::instance()->GetProjects(0, 0, 0, 0, 999);
+    QVERIFY(projects.wait(5000));
+    m_service.answer(itemPath("findBo"), taskReply({{"manager", 2001}, {"creatorId", 2002}}));
+    QPointer<CTaskInfoWidget> dialog = CTaskInfoWidget::open(
+        QStringLiteral("任务详情"), CSummaryManager::kProjectOwner, kProject, kGroup, kTask);
+    QVERIFY(dialog);
+    QTRY_COMPARE(dialog->detailsPage()->task().manager, qint64(2001));
+    BehSummaryBean push;
+    push.itemId = kTask;
+    push.behType = 10002005;
+    push.ext1 = QStringLiteral("1001");
+    emit CDataSyncManager::instance()->signal_syncTask(push);
+    if (!closes) {
+        QVERIFY(dialog && dialog->isVisible());
+        return;
+    }
+    QCOMPARE(currentTip(), QStringLiteral("你已被移除当前任务！"));
     QTRY_VERIFY(!dialog);
 }
 

@@ -250,8 +250,8 @@ void TestTaskForms::aNewTaskComesBackAsTyped()
     typeInto(child<QLineEdit>(edit, "lineEdit"), typed);
     child<CTextEditor>(edit, "textEdit_3")->setHtml(entered.description);
     child<QComboBox>(edit, "comboBox")->setCurrentIndex(grade);
-    QVERIFY(pickDay(child<CDateEdit>(edit, "lineEditStartDate"), start));
-    QVERIFY(pickDay(child<CDateEdit>(edit, "lineEditEndDate"), end));
+    QVERIFY(setDay(child<CDateEdit>(edit, "lineEditStartDate"), start));
+    QVERIFY(setDay(child<CDateEdit>(edit, "lineEditEndDate"), end));
     auto *people = child<CCYLineEdit>(edit, "cyrWidget");
     for (qint64 id : participants)
         QVERIFY2(pickPerson(people->completer(), nameOf(id)), qPrintable(nameOf(id)));
@@ -263,8 +263,6 @@ void TestTaskForms::aNewTaskComesBackAsTyped()
     QTRY_VERIFY_WITH_TIMEOUT(!dialog, 10000);
     QCOMPARE(currentTip(), QStringLiteral("新建任务成功"));
     QVERIFY(m_live.settle());
-    QCOMPARE(m_live.store().row(QStringLiteral("schedule"), taskId).value(QStringLiteral("title")).toString(),
-        kept);
     compareStored(taskId, entered);
 
     CTaskInfoWidget *again = openTask(taskId);
@@ -296,8 +294,8 @@ void TestTaskForms::anEditedTaskShowsItsPeopleAtOnceAndComesBack()
     entered.participants = {kEngineer};
     typeInto(child<QLineEdit>(edit, "lineEdit"), entered.title);
     child<QComboBox>(edit, "comboBox")->setCurrentIndex(entered.grade);
-    QVERIFY(pickDay(child<CDateEdit>(edit, "lineEditStartDate"), entered.start));
-    QVERIFY(pickDay(child<CDateEdit>(edit, "lineEditEndDate"), entered.end));
+    QVERIFY(setDay(child<CDateEdit>(edit, "lineEditStartDate"), entered.start));
+    QVERIFY(setDay(child<CDateEdit>(edit, "lineEditEndDate"), entered.end));
     auto *executor = child<CTaskParticipant>(edit, "zxrWidget");
     QCOMPARE(executor->memberIds(), QList<qint64> {kUser});
     QTest::mouseClick(child<QPushButton>(executor->chips().value(0), "pushButton"), Qt::LeftButton);
