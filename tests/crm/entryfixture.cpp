@@ -5,20 +5,16 @@
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cteammanager.h>
 #include <devservice/server/devstore.h>
+#include <support/live/formsteps.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/dialogs/cwarnwidget.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QInputMethodEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextEdit>
 
 namespace entrytest {
 
@@ -109,53 +105,14 @@ bool loadWorkbench()
     });
 }
 
-void typeText(QWidget *field, const QString &text)
+void typeLines(QWidget *field, const QString &text)
 {
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\n')) {
-            QTest::keyClick(field, Qt::Key_Return);
-        } else if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
-            QTest::keyClick(field, c.toLatin1());
-        } else {
-            // What an input method commits: a character (both halves of one
-            // beyond the first plane) at a time.
-            QString committed(c);
-            if (c.isHighSurrogate() && i + 1 < text.size())
-                committed += text.at(++i);
-            QInputMethodEvent event;
-            event.setCommitString(committed);
-            QCoreApplication::sendEvent(field, &event);
-        }
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    formsteps::typeInto(field, lines.first());
+    for (int i = 1; i < lines.size(); ++i) {
+        QTest::keyClick(field, Qt::Key_Return);
+        formsteps::typeText(field, lines.at(i));
     }
-}
-
-namespace {
-
-    void selectAllAndDelete(QWidget *field)
-    {
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field, Qt::Key_Delete);
-    }
-
-} // namespace
-
-void replaceText(QLineEdit *edit, const QString &text)
-{
-    selectAllAndDelete(edit);
-    typeText(edit, text);
-}
-
-void replaceText(QPlainTextEdit *edit, const QString &text)
-{
-    selectAllAndDelete(edit);
-    typeText(edit, text);
-}
-
-void replaceText(QTextEdit *edit, const QString &text)
-{
-    selectAllAndDelete(edit);
-    typeText(edit, text);
 }
 
 void click(QAbstractButton *button)
@@ -179,25 +136,14 @@ CWarnWidget *confirmation()
 
 bool confirm()
 {
-    CWarnWidget *warn = nullptr;
-    if (!QTest::qWaitFor([&warn] { return (warn = confirmation()) != nullptr; }, 5000))
+    CWarnWidget *warn = formsteps::waitForPopup<CWarnWidget>();
+    if (!warn)
         return false;
     auto *ok = warn->findChild<QPushButton *>(QStringLiteral("btnOk"));
     if (!ok || !ok->isVisible())
         return false;
     click(ok);
     return true;
-}
-
-bool waitClosedWidget(const QPointer<QWidget> &window, int timeoutMs)
-{
-    return QTest::qWaitFor([&window] { return !window || !window->isVisible(); }, timeoutMs);
-}
-
-void closePopups()
-{
-    while (QWidget *popup = CWidgetManager::instance()->currentPopup())
-        delete popup;
 }
 
 qint64 putCustomer(DevStore &store, const QVariantMap &fields)

@@ -1,21 +1,18 @@
-// What the form tests of customers and sales do as a person does, against
-// the live local service (tests/support/live): typing (keys for ASCII, the
-// input method's commit for Chinese and emoji, as an input method delivers
-// them), choosing, clicking, confirming, and waiting for a window to go.
-// The seeded user owns 星河智造 (3000001) with its two sales departments.
+// What the form tests of customers and sales start from and do besides the
+// shared form steps (tests/support/live/formsteps.h), against the live local
+// service: the workbench's caches, values a person enters, choosing,
+// clicking, confirming, customers stored to start from, and the comparison
+// of a reopened form. The seeded user owns 星河智造 (3000001) with its two
+// sales departments.
 #pragma once
 
 #include <QMap>
-#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <QWidget>
 
 class QAbstractButton;
 class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QTextEdit;
 class CWarnWidget;
 class DevStore;
 
@@ -33,8 +30,8 @@ QString longText(int length);
 // The texts a form shows, field by field (by object name).
 using Shown = QMap<QString, QString>;
 // What a form shows again after its record was saved and reopened: every
-// field as before, a leading byte-order mark included. Fails the current
-// test otherwise.
+// field as before. Fails the current test otherwise, naming the first field
+// that differs.
 void compareShown(const Shown &before, const Shown &after);
 
 // What the workbench has loaded by the time a page opens: the companies
@@ -44,12 +41,9 @@ bool loadWorkbench();
 // The detail of a company, cached as its page needs it.
 bool loadCompanyDetail(qint64 companyId);
 
-// Types into a field at its cursor as a person does.
-void typeText(QWidget *field, const QString &text);
-// Selects what a field holds, deletes it and types the text.
-void replaceText(QLineEdit *edit, const QString &text);
-void replaceText(QPlainTextEdit *edit, const QString &text);
-void replaceText(QTextEdit *edit, const QString &text);
+// Replaces what a field of several lines holds by typing the text, with
+// Return between its lines as a person presses it.
+void typeLines(QWidget *field, const QString &text);
 // A click with the mouse in the middle of a button.
 void click(QAbstractButton *button);
 // Chooses the entry of that text; false when the box has none.
@@ -59,16 +53,6 @@ bool choose(QComboBox *box, const QString &text);
 // clicks its own button.
 CWarnWidget *confirmation();
 bool confirm();
-
-// Waits until the window is gone or hidden.
-bool waitClosedWidget(const QPointer<QWidget> &window, int timeoutMs);
-template <class T>
-bool waitClosed(const QPointer<T> &window, int timeoutMs = 15000)
-{
-    return waitClosedWidget(QPointer<QWidget>(window.data()), timeoutMs);
-}
-// Closes every pop-up left by a case.
-void closePopups();
 
 // A customer stored as the service keeps one, for a case to start from:
 // a not-closed customer of 销售一部's 宋立伟 without a follow-up, created

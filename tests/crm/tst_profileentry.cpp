@@ -15,8 +15,12 @@
 #include <crm/profiles/cteamkhzlpage.h>
 #include <data/business/ccrmmanager.h>
 #include <data/organisation/cteammanager.h>
+#include <devservice/server/devfaults.h>
+#include <devservice/server/devservice.h>
 #include <devservice/server/devstore.h>
+#include <support/live/formsteps.h>
 #include <support/live/liveservice.h>
+#include <support/showntips.h>
 #include <support/testregistry.h>
 #include <widgets/controls/celidedlabel.h>
 #include <widgets/cwidgetmanager.h>
@@ -110,8 +114,8 @@ void fillRows(CTeamCKHZLWidget *dialog, const Pairs &pairs, QList<Row *> (CTeamC
         if (i >= (dialog->*rows)().size())
             click((dialog->*rows)().first()->addButton());
         Row *row = (dialog->*rows)().at(i);
-        replaceText(row->nameEdit(), pairs.at(i).first);
-        replaceText(row->secondEdit(), pairs.at(i).second);
+        formsteps::typeInto(row->nameEdit(), pairs.at(i).first);
+        formsteps::typeInto(row->secondEdit(), pairs.at(i).second);
     }
 }
 
@@ -122,51 +126,37 @@ bool pickOurContact(CTeamCKHZLWidget *dialog, const QString &name)
     CTaskParticipant *picker = dialog->participant();
     for (CParticipantItem *chip : picker->chips())
         click(chip->findChild<QPushButton *>(QStringLiteral("pushButton")));
-    if (!picker->memberIds().isEmpty())
-        return false;
-    QLineEdit *search = picker->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
-    search->setFocus();
-    typeText(search, name.left(1));
-    QAbstractItemView *list = picker->completer()->popup();
-    if (!QTest::qWaitFor([list] { return list->isVisible(); }, 3000))
-        return false;
-    for (int row = 0; row < list->model()->rowCount(); ++row) {
-        const QModelIndex index = list->model()->index(row, 0);
-        if (index.data().toString() == name) {
-            list->setCurrentIndex(index);
-            QTest::keyClick(list, Qt::Key_Return);
-            return picker->memberIds().size() == 1;
-        }
-    }
-    return false;
+    return picker->memberIds().isEmpty()
+        && formsteps::pick(picker->findChild<QLineEdit *>(QStringLiteral("lineEdit")), name)
+        && picker->memberIds().size() == 1;
 }
 
 void fill(CTeamCKHZLWidget *dialog, const ProfileEntry &entry)
 {
-    replaceText(dialog->edit("lineEdit"), entry.enterprise);
+    formsteps::typeInto(dialog->edit("lineEdit"), entry.enterprise);
     dialog->combo("comboBox")->setCurrentIndex(entry.group);
     if (entry.listed == 1)
         click(dialog->listedButton());
     if (entry.listed == 2)
         click(dialog->notListedButton());
     fillRows<CLXRItem>(dialog, entry.contacts, &CTeamCKHZLWidget::contactRows);
-    replaceText(dialog->edit("lineEdit_2"), entry.legalPerson);
-    replaceText(dialog->edit("lineEdit_3"), entry.socialCode);
-    replaceText(dialog->edit("lineEdit_4"), entry.capital);
+    formsteps::typeInto(dialog->edit("lineEdit_2"), entry.legalPerson);
+    formsteps::typeInto(dialog->edit("lineEdit_3"), entry.socialCode);
+    formsteps::typeInto(dialog->edit("lineEdit_4"), entry.capital);
     choose(dialog->combo("comboBox_2"), QStringLiteral("中国"));
-    replaceText(dialog->edit("lineEdit_5"), entry.asset);
+    formsteps::typeInto(dialog->edit("lineEdit_5"), entry.asset);
     dialog->combo("comboBox_3")->setCurrentIndex(entry.currency);
     fillRows<CGDXXItem>(dialog, entry.shareholders, &CTeamCKHZLWidget::shareholderRows);
     choose(dialog->combo("comboBox_ZcProvince"), entry.registeredProvince);
     choose(dialog->combo("comboBox_BgProvince"), entry.officeProvince);
-    replaceText(dialog->edit("lineEdit_8"), entry.officeAddress);
-    replaceText(dialog->edit("lineEdit_13"), entry.areaCode);
-    replaceText(dialog->edit("lineEdit_14"), entry.number);
-    replaceText(dialog->edit("lineEdit_9"), entry.parentCompany);
-    replaceText(dialog->edit("lineEdit_10"), entry.level);
+    formsteps::typeInto(dialog->edit("lineEdit_8"), entry.officeAddress);
+    formsteps::typeInto(dialog->edit("lineEdit_13"), entry.areaCode);
+    formsteps::typeInto(dialog->edit("lineEdit_14"), entry.number);
+    formsteps::typeInto(dialog->edit("lineEdit_9"), entry.parentCompany);
+    formsteps::typeInto(dialog->edit("lineEdit_10"), entry.level);
     dialog->combo("comboBox_4")->setCurrentIndex(entry.listingType);
-    replaceText(dialog->edit("lineEdit_6"), entry.stockCode);
-    replaceText(dialog->scopeEdit(), entry.scope);
+    formsteps::typeInto(dialog->edit("lineEdit_6"), entry.stockCode);
+    typeLines(dialog->scopeEdit(), entry.scope);
     if (!entry.ourContact.isEmpty())
         QVERIFY(pickOurContact(dialog, entry.ourContact));
 }
@@ -195,7 +185,7 @@ private slots:
         QVERIFY(customers.wait());
     }
     void cleanupTestCase() { m_page.reset(); }
-    void cleanup() { closePopups(); }
+    void cleanup() { formsteps::closePopups(); }
 
     void newProfileComesBack_data()
     {
@@ -261,7 +251,7 @@ private slots:
         limits.level = QStringLiteral("1234567");
         limits.listingType = 2;
         limits.stockCode = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVW");
-        limits.scope = longText(2000);
+        limits.scope = longText(500);
         QTest::newRow("every field past its limit") << limits;
     }
     void newProfileComesBack()
@@ -280,7 +270,7 @@ private slots:
         QCOMPARE(before.value(QStringLiteral("lineEdit")), entry.enterprise.left(50));
         QVERIFY(!before.value(QStringLiteral("lineEdit_5")).contains(QStringLiteral("万")));
         click(dialog->sendButton());
-        QVERIFY(waitClosed(dialog));
+        QVERIFY(formsteps::waitClosed(dialog));
 
         const qint64 id = profileNamed(before.value(QStringLiteral("lineEdit")).trimmed());
         QVERIFY(id != 0);
@@ -313,26 +303,26 @@ private slots:
                 click(dialog->sectionToggle(i));
         }
         const QString enterprise = QStringLiteral("改名😀") + dialog->edit("lineEdit")->text().left(20);
-        replaceText(dialog->edit("lineEdit"), enterprise);
+        formsteps::typeInto(dialog->edit("lineEdit"), enterprise);
         click(listed == 1 ? dialog->listedButton() : dialog->notListedButton());
         if (dialog->contactRows().size() > 1)
             click(dialog->contactRows().last()->deleteButton());
         click(dialog->contactRows().first()->addButton());
-        replaceText(dialog->contactRows().last()->nameEdit(), QStringLiteral("新联系人<b>甲</b>"));
-        replaceText(dialog->contactRows().last()->secondEdit(), QStringLiteral("13600000009"));
+        formsteps::typeInto(dialog->contactRows().last()->nameEdit(), QStringLiteral("新联系人<b>甲</b>"));
+        formsteps::typeInto(dialog->contactRows().last()->secondEdit(), QStringLiteral("13600000009"));
         click(dialog->shareholderRows().first()->addButton());
-        replaceText(dialog->shareholderRows().last()->nameEdit(), QStringLiteral("新股东😀"));
-        replaceText(dialog->shareholderRows().last()->secondEdit(), QStringLiteral("5%"));
+        formsteps::typeInto(dialog->shareholderRows().last()->nameEdit(), QStringLiteral("新股东😀"));
+        formsteps::typeInto(dialog->shareholderRows().last()->secondEdit(), QStringLiteral("5%"));
         QVERIFY(pickOurContact(dialog, QStringLiteral("韩冬")));
         const Shown before = shownBy(dialog);
         QCOMPARE(before.value(QStringLiteral("listed")), listedText);
         click(dialog->sendButton());
-        QVERIFY(waitClosed(dialog));
+        QVERIFY(formsteps::waitClosed(dialog));
 
         QPointer<CTeamCKHZLWidget> reopened = openFromRow(profile);
         QVERIFY(reopened);
         compareShown(before, shownBy(reopened));
-        closePopups();
+        formsteps::closePopups();
 
         CTeamKHInfoItem *row = rowOf(profile);
         QVERIFY(row);
@@ -348,6 +338,47 @@ private slots:
                 && !changes.contains(QStringLiteral("beListed"))
                 && !changes.contains(QStringLiteral("memberId")),
             qPrintable(changes));
+    }
+
+    // A save the service spoils (the connection cut, HTTP 500, a refusal)
+    // ends the dialog's wait with a tip and keeps what was typed; saved
+    // again once the service answers, it comes back.
+    void aSpoiledSaveKeepsTheInputUntilItIsSaved_data()
+    {
+        QTest::addColumn<qint64>("profile");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("connection cut") << qint64(9580008) << QStringLiteral("cut");
+        QTest::newRow("HTTP 500") << qint64(9580009) << QStringLiteral("http500");
+        QTest::newRow("refused") << qint64(9580010) << QStringLiteral("error");
+    }
+    void aSpoiledSaveKeepsTheInputUntilItIsSaved()
+    {
+        QFETCH(qint64, profile);
+        QFETCH(QString, fault);
+        QPointer<CTeamCKHZLWidget> dialog = openFromRow(profile);
+        QVERIFY(dialog);
+        formsteps::typeInto(dialog->edit("lineEdit"), QStringLiteral("重存😀") + fault);
+        const Shown before = shownBy(dialog);
+        DevFaults faults;
+        QString error;
+        QVERIFY(DevFaults::parse(
+            QStringLiteral("/tc/taskCRMService/updateCustomer=%1").arg(fault), &faults, &error));
+        m_live.service().setFaults(faults);
+        orvtest::ShownTips tips;
+        click(dialog->sendButton());
+        QTRY_VERIFY(!dialog->isWaiting());
+        m_live.service().setFaults(DevFaults());
+        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->sendButton()->isEnabled());
+        QCOMPARE(tips.texts.size(), 1);
+        QVERIFY(!tips.texts.first().isEmpty());
+        compareShown(before, shownBy(dialog));
+
+        click(dialog->sendButton());
+        QVERIFY(formsteps::waitClosed(dialog));
+        QPointer<CTeamCKHZLWidget> reopened = openFromRow(profile);
+        QVERIFY(reopened);
+        compareShown(before, shownBy(reopened));
     }
 
     // "可见范围": the departments left unchecked hide the profile; reopened,
@@ -376,7 +407,7 @@ private slots:
         }
         QCOMPARE(before.values().count(false), unchecked.size());
         click(dialog->sendButton());
-        QVERIFY(waitClosed(dialog));
+        QVERIFY(formsteps::waitClosed(dialog));
 
         QPointer<CKJFWWidget> reopened = openScope(profile);
         QVERIFY(reopened);

@@ -20,6 +20,7 @@
 #include <crm/sales/statistics/cstatisticstables.h>
 #include <crm/sales/xjkhwidget.h>
 #include <data/business/cxsglmanager.h>
+#include <support/live/formsteps.h>
 #include <support/live/liveservice.h>
 #include <support/testregistry.h>
 #include <widgets/cwidgetmanager.h>
@@ -88,25 +89,18 @@ bool waitFilled(xjkhWidget *form, qint64 customerId)
 
 void fill(xjkhWidget *form, const CustomerEntry &entry)
 {
-    replaceText(child<QLineEdit>(form, "lineEdit_name"), entry.name);
-    replaceText(child<QLineEdit>(form, "lineEdit_phone"), entry.phone);
-    replaceText(child<QLineEdit>(form, "lineEdit_phone_2"), entry.otherPhone);
-    replaceText(child<QLineEdit>(form, "lineEdit_weixin"), entry.weChat);
-    replaceText(child<QLineEdit>(form, "lineEdit_email"), entry.email);
+    formsteps::typeInto(child<QLineEdit>(form, "lineEdit_name"), entry.name);
+    formsteps::typeInto(child<QLineEdit>(form, "lineEdit_phone"), entry.phone);
+    formsteps::typeInto(child<QLineEdit>(form, "lineEdit_phone_2"), entry.otherPhone);
+    formsteps::typeInto(child<QLineEdit>(form, "lineEdit_weixin"), entry.weChat);
+    formsteps::typeInto(child<QLineEdit>(form, "lineEdit_email"), entry.email);
     choose(child<QComboBox>(form, "comboBox_szs"), entry.province);
-    replaceText(child<QLineEdit>(form, "lineEdit_addr"), entry.address);
-    replaceText(child<QLineEdit>(form, "lineEdit_channel"), entry.channel);
-    replaceText(child<QLineEdit>(form, "lineEdit_time"), entry.time);
-    replaceText(child<QPlainTextEdit>(form, "textEdit"), entry.message);
+    formsteps::typeInto(child<QLineEdit>(form, "lineEdit_addr"), entry.address);
+    formsteps::typeInto(child<QLineEdit>(form, "lineEdit_channel"), entry.channel);
+    formsteps::typeInto(child<QLineEdit>(form, "lineEdit_time"), entry.time);
+    typeLines(child<QPlainTextEdit>(form, "textEdit"), entry.message);
     choose(child<QComboBox>(form, "comboBox_bm"), entry.department);
     choose(child<QComboBox>(form, "comboBox_cy"), entry.member);
-}
-
-// Selects the box's number and types another, as a person does.
-void replaceNumber(QDoubleSpinBox *box, const QString &number)
-{
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    typeText(box, number);
 }
 
 qint64 customerNamed(DevStore &store, const QString &name)
@@ -133,7 +127,7 @@ private slots:
         QVERIFY(m_live.start());
         QVERIFY(loadWorkbench());
     }
-    void cleanup() { closePopups(); }
+    void cleanup() { formsteps::closePopups(); }
 
     void newCustomerComesBack_data()
     {
@@ -169,7 +163,7 @@ private slots:
         QCOMPARE(before.value(QStringLiteral("lineEdit_name")), entry.name.left(20));
         QCOMPARE(before.value(QStringLiteral("textEdit")), entry.message.left(500));
         click(child<QPushButton>(form, "sendBtn"));
-        QVERIFY(waitClosed(form));
+        QVERIFY(formsteps::waitClosed(form));
 
         const qint64 id = customerNamed(m_live.store(), before.value(QStringLiteral("lineEdit_name")));
         QVERIFY(id != 0);
@@ -212,10 +206,10 @@ private slots:
         if (!content.isEmpty())
             QVERIFY(choose(child<QComboBox>(form, "comboBox_nr"), content));
         const QString followUp = QStringLiteral("电话回访：%1 <b>重点</b> 😀").arg(label);
-        replaceText(child<QPlainTextEdit>(form, "textEdit_2"), followUp);
+        typeLines(child<QPlainTextEdit>(form, "textEdit_2"), followUp);
         const Shown before = shownBy(form);
         click(child<QPushButton>(form, "sendBtn"));
-        QVERIFY(waitClosed(form));
+        QVERIFY(formsteps::waitClosed(form));
 
         QPointer<xjkhWidget> reopened = openForm(true, id, xjkhWidget::Edit, 1);
         QVERIFY(waitFilled(reopened, id));
@@ -266,11 +260,11 @@ private slots:
         QVERIFY(deal);
         deal->setCustomer(kCompany, id);
         QTRY_COMPARE(deal->personLabel()->text(), QStringLiteral("陈思远"));
-        replaceNumber(deal->amountBox(), amount);
-        replaceNumber(deal->contractBox(), contract);
-        replaceNumber(deal->numBox(), quantity);
+        formsteps::typeInto(deal->amountBox(), amount);
+        formsteps::typeInto(deal->contractBox(), contract);
+        formsteps::typeInto(deal->numBox(), quantity);
         deal->levelBox()->setCurrentIndex(level);
-        typeText(deal->remarkEdit()->textEdit(), remark);
+        typeLines(deal->remarkEdit()->textEdit(), remark);
         const double amountShown = deal->amountBox()->value();
         const double contractShown = deal->contractBox()->value();
         const double quantityShown = deal->numBox()->value();
@@ -280,7 +274,7 @@ private slots:
         QCOMPARE(amountShown, amount.toDouble());
         click(deal->okButton());
         QVERIFY(confirm());
-        QVERIFY(waitClosed(deal));
+        QVERIFY(formsteps::waitClosed(deal));
 
         // The closed customers open it to view, with its deal tab.
         QPointer<xjkhWidget> form = openForm(true, id, xjkhWidget::View, 2);
@@ -347,7 +341,7 @@ private slots:
             dialog->tree()->visualItemRect(row).center());
         QTRY_VERIFY(dialog->sendButton()->isEnabled());
         click(dialog->sendButton());
-        QVERIFY(waitClosed(dialog));
+        QVERIFY(formsteps::waitClosed(dialog));
         page.hide();
 
         for (const qint64 id : ids) {
@@ -355,7 +349,7 @@ private slots:
             QVERIFY(waitFilled(form, id));
             QCOMPARE(child<QComboBox>(form, "comboBox_bm")->currentText(), department);
             QCOMPARE(child<QComboBox>(form, "comboBox_cy")->currentText(), member);
-            closePopups();
+            formsteps::closePopups();
         }
     }
 
@@ -372,7 +366,7 @@ private slots:
                 QString(), channel, QString(), QString(), QStringLiteral("销售一部"),
                 QStringLiteral("陈思远")});
         click(child<QPushButton>(form, "sendBtn"));
-        QVERIFY(waitClosed(form));
+        QVERIFY(formsteps::waitClosed(form));
         const qint64 id = customerNamed(m_live.store(), QStringLiteral("统计客户"));
         QVERIFY(id != 0);
 
@@ -389,9 +383,9 @@ private slots:
         form = openForm(true, id, xjkhWidget::Edit, 1);
         QVERIFY(waitFilled(form, id));
         QVERIFY(choose(child<QComboBox>(form, "comboBox_zt"), QStringLiteral("有意向")));
-        replaceText(child<QPlainTextEdit>(form, "textEdit_2"), QStringLiteral("第一次电话沟通"));
+        typeLines(child<QPlainTextEdit>(form, "textEdit_2"), QStringLiteral("第一次电话沟通"));
         click(child<QPushButton>(form, "sendBtn"));
-        QVERIFY(waitClosed(form));
+        QVERIFY(formsteps::waitClosed(form));
         QVERIFY(findWorkRow(page, channel, &row));
         QCOMPARE(row.value(9), QStringLiteral("1"));
     }
@@ -443,7 +437,7 @@ private slots:
         CXsglManager::instance()->requestListApprovalRecord(0);
         QVERIFY(counts.wait());
     }
-    void cleanup() { closePopups(); }
+    void cleanup() { formsteps::closePopups(); }
 
     void decidedCustomersComeBackWhereTheDecisionSendsThem_data()
     {
@@ -503,12 +497,16 @@ private slots:
             QPushButton *decide = child<QPushButton>(form, approve ? "sendBtn" : "cancelBtn");
             QCOMPARE(decide->text(), approve ? QStringLiteral("通过") : QStringLiteral("驳回"));
             click(decide);
-            QVERIFY(waitClosed(form));
+            QVERIFY(formsteps::waitClosed(form));
         }
         QTRY_COMPARE(page.badge()->text(), QString::number(waiting - decided.size()));
         QTRY_VERIFY(table->isSettled() && table->totalCount() == waiting - decided.size());
         for (const qint64 id : decided)
             QVERIFY(!table->rowItem(id));
+        // No check is left for a later 全部通过 to send again.
+        QList<qint64> checked;
+        table->checkedCustomerIds(checked);
+        QVERIFY(checked.isEmpty());
         if (!fromList)
             QVERIFY(table->rowItem(ids.last()));
         page.hide();
@@ -529,7 +527,7 @@ private slots:
                 QCOMPARE(child<QLabel>(form, "label_37")->text(), QStringLiteral("扔公盘人信息"));
                 QVERIFY(listed(-1, id));
             }
-            closePopups();
+            formsteps::closePopups();
         }
     }
 
