@@ -6,7 +6,6 @@
 #include "liveforms.h"
 
 #include <core/formathelpers.h>
-#include <data/documents/cdocumentcenter.h>
 #include <devservice/server/devstore.h>
 #include <documents/cmydocexplorerwidget.h>
 #include <documents/drive/cmoveassistantbase.h>
@@ -62,19 +61,18 @@ class TestDriveForms : public QObject
         if (!QTest::qWaitForWindowExposed(page.get()))
             return nullptr;
         page->activate(0);
+        // The hub may still hold the root as an earlier page listed it: the
+        // page's own listing is answered first.
         CMyDocExplorerWidget *list = page->explorer();
-        if (!QTest::qWaitFor(
+        if (!m_live.settle()
+            || !QTest::qWaitFor(
                 [&] { return list->folderId() == kDriveRoot && list->documentCount() > 0; }, 10000))
             return nullptr;
         if (folder != kDriveRoot) {
-            // Opened once the drive's list holds it, as a person opens a
-            // folder only once it shows (an earlier case's list may show first).
-            DocumentNode node;
-            if (!QTest::qWaitFor(
-                    [&] { return CDocumentCenter::instance()->findFile(folder, node, false); }, 10000))
+            if (!QTest::qWaitFor([&] { return list->itemOf(folder) != nullptr; }, 10000))
                 return nullptr;
             page->openDocument(folder, true);
-            if (!QTest::qWaitFor([&] { return list->folderId() == folder && m_live.settle(); }, 10000))
+            if (!QTest::qWaitFor([&] { return list->folderId() == folder; }, 10000) || !m_live.settle())
                 return nullptr;
         }
         return page;
@@ -262,7 +260,7 @@ private slots:
         QTRY_VERIFY(tips.texts.contains(QStringLiteral("移动成功")));
         QTRY_VERIFY(!list->itemOf(moved));
         page.reset();
-        compareReopened(moved, before, target);
+        compareReopened(moved, before, target, true);
     }
 
     void deleteGoesIntoTheDrivesRecycleBin()

@@ -105,6 +105,7 @@ private slots:
     void sameProjectAgainReturnsToItsTopFolder();
     void recordWithoutATopFolderListsTheOwnersOwnUntilOneIsNamed();
     void aChangeInTheShownFolderShowsWithoutAskingAgain();
+    void documentLocatedBeforeTheProjectIsKnownOpensOnceItIs();
     void pathShowsTheTopOnce();
     void lockWalkStopsOnACycle_data();
     void lockWalkStopsOnACycle();
@@ -518,6 +519,26 @@ void TestProjectDocs::recordWithoutATopFolderListsTheOwnersOwnUntilOneIsNamed()
     QVERIFY(detail.wait());
     QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(page.currentFolderId(), kNamedTop);
+
+    // Below the top, a record naming yet another top leaves the folder shown.
+    serveFolder(kNamedTop, {doc(415, QStringLiteral("子目录"), 0, kNamedTop)});
+    CProjectManager::instance()->GetProjectDetail(kProject);
+    QVERIFY(detail.wait());
+    QVERIFY(servicetest::settleReplies(m_service));
+    page.reloadCurrentFolder();
+    QVERIFY(filled.wait());
+    serveFolder(415, docs(416, 1, 415));
+    page.onFileDbClicked(415);
+    QVERIFY(filled.wait());
+    QVariantMap another = named;
+    another.insert(QStringLiteral("arcSummaryBeans"),
+        QVariantList {QVariantMap {{QStringLiteral("id"), QStringLiteral("4600")},
+            {QStringLiteral("title"), QStringLiteral("年度财务审计")}, {QStringLiteral("atype"), 0}}});
+    m_service.answer(pathOf(g_url_taskService_findTaskBOById), servicetest::ServiceFixture::json(another));
+    CProjectManager::instance()->GetProjectDetail(kProject);
+    QVERIFY(detail.wait());
+    QVERIFY(servicetest::settleReplies(m_service));
+    QCOMPARE(page.currentFolderId(), qint64(415));
 }
 
 // A folder made (or a file uploaded) in the shown folder reaches the list
@@ -544,6 +565,36 @@ void TestProjectDocs::aChangeInTheShownFolderShowsWithoutAskingAgain()
     QCOMPARE(page.shownState(), 1);
     QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.requestsTo(list).size(), asked);
+}
+
+// A navigation to a document of a project the tab does not know yet: the
+// folder the service names opens with the project's first details.
+void TestProjectDocs::documentLocatedBeforeTheProjectIsKnownOpensOnceItIs()
+{
+    CProjectDocPage page;
+    page.resize(1100, 640);
+    page.show();
+    page.setProjectId(kProject);
+    QCOMPARE(page.rootFolderId(), qint64(0));
+    m_service.answer(QStringLiteral("/tc/knowledgeService/getArcCatalogById"),
+        servicetest::ServiceFixture::json(
+            QVariantList {doc(55, QStringLiteral("底稿"), 0), doc(56, QStringLiteral("附注.docx"), 2, 55)}));
+    QSignalSpy located(CDocumentCenter::instance(), &CDocumentCenter::signal_response_getfolderpath);
+    page.loadProjectDocuments(56);
+    QVERIFY(located.wait());
+    QCoreApplication::processEvents();
+    QCOMPARE(page.currentFolderId(), qint64(0));
+
+    serveFolder(55, docs(57, 2, 55));
+    QSignalSpy filled(page.explorer(), &COwnerDocExplorer::signal_filled);
+    cacheProject();
+    QTRY_COMPARE(page.currentFolderId(), qint64(55));
+    QVERIFY(filled.wait());
+    QVERIFY(page.explorer()->itemOf(57));
+    // Opened once: the next details leave the folder as it is.
+    cacheProject();
+    QVERIFY(servicetest::settleReplies(m_service));
+    QCOMPARE(page.currentFolderId(), qint64(55));
 }
 
 void TestProjectDocs::pathShowsTheTopOnce()
