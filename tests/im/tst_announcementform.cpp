@@ -124,10 +124,6 @@ private slots:
             QTRY_VERIFY(notices(chat).contains(QStringLiteral("管理员修改了群资料")));
             if (title.startsWith(QChar(0xFEFF)))
                 QEXPECT_FAIL("", "the chat side's UTF-8 texts drop a U+FEFF at a text's start", Abort);
-            QEXPECT_FAIL("longer than the boxes take",
-                "the rich edit's character limit does not hold text an input method commits (Chinese typed "
-                "as a person types it): the boxes take more than 20 and 300 characters",
-                Abort);
             QCOMPARE(
                 announcementOf(im, "9001"), (QStringList {keptTitle, keptContent, QStringLiteral("1001")}));
             chat->Close(1);
