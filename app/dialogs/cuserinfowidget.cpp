@@ -244,7 +244,7 @@ std::optional<ProfileUpdate> CUserInfoWidget::saveFields()
     ProfileUpdate profile;
     profile.personId = me.id;
     profile.name = name;
-    profile.sex = m_man->isChecked() ? 0 : 1;
+    profile.sex = settingschecks::chosenSex(m_man->isChecked(), m_woman->isChecked(), m_person.sex);
     profile.officePhone = phone;
     profile.email = email;
     profile.occupation = m_position->text().trimmed();

@@ -248,12 +248,8 @@ void CMoreWidget::loadPersonalInfo()
 
 int CMoreWidget::chosenSex(const PersonBean &person) const
 {
-    if (ui->radioBtnMan->isChecked())
-        return 0;
-    if (ui->radioBtnWoman->isChecked())
-        return 1;
-    // Neither picked (the record names neither): the record's own value.
-    return person.sex;
+    return settingschecks::chosenSex(
+        ui->radioBtnMan->isChecked(), ui->radioBtnWoman->isChecked(), person.sex);
 }
 
 bool CMoreWidget::savePersonalInfo()

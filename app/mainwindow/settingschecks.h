@@ -22,6 +22,14 @@ bool isLandlineValid(const QString &text);
 // at least one character before them.
 bool isEmailValid(const QString &text);
 
+// The sex the two buttons say: 0 "男", 1 "女"; while neither is picked (the
+// record names neither), the record's own value, so that a save does not
+// set one the person never chose.
+inline int chosenSex(bool man, bool woman, int recorded)
+{
+    return man ? 0 : woman ? 1 : recorded;
+}
+
 // Why a picture file cannot become the avatar; Ok when it can.
 enum class AvatarProblem { Ok, TooLarge, BadSuffix, NotAPicture };
 

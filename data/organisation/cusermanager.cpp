@@ -435,12 +435,18 @@ void CUserManager::onResponseGetUserInfo(const QVariant &, const QVariantMap &da
     if (!ReadGetUserInfoResult(dataMap, scratchToken, code))
         return;
     PersonBean self;
+    QString formerPicture;
     {
         std::lock_guard<std::mutex> locker(m_userLock);
+        formerPicture = m_userInfo.curUser.picon;
         m_userInfo.fromMap(readerutil::toObject(dataMap.value(kDataKey)));
         self = m_userInfo.curUser;
     }
     m_persons.insert(self.id, self);
+    // A new head picture (the user changed it) comes under the same address:
+    // the picture held for the user is fetched again.
+    if (!formerPicture.isEmpty() && self.picon != formerPicture)
+        CBitMapManager::instance()->requestBitMap(self.id, g_url_spaceService_showPersonIcon, 100, 100);
     emit signal_response_getuserinfo();
 }
 

@@ -172,6 +172,30 @@ private slots:
                     .contains("/tc/noSuchService/doSomething 200 code=404 no handler"));
     }
 
+    // The head picture is asked for by the person: what comes is the
+    // picture the person's record names, also after it changed.
+    void aPersonsHeadPictureIsTheOneTheirRecordNames()
+    {
+        const QString token = fixture.login();
+        const QVariantMap withToken {{QStringLiteral("proxyUserToken"), token}};
+        const QString path = QStringLiteral("/tc/spaceService/showPersonIcon/1000001/100/100");
+        const auto seeded = [](const char *name) {
+            QFile file(QStringLiteral(ORV_DEVSERVICE_SEED_DIR "/files/") + QLatin1String(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const devtest::HttpResult own = fixture.get(path, withToken);
+        QCOMPARE(own.status, 200);
+        QCOMPARE(own.body, seeded("avatar-2.png"));
+        QVariantMap change = withToken;
+        change.insert(QStringLiteral("pid"), QStringLiteral("1000001"));
+        change.insert(QStringLiteral("picon"), QStringLiteral("8000024"));
+        QCOMPARE(fixture.post(QStringLiteral("/tw/itOrgManagerService/updateOrgPersonBeanByPid"), change)
+                     .envelope.value(QStringLiteral("code"))
+                     .toInt(),
+            200);
+        QCOMPARE(fixture.get(path, withToken).body, seeded("avatar-3.png"));
+    }
+
     void registrationWorksWithTheCodeTheServicePrinted()
     {
         const QString mobile = QStringLiteral("13912345678");

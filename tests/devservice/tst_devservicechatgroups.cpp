@@ -146,6 +146,18 @@ private slots:
         QCOMPARE(participants(projectId), QStringList {QString::number(kUser)});
     }
 
+    // A name that begins with U+FEFF, in a JSON body, is kept whole.
+    void aNewGroupsNameKeepsALeadingByteOrderMark()
+    {
+        const QString name = QString(QChar(0xFEFF)) + QStringLiteral("产品周会");
+        const devtest::HttpResult made
+            = fixture.post(kNewTask, headers({{QStringLiteral("templateId"), QString()}}),
+                json(QVariantMap {{"summaryBean", QVariantMap {{"title", name}, {"tcategory", 4}}}}));
+        QCOMPARE(code(made), 200);
+        const qint64 id = made.envelope.value(QStringLiteral("data")).toMap().value("id").toLongLong();
+        QCOMPARE(fixture.service().store().row(QStringLiteral("task"), id).value("title").toString(), name);
+    }
+
     void renameWritesTheNamedFieldsOnly()
     {
         const QVariantMap rename {{QStringLiteral("id"), QString::number(kOwnGroup)},

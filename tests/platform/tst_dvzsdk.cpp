@@ -73,6 +73,7 @@ private slots:
     void cleanupDropsPendingAnswers();
     void missingEntryIsLoggedAndFails();
     void messageLogSurvivesNewLogin();
+    void teamChangesSurviveANewLogin();
     void seededConversationsAreTheAccountsRecentSessions();
     void teamChangesAreToldInTheTeamChat();
     void receiptsAndReadState();
@@ -507,6 +508,32 @@ void TestDvzSdk::messageLogSurvivesNewLogin()
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().toObject().value("msg_body").toString(), QStringLiteral("kept"));
     QCOMPARE(dvz::Test::QueryArray("sessions").size(), 1);
+}
+
+// What the account changed of a team is the team's after the next start,
+// as a service keeps it; the rest of the team is the seed's.
+void TestDvzSdk::teamChangesSurviveANewLogin()
+{
+    login(*m_sdk, "1001");
+    dvz::TeamInfo change;
+    change.SetAnnouncement("[{\"title\":\"周会\"}]\n");
+    dvz::Team::UpdateTeamInfoAsync("9001", change, [](const dvz::TeamEvent &) {});
+    QVERIFY(m_sdk->settle());
+    dvz::TeamInfo rename;
+    rename.SetName("项目组（新）");
+    dvz::Team::UpdateTeamInfoAsync("9001", rename, [](const dvz::TeamEvent &) {});
+    QVERIFY(m_sdk->settle());
+    dvz::Test::Reset(false);
+    dvz::Test::Seed(DvzSdkFixture::sampleSeed());
+    login(*m_sdk, "1001");
+    dvz::TeamInfo after;
+    dvz::Team::QueryTeamInfoAsync(
+        "9001", [&](const std::string &, const dvz::TeamInfo &info) { after = info; });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(after.GetAnnouncement(), std::string("[{\"title\":\"周会\"}]\n"));
+    QCOMPARE(after.GetName(), std::string("项目组（新）"));
+    QCOMPARE(after.GetIntro(), std::string("简介"));
+    QCOMPARE(after.GetMemberCount(), 3);
 }
 
 namespace {

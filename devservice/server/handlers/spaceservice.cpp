@@ -315,6 +315,23 @@ namespace {
         return fileReply(context, row.value(QStringLiteral("_fileId")).toLongLong());
     }
 
+    // A person's head picture: ".../showPersonIcon/<person id>/<w>/<h>", the
+    // picture document the person's "picon" names (the client asks by the
+    // person, whose picture changes under the same address).
+    DevReply personPicture(HandlerContext &context)
+    {
+        const QString path = clientpath::g_url_spaceService_showPersonIcon;
+        const qint64 personId = pathValues(context, path).value(0).toLongLong();
+        const QVariantMap person = context.store().row(QStringLiteral("person"), personId);
+        if (person.isEmpty())
+            return pictureById(context, path);
+        const QVariantMap row
+            = context.store().row(kind(), person.value(QStringLiteral("picon")).toLongLong());
+        if (row.isEmpty() || row.value(QStringLiteral("atype")).toInt() != 7)
+            return DevReply::error(devcode::kNoHandler, QStringLiteral("图片不存在"));
+        return fileReply(context, row.value(QStringLiteral("_fileId")).toLongLong());
+    }
+
     // Keeps the user's uploads named in the body (a list of document ids):
     // they stay documents of the uploader's own.
     DevReply formalFile(HandlerContext &context)
@@ -373,10 +390,10 @@ void addSpaceService(HandlerTable &table)
     table.add(clientpath::g_url_spaceService_downloadFile, downloadFile);
     table.add(clientpath::g_url_spaceService_downloadFileBatch, downloadFileBatch);
     table.add(clientpath::g_url_spaceService_downloadFileBatchUnlimitGet, downloadFileBatch);
-    for (const QString *path :
-        {&clientpath::g_url_spaceService_showPIcon, &clientpath::g_url_spaceService_showPersonIcon}) {
-        table.addPrefix(*path, [path](HandlerContext &context) { return pictureById(context, *path); });
-    }
+    table.addPrefix(clientpath::g_url_spaceService_showPIcon, [](HandlerContext &context) {
+        return pictureById(context, clientpath::g_url_spaceService_showPIcon);
+    });
+    table.addPrefix(clientpath::g_url_spaceService_showPersonIcon, personPicture);
     table.addPrefix(
         clientpath::g_url_spaceService_showImg,
         [](HandlerContext &context) {

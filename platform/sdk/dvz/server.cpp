@@ -398,6 +398,49 @@ void Server::StoreMessage(const QJsonObject &msg)
     stmt.NextRow();
 }
 
+void Server::ApplyKeptTeamChanges()
+{
+    if (m_db.Execute("CREATE TABLE IF NOT EXISTS teamchange(tid TEXT PRIMARY KEY, body TEXT)")
+        != kitdb::kResultOk)
+        return;
+    kitdb::SQLiteStatement stmt;
+    if (m_db.Query(stmt, "SELECT tid, body FROM teamchange;") != kitdb::kResultOk)
+        return;
+    while (stmt.NextRow() == kitdb::kResultRow) {
+        const QString tid = Str(stmt.GetTextField(0).c_str());
+        if (!LearnTeam(tid))
+            continue;
+        QJsonObject info = teams.value(tid);
+        const QJsonObject change = ParseObject(stmt.GetTextField(1).c_str());
+        for (auto it = change.begin(); it != change.end(); ++it)
+            info.insert(it.key(), it.value());
+        teams.insert(tid, info);
+    }
+}
+
+void Server::KeepTeamChange(const QString &tid, const QJsonObject &change)
+{
+    if (!m_db.IsValid())
+        return;
+    QJsonObject kept;
+    {
+        kitdb::SQLiteStatement stmt;
+        if (m_db.Query(stmt, "SELECT body FROM teamchange WHERE tid = ?;") == kitdb::kResultOk) {
+            stmt.BindText(1, Std(tid));
+            if (stmt.NextRow() == kitdb::kResultRow)
+                kept = ParseObject(stmt.GetTextField(0).c_str());
+        }
+    }
+    for (auto it = change.begin(); it != change.end(); ++it)
+        kept.insert(it.key(), it.value());
+    kitdb::SQLiteStatement stmt;
+    if (m_db.Query(stmt, "INSERT OR REPLACE INTO teamchange(tid, body) VALUES (?, ?);") != kitdb::kResultOk)
+        return;
+    stmt.BindText(1, Std(tid));
+    stmt.BindText(2, ToText(kept));
+    stmt.NextRow();
+}
+
 void Server::RemoveMessage(const QString &clientId)
 {
     messages.remove(clientId);
@@ -567,6 +610,7 @@ void Server::OpenLog()
                 logged.insert(id);
             }
         }
+        ApplyKeptTeamChanges();
     }
     // The applications answered in earlier sessions stay answered, and a
     // passed applicant stays a member of the seeded team.

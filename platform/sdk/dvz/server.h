@@ -178,6 +178,11 @@ public:
     // messages to it and builds the recent sessions from it.
     void OpenLog();
     void CloseLog();
+    // What the account changed of a team (its name, announcement, ...) is
+    // kept in its log file too, as the service keeps it, and laid over the
+    // seeded team at the next login.
+    void KeepTeamChange(const QString &tid, const QJsonObject &change);
+    void ApplyKeptTeamChanges();
     // A message of the logged-in account's own conversations.
     bool IsOwnMessage(const QJsonObject &msg) const;
     void RebuildSessions();

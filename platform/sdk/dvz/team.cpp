@@ -200,6 +200,9 @@ DVZ_EXPORT void dvz_team_update_team_info_async(
                     info.insert(it.key(), it.value());
             info.insert(QStringLiteral("update_timetag"), s.Now());
             s.teams.insert(team, info);
+            QJsonObject kept = change;
+            kept.remove(QStringLiteral("tid"));
+            s.KeepTeamChange(team, kept);
         }
         SendEvent(s, cb, ud, s.TeamEventJson(code, kNotifyInfoUpdated, team), true);
         if (code == kOk)

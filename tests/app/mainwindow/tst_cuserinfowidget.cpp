@@ -61,6 +61,8 @@ private slots:
     void formChecksStopTheSave_data();
     void formChecksStopTheSave();
     void emptyNicknameKeepsTheName();
+    void aSexNeverPickedIsKept_data();
+    void aSexNeverPickedIsKept();
     void avatarFileBoundaries_data();
     void avatarFileBoundaries();
     void onlyTheDialogsOwnUploadBecomesTheAvatar();
@@ -203,6 +205,37 @@ void TestUserInfoWidget::emptyNicknameKeepsTheName()
     QCOMPARE(header(updates.first(), "sex"), QStringLiteral("0"));
     QCOMPARE(header(updates.first(), "occupation"), QStringLiteral("产品经理"));
     QVERIFY(header(updates.first(), "picon").isNull());
+}
+
+void TestUserInfoWidget::aSexNeverPickedIsKept_data()
+{
+    QTest::addColumn<int>("recorded");
+    QTest::addColumn<QString>("click"); // the button clicked, empty for none
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("neither named, none clicked") << 2 << QString() << "2";
+    QTest::newRow("neither named, 女 clicked") << 2 << "radioBtnWoman"
+                                               << "1";
+    QTest::newRow("女 named, 男 clicked") << 1 << "radioBtnMan"
+                                          << "0";
+}
+
+// A record that names neither sex shows neither button picked; saving
+// keeps its value unless the person clicks one.
+void TestUserInfoWidget::aSexNeverPickedIsKept()
+{
+    QFETCH(int, recorded);
+    QFETCH(QString, click);
+    UserInfo user = CUserManager::instance()->currentUserInfo();
+    user.curUser.sex = recorded;
+    CUserManager::instance()->setUserInfo(user);
+    CUserInfoWidget *dialog = openOwnCard();
+    QVERIFY(dialog);
+    if (!click.isEmpty())
+        QTest::mouseClick(child<QRadioButton>(dialog, click.toLatin1().constData()), Qt::LeftButton);
+    child<QPushButton>(dialog, "btnSave")->click();
+    const auto updates = waitFor(kUpdate, 1);
+    QCOMPARE(updates.size(), 1);
+    QTEST(header(updates.first(), "sex"), "sent");
 }
 
 void TestUserInfoWidget::avatarFileBoundaries_data()

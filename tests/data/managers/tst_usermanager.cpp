@@ -59,6 +59,8 @@ private slots:
     void userInfoFailures_data();
     void userInfoFailures();
     void updateUserInfoRereads();
+    void aChangedHeadPictureIsFetchedAgain_data();
+    void aChangedHeadPictureIsFetchedAgain();
     void contactList();
     void contactListFailureKeepsCache();
     void defaultGroup_data();
@@ -183,6 +185,43 @@ void TestUserManager::updateUserInfoRereads()
     QCOMPARE(headerText(update.at(0), "pid"), QStringLiteral("1001"));
     QCOMPARE(headerText(update.at(0), "proxyUserToken"), kToken);
     QCOMPARE(m_service.requestsTo(kUserInfoPath).size(), 1);
+}
+
+void TestUserManager::aChangedHeadPictureIsFetchedAgain_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("fetches");
+    QTest::newRow("a new picture") << "7001"
+                                   << "7002" << 1;
+    QTest::newRow("the same picture") << "7001"
+                                      << "7001" << 0;
+    QTest::newRow("the first record") << ""
+                                      << "7002" << 0;
+}
+
+// The picture is asked for by the person, so a new one comes under the
+// address already held: a record naming another picture fetches it again.
+void TestUserManager::aChangedHeadPictureIsFetchedAgain()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, fetches);
+    const QString picture = QStringLiteral("/tc/spaceService/showPersonIcon/%1/100/100").arg(kUserId);
+    m_service.server.route("GET", picture, orvtest::Answer::raw("not a picture", "image/png"));
+    const auto record = [](const QString &icon) {
+        return QByteArray(R"({"result":200,"curUser":{"id":1001,"pname":"张三","picon":")") + icon.toUtf8()
+            + R"("}})";
+    };
+    QSignalSpy spy(users(), &CUserManager::signal_response_getuserinfo);
+    m_service.answer(kUserInfoPath, record(first));
+    users()->GetUserInfo();
+    QVERIFY(spy.wait());
+    m_service.answer(kUserInfoPath, record(second));
+    users()->GetUserInfo();
+    QVERIFY(spy.wait());
+    QVERIFY(servicetest::flushRequests(m_service));
+    QCOMPARE(m_service.server.requestsTo(picture).size(), fetches);
 }
 
 void TestUserManager::contactList()
