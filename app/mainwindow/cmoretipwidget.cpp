@@ -11,6 +11,7 @@
 #include <data/documents/cofficehelper.h>
 #include <data/im/cmessagemanager.h>
 #include <data/organisation/cusermanager.h>
+#include <widgets/windowlooks/stacking.h>
 #include <widgets/windowlooks/translucency.h>
 
 #include <QDateTime>
@@ -84,6 +85,10 @@ void CMoreTipWidget::setLogoutWait(int ms)
 
 void CMoreTipWidget::showMenu()
 {
+    // Kept above the main window: a tool window without an owner is owned by
+    // a hidden window of the program, and the window manager may leave it
+    // under a main window that fills the screen and has the focus.
+    stacking::keepAbove(this, CMainWindow::instance());
     show();
     raise();
     activateWindow();

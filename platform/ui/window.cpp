@@ -346,6 +346,95 @@ private:
     QPoint m_resizeOrigin;
 };
 
+namespace {
+
+    // Keeps the toolkit's topmost windows (WS_EX_TOPMOST: the team notice,
+    // the face picker, the link notice) above the program's other windows.
+    // A window manager keeps a window that asks to stay on top above the
+    // others only in its own band: the transients of a main window that
+    // fills the screen, and so every chat over it, are stacked in the band
+    // of full-screen windows above it, and a raise asked by the program is
+    // not always granted. What it does keep is a window above the window it
+    // is transient for: each window of the program that comes to the front
+    // becomes the one the topmost windows stand above.
+    class TopmostKeeper : public QObject
+    {
+    public:
+        using QObject::QObject;
+
+        static void Install()
+        {
+            static TopmostKeeper *keeper = nullptr;
+            if (!keeper && qApp) {
+                keeper = new TopmostKeeper(qApp);
+                qApp->installEventFilter(keeper);
+            }
+        }
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() != QEvent::Show && event->type() != QEvent::WindowActivate)
+                return false;
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (!widget || !widget->isWindow() || IsTopmost(widget) || widget->windowType() == Qt::Popup)
+                return false;
+            m_front = widget;
+            if (!m_pending) {
+                m_pending = true;
+                // Once the window is made and mapped: its native window exists then.
+                QMetaObject::invokeMethod(
+                    this, [this] { KeepAbove(); }, Qt::QueuedConnection);
+            }
+            return false;
+        }
+
+    private:
+        static bool IsTopmost(const QWidget *widget)
+        {
+            return widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+                && dynamic_cast<const WindowHost *>(widget) && widget->windowType() != Qt::Popup;
+        }
+
+        void KeepAbove()
+        {
+            m_pending = false;
+            QWidget *front = m_front;
+            QWindow *frontWindow = front ? front->windowHandle() : nullptr;
+            if (!frontWindow || !front->isVisible() || front->isMinimized())
+                return;
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                QWindow *own = window->windowHandle();
+                if (!own || !IsTopmost(window) || !window->isVisible() || window->isMinimized())
+                    continue;
+                // Not under a window that stands above it already (one it opened).
+                bool opensFromIt = false;
+                for (QWindow *up = frontWindow; up && !opensFromIt; up = up->transientParent())
+                    opensFromIt = up == own;
+                if (opensFromIt)
+                    continue;
+                if (own->transientParent() == frontWindow)
+                    continue;
+                stacking::keepAbove(window, front);
+                // The window manager reads whom a window stands above as it
+                // maps it: mapped again at once, without taking the keyboard.
+                // The headless platform has no stacking order to change.
+                if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+                    const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
+                    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+                    window->hide();
+                    window->show();
+                    window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+                }
+            }
+        }
+
+        QPointer<QWidget> m_front;
+        bool m_pending = false;
+    };
+
+} // namespace
+
 Window::DispatchGuard::DispatchGuard()
 {
     ++s_dispatchDepth;
@@ -423,6 +512,7 @@ HWND Window::Create(HWND parent, const std::u16string &windowName, DWORD style, 
     if (m_host)
         return m_host;
     KeyForwarder::Install();
+    TopmostKeeper::Install();
     const bool child = (style & WS_CHILD) && parent;
     // The window this one stacks over: its owner, else the window of the
     // application it was opened from (the active one). X11 window managers

@@ -72,6 +72,7 @@ private slots:
     void windowOpenedDuringAModalDialogStandsAboveIt();
     void windowBroughtToTheFrontLeavesItsButtonsUnpressedByTyping_data();
     void windowBroughtToTheFrontLeavesItsButtonsUnpressedByTyping();
+    void topmostWindowStandsAboveTheWindowBroughtToTheFront();
 };
 
 void TestUiDesktop::menuIsAsBigAsItsVisibleItems()
@@ -262,6 +263,42 @@ void TestUiDesktop::windowBroughtToTheFrontLeavesItsButtonsUnpressedByTyping()
     QVERIFY(dynamic_cast<ui::Button *>(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QCOMPARE(clicks, 1);
+}
+
+// The team notice stays at the top: a chat opened or brought to the front
+// after it would cover it (a window manager keeps a window that asks to stay
+// on top above the others only in its own band), so it stands above the
+// window that comes to the front, unless that window stands above it.
+void TestUiDesktop::topmostWindowStandsAboveTheWindowBroughtToTheFront()
+{
+    TestWindow *main = openTestWindow();
+    QVERIFY(main);
+    QApplication::setActiveWindow(main->GetHWND());
+    QTRY_COMPARE(QApplication::activeWindow(), main->GetHWND());
+    auto *notice = new TestWindow;
+    QVERIFY(
+        notice->Create(nullptr, u"notice", ui::UI_WNDSTYLE_FRAME, ui::WS_EX_TOOLWINDOW | ui::WS_EX_TOPMOST));
+    notice->ShowWindow(true, false);
+    QVERIFY(notice->GetHWND()->windowHandle());
+    QCOMPARE(notice->GetHWND()->windowHandle()->transientParent(), main->GetHWND()->windowHandle());
+
+    auto *chat = new TestWindow;
+    QVERIFY(chat->Create(nullptr, u"chat", ui::UI_WNDSTYLE_FRAME, 0));
+    chat->ShowWindow(true, true);
+    QTRY_COMPARE(notice->GetHWND()->windowHandle()->transientParent(), chat->GetHWND()->windowHandle());
+
+    // Back to the main window: the notice follows it.
+    QApplication::setActiveWindow(main->GetHWND());
+    QTRY_COMPARE(notice->GetHWND()->windowHandle()->transientParent(), main->GetHWND()->windowHandle());
+
+    // A window opened from the notice stands above it, the notice not above it.
+    auto *fromNotice = new TestWindow;
+    QVERIFY(fromNotice->Create(notice->GetHWND(), u"from the notice", ui::UI_WNDSTYLE_FRAME, 0));
+    fromNotice->ShowWindow(true, true);
+    QCOMPARE(fromNotice->GetHWND()->windowHandle()->transientParent(), notice->GetHWND()->windowHandle());
+    QTRY_COMPARE(QApplication::activeWindow(), fromNotice->GetHWND());
+    QCoreApplication::processEvents();
+    QCOMPARE(notice->GetHWND()->windowHandle()->transientParent(), main->GetHWND()->windowHandle());
 }
 
 ORV_TEST_CLASS(TestUiDesktop);

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QUrl>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -38,6 +39,7 @@ private slots:
     void headerShowsTheNameCutAtItsEnd();
     void guardIsSharedByTheGuardedEntries();
     void deactivationHidesTheMenu();
+    void menuStaysAboveTheMainWindow();
     void logoutWaitsForTheServiceThenRestarts_data();
     void logoutWaitsForTheServiceThenRestarts();
     void logoutWithoutAnAnswerRestartsAfterTheWait();
@@ -107,6 +109,15 @@ void TestMoreTipWidget::deactivationHidesTheMenu()
     QEvent deactivate(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(m_menu, &deactivate);
     QVERIFY(!m_menu->isVisible());
+}
+
+// A tool window without an owner is owned by a hidden window of the program,
+// and the window manager may leave it under a main window that fills the
+// screen: the menu is transient for the main window.
+void TestMoreTipWidget::menuStaysAboveTheMainWindow()
+{
+    QVERIFY(m_menu->windowHandle());
+    QCOMPARE(m_menu->windowHandle()->transientParent(), m_window->windowHandle());
 }
 
 void TestMoreTipWidget::logoutWaitsForTheServiceThenRestarts_data()

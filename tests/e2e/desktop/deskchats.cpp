@@ -1,6 +1,9 @@
 // The messaging windows at the desktop: the 群提醒 window that a team
 // application opens after the login, and a one-to-one chat opened from the
-// address book with what its toolbar, header and bubbles open.
+// address book with what its toolbar, header and bubbles open; a later
+// application's notice above an open chat, the close buttons of the
+// announcement editor and of a chat, and a burn-after-reading picture
+// viewed once.
 #include "deskwalk.h"
 
 #include <app/callback/login/login_manager.h>
@@ -17,7 +20,9 @@
 #include <contacts/page/cnewmessagewidget.h>
 #include <contacts/page/cqzitemwidget.h>
 #include <im/gui/broad/broad_form.h>
+#include <im/gui/image_view/image_view_form.h>
 #include <im/gui/session/at_list_form.h>
+#include <im/gui/session/msg_bubble_image.h>
 #include <im/gui/session/msg_bubble_notice.h>
 #include <im/gui/session/session_form.h>
 #include <im/gui/session/team_item.h>
@@ -33,6 +38,7 @@
 #include <widgets/lists/clistwidget.h>
 
 #include <QApplication>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -608,6 +614,101 @@ void walkUnreadMarks(DeskWalk &walk)
 
 } // namespace
 
+// Turns the wheel over a chat's messages, as a person scrolls, until
+// `control` stands wholly in their view. False when it does not come.
+bool wheelIntoView(desk::Driver &d, QWidget *list, QWidget *control)
+{
+    for (int turn = 0; turn < 40; ++turn) {
+        const QRect inList(control->mapTo(list, QPoint()), control->size());
+        if (list->rect().contains(inList))
+            return true;
+        const QPoint before = control->mapTo(list, QPoint());
+        if (!d.scroll(list, inList.top() < 0 ? -1 : 1))
+            return false;
+        d.waitFor([&] { return control->mapTo(list, QPoint()) != before; }, 1000);
+    }
+    return false;
+}
+
+// An application to join the delivery team comes in while another chat is
+// open; the team's chat, opened after it, leaves its 群提醒 above (a notice
+// stays at the top), and a click on 忽略 is the notice's own. The
+// announcement editor closes by its ×.
+void walkNoticeOverChatAndCloseButtons(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    dvz_comp::SessionForm *chat = openRecentChat(walk, QStringLiteral("星河智造交付协作群"));
+    QVERIFY2(chat, "the delivery team's chat did not show");
+    const QString team = QString::fromStdString(chat->GetSessionId());
+    QVERIFY2(openRecentChat(walk, QStringLiteral("王建国")), "王建国's chat did not show");
+    QVERIFY(dvz::Test::Inject("sysmsg",
+        QJsonObject {{"msg_type", 0}, {"from_account", "1000020"}, {"to_account", team},
+            {"msg", QStringLiteral("申请加入群")}}));
+    QWidget *notice = d.waitForWindow([](QWidget *w) {
+        return dynamic_cast<dvz_comp::TeamNotifyForm *>(ui::Window::FromWidget(w)) && w->isVisible();
+    });
+    DESK_VERIFY(desk::isShown(d, notice));
+    chat = openRecentChat(walk, QStringLiteral("星河智造交付协作群"));
+    QVERIFY2(chat, "the delivery team's chat did not show again");
+    DESK_VERIFY(desk::isAbove(d, notice, chat->GetHWND()));
+    QVERIFY(desk::shoot(d, QStringLiteral("team_notice_over_chat")));
+    auto *form = dynamic_cast<dvz_comp::TeamNotifyForm *>(ui::Window::FromWidget(notice));
+    QPointer<QWidget> open(notice);
+    QVERIFY2(d.click(form->FindControl(u"btn_ignore")), d.why());
+    QVERIFY2(d.waitFor([&] { return !open || !open->isVisible(); }), "the click meant for 忽略 did not act");
+
+    QVERIFY2(d.click(chat->FindControl(u"btn_new_broad")), d.why());
+    QWidget *editor = d.waitForWindow(
+        [](QWidget *w) { return dynamic_cast<dvz_comp::BroadForm *>(ui::Window::FromWidget(w)); });
+    DESK_VERIFY(desk::isShown(d, editor));
+    auto *broad = dynamic_cast<dvz_comp::BroadForm *>(ui::Window::FromWidget(editor));
+    QPointer<QWidget> openEditor(editor);
+    QVERIFY2(d.click(broad->FindControl(u"closebtn")), d.why());
+    QVERIFY2(d.waitFor([&] { return !openEditor || !openEditor->isVisible(); }),
+        "the announcement editor's × did nothing");
+}
+
+// 王建国 sent a burn-after-reading picture: a click on its words 点击查看
+// shows the picture in the viewer, and the card is gone from the chat. The
+// chat closes by its ×; opened again, the card does not come back.
+void walkBurnAfterReading(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    dvz_comp::SessionForm *chat = openRecentChat(walk, QStringLiteral("王建国"));
+    QVERIFY2(chat, "王建国's chat did not show");
+    dvz_comp::MsgBubbleEphemeral *card = nullptr;
+    ui::Control *words = nullptr;
+    QVERIFY2(d.waitFor([&] {
+        card = dynamic_cast<dvz_comp::MsgBubbleEphemeral *>(
+            chat->GetMsgList()->FindSubControl(QStringLiteral("seed-chat-56")));
+        words = card ? card->FindSubControl(QStringLiteral("ephemeral_view")) : nullptr;
+        return words && words->isVisible();
+    }),
+        "no burn-after-reading card with 点击查看 in the chat");
+    QVERIFY2(wheelIntoView(d, chat->GetMsgList(), words), "the card did not come into view");
+    QVERIFY(desk::shoot(d, QStringLiteral("chat_burn_after_reading")));
+    QPointer<QWidget> alive(card);
+    QVERIFY2(d.click(words), d.why());
+    QWidget *viewer = d.waitForWindow(
+        [](QWidget *w) { return dynamic_cast<dvz_comp::ImageViewForm *>(ui::Window::FromWidget(w)); });
+    QVERIFY2(viewer, "点击查看 showed no picture");
+    DESK_VERIFY(desk::isShown(d, viewer));
+    QVERIFY2(d.waitFor([&] {
+        return !alive || !alive->isVisible()
+            || !chat->GetMsgList()->FindSubControl(QStringLiteral("seed-chat-56"));
+    }),
+        "the card stayed after it was viewed");
+    QVERIFY(desk::shoot(d, QStringLiteral("chat_burn_viewed")));
+    QVERIFY(closeWindow(d, viewer));
+
+    QPointer<QWidget> chatWindow(chat->GetHWND());
+    QVERIFY2(d.click(chat->FindControl(u"closebtn")), d.why());
+    QVERIFY2(d.waitFor([&] { return !chatWindow || !chatWindow->isVisible(); }), "the chat's × did nothing");
+    chat = openRecentChat(walk, QStringLiteral("王建国"));
+    QVERIFY2(chat, "王建国's chat did not show again");
+    QVERIFY(!chat->GetMsgList()->FindSubControl(QStringLiteral("seed-chat-56")));
+}
+
 ORV_DESK_STEP(50, "team notice", walkTeamNotice);
 ORV_DESK_STEP(1000, "recent chats", walkRecentChats);
 ORV_DESK_STEP(1050, "my groups", walkMyGroups);
@@ -618,3 +719,5 @@ ORV_DESK_STEP(1820, "company chat", walkCompanyChat);
 ORV_DESK_STEP(1840, "discussion group", walkDiscussionGroup);
 ORV_DESK_STEP(1860, "unread marks", walkUnreadMarks);
 ORV_DESK_STEP(1880, "team management", walkTeamManagement);
+ORV_DESK_STEP(1885, "notice over a chat and close buttons", walkNoticeOverChatAndCloseButtons);
+ORV_DESK_STEP(1890, "burn after reading", walkBurnAfterReading);

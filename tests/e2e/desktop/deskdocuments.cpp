@@ -233,8 +233,13 @@ void walkTypedPathInChooser(DeskWalk &walk)
     SelvaneSetDialogHook([&](QFileDialog *chooser) {
         bringToFront(d, chooser);
         auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (!name || !d.click(name))
+        if (!name || !d.click(name)) {
+            // Said, and the chooser let go: its loop would otherwise hold the walk.
+            qWarning("the chooser's name field took no click: %s", d.why());
+            desk::shoot(d, QStringLiteral("drive_chooser_not_typed"));
+            chooser->reject();
             return;
+        }
         d.typeText(folder);
         desk::shoot(d, QStringLiteral("drive_chooser_typed_path"));
         d.pressKey(Qt::Key_Return);

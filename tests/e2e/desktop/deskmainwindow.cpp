@@ -30,10 +30,13 @@
 #include <projects/home/cxmswidget.h>
 #include <projects/home/cxmtreewidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/desktopopen.h>
 #include <widgets/dialogs/ctipwidget.h>
 #include <widgets/inputs/csearchlineedit.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,6 +51,34 @@
 namespace {
 
 using namespace e2etest;
+
+// 关于我们 of the main menu: the about dialog once the X server shows it.
+QWidget *openAbout(desk::Driver &d, QWidget *menu)
+{
+    if (!d.click(menu->findChild<QWidget *>(QStringLiteral("gywmWidget"))))
+        qWarning("%s", d.why());
+    return d.waitForWindow([](QWidget *w) { return w->inherits("CAboutWidget"); });
+}
+
+// Escape on a dialog (QDialog's reject, no Close) closes it and leaves no
+// shade over the main window.
+bool escapeLeavesNoShade(desk::Driver &d, QWidget *dialog)
+{
+    d.activate(dialog);
+    if (!d.waitFor([dialog] { return dialog->isActiveWindow(); }))
+        qWarning("the dialog did not come to the front for Escape");
+    QPointer<QWidget> open(dialog);
+    d.pressKey(Qt::Key_Escape);
+    if (!d.waitFor([&] { return !open || !open->isVisible(); })) {
+        qWarning("Escape left the dialog open");
+        return false;
+    }
+    if (!d.waitFor([] { return !CWidgetManager::instance()->shadeWidget(); }, 3000)) {
+        qWarning("Escape left the shade over the main window");
+        return false;
+    }
+    return true;
+}
 
 // Each entry clicked as a person would; its page shows with its data.
 void walkNavigationBar(DeskWalk &walk)
@@ -176,7 +207,8 @@ void walkSettingsPage(DeskWalk &walk)
     QVERIFY(d.waitFor([] { return !CMoreWidget::isOpen(); }));
 }
 
-// The main menu under the title bar's menu button, and its about dialog.
+// The main menu under the title bar's menu button, and its about dialog,
+// which Escape closes without leaving the shade.
 void walkMainMenu(DeskWalk &walk)
 {
     desk::Driver &d = *walk.driver;
@@ -185,12 +217,46 @@ void walkMainMenu(DeskWalk &walk)
     QWidget *menu = d.waitForWindow([](QWidget *w) { return qobject_cast<CMoreTipWidget *>(w); });
     DESK_VERIFY_OPENED(d, menu, main);
     QVERIFY(desk::shoot(d, QStringLiteral("main_menu")));
-    QVERIFY2(d.click(menu->findChild<QWidget *>(QStringLiteral("gywmWidget"))), d.why());
-    QWidget *about = d.waitForWindow([](QWidget *w) { return w->inherits("CAboutWidget"); });
+    QWidget *about = openAbout(d, menu);
     DESK_VERIFY_OPENED(d, about, main);
     QVERIFY(desk::shoot(d, QStringLiteral("about")));
-    QVERIFY(closeWindow(d, about));
+    QVERIFY(escapeLeavesNoShade(d, about));
     QVERIFY(d.waitFor([menu] { return !menu->isVisible(); }));
+}
+
+// The about dialog's 查看服务协议 where the desktop has no browser (the walk's
+// desktop stands in for one that cannot open the page): a notice over the
+// dialog offers the agreement's address, the web address with its port, to
+// copy.
+void walkAgreementWithoutBrowser(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    CMainWindow *main = walk.main;
+    QVERIFY2(d.click(mainMenuButton(main)), d.why());
+    QWidget *menu = d.waitForWindow([](QWidget *w) { return qobject_cast<CMoreTipWidget *>(w); });
+    QVERIFY(menu);
+    QWidget *about = openAbout(d, menu);
+    QVERIFY(about);
+    QVERIFY(d.waitFor([about] { return about->isActiveWindow(); }));
+    QList<QUrl> asked;
+    desktopopen::setOpenerForTesting([&asked](const QUrl &url) {
+        asked << url;
+        return false;
+    });
+    QVERIFY2(d.click(about->findChild<QPushButton *>(QStringLiteral("btnProtol"))), d.why());
+    auto *notice = waitForShown<CTipWidget>(d, 5000);
+    desktopopen::setOpenerForTesting({});
+    QVERIFY2(notice, "查看服务协议 did nothing where the page could not open");
+    DESK_VERIFY(desk::isShown(d, notice));
+    DESK_VERIFY(desk::isAbove(d, notice, about));
+    QVERIFY(desk::shoot(d, QStringLiteral("about_agreement_not_opened")));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().path(), QStringLiteral("/document.html"));
+    QVERIFY2(asked.first().port() > 0, qPrintable(asked.first().toString()));
+    QGuiApplication::clipboard()->clear();
+    QVERIFY2(d.click(notice->findChild<QPushButton *>(QStringLiteral("btnOk"))), d.why());
+    QVERIFY(d.waitFor([&] { return QGuiApplication::clipboard()->text() == asked.first().toString(); }));
+    QVERIFY(escapeLeavesNoShade(d, about));
 }
 
 // The notification centre from the title bar's bell, with its guide on
@@ -294,9 +360,10 @@ void walkFileAssistant(DeskWalk &walk)
 }
 
 // Openbox alone shows no tray. With "关闭时最小化到系统托盘" chosen, the close
-// button cannot hide the window where nothing would bring it back: it asks,
-// and "最小化" leaves the window minimised, the program running; the window
-// comes back as a taskbar brings it.
+// button cannot hide the window where nothing would bring it back: it asks;
+// the question's × leaves everything as it was, and "最小化" leaves the
+// window minimised, the program running; the window comes back as a taskbar
+// brings it.
 void walkCloseWithoutTray(DeskWalk &walk)
 {
     desk::Driver &d = *walk.driver;
@@ -311,6 +378,16 @@ void walkCloseWithoutTray(DeskWalk &walk)
     QVERIFY(main->isVisible());
     QVERIFY(!main->isHiddenToTray());
     QVERIFY(desk::shoot(d, QStringLiteral("close_without_tray")));
+    // Its × is no answer: the question goes, the window stays as it was.
+    QPointer<QWidget> asked(question);
+    QVERIFY2(d.click(question->findChild<QPushButton *>(QStringLiteral("btnClose"))), d.why());
+    QVERIFY(d.waitFor([&] { return !asked || !asked->isVisible(); }));
+    // The next click is the main window's own: it is still there.
+    QVERIFY(!main->isMinimized());
+    QVERIFY2(d.click(main->findChild<QPushButton *>(QStringLiteral("btnClose"))),
+        qPrintable(QStringLiteral("after the question's ×: %1").arg(QString::fromUtf8(d.why()))));
+    question = waitForShown<CTipWidget>(d, 5000);
+    QVERIFY2(question, "closing without a tray asked nothing the second time");
     auto *minimise = question->findChild<QPushButton *>(QStringLiteral("btnCancel"));
     QVERIFY(minimise);
     QCOMPARE(minimise->text(), QStringLiteral("最小化"));
@@ -331,4 +408,5 @@ ORV_DESK_STEP(300, "main menu", walkMainMenu);
 ORV_DESK_STEP(400, "notification centre", walkNotificationCentre);
 ORV_DESK_STEP(500, "search", walkSearch);
 ORV_DESK_STEP(600, "file assistant", walkFileAssistant);
+ORV_DESK_STEP(8900, "the agreement where no browser opens it", walkAgreementWithoutBrowser);
 ORV_DESK_STEP(9000, "closing without a tray", walkCloseWithoutTray);

@@ -1,7 +1,9 @@
 // The projects page at the desktop: a project opened from the tree, its
 // first-use guide clicked through, and the next click (a tab) acting; its
-// tasks tab (a task group's tasks, the new-task dialog left unsaved) and its
-// chat tab coming back after a dialog.
+// tasks tab (a task group's tasks, the new-task dialog left unsaved, the
+// task state drop-down above the main window that fills the screen) and its
+// chat tab coming back after a dialog, dimmed with the page under the
+// project information's shade.
 #include "deskwalk.h"
 
 #include <app/imsdk/session_window_helper.h>
@@ -27,8 +29,14 @@
 #include <widgets/containers/ctabwidget.h>
 #include <widgets/controls/celidedlabel.h>
 #include <widgets/controls/cpushbutton.h>
+#include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/cshadewidget.h>
+#include <widgets/filters/cfilterwidget.h>
+#include <widgets/filters/cfliteritemwidget.h>
+#include <widgets/filters/cfliterrwselectwidget.h>
 #include <widgets/lists/clistwidget.h>
 
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -143,6 +151,29 @@ void walkProjectTasks(DeskWalk &walk)
     // The group shown again from the service: the tasks it had, none untitled.
     QVERIFY2(d.click(row->nameLabel()), d.why());
     QVERIFY(d.waitFor([&] { return shownTitles(table) == before; }));
+
+    // 任务状态: its drop-down opens above the main window, which fills the
+    // screen, and a row picked there is the bar's choice.
+    CFilterWidget *state = nullptr;
+    for (CFilterWidget *bar : tree->findChildren<CFilterWidget *>()) {
+        if (qobject_cast<CFliterRwSelectWidget *>(bar->selectWidget()) && bar->isVisible())
+            state = bar;
+    }
+    QVERIFY2(state, "the task list has no task state filter");
+    QVERIFY2(d.click(state->findChild<QWidget *>(QStringLiteral("fliterwidget"))), d.why());
+    CFliterSelectWidget *dropDown = state->selectWidget();
+    QVERIFY2(d.waitFor([dropDown] { return dropDown->isVisible(); }), "任务状态 opened no drop-down");
+    DESK_VERIFY(desk::isShown(d, dropDown));
+    DESK_VERIFY(desk::isAbove(d, dropDown, main));
+    QVERIFY(desk::shoot(d, QStringLiteral("project_task_state_dropdown")));
+    auto *list = dropDown->findChild<QListWidget *>(QStringLiteral("listWidget"));
+    QVERIFY(list && list->count() == 3);
+    auto *unfinished = qobject_cast<CFliterItemWidget *>(list->itemWidget(list->item(1)));
+    QVERIFY(unfinished);
+    QVERIFY2(d.click(unfinished), d.why());
+    QVERIFY2(d.waitFor([state] { return state->currentText() == QStringLiteral("未完成任务"); }),
+        "the row picked in the drop-down did not act");
+    QVERIFY(d.waitFor([dropDown] { return !dropDown->isVisible(); }));
 }
 
 // The chat tab shows the project's team chat; a dialog opened over it and
@@ -168,10 +199,20 @@ void walkProjectChatAfterDialog(DeskWalk &walk)
     auto *dialog = waitForShown<CCreateProjectWidget>(d);
     QVERIFY2(dialog, "新建子项目 opened no dialog");
     DESK_VERIFY(desk::isShown(d, dialog));
+    // The chat stands over the page as a window of its own: the dialog's
+    // shade dims it with the page.
+    auto *chatShade = chatWindow()->findChild<CShadeWidget *>();
+    QVERIFY2(chatShade && chatShade->isVisible() && chatShade->geometry() == chatWindow()->rect(),
+        "the project chat stayed bright under the dialog's shade");
     QVERIFY(desk::shoot(d, QStringLiteral("project_chat_dialog")));
     QVERIFY(closeWindow(d, dialog));
     QVERIFY2(d.waitFor([&] { return chatWindow() && chatWindow()->isVisible(); }),
         "the chat did not come back after the dialog");
+    QVERIFY2(d.waitFor([&] {
+        const auto *shade = chatWindow()->findChild<CShadeWidget *>();
+        return !shade || !shade->isVisible();
+    }),
+        "the chat stayed dimmed after the dialog");
     DESK_VERIFY(desk::isShown(d, chatWindow()));
     QVERIFY(desk::shoot(d, QStringLiteral("project_chat_after_dialog")));
 }

@@ -1,6 +1,9 @@
 // The task dialog at the desktop, opened from a task of the home page; its
 // description is a web page, whose engine the client loads at that moment
-// (also as root, where the engine's sandbox cannot start).
+// (also as root, where the engine's sandbox cannot start). From it: 复制任务,
+// a dialog opened from a dialog; an incoming call while the modal dialog
+// shows, as someone types; and Escape, after which no shade is left and the
+// next click acts.
 #include "deskwalk.h"
 
 #include <app/home/chomepagewidget.h>
@@ -8,14 +11,23 @@
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>
+#include <im/gui/video/video_form.h>
+#include <im/gui/video/video_manager.h>
+#include <platform/sdk/wrapper/dvztest.h>
+#include <platform/ui/control.h>
+#include <projects/task/ccopytaskwidget.h>
 #include <projects/task/ctaskinfowidget.h>
 #include <webwidgets/ctexteditor.h>
 #include <webwidgets/iwebengine.h>
+#include <widgets/cwidgetmanager.h>
 #include <widgets/lists/clistwidget.h>
 
+#include <QApplication>
 #include <QImage>
-
+#include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -78,9 +90,99 @@ void walkTaskDialog(DeskWalk &walk)
         30000));
     QVERIFY2(description->errorText().isEmpty(), qPrintable(description->errorText()));
     QVERIFY(desk::shoot(d, QStringLiteral("task_dialog")));
-    QVERIFY(closeWindow(d, dialog));
+}
+
+// Whether none of these windows is minimised (hidden by the window manager).
+desk::Verdict noneMinimised(desk::Driver &d, const QList<QWidget *> &windows)
+{
+    for (QWidget *window : windows) {
+        const unsigned long id = desk::XConnection::windowOf(window);
+        if (!d.x().isViewable(id)
+            || d.x().atomList(id, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_HIDDEN")))
+            return {false, QByteArray(window->metaObject()->className()) + " was minimised"};
+    }
+    return {};
+}
+
+// 复制任务 from the task dialog: a dialog opened from a dialog stands above it,
+// takes the keyboard, and its own Escape leaves the task dialog as it was.
+void walkCopyFromTaskDialog(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    auto *dialog = waitForShown<CTaskInfoWidget>(d, 3000);
+    QVERIFY2(dialog, "the task dialog is not open");
+    QVERIFY2(d.click(dialog->findChild<QPushButton *>(QStringLiteral("Btn_copy"))), d.why());
+    auto *copy = waitForShown<CCopyTaskWidget>(d);
+    DESK_VERIFY(desk::isShown(d, copy));
+    DESK_VERIFY(desk::isAbove(d, copy, dialog));
+    DESK_VERIFY(desk::isInsideScreen(d, copy));
+    DESK_VERIFY(desk::hasOwnTitle(d, copy));
+    QVERIFY2(d.waitFor([copy] { return copy->isActiveWindow(); }), "复制任务 did not take the keyboard");
+    QVERIFY(desk::shoot(d, QStringLiteral("task_copy_over_task")));
+    QPointer<QWidget> open(copy);
+    d.pressKey(Qt::Key_Escape);
+    QVERIFY2(d.waitFor([&] { return !open || !open->isVisible(); }), "Escape left 复制任务 open");
+    QVERIFY(dialog->isVisible());
+    QVERIFY(CWidgetManager::instance()->shadeWidget());
+}
+
+// A video call comes in while the modal task dialog shows and someone types:
+// the call stands above the dialog, usable, and what is typed presses none
+// of its buttons and minimises no window. Refused, it goes.
+void walkCallOverModalDialog(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    auto *dialog = waitForShown<CTaskInfoWidget>(d, 3000);
+    QVERIFY2(dialog, "the task dialog is not open");
+    d.activate(dialog);
+    QVERIFY(d.waitFor([dialog] { return dialog->isActiveWindow(); }));
+    QVERIFY(dvz::Test::Inject("vchat_event",
+        QJsonObject {{"type", 2}, {"channel_id", 9301}, {"code", 200},
+            {"json", QJsonObject {{"uid", "1000003"}, {"type", 2}}}}));
+    QWidget *call = d.waitForWindow(
+        [](QWidget *w) { return dynamic_cast<dvz_comp::VideoForm *>(ui::Window::FromWidget(w)); });
+    DESK_VERIFY(desk::isShown(d, call));
+    DESK_VERIFY(desk::isAbove(d, call, dialog));
+    DESK_VERIFY(desk::hasOwnTitle(d, call));
+    dvz_comp::VideoForm *form = dvz_comp::VideoManager::GetInstance()->GetVideoForm();
+    QVERIFY(form && form->GetStatus() == int(dvz_comp::VideoForm::kStatusRinging));
+    // The keys of someone typing into the form a moment before.
+    d.typeText(QStringLiteral("ab c\n"));
+    QVERIFY(desk::shoot(d, QStringLiteral("task_call_over_dialog")));
+    DESK_VERIFY(noneMinimised(d, {walk.main, dialog, call}));
+    QVERIFY2(dvz_comp::VideoManager::GetInstance()->GetVideoForm() == form
+            && form->GetStatus() == int(dvz_comp::VideoForm::kStatusRinging),
+        "the typed keys answered or ended the call");
+    QVERIFY2(d.click(form->FindControl(u"refuse")), d.why());
+    QVERIFY(d.waitFor([] { return !dvz_comp::VideoManager::GetInstance()->GetVideoForm(); }, 15000));
+    DESK_VERIFY(noneMinimised(d, {walk.main, dialog}));
+    DESK_VERIFY(desk::isShown(d, dialog));
+}
+
+// Escape closes the task dialog (QDialog's reject, no Close): the shade goes
+// with it, and the next click is the navigation bar's own.
+void walkEscapeLeavesNoShade(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    CMainWindow *main = walk.main;
+    auto *dialog = waitForShown<CTaskInfoWidget>(d, 3000);
+    QVERIFY2(dialog, "the task dialog is not open");
+    d.activate(dialog);
+    QVERIFY(d.waitFor([dialog] { return dialog->isActiveWindow(); }));
+    QPointer<QWidget> open(dialog);
+    d.pressKey(Qt::Key_Escape);
+    QVERIFY2(d.waitFor([&] { return !open || !open->isVisible(); }), "Escape left the task dialog open");
+    QVERIFY2(d.waitFor([] { return !CWidgetManager::instance()->shadeWidget(); }, 3000),
+        "Escape left the shade over the main window");
+    QVERIFY(desk::shoot(d, QStringLiteral("task_escaped")));
+    QVERIFY2(d.click(main->navigateBar()->item(NavigateParam::kCloudDrive)), d.why());
+    QVERIFY2(d.waitFor([main] { return main->currentNavId() == NavigateParam::kCloudDrive; }, 5000),
+        "the first click after Escape did not act");
 }
 
 } // namespace
 
 ORV_DESK_STEP(2100, "task dialog", walkTaskDialog);
+ORV_DESK_STEP(2110, "copy from the task dialog", walkCopyFromTaskDialog);
+ORV_DESK_STEP(2120, "call over a modal dialog", walkCallOverModalDialog);
+ORV_DESK_STEP(2130, "escape leaves no shade", walkEscapeLeavesNoShade);

@@ -89,6 +89,14 @@ namespace {
 
 } // namespace
 
+QPoint Driver::onScreen(const QWidget *window, const QPoint &global)
+{
+    // Qt's coordinates are the screen's divided by the scale (QT_SCALE_FACTOR,
+    // the screen's own ratio); the screen lies at the root's origin.
+    const qreal ratio = window ? window->devicePixelRatioF() : 1.0;
+    return ratio == 1.0 ? global : QPoint(qRound(global.x() * ratio), qRound(global.y() * ratio));
+}
+
 bool Driver::aim(QWidget *widget, const QPoint &local, QPoint *global)
 {
     m_why.clear();
@@ -105,10 +113,13 @@ bool Driver::aim(QWidget *widget, const QPoint &local, QPoint *global)
     // thinks it is before a click can land where the client expects it.
     QWidget *window = widget->window();
     const unsigned long id = XConnection::windowOf(window);
-    const bool placed = waitFor(
-        [&] { return m_x.isViewable(id) && m_x.geometry(id).topLeft() == window->geometry().topLeft(); },
-        3000);
-    *global = widget->mapToGlobal(local);
+    // Where the client thinks the window is, asked again at each look: the
+    // window manager may still move it.
+    const auto placedAt = [&] { return onScreen(window, window->geometry().topLeft()); };
+    const bool placed
+        = waitFor([&] { return m_x.isViewable(id) && m_x.geometry(id).topLeft() == placedAt(); }, 3000);
+    const QPoint logical = widget->mapToGlobal(local);
+    *global = onScreen(window, logical);
     if (!m_x.screen().contains(*global)) {
         m_why = describe(widget) + " lies outside the screen at " + QByteArray::number(global->x()) + ','
             + QByteArray::number(global->y());
@@ -122,7 +133,7 @@ bool Driver::aim(QWidget *widget, const QPoint &local, QPoint *global)
         const QPoint shownAt = m_x.geometry(id).topLeft();
         m_why = describe(widget) + ": its window is not shown where the client placed it (X server "
             + QByteArray::number(shownAt.x()) + ',' + QByteArray::number(shownAt.y()) + ", client "
-            + QByteArray::number(window->geometry().x()) + ',' + QByteArray::number(window->geometry().y())
+            + QByteArray::number(placedAt().x()) + ',' + QByteArray::number(placedAt().y())
             + (m_x.isViewable(id) ? ")" : ", not viewable)");
         return true;
     }
@@ -140,7 +151,7 @@ bool Driver::aim(QWidget *widget, const QPoint &local, QPoint *global)
         if (up->testAttribute(Qt::WA_TransparentForMouseEvents))
             receiver = up->parentWidget();
     }
-    QWidget *found = QApplication::widgetAt(*global);
+    QWidget *found = QApplication::widgetAt(logical);
     if (found != receiver && !receiver->isAncestorOf(found))
         m_why = describe(widget) + " is covered" + where + " by " + describe(found);
     return true;
@@ -193,7 +204,7 @@ bool Driver::drag(QWidget *widget, const QPoint &from, const QPoint &to)
     QPoint start;
     if (!aim(widget, from, &start))
         return false;
-    const QPoint end = widget->mapToGlobal(to);
+    const QPoint end = onScreen(widget->window(), widget->mapToGlobal(to));
     moveTo(start);
     button(1, true);
     // In steps, so that the widget sees a movement past the drag distance;

@@ -66,6 +66,10 @@ public:
     // What the last action that aimed at a widget found in its way.
     const char *why() const { return m_why.constData(); }
 
+    // A point of Qt's global coordinates on the X server's screen (they
+    // differ where the client runs scaled).
+    static QPoint onScreen(const QWidget *window, const QPoint &global);
+
 private:
     // Where to act for `widget`; false when there is nowhere to (hidden, off
     // the screen). Sets why() when something covers the point.

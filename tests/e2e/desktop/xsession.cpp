@@ -121,7 +121,7 @@ XSession::~XSession()
     stop();
 }
 
-bool XSession::start()
+bool XSession::start(const std::string &size)
 {
     const char *temp = std::getenv("TMPDIR");
     std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/orv-desktop-XXXXXX";
@@ -130,7 +130,7 @@ bool XSession::start()
         return false;
     }
     m_folder = pattern;
-    if (!startServer() || !startWindowManager()) {
+    if (!startServer(size) || !startWindowManager()) {
         m_error += logTail();
         stop();
         return false;
@@ -138,15 +138,15 @@ bool XSession::start()
     return true;
 }
 
-bool XSession::startServer()
+bool XSession::startServer(const std::string &size)
 {
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0) {
         m_error = "no pipe for the server's display number";
         return false;
     }
-    m_server = spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1600x1000x24",
-                         "-nolisten", "tcp", "-noreset"},
+    m_server = spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", size, "-nolisten",
+                         "tcp", "-noreset"},
         m_folder + "/desktop.log", ready[1]);
     close(ready[1]);
     if (m_server < 0) {

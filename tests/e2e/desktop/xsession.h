@@ -18,15 +18,16 @@ public:
     ~XSession();
 
     // Starts both and waits (bounded) until the window manager owns the
-    // screen; sets DISPLAY. False with the reason in error().
-    bool start();
+    // screen of `size` ("WxHxDEPTH"); sets DISPLAY. False with the reason in
+    // error().
+    bool start(const std::string &size = "1600x1000x24");
     void stop();
 
     int displayNumber() const { return m_display; }
     const std::string &error() const { return m_error; }
 
 private:
-    bool startServer();
+    bool startServer(const std::string &size);
     bool startWindowManager();
     std::string logTail() const;
 

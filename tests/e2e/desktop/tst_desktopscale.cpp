@@ -1,0 +1,166 @@
+// The client at twice the scale (QT_SCALE_FACTOR=2 on a screen of 3200 x
+// 2000, set up by desktophooks.cpp for this class): logged in as a person
+// does, its main window's icons are looked at as the screen draws them. An
+// icon drawn from a picture of its own size is scaled up and blurred; one
+// drawn from a picture at least twice its size (devicePixelRatio 2) is sharp.
+#include "deskchecks.h"
+#include "driver.h"
+
+#include <app/login/cloginwidget.h>
+#include <app/mainwindow/cmainwindow.h>
+#include <app/startup/appentry.h>
+#include <app/startup/loginhandover.h>
+#include <app/startup/mainthread.h>
+#include <app/startup/qtclient.h>
+#include <e2e/harness/walkenvironment.h>
+#include <support/testregistry.h>
+
+#include <QAbstractButton>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+
+// The pictures a widget is drawn with, each with the device pixel ratio the
+// screen gets it at: a label's picture, a button's icon, and the pictures
+// its style sheet names (image, border-image, background-image), which Qt
+// looks up as icons do, a "@2x" file first.
+QList<QPair<QString, qreal>> picturesOf(QWidget *widget, qreal screenRatio)
+{
+    QList<QPair<QString, qreal>> pictures;
+    const QString name
+        = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('#') + widget->objectName();
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        const QPixmap *pixmap = label->pixmap();
+        if (pixmap && !pixmap->isNull())
+            pictures.append({name + QStringLiteral(" picture"), pixmap->devicePixelRatio()});
+    }
+    if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        if (!button->icon().isNull()) {
+            const QPixmap drawn = button->icon().pixmap(widget->window()->windowHandle(), button->iconSize());
+            pictures.append({name + QStringLiteral(" icon"), drawn.devicePixelRatio()});
+        }
+    }
+    static const QRegularExpression url(QStringLiteral("url\\(\\s*[\"']?([^\"')]+)[\"']?\\s*\\)"));
+    auto matches = url.globalMatch(widget->styleSheet());
+    while (matches.hasNext()) {
+        const QString file = matches.next().captured(1);
+        const QIcon icon(file);
+        const QList<QSize> sizes = icon.availableSizes();
+        if (icon.isNull() || sizes.isEmpty())
+            continue;
+        const QPixmap drawn = icon.pixmap(widget->window()->windowHandle(), sizes.first() / screenRatio);
+        pictures.append({name + QLatin1Char(' ') + file, drawn.devicePixelRatio()});
+    }
+    return pictures;
+}
+
+} // namespace
+
+class TestDesktopAtTwiceTheScale : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void iconsAreDrawnFromPicturesOfTwiceTheirSize();
+
+private:
+    e2etest::WalkEnvironment m_environment;
+    desk::Driver m_driver;
+};
+
+void TestDesktopAtTwiceTheScale::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY2(m_driver.x().isOpen(), "no connection to the X server");
+    QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("2"));
+    QCOMPARE(m_driver.x().screen().size(), QSize(3200, 2000));
+    m_environment.setUp();
+}
+
+void TestDesktopAtTwiceTheScale::cleanupTestCase()
+{
+    m_environment.tearDown();
+}
+
+void TestDesktopAtTwiceTheScale::iconsAreDrawnFromPicturesOfTwiceTheirSize()
+{
+    ProcessOptions options;
+    options.installCrashHandler = false;
+    beginProcess({}, options);
+    MainThread &mainThread = MainThread::instance();
+    mainThread.setRunsQtClient(false);
+    mainThread.AttachCurrentThreadWithLoop(kitbase::FrameworkThread::LoopType::UI);
+    QSignalSpy handOver(CLoginHandOver::instance(), &CLoginHandOver::signal_handedOver);
+    QPointer<QWidget> main;
+    {
+        CQtClientSession session;
+        desk::Driver &d = m_driver;
+        QWidget *login = session.loginWindow();
+        QVERIFY(login);
+        QVERIFY(d.waitForShown(login));
+        const auto type = [&](const char *name, const QString &text) {
+            auto *edit = login->findChild<QLineEdit *>(QLatin1String(name));
+            QVERIFY(edit);
+            QVERIFY2(d.click(edit), d.why());
+            QVERIFY(d.waitFor([edit] { return edit->hasFocus(); }));
+            edit->selectAll();
+            d.typeText(text);
+            QVERIFY(d.waitFor([&] { return edit->text() == text; }));
+        };
+        type("lineAccount", QStringLiteral("13800000001"));
+        type("linePwd", QStringLiteral("orv12345"));
+        QVERIFY2(d.click(login->findChild<QPushButton *>(QStringLiteral("btnLogin"))), d.why());
+        QVERIFY2(handOver.wait(30000), qPrintable(m_environment.service().log()));
+        main = handOver.first().first().value<QWidget *>();
+        QVERIFY(qobject_cast<CMainWindow *>(main.data()));
+        QVERIFY(d.waitForShown(main));
+        QVERIFY(desk::shoot(d, QStringLiteral("twice_the_scale")));
+
+        const qreal ratio = main->windowHandle()->devicePixelRatio();
+        QCOMPARE(ratio, 2.0);
+        QStringList scaledUp;
+        int pictures = 0;
+        for (QWidget *widget : main->findChildren<QWidget *>()) {
+            if (!widget->isVisible())
+                continue;
+            for (const auto &[name, pictureRatio] : picturesOf(widget, ratio)) {
+                ++pictures;
+                if (pictureRatio < ratio)
+                    scaledUp << name;
+            }
+        }
+        QVERIFY2(pictures > 20, "the main window showed hardly any icon to judge by");
+        scaledUp.removeDuplicates();
+        const QString found = QStringLiteral("%1 of %2 icons drawn from a picture of their own size, e.g. %3")
+                                  .arg(scaledUp.size())
+                                  .arg(pictures)
+                                  .arg(scaledUp.mid(0, 5).join(QStringLiteral(", ")));
+        if (!scaledUp.isEmpty())
+            qInfo().noquote() << found;
+        QEXPECT_FAIL("",
+            "the icons have no pictures at twice their size yet (their @2x files are still to come); "
+            "at twice the scale they are 1x pictures scaled up",
+            Continue);
+        QVERIFY2(scaledUp.isEmpty(), qPrintable(found));
+
+        QCoreApplication::exit(0);
+        QuitIM(false);
+        delete main.data();
+    }
+    mainThread.DetachCurrentThread();
+    QVERIFY(endProcess().isEmpty());
+    mainThread.setRunsQtClient(true);
+}
+
+ORV_TEST_CLASS(TestDesktopAtTwiceTheScale);
+
+#include "tst_desktopscale.moc"
