@@ -18,6 +18,7 @@
 #include <support/testregistry.h>
 #include <widgets/containers/ctabwidget.h>
 #include <widgets/controls/cpushbutton.h>
+#include <widgets/datawidgets/pickers/cselectlistitemwidget.h>
 #include <widgets/datawidgets/pickers/cselectlistwidget.h>
 #include <widgets/datawidgets/pickers/cselecttreewidget.h>
 #include <widgets/inputs/climittextedit.h>
@@ -166,7 +167,7 @@ bool TestMemberForms::unpick(CXmCyglWidget *dialog, qint64 id)
             continue;
         list->scrollToItem(item);
         QCoreApplication::processEvents();
-        QWidget *widget = list->itemWidget(item);
+        QWidget *widget = list->rowWidget(item);
         auto *remove = widget ? widget->findChild<QPushButton *>(QStringLiteral("removeButton")) : nullptr;
         if (!remove)
             return false;
