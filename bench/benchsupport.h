@@ -9,6 +9,8 @@
 // like; bench/run keeps only these.
 #pragma once
 
+#include <core/localzone.h>
+
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,6 +24,10 @@
 #include <functional>
 
 namespace orvbench {
+
+// A benchmark's process is set up as the client's: the machine's zone is
+// read once, before main (OrvClient's start does the same).
+inline const bool kZoneReadOnce = (readLocalZoneOnce(), true);
 
 // The rows a list benchmark measures: ORV_BENCH_ROWS, else `fallback`.
 inline int rows(int fallback = 10000)

@@ -587,6 +587,13 @@ QMap<qint64, ScheduleSummaryBo>::const_iterator CSummaryManager::groupHolding(qi
     return m_summaryMap.constEnd();
 }
 
+void CSummaryManager::noteGroupOfItem(qint64 itemId, qint64 groupId)
+{
+    // A stale hint is noted again in full at the next look-up.
+    if (!m_groupOfItemStale)
+        m_groupOfItem.insert(itemId, groupId);
+}
+
 bool CSummaryManager::containsItem(qint64 itemId, ScheduleItemBean &out) const
 {
     const auto group = groupHolding(itemId);
@@ -870,6 +877,7 @@ void CSummaryManager::onResponseGetRwList(const QVariant &tag, const QVariantMap
         item.orderNo = summary.items.size();
         keepNewerItem(item, &before, asked);
         summary.items.insert(item.id, item);
+        noteGroupOfItem(item.id, summaryId);
     });
     emit signal_response_getrwlist(summaryId);
 }
@@ -931,6 +939,7 @@ void CSummaryManager::onResponseUpdateSummaryItem(const QVariant &tag, const QVa
     if (summaryId != 0) {
         m_summaryMap.insert(summaryId, summary);
         m_itemWrittenAt.insert(item.id, ++m_sequence);
+        noteGroupOfItem(item.id, summaryId);
     }
     emit signal_response_updaterwitem(summaryId, itemId, true);
 }
@@ -973,8 +982,10 @@ void CSummaryManager::onResponseCopySummaryItem(const QVariant &tag, const QVari
         summary.members.insert(member.id, member);
     cacheMembers(members);
     const qint64 summaryId = summary.summaryBean.id;
-    if (summaryId != 0)
+    if (summaryId != 0) {
         m_summaryMap.insert(summaryId, summary);
+        noteGroupOfItem(item.id, summaryId);
+    }
     emit signal_response_addrwitem(summaryId, item.id);
 }
 

@@ -235,10 +235,12 @@ private:
         ScheduleItemBean &listed, const ScheduleSummaryBo *cachedGroup, quint64 askedAtSequence) const;
 
     // The group that holds a task (the end when none): looked up where the
-    // task was last found and checked there, else searched for in every
-    // group. After a list replaced the groups, every cached task is noted
-    // once.
+    // task was last written or found and checked there, else searched for in
+    // every group. After a list replaced the groups, every cached task is
+    // noted once (a task listed twice, as after a move whose old group still
+    // lists it, is found where it was written last).
     QMap<qint64, ScheduleSummaryBo>::const_iterator groupHolding(qint64 itemId) const;
+    void noteGroupOfItem(qint64 itemId, qint64 groupId);
 
     QMap<qint64, ScheduleSummaryBo> m_summaryMap;
     // Where each task was last found (a hint: groupHolding checks it).

@@ -6,6 +6,7 @@
 
 #include <app/imsdk/im_keys.h>
 #include <core/configlocation.h>
+#include <core/localzone.h>
 #include <platform/kitbase/atexitmanager.h>
 #include <platform/kitbase/logger.h>
 #include <platform/os/appfolders.h>
@@ -36,6 +37,7 @@ void startAgain(const QString &program, const QStringList &arguments)
 
 void beginProcess(const QStringList &arguments, const ProcessOptions &options)
 {
+    readLocalZoneOnce();
     // Chinese text in the C library's conversions; "C" stays when the
     // locale is not installed.
     std::setlocale(LC_ALL, "zh_CN.UTF-8");

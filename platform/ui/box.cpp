@@ -34,9 +34,9 @@ bool Box::AddAt(Control *control, int index)
         return false;
     // Only a child of this box can be in it already: a long list is
     // searched only then, not for every row added.
-    if (control->parentWidget() == this && GetItemIndex(control) >= 0)
+    if (ParkedRows::OwnerOf(control) == this && GetItemIndex(control) >= 0)
         return false;
-    control->setParent(this);
+    control->setParent(HolderOfNewChild(control));
     m_items.insert(m_items.begin() + index, control);
     control->setVisible(ShowsWhenAdded(control));
     OnItemsChanged(control);

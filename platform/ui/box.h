@@ -56,6 +56,9 @@ protected:
     // Whether a control joins the box shown (as its visible flag says) or
     // hidden until the box shows it.
     virtual bool ShowsWhenAdded(const Control *control) const { return control->IsVisible(); }
+    // The widget a new child goes into: this box, or where a list keeps
+    // rows out of view (ParkedRows).
+    virtual QWidget *HolderOfNewChild(const Control *) { return this; }
     // Children's natural sizes within available (padding excluded).
     virtual QSize EstimateChildren(const QSize &available);
     void PlaceFloat(Control *child, const QRect &inner);

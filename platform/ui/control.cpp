@@ -472,7 +472,7 @@ bool Control::FireEvent(EventArgs &args)
         return true;
     if (!self)
         return true;
-    for (QWidget *p = parentWidget(); p; p = p->parentWidget()) {
+    for (QWidget *p = ParkedRows::OwnerOf(this); p; p = ParkedRows::OwnerOf(p)) {
         Control *box = dynamic_cast<Control *>(p);
         if (!box)
             break;
@@ -489,7 +489,22 @@ bool Control::FireEvent(EventArgs &args)
 
 Box *Control::GetParent() const
 {
-    return dynamic_cast<Box *>(parentWidget());
+    return dynamic_cast<Box *>(ParkedRows::OwnerOf(this));
+}
+
+ParkedRows::ParkedRows(QWidget *list)
+    : QWidget(list)
+{
+    setObjectName(QStringLiteral("parkedRows"));
+    hide();
+}
+
+QWidget *ParkedRows::OwnerOf(const QWidget *widget)
+{
+    QWidget *parent = widget ? widget->parentWidget() : nullptr;
+    if (dynamic_cast<ParkedRows *>(parent))
+        return parent->parentWidget();
+    return parent;
 }
 
 Window *Control::GetWindow() const

@@ -44,6 +44,19 @@ struct ImageAttribute
     static ImageAttribute Parse(const QString &value);
 };
 
+// Where a scrolling list keeps the rows it does not show: a hidden child of
+// the list whose children count as the list's own (their box and the boxes
+// their events bubble through). Qt goes through every child of a widget
+// at each of its paints; a list of thousands of rows keeps only those near
+// the view as its children.
+class ParkedRows : public QWidget
+{
+public:
+    explicit ParkedRows(QWidget *list);
+    // The widget a control belongs to: its parent, or the list of a parked row.
+    static QWidget *OwnerOf(const QWidget *widget);
+};
+
 class Control : public QWidget
 {
 public:

@@ -18,6 +18,7 @@ ScrollableBox::ScrollableBox(QWidget *parent)
 {
     m_scrollBar = new QScrollBar(Qt::Vertical, this);
     m_scrollBar->hide();
+    m_parked = new ParkedRows(this);
     m_scrollBar->setStyleSheet(
         QStringLiteral("QScrollBar:vertical{background:transparent;width:8px;margin:0;}"
                        "QScrollBar::handle:vertical{background:#c8ccd4;border-radius:4px;min-height:24px;}"
@@ -55,10 +56,21 @@ bool ScrollableBox::ShowsWhenAdded(const Control *control) const
     return GetFixedHeight() == DUI_LENGTH_AUTO && control->IsVisible();
 }
 
+QWidget *ScrollableBox::HolderOfNewChild(const Control *control)
+{
+    return ShowsWhenAdded(control) ? static_cast<QWidget *>(this) : m_parked;
+}
+
 void ScrollableBox::ShowRow(Control *row, bool nearView)
 {
+    // A parked row joins the box hidden; a row leaving the view is hidden
+    // before it is parked (a move between parents hides it anyway).
+    if (nearView && row->parentWidget() == m_parked)
+        row->setParent(this);
     if (row->isHidden() == nearView)
         row->QWidget::setVisible(nearView);
+    if (!nearView && row->parentWidget() == this)
+        row->setParent(m_parked);
 }
 
 void ScrollableBox::ScheduleArrange()
@@ -182,7 +194,7 @@ QRect ScrollableBox::GetRowRect(int index) const
 bool ScrollableBox::AddAt(Control *control, int index)
 {
     if (!control || index < 0 || index > GetCount()
-        || (control->parentWidget() == this && GetItemIndex(control) >= 0))
+        || (ParkedRows::OwnerOf(control) == this && GetItemIndex(control) >= 0))
         return false;
     m_slots.insert(m_slots.begin() + index, Slot());
     if (!VBox::AddAt(control, index)) {
@@ -669,7 +681,7 @@ ListContainerElement::ListContainerElement(QWidget *parent)
 
 ListBox *ListContainerElement::GetOwner() const
 {
-    return dynamic_cast<ListBox *>(parentWidget());
+    return dynamic_cast<ListBox *>(ParkedRows::OwnerOf(this));
 }
 
 int ListContainerElement::GetIndex() const

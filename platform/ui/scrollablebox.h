@@ -116,17 +116,21 @@ protected:
     // a position is asked for.
     void OnItemsChanged(Control *added) override;
     bool ShowsWhenAdded(const Control *control) const override;
+    // A row that joins hidden is parked until it comes near the view.
+    QWidget *HolderOfNewChild(const Control *control) override;
     QSize EstimateChildren(const QSize &available) override;
     // A virtual row has just been made and filled for index.
     virtual void OnRowMade(Control *, int) { }
     void ScheduleArrange();
     void EnsureArranged() const;
     void MoveRowsInView(int oldPos);
-    // Shows an ordinary row near the view, hides one far from it.
-    static void ShowRow(Control *row, bool nearView);
+    // Shows an ordinary row near the view, hides one far from it: rows far
+    // from it are parked out of the box's children.
+    void ShowRow(Control *row, bool nearView);
     bool m_arrangePending = false;
 
     QScrollBar *m_scrollBar = nullptr;
+    ParkedRows *m_parked = nullptr;
     // Where each row belongs (in this box), by index; rows far out of view
     // are not moved until they come near it.
     std::vector<QRect> m_rowRects;

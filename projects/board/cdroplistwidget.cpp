@@ -7,6 +7,8 @@
 #include <projects/csummarymanager.h>
 
 #include <core/timewindow.h>
+#include <widgets/lists/coveredrowdelegate.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -74,66 +76,51 @@ CDropListWidget::CDropListWidget(QWidget *parent)
     // Every row is one card high: the view lays a thousand rows out without
     // asking each for its size.
     setUniformItemSizes(true);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CDropListWidget::bindRowsInView);
+    // The rows' texts are sort keys under their cards: not shaped and painted.
+    setItemDelegate(new CoveredRowDelegate(this));
+    m_rows = new LazyRowWidgets(this, kRowHeight, [this](QListWidgetItem *row) { return makeRowCard(row); });
+    m_rows->setRefill([this](QWidget *card, QListWidgetItem *row) { return refillRowCard(card, row); });
+    // Ten columns side by side each keep a few cards beyond the view: a
+    // card costs much, and those few refill a jump anywhere.
+    m_rows->setAround(kSpareRows);
+    m_rows->setKeep(kKeptRows);
+    // The dragged card stays with its row while the drag runs.
+    m_rows->setPinned([this](QWidget *card) { return m_dragRow && m_rows->widget(m_dragRow) == card; });
+}
+
+QWidget *CDropListWidget::makeRowCard(QListWidgetItem *row)
+{
+    if (CTaskItem *card = m_makeCard ? m_makeCard(row) : nullptr)
+        return card;
+    const auto dropped = m_dropped.constFind(row->data(kTaskIdRole).toLongLong());
+    if (dropped == m_dropped.constEnd())
+        return nullptr;
+    auto *card = new CTaskItem(viewport());
+    if (!viewport()->styleSheet().isEmpty())
+        card->setSharedLook();
+    card->setGroup(dropped->groupId, dropped->resourceType);
+    card->setTask(dropped->task);
+    return card;
+}
+
+bool CDropListWidget::refillRowCard(QWidget *widget, QListWidgetItem *row)
+{
+    auto *card = qobject_cast<CTaskItem *>(widget);
+    if (!card)
+        return false;
+    if (m_refillCard && m_refillCard(card, row))
+        return true;
+    const auto dropped = m_dropped.constFind(row->data(kTaskIdRole).toLongLong());
+    if (dropped == m_dropped.constEnd())
+        return false;
+    card->setGroup(dropped->groupId, dropped->resourceType);
+    card->setTask(dropped->task);
+    return true;
 }
 
 void CDropListWidget::bindRowsInView()
 {
-    if (!m_makeCard || count() == 0)
-        return;
-    const QModelIndex top = indexAt(QPoint(1, 1));
-    const int first = top.isValid() ? top.row() : 0;
-    const int shown = viewport()->height() / kRowHeight + 1;
-    const int from = qMax(0, first - kSpareRows);
-    const int to = qMin(count() - 1, first + shown + kSpareRows);
-    // Cards of rows far outside go back (the rows of cards dropped or
-    // removed meanwhile are forgotten); only the rows with cards are looked
-    // at, not the whole list.
-    for (int i = m_carded.size() - 1; i >= 0; --i) {
-        const QPersistentModelIndex index = m_carded.at(i);
-        QListWidgetItem *row = index.isValid() ? itemFromIndex(index) : nullptr;
-        auto *card = row ? qobject_cast<CTaskItem *>(itemWidget(row)) : nullptr;
-        if (!card) {
-            m_carded.removeAt(i);
-            continue;
-        }
-        const int r = index.row();
-        if (row == m_dragRow || (r >= from - kKeptRows && r <= to + kKeptRows))
-            continue;
-        m_carded.removeAt(i);
-        removeItemWidget(row);
-        if (!m_refillCard)
-            continue; // the view deletes it later
-        // The view let go of it with a deferred delete: it is kept instead.
-        QCoreApplication::removePostedEvents(card, QEvent::DeferredDelete);
-        card->hide();
-        m_spare.append(card);
-    }
-    for (int r = from; r <= to; ++r) {
-        QListWidgetItem *row = item(r);
-        if (itemWidget(row))
-            continue;
-        CTaskItem *card = nullptr;
-        while (!card && !m_spare.isEmpty()) {
-            CTaskItem *kept = m_spare.takeLast();
-            if (kept && m_refillCard(kept, row))
-                card = kept;
-            else if (kept)
-                kept->deleteLater();
-        }
-        if (!card)
-            card = m_makeCard(row);
-        if (!card)
-            continue;
-        setItemWidget(row, card);
-        m_carded.append(QPersistentModelIndex(indexFromItem(row)));
-    }
-}
-
-void CDropListWidget::resizeEvent(QResizeEvent *event)
-{
-    QListWidget::resizeEvent(event);
-    bindRowsInView();
+    m_rows->refresh();
 }
 
 void CDropListWidget::showEvent(QShowEvent *event)
@@ -161,7 +148,19 @@ void CDropListWidget::sortByOrder(Qt::SortOrder order)
 
 CTaskItem *CDropListWidget::cardAt(int row) const
 {
-    return qobject_cast<CTaskItem *>(itemWidget(item(row)));
+    return cardOf(item(row));
+}
+
+CTaskItem *CDropListWidget::cardOf(QListWidgetItem *row) const
+{
+    return row ? qobject_cast<CTaskItem *>(m_rows->widget(row)) : nullptr;
+}
+
+void CDropListWidget::forgetRow(QListWidgetItem *row)
+{
+    if (row == m_dragRow)
+        m_dragRow = nullptr;
+    m_rows->forget(row);
 }
 
 void CDropListWidget::mousePressEvent(QMouseEvent *event)
@@ -172,7 +171,7 @@ void CDropListWidget::mousePressEvent(QMouseEvent *event)
         if (lock.held()) {
             m_dragRow = nullptr;
             QListWidgetItem *row = itemAt(event->pos());
-            auto *card = row ? qobject_cast<CTaskItem *>(itemWidget(row)) : nullptr;
+            CTaskItem *card = cardOf(row);
             if (card && card->mayDrag()) {
                 m_dragRow = row;
                 m_pressPos = event->pos();
@@ -198,7 +197,7 @@ void CDropListWidget::startCardDrag()
     if (!lock.held())
         return;
     QListWidgetItem *dragged = m_dragRow;
-    CTaskItem *card = dragged ? qobject_cast<CTaskItem *>(itemWidget(dragged)) : nullptr;
+    CTaskItem *card = cardOf(dragged);
     if (!card) {
         m_dragRow = nullptr;
         return;
@@ -221,8 +220,7 @@ void CDropListWidget::startCardDrag()
     if (!self)
         return;
     if (action == Qt::MoveAction && m_dragRow == dragged && row(dragged) >= 0) {
-        if (QWidget *moved = itemWidget(dragged))
-            moved->deleteLater();
+        forgetRow(dragged);
         delete takeItem(row(dragged));
     }
     m_dragRow = nullptr;
@@ -287,7 +285,7 @@ bool CDropListWidget::dropCard(CDropListWidget *source, const CMimeData &data, c
         return false;
     const int underRow = under ? row(under) : -1;
     bool lowerHalf = false;
-    if (QWidget *card = under ? itemWidget(under) : nullptr)
+    if (QWidget *card = cardOf(under))
         lowerHalf = card->mapFrom(viewport(), pos).y() > card->height() / 2;
     const int insertAt = dropmaths::insertRow(underRow, lowerHalf, count());
     const qint64 targetId = under ? under->data(kTaskIdRole).toLongLong() : 0;
@@ -295,14 +293,13 @@ bool CDropListWidget::dropCard(CDropListWidget *source, const CMimeData &data, c
     auto *newRow = new QListWidgetItem;
     newRow->setSizeHint(QSize(0, kRowHeight));
     newRow->setData(kTaskIdRole, data.task().id);
-    auto *card = new CTaskItem;
-    if (!viewport()->styleSheet().isEmpty())
-        card->setSharedLook();
-    card->setGroup(data.groupId(), data.resourceType());
-    card->setTask(data.task());
+    m_dropped.insert(data.task().id, Dropped {data.task(), data.groupId(), data.resourceType()});
     insertItem(insertAt, newRow);
-    setItemWidget(newRow, card);
-    m_carded.append(QPersistentModelIndex(indexFromItem(newRow)));
+    // Shown at once where it was dropped, with the task it carries.
+    if (auto *card = qobject_cast<CTaskItem *>(m_rows->ensure(newRow))) {
+        card->setGroup(data.groupId(), data.resourceType());
+        card->setTask(data.task());
+    }
 
     CSummaryManager::instance()->changeItemOrder(
         data.task().id, targetId, dropmaths::targetGroup(source == this, m_groupId));

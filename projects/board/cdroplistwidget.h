@@ -5,13 +5,15 @@
 // drop shows the card at its new place at once and asks the task manager to
 // store the new order; the columns follow the service at their next rebuild.
 //
-// Rows: size hint 0 x 72, text = the order number as "%05d", role 257 = the
-// task id, item widget = the card. A column of a thousand tasks holds cards
-// only for the rows in view and a few around them: the card maker the
-// column gives binds a card to a row as it scrolls into view, and rows far
-// outside give theirs back, to be filled again (the refill) for the next
-// row that comes into view: a jump refills a screen of cards instead of
-// making them anew.
+// Rows: size hint 0 x 72, text = the order number as "%05d" (a sort key,
+// not painted), role 257 = the task id. A column of a thousand tasks holds
+// cards only for the rows in view and a few around them (LazyRowWidgets):
+// the card maker the column gives makes a card for a row as it scrolls into
+// view, and the cards of rows that leave are kept, to be filled again (the
+// refill) for the next row that comes into view: a jump refills a screen of
+// cards instead of making them anew. Cards are children of the viewport
+// placed over their rows, not the list's item widgets (cardOf finds them);
+// the card of the row being dragged stays with it.
 //
 // GUI thread only. One process-wide drop lock, only ever tried, is held for
 // the whole run of a drag (it spins its own event loop), so that no second
@@ -19,9 +21,10 @@
 // and every drag picks one drag row at a time.
 #pragma once
 
-#include <QList>
+#include <core/records/schedulerecords.h>
+
+#include <QHash>
 #include <QListWidget>
-#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QPointer>
 
@@ -29,6 +32,7 @@
 
 class CMimeData;
 class CTaskItem;
+class LazyRowWidgets;
 class QDrag;
 
 class CDropListWidget : public QListWidget
@@ -45,8 +49,13 @@ public:
     void sortByOrder(Qt::SortOrder order);
 
     CTaskItem *cardAt(int row) const;
+    // The card of a row while it has one, else null.
+    CTaskItem *cardOf(QListWidgetItem *row) const;
+    // The row is about to be deleted: its card is kept for another row.
+    void forgetRow(QListWidgetItem *row);
 
-    // Makes the card of a row (null: the row stays without a card).
+    // Makes the card of a row, a child of the viewport (null: the row stays
+    // without a card).
     using CardMaker = std::function<CTaskItem *(QListWidgetItem *row)>;
     void setCardMaker(CardMaker make) { m_makeCard = std::move(make); }
     // Shows a row's task in a kept card; false when it cannot.
@@ -55,7 +64,7 @@ public:
     // Gives the rows in view and kSpareRows around them their card and
     // takes the cards of rows more than kKeptRows away.
     void bindRowsInView();
-    static constexpr int kSpareRows = 4;
+    static constexpr int kSpareRows = 2;
     static constexpr int kKeptRows = 12;
     QListWidgetItem *dragRow() const { return m_dragRow; }
     // The milliseconds the press window is measured in; null: the system
@@ -84,10 +93,14 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The card of a row: the column's, or one of the task dropped on it (a
+    // task of another column, until the columns follow the service).
+    QWidget *makeRowCard(QListWidgetItem *row);
+    bool refillRowCard(QWidget *card, QListWidgetItem *row);
+
     qint64 m_groupId = 0;
     QPoint m_pressPos;
     QPoint m_dropPos;
@@ -96,8 +109,14 @@ private:
     bool m_overItself = false;
     CardMaker m_makeCard;
     CardRefill m_refillCard;
-    // The rows this list gave cards, and cards given back, hidden, for the
-    // next rows.
-    QList<QPersistentModelIndex> m_carded;
-    QList<QPointer<CTaskItem>> m_spare;
+    LazyRowWidgets *m_rows;
+    // The tasks dropped on this list, by id, with the group and owner kind
+    // their cards show.
+    struct Dropped
+    {
+        ScheduleItemBean task;
+        qint64 groupId = 0;
+        int resourceType = 0;
+    };
+    QHash<qint64, Dropped> m_dropped;
 };

@@ -237,7 +237,8 @@ CTaskItem *CTaskWidget::makeCard(QListWidgetItem *row)
     const auto found = m_tasks.constFind(row->data(CDropListWidget::kTaskIdRole).toLongLong());
     if (found == m_tasks.constEnd())
         return nullptr;
-    auto *card = new CTaskItem;
+    // Made where it shows, styled once by the viewport's sheet.
+    auto *card = new CTaskItem(m_list->viewport());
     card->setSharedLook();
     card->setGroup(m_group.summaryBean.id, m_resourceType);
     card->setTask(*found);
@@ -275,7 +276,7 @@ void CTaskWidget::updateRow(QListWidgetItem *row, const ScheduleItemBean &task)
     }
     row->setText(boardmaths::orderKey(task.orderNo));
     m_tasks.insert(task.id, task);
-    if (auto *card = qobject_cast<CTaskItem *>(m_list->itemWidget(row)))
+    if (CTaskItem *card = m_list->cardOf(row))
         card->setTask(task);
 }
 
@@ -285,10 +286,7 @@ void CTaskWidget::removeRow(qint64 taskId)
     m_tasks.remove(taskId);
     if (!row)
         return;
-    if (QWidget *card = m_list->itemWidget(row)) {
-        m_list->removeItemWidget(row);
-        card->deleteLater();
-    }
+    m_list->forgetRow(row);
     delete row;
 }
 

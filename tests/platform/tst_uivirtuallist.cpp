@@ -98,6 +98,7 @@ private slots:
     void selectionAndContentSurviveReuse();
     void ordinaryAndVirtualRowsMix();
     void ordinaryRowsShowOnlyNearTheView();
+    void farRowsLeaveTheListsChildrenYetStayItsRows();
 };
 
 void TestUiVirtualList::rowsAreMadeNearTheViewAndReusedByKind()
@@ -259,6 +260,52 @@ void TestUiVirtualList::ordinaryAndVirtualRowsMix()
         list->PageDown();
         QVERIFY(list->GetMadeVirtualCount() < 100);
     }
+}
+
+// A list of many rows keeps only those near the view among its child widgets
+// (each paint of the list goes through all of them); a row away from the
+// view is still the list's: its box, its owner, its events bubble to the
+// list, it cannot be added twice, and it comes back as it scrolls in.
+void TestUiVirtualList::farRowsLeaveTheListsChildrenYetStayItsRows()
+{
+    auto list = makeList();
+    std::vector<ui::ListContainerElement *> rows;
+    for (int i = 0; i < 2000; ++i) {
+        auto *row = new ui::ListContainerElement;
+        row->SetFixedHeight(40, false);
+        row->SetName(QStringLiteral("row_%1").arg(i));
+        QVERIFY(list->Add(row));
+        rows.push_back(row);
+    }
+    const auto childRows = [&list] {
+        int count = 0;
+        for (QObject *child : list->children())
+            count += dynamic_cast<ui::ListContainerElement *>(child) ? 1 : 0;
+        return count;
+    };
+    QTRY_VERIFY(!rows[0]->isHidden());
+    QVERIFY2(childRows() <= 30, qPrintable(QString::number(childRows())));
+    ui::ListContainerElement *far = rows[1500];
+    QCOMPARE(far->GetParent(), static_cast<ui::Box *>(list.get()));
+    QCOMPARE(far->GetOwner(), list.get());
+    QCOMPARE(far->GetIndex(), 1500);
+    QCOMPARE(list->FindSubControl(QStringLiteral("row_1500")), static_cast<ui::Control *>(far));
+    QVERIFY(!list->Add(far));
+    EventLog log;
+    list->AttachBubbledEvent(ui::kEventVisibleChange, log.Recorder());
+    far->SetVisible(false);
+    far->SetVisible(true);
+    QCOMPARE(log.Count(ui::kEventVisibleChange), 2);
+    // Selected from far away, then scrolled to: a row of the list again.
+    far->Selected(true, false);
+    QCOMPARE(list->GetCurSel(), 1500);
+    list->EnsureRowVisible(1500);
+    QVERIFY(!far->isHidden());
+    QCOMPARE(far->parentWidget(), static_cast<QWidget *>(list.get()));
+    QVERIFY(rows[0]->isHidden());
+    QVERIFY(childRows() <= 30);
+    list->RemoveAt(0);
+    QCOMPARE(far->GetIndex(), 1499);
 }
 
 void TestUiVirtualList::ordinaryRowsShowOnlyNearTheView()

@@ -58,6 +58,8 @@ private slots:
     void updateFailureIsReported();
     void statusChange();
     void copyAndDelete();
+    void aMovedTaskIsFoundInItsNewGroup_data();
+    void aMovedTaskIsFoundInItsNewGroup();
     void openCheck_data();
     void openCheck();
     void tipOnlyOncePerFlag();
@@ -148,6 +150,40 @@ void TestSummaryItems::copyAndDelete()
     QVERIFY(deleted.wait(5000));
     ScheduleItemBean task;
     QVERIFY(!manager()->containsItem(31, task));
+}
+
+void TestSummaryItems::aMovedTaskIsFoundInItsNewGroup_data()
+{
+    QTest::addColumn<qint64>("from");
+    QTest::addColumn<qint64>("to");
+    QTest::newRow("to a later group") << qint64(20) << qint64(21);
+    QTest::newRow("to an earlier group") << qint64(21) << qint64(20);
+}
+
+// An update that puts a task into another group leaves it listed in the old
+// one too: the task is found as last written, in its new group, whichever
+// group comes first.
+void TestSummaryItems::aMovedTaskIsFoundInItsNewGroup()
+{
+    QFETCH(qint64, from);
+    QFETCH(qint64, to);
+    QVERIFY(loadGroups(m_service, 2,
+        groupEntry(20, 2, from == 20 ? QList<qint64> {31} : QList<qint64> {}) + ","
+            + groupEntry(21, 2, from == 21 ? QList<qint64> {31} : QList<qint64> {})));
+    ScheduleItemBean task;
+    QVERIFY(manager()->containsItem(31, task));
+    QCOMPARE(task.resourceId, from);
+    m_service.answer(itemPath("update"),
+        QStringLiteral(R"({"itemBean":{"id":31,"title":"搬到别组","resourceId":%1},)"
+                       R"("taskBean":{"id":2},"scheduleSummaryBean":{"id":%1}})")
+            .arg(to)
+            .toUtf8());
+    QSignalSpy updated(manager(), &CSummaryManager::signal_response_updaterwitem);
+    manager()->updateItem(task);
+    QVERIFY(updated.wait(5000));
+    QVERIFY(manager()->containsItem(31, task));
+    QCOMPARE(task.resourceId, to);
+    QCOMPARE(task.title, QStringLiteral("搬到别组"));
 }
 
 void TestSummaryItems::openCheck_data()

@@ -56,7 +56,13 @@ void LazyRowWidgets::setFit(Fit fit)
 
 void LazyRowWidgets::setKeep(int rows)
 {
-    m_keep = qMax(int(kAround), rows);
+    m_keep = qMax(m_around, rows);
+}
+
+void LazyRowWidgets::setAround(int rows)
+{
+    m_around = qMax(1, rows);
+    m_keep = qMax(m_around, m_keep);
 }
 
 void LazyRowWidgets::setRefill(Refill refill)
@@ -168,10 +174,10 @@ void LazyRowWidgets::refresh()
     // Kept widgets: as many rows at either end of the list as anywhere in
     // it. The widgets made at the top are then enough for a jump anywhere,
     // which refills them rather than making the missing ones while it shows.
-    const int below = m_refill ? qMax(0, kAround - top) : 0;
-    const int above = m_refill ? qMax(0, bottom + kAround - (count - 1)) : 0;
-    const int first = qMax(0, top - kAround - above);
-    const int last = qMin(count - 1, bottom + kAround + below);
+    const int below = m_refill ? qMax(0, m_around - top) : 0;
+    const int above = m_refill ? qMax(0, bottom + m_around - (count - 1)) : 0;
+    const int first = qMax(0, top - m_around - above);
+    const int last = qMin(count - 1, bottom + m_around + below);
     // The rows whose widgets stay, by item, with their numbers: a row's
     // number is not asked of the list, which after insertions or a sort
     // finds an item's row by a search through all its rows (only a pinned

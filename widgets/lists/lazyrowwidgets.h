@@ -70,7 +70,11 @@ public:
     // With a refill: a made widget for which `pinned` holds stays on its
     // row however far the view goes (a row being renamed keeps its editor).
     void setPinned(std::function<bool(QWidget *widget)> pinned);
-    // The distance (in rows, kKeep unless set; at least kAround) at which a
+    // Rows made beyond the view on each side (kAround unless set, at least
+    // one): a view of few rows of costly widgets, several side by side (a
+    // board of columns), keeps fewer ready.
+    void setAround(int rows);
+    // The distance (in rows, kKeep unless set; at least the rows around) at which a
     // made widget leaves its row. With a refill, a shorter one leaves more
     // widgets free for the rows a jump brings into view, so fewer are made
     // anew while the list scrolls; kAround keeps only those just made.
@@ -166,5 +170,6 @@ private:
     QHash<QWidget *, Placement> m_placed;
     int m_widest = -1;
     int m_keep = kKeep;
+    int m_around = kAround;
     bool m_refreshQueued = false;
 };

@@ -77,9 +77,16 @@ int LazyTreeRowWidgets::findMade(const QModelIndex &index) const
 void LazyTreeRowWidgets::refresh()
 {
     m_refreshQueued = false;
-    // A factory or release that changes the rows calls again: once is enough.
-    if (m_refreshing)
+    // Called again from inside (a factory, a release or a placing that laid
+    // the tree out and moved its scroll bar): the rows are looked at again
+    // once this pass is done, for what the inner call would have seen.
+    if (m_refreshing) {
+        if (!m_refreshQueued) {
+            m_refreshQueued = true;
+            QMetaObject::invokeMethod(this, &LazyTreeRowWidgets::refresh, Qt::QueuedConnection);
+        }
         return;
+    }
     m_refreshing = true;
     const int scroll = m_places->scrollOffset();
     const int viewHeight = qMax(1, m_tree->viewport()->height());

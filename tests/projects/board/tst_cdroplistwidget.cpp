@@ -24,22 +24,31 @@ namespace {
 
 constexpr qint64 kFirstTask = 4110201;
 
-// A list of `n` cards of the user's own tasks, laid out on screen.
+// A list of `n` cards of the user's own tasks, laid out on screen (the list
+// makes the cards of its rows as a column does).
 void fill(CDropListWidget &list, qint64 groupId, int n, qint64 firstId)
 {
     list.setSummaryId(groupId);
+    const auto show = [groupId](CTaskItem *card, QListWidgetItem *row) {
+        card->setGroup(groupId, 10010001);
+        ScheduleItemBean bean = task(row->data(CDropListWidget::kTaskIdRole).toLongLong());
+        bean.resourceId = groupId;
+        card->setTask(bean);
+        return true;
+    };
+    list.setCardMaker([&list, show](QListWidgetItem *row) {
+        auto *card = new CTaskItem(list.viewport());
+        show(card, row);
+        return card;
+    });
+    list.setCardRefill(show);
     for (int i = 0; i < n; ++i) {
         auto *row = new QListWidgetItem(QString::asprintf("%05d", i + 1));
         row->setSizeHint(QSize(0, CDropListWidget::kRowHeight));
         row->setData(CDropListWidget::kTaskIdRole, firstId + i);
         list.addItem(row);
-        auto *card = new CTaskItem;
-        card->setGroup(groupId, 10010001);
-        ScheduleItemBean bean = task(firstId + i);
-        bean.resourceId = groupId;
-        card->setTask(bean);
-        list.setItemWidget(row, card);
     }
+    list.bindRowsInView();
 }
 
 QList<qint64> ids(const CDropListWidget &list)
