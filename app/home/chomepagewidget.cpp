@@ -234,6 +234,9 @@ QWidget *CHomePageWidget::buildTaskCard()
     m_projectFilter->setObjectName(QStringLiteral("xmFliterWidget"));
     m_projectFilter->setFixedSize(24, 24);
     m_projectFilter->setCursor(Qt::PointingHandCursor);
+    // The bar shows its empty page here, so its face is its own style sheet,
+    // which a widget class of its own paints only when asked to.
+    m_projectFilter->setAttribute(Qt::WA_StyledBackground);
     m_projectFilter->setStyleSheet(
         QStringLiteral("QWidget#xmFliterWidget{border: none; image: url(:/style/blue/wode/shuaixuan.png);}"));
     auto *headerLayout = new QHBoxLayout(header);

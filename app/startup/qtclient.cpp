@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -136,6 +137,7 @@ void installOfficeDialogs()
 
 CQtClientSession::CQtClientSession()
     : m_translator(std::make_unique<QTranslator>())
+    , m_formerLocale(std::make_unique<QLocale>())
 {
     messagingside::startWindowToolkit();
     // Qt's own dialog texts in Chinese when the file is found; untranslated otherwise.
@@ -143,6 +145,13 @@ CQtClientSession::CQtClientSession()
     if (!translation.isEmpty())
         m_translator->load(translation);
     QCoreApplication::installTranslator(m_translator.get());
+    // What Qt writes from the locale (the calendars' months and week days,
+    // the spin boxes' dates) is Chinese too, whatever the machine's locale.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    // Pictures made for twice the scale (an "@2x" beside the name) are drawn
+    // where the screen asks for it, instead of the plain one enlarged.
+    m_formerHighDpiPixmaps = QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
 
     applyStyle(QStringLiteral("blue"));
 
@@ -157,6 +166,8 @@ CQtClientSession::CQtClientSession()
 CQtClientSession::~CQtClientSession()
 {
     m_config.reset();
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, m_formerHighDpiPixmaps);
+    QLocale::setDefault(*m_formerLocale);
     QCoreApplication::removeTranslator(m_translator.get());
     m_translator.reset();
 }

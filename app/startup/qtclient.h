@@ -1,5 +1,5 @@
 // The Qt half of the program's start: runQtClient builds the application,
-// installs the Chinese translation of Qt's own texts, applies the style
+// installs the Chinese translation and locale of Qt's own texts, applies the style
 // "blue", reads config.ini and opens the login window, then runs the event
 // loop, which is the only GUI loop of the process (the messaging kit's windows
 // and tasks for its thread 0 run in it too).
@@ -18,6 +18,7 @@
 #include <memory>
 
 class CConfigManager;
+class QLocale;
 class QTranslator;
 
 // Builds the application (never deleted), runs the start-up and the event
@@ -46,11 +47,13 @@ void installOfficeDialogs();
 class CQtClientSession
 {
 public:
-    // The IM window toolkit, translator, style, configuration, the office
-    // check's dialogs, login window and, at the first start after a crash,
-    // the crash notice over it; a QApplication must exist.
+    // The IM window toolkit, translator, the Chinese locale, pictures at the
+    // screen's scale, style, configuration, the office check's dialogs, login
+    // window and, at the first start after a crash, the crash notice over it;
+    // a QApplication must exist.
     CQtClientSession();
-    // Destroys the configuration manager, then the translator.
+    // Destroys the configuration manager, then gives back the former locale
+    // and picture scaling and removes the translator.
     ~CQtClientSession();
 
     // The login window opened at the start, while it exists.
@@ -58,6 +61,8 @@ public:
 
 private:
     std::unique_ptr<QTranslator> m_translator;
+    std::unique_ptr<QLocale> m_formerLocale;
+    bool m_formerHighDpiPixmaps = false;
     std::unique_ptr<CConfigManager> m_config;
     QPointer<QWidget> m_loginWindow;
 };

@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -26,7 +27,9 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -61,6 +64,7 @@ private slots:
     void translationFoundBesideProgramOrInQtFolder();
     void singleInstanceIsTakenOnce();
     void sessionOpensLoginWindow();
+    void calendarsOfTheSessionNameMonthsAndDaysInChinese();
     void sessionGivesTheOfficeCheckItsDialogs();
     void loginWindowStandsInTheMiddleOfTheScreen();
     void crashRestartSaysSoOnceOverTheLoginWindow();
@@ -166,6 +170,38 @@ void TestQtClient::sessionOpensLoginWindow()
             QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
     }
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}
+
+// Qt's calendar takes its month and week-day names from the locale, not
+// from the translation: a machine set to English must not make them English.
+void TestQtClient::calendarsOfTheSessionNameMonthsAndDaysInChinese()
+{
+    QVERIFY(m_fixture.start());
+    const QLocale before;
+    {
+        CQtClientSession session;
+        QCalendarWidget calendar;
+        calendar.setSelectedDate(QDate(2026, 12, 28));
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        auto *month = calendar.findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(month);
+        QCOMPARE(month->text(), QStringLiteral("十二月"));
+        auto *days = calendar.findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(days);
+        QStringList header;
+        for (int column = 0; column < days->model()->columnCount(); ++column)
+            header << days->model()->index(0, column).data().toString();
+        // The locale picks the first day of the week; a week-number column may lead.
+        header.removeAll(QString());
+        header.sort();
+        QStringList expected {QStringLiteral("周一"), QStringLiteral("周二"), QStringLiteral("周三"),
+            QStringLiteral("周四"), QStringLiteral("周五"), QStringLiteral("周六"), QStringLiteral("周日")};
+        expected.sort();
+        QCOMPARE(header, expected);
+        QVERIFY(QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps));
+    }
+    QCOMPARE(QLocale(), before);
 }
 
 // The office check shows the loading dialog while it travels; an answer

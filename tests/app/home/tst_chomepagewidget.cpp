@@ -97,6 +97,7 @@ private slots:
     void recentRowGrowsWithItsSubProjectsAndOpensOnlyItsOwnAnswer();
     void tenThousandTasksShowWithRowWidgetsOnlyNearTheView();
     void theHomeGuideEndsWhenAnotherPageOpens();
+    void projectFilterShowsItsPictureOnTheHeader();
 
 private:
     std::unique_ptr<CHomePageWidget> shownPage();
@@ -585,6 +586,23 @@ void TestHomePageWidget::theHomeGuideEndsWhenAnotherPageOpens()
 
     window.reset();
     CMainPageRegistry::unregisterPage(NavigateParam::kProjects);
+}
+
+// The project filter of the task card is a bare field whose face is its
+// picture: white on the grey header, where nothing else is drawn.
+void TestHomePageWidget::projectFilterShowsItsPictureOnTheHeader()
+{
+    auto page = shownPage();
+    QVERIFY(page);
+    auto *filter = page->findChild<QWidget *>(QStringLiteral("xmFliterWidget"));
+    QVERIFY(filter && filter->isVisible());
+    QCOMPARE(filter->size(), QSize(24, 24));
+    const QImage face = page->grab(QRect(filter->mapTo(page.get(), QPoint(0, 0)), filter->size())).toImage();
+    int white = 0;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            white += qGray(face.pixel(x, y)) > 230 ? 1 : 0;
+    QVERIFY2(white > 20, qPrintable(QStringLiteral("%1 white pixels").arg(white)));
 }
 
 ORV_TEST_CLASS(TestHomePageWidget, "net");
