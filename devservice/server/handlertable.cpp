@@ -62,22 +62,7 @@ QVariant HandlerContext::jsonBody() const
 {
     if (m_request.body.trimmed().isEmpty())
         return QVariant();
-<<<<<<< HEAD
     return devtext::readJson(m_request.body);
-=======
-    // Qt's parser drops a byte-order mark that opens a string; as an escape
-    // it is kept. Past a mark that signs the whole text, valid JSON holds
-    // these bytes only inside strings.
-    QByteArray body = m_request.body;
-    if (body.startsWith("\xEF\xBB\xBF"))
-        body.remove(0, 3);
-    body.replace("\xEF\xBB\xBF", "\\ufeff");
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError)
-        return QVariant();
-    return document.toVariant();
->>>>>>> rtproj
 }
 
 void HandlerContext::log(const QString &line)
