@@ -18,6 +18,7 @@
 #include <widgets/filters/cperiodfilter.h>
 #include <widgets/lists/coveredrowdelegate.h>
 #include <widgets/lists/lazyrowwidgets.h>
+#include <widgets/lists/nofocusdelegate.h>
 #include <widgets/lists/sortkeyitem.h>
 #include <widgets/showwidgetbyname.h>
 
@@ -184,7 +185,15 @@ CTeamGSTJPage::CTeamGSTJPage(QWidget *parent)
                        "color:#ffffff;font:14px \"微软雅黑\";padding-left:16px;}"
                        "QComboBox:hover{background:#409cf2;border-color:#409cf2;}"
                        "QComboBox::drop-down{width:30px;border:none;}"
-                       "QComboBox::down-arrow{image:url(:/style/blue/signin/drop_down_icon_hover.png);}"));
+                       "QComboBox::down-arrow{image:url(:/style/blue/signin/drop_down_icon_hover.png);}"
+                       // The list it opens has the rows of the other boxes: dark text on
+                       // white, the current row on grey; the box's white is for its blue field.
+                       "QComboBox QAbstractItemView{background:#ffffff;outline:0px;}"
+                       "QComboBox QAbstractItemView::item{height:30px;color:#666666;background:#ffffff;}"
+                       "QComboBox QAbstractItemView::item:hover,QComboBox QAbstractItemView::item:selected{"
+                       "color:#666666;background:#f8f8f8;}"));
+    // Rows drawn by the view's own rules (the box's menu rows would take its white text).
+    m_period->kindBox()->setItemDelegate(new NoFocusDelegate(m_period->kindBox()));
     m_departments = hrforms::selector(bar, "membersComboBox", 180);
     m_period->insertBeforeYear(m_departments);
     barRow->addWidget(m_period, 1);

@@ -34,7 +34,7 @@ khfpWidget::khfpWidget(QWidget *parent)
     panel->setStyleSheet(
         QStringLiteral("QWidget#widget_bak{border:1px solid #dbdbdb;}"
                        "QTreeWidget{border:none;border-right:1px solid #dbdbdb;}"
-                       "QTreeWidget::item:hover,QTreeWidget::item:selected{background:#f8f8f8;}"
+                       "QTreeWidget::item:hover,QTreeWidget::item:selected{background:#f8f8f8;color:#666666;}"
                        "QListWidget{border:none;}"));
     auto *columns = new QHBoxLayout(panel);
     columns->setContentsMargins(1, 1, 1, 1);

@@ -25,6 +25,7 @@
 #include <data/documents/documenthelpers.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/projects/cprojectmanager.h>
+#include <support/readability.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/calendar/cdateselectwidget.h>
@@ -488,6 +489,21 @@ private slots:
             if (auto *widget = qobject_cast<CGstjItemWidget *>(page.rowWidget(row)))
                 QVERIFY(widget->barLabel()->text() != QStringLiteral("99.0小时"));
         }
+    }
+
+    // The period box is white on blue; the list it opens is not.
+    void theRankingsPeriodListCanBeRead()
+    {
+        CTeamGSTJPage page;
+        page.resize(1000, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QComboBox *box = page.filterBox();
+        box->showPopup();
+        QTRY_VERIFY(box->view()->isVisible());
+        const QString unreadable = orvtest::unreadableRows(box->view());
+        box->hidePopup();
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable));
     }
 
     // Rows refilled as the ranking scrolls show their own member's name and

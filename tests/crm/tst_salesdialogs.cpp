@@ -6,6 +6,7 @@
 #include <crm/sales/khcjwidget.h>
 #include <crm/sales/khfpwidget.h>
 #include <data/business/cxsglmanager.h>
+#include <support/readability.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/cwidgetmanager.h>
@@ -211,6 +212,31 @@ private slots:
         QCOMPARE(body.at(1).toMap(),
             (QVariantMap {{"customerId", QStringLiteral("6")}, {"memberId", QStringLiteral("9004")}}));
         QTRY_VERIFY(!alive || !alive->isVisible());
+    }
+
+    // The department and the person a click selects stay readable on the
+    // grey of the selected row.
+    void clickedDepartmentAndPersonRowsCanBeRead()
+    {
+        khfpWidget *assign = openAssign();
+        assign->setCompanyId(kOwned);
+        assign->setCustomers({customerRecord(5, 77)});
+        QTRY_COMPARE(assign->tree()->topLevelItemCount(), 2);
+        QVERIFY(QTest::qWaitForWindowExposed(assign));
+        QTreeWidget *tree = assign->tree();
+        QTreeWidgetItem *department = tree->topLevelItem(0);
+        QVERIFY(department->childCount() > 0);
+        // A click on a department unfolds it.
+        for (QTreeWidgetItem *row : {department, department->child(0)}) {
+            const QRect rect = tree->visualItemRect(row);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+            QTRY_VERIFY(row->isSelected());
+            QVERIFY(department->isExpanded());
+            const qreal contrast
+                = orvtest::textContrast(tree->viewport()->grab().toImage(), tree->visualItemRect(row));
+            QVERIFY2(
+                contrast >= 3, qPrintable(QStringLiteral("%1: contrast %2").arg(row->text(0)).arg(contrast)));
+        }
     }
 
     void assignmentWithoutCustomersIsNotSent()

@@ -1,3 +1,4 @@
+#include <support/readability.h>
 #include <support/testregistry.h>
 #include <widgets/inputs/ccombobox.h>
 
@@ -51,6 +52,8 @@ private slots:
     void connectIndexChangedOnce();
     void styleSheets_data();
     void styleSheets();
+    void popupRowsStayReadableUnderTheBoxsLook_data();
+    void popupRowsStayReadableUnderTheBoxsLook();
     void wheelGoesToThePage();
 };
 
@@ -190,6 +193,35 @@ void TestComboBox::styleSheets()
     QWidget *tip = shownToolTip();
     QCOMPARE(tip->grab().toImage().pixelColor(3, 3), QColor(0xf9, 0xf8, 0xfd));
     QToolTip::hideText();
+}
+
+void TestComboBox::popupRowsStayReadableUnderTheBoxsLook_data()
+{
+    QTest::addColumn<QString>("pageStyle");
+    QTest::newRow("default look") << QString();
+    // White text on an accent field: the rows below are white.
+    QTest::newRow("accent field")
+        << "QComboBox{background:#73bbff;border:1px solid #73bbff;color:#ffffff;padding-left:16px;}";
+}
+
+// Every row of the open list, the current one too, is dark text on a light
+// row, whatever colours the box's own field has.
+void TestComboBox::popupRowsStayReadableUnderTheBoxsLook()
+{
+    QFETCH(QString, pageStyle);
+    CComboBox box;
+    for (const char *text : {"累计排行", "年度统计", "月度统计"})
+        box.addItemText(QString::fromUtf8(text));
+    box.setStyleSheet(pageStyle);
+    box.resize(160, 36);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.showPopup();
+    QListWidget *list = box.listWidget();
+    QTRY_VERIFY(list->isVisible());
+    const QString unreadable = orvtest::unreadableRows(list);
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable));
+    box.hidePopup();
 }
 
 void TestComboBox::wheelGoesToThePage()
