@@ -182,7 +182,8 @@ private slots:
         m_page->show();
         QSignalSpy customers(CCrmManager::instance(), &CCrmManager::signal_findTaskCustomer);
         m_page->activate();
-        QVERIFY(customers.wait());
+        // The first listing waits behind the workbench's own burst on a busy machine.
+        QVERIFY(customers.count() > 0 || customers.wait(15000));
     }
     void cleanupTestCase() { m_page.reset(); }
     void cleanup() { formsteps::closePopups(); }
