@@ -92,8 +92,8 @@ public:
     // ---------------------------------------------- cache maintenance
     // deleted: the project was deleted (true) or the user left or lost it.
     void removeProject(qint64 id, bool deleted);
-    // A state notice of the data sync: 101100107 finished, 101100108
-    // stopped, 101100106 running again.
+    // A state notice of the data sync (syncbehaviour::kFinished, kStopped,
+    // kRestarted, data/syncbehaviour.h).
     void applyProjectStateCode(qint64 id, int code);
     // An update reply that concerns a project, handed over by the
     // discussion-group manager.

@@ -14,6 +14,7 @@
 #include <data/im/cchatgroupmanager.h>
 #include <data/logcategories.h>
 #include <data/organisation/cusermanager.h>
+#include <data/syncbehaviour.h>
 
 #include <QDateTime>
 #include <QDebug>
@@ -63,13 +64,13 @@ void CProjectManager::applyProjectStateCode(qint64 id, int code)
     if (it == m_projects.end())
         return;
     switch (code) {
-    case 101100107:
+    case syncbehaviour::kFinished:
         it->summaryBean.tstate = 3;
         break;
-    case 101100108:
+    case syncbehaviour::kStopped:
         it->summaryBean.tstate = 4;
         break;
-    case 101100106:
+    case syncbehaviour::kRestarted:
         it->summaryBean.tstate = 2;
         break;
     default:
