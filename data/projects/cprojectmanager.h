@@ -34,9 +34,9 @@
 #include <core/records/pickerrecords.h>
 #include <core/records/statisticsrecords.h>
 #include <core/records/taskbo.h>
+#include <data/activitypages.h>
 #include <data/idataprovider.h>
 #include <data/managerchange.h>
-#include <data/processpages.h>
 #include <data/projects/projectrequests.h>
 
 #include <QList>
@@ -260,7 +260,7 @@ private:
     QMap<qint64, TaskBo> m_projects;
     QMap<qint64, QString> m_managerNames;
     QList<TaskBo> m_projectListCache;
-    ProcessPages m_processPages;
+    ActivityPages m_activityPages;
     QMap<qint64, TaskBo> m_tempProjects;
     SelectableMembersData m_selectableMembers;
 };

@@ -41,18 +41,18 @@ bool CProjectManager::tempProjectById(TaskBo &out, qint64 id) const
 
 bool CProjectManager::processPage(qint64 id, BehSummaryPage &out) const
 {
-    return m_processPages.page(id, out);
+    return m_activityPages.page(id, out);
 }
 
 bool CProjectManager::hasMoreProcess(qint64 id) const
 {
-    return m_processPages.hasMore(id);
+    return m_activityPages.hasMore(id);
 }
 
 bool CProjectManager::loadMoreProcess(qint64 id)
 {
     int start = 0;
-    if (!m_processPages.nextStart(id, start))
+    if (!m_activityPages.nextStart(id, start))
         return false;
     GetProjectProcess(id, start, kWholeList);
     return true;
@@ -414,7 +414,7 @@ void CProjectManager::onResponseGetProjectProcess(const QVariant &tag, const QVa
         return;
     }
     const qint64 id = m.value(QStringLiteral("xmid")).toLongLong();
-    m_processPages.store(id, readerutil::toObject(dataMap.value(kDataKey)));
+    m_activityPages.store(id, readerutil::toObject(dataMap.value(kDataKey)));
     emit signal_response_getprojectprocess(id);
 }
 
