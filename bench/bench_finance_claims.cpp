@@ -81,7 +81,7 @@ int main(int argc, char **argv)
 
     ClaimDayList::Look records;
     records.headerHeight = 54;
-    records.whiteHeaders = true;
+    records.header = DayHeaderLook::cfqjzWidgetWhite();
     records.prepareRow = [](CFQJZItem *row) {
         row->setColumnVisible(2, false);
         row->setColumnVisible(4, false);

@@ -17,6 +17,7 @@
 #include <data/im/cmessagemanager.h>
 #include <data/projects/cprojectmanager.h>
 #include <data/requestended.h>
+#include <data/syncbehaviour.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/coveredrowdelegate.h>
@@ -33,8 +34,6 @@ constexpr int kCompanyCategory = 5;
 // Record kinds whose object is a company named by "ext1".
 constexpr int kCompanyJoined = 101110001;
 constexpr int kCompanyLeft = 101110002;
-// A project that an administrator deleted: nothing to open.
-constexpr int kProjectDeleted = 101100102;
 // Review states of a decided document review.
 constexpr int kReviewApproved = 2;
 constexpr int kReviewRejected = 3;
@@ -353,7 +352,7 @@ void CProjectNotifyWidget::onResponseIsGoIntoItem(const QVariant &tag, const QVa
 bool CProjectNotifyWidget::navigationFor(int category, qint64 objectId, int kind, NavigateParam &param)
 {
     param.clear();
-    if (kind == kProjectDeleted)
+    if (kind == syncbehaviour::kDeleted)
         return false;
     if (category == kProjectCategory) {
         param.navId = NavigateParam::kProjects;
@@ -367,12 +366,12 @@ bool CProjectNotifyWidget::navigationFor(int category, qint64 objectId, int kind
     param.objectId = objectId;
     param.payload[0] = 1;
     switch (kind) {
-    case 101101100:
-    case 101101101:
-    case 101101102:
+    case syncbehaviour::kMemberJoined:
+    case syncbehaviour::kMemberLeft:
+    case syncbehaviour::kMemberChanged:
         param.payload[1] = category == kProjectCategory ? 6 : 2;
         break;
-    case 101105007:
+    case syncbehaviour::kSalesApproval:
         param.payload[1] = 15;
         param.payload[2] = 1;
         break;

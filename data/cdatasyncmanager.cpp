@@ -118,25 +118,25 @@ void CDataSyncManager::onCompanySync(const BehSummaryBean &bean)
 {
     CTeamManager *teams = CTeamManager::instance();
     switch (bean.behType) {
-    case 101100100:
+    case syncbehaviour::kMade:
         refreshCompanies();
         break;
-    case 101100101:
+    case syncbehaviour::kDetailChanged:
         teams->GetGsDetail(bean.resId);
         break;
-    case 101100102:
+    case syncbehaviour::kDeleted:
         teams->removeTeam(bean.resId);
         refreshCompanies();
         break;
-    case 101100103:
+    case syncbehaviour::kCompanyProjectsChanged:
         if (namesMe(bean))
             CProjectManager::instance()->GetProjects(kCompanyProjectsOwner, 0, 0, 0, kWholeList);
         break;
-    case 101101100:
+    case syncbehaviour::kMemberJoined:
         if (namesMe(bean))
             refreshCompanies();
         break;
-    case 101101101:
+    case syncbehaviour::kMemberLeft:
         if (namesMe(bean)) {
             teams->removeTeam(bean.resId);
             refreshCompanies();
@@ -151,24 +151,24 @@ void CDataSyncManager::onProjectSync(const BehSummaryBean &bean)
 {
     CProjectManager *projects = CProjectManager::instance();
     switch (bean.behType) {
-    case 101100100:
-    case 101107101:
+    case syncbehaviour::kMade:
+    case syncbehaviour::kProjectChanged:
         projects->GetProjectDetail(bean.resId);
         break;
-    case 101100101: {
+    case syncbehaviour::kDetailChanged: {
         TaskBo held;
         if (projects->projectById(held, bean.resId, true))
             projects->GetProjectDetail(bean.resId);
         break;
     }
-    case 101100102:
+    case syncbehaviour::kDeleted:
         projects->removeProject(bean.resId, false);
         break;
-    case 101101100:
+    case syncbehaviour::kMemberJoined:
         if (namesMe(bean))
             projects->GetProjectDetail(bean.resId);
         break;
-    case 101101101:
+    case syncbehaviour::kMemberLeft:
         if (namesMe(bean))
             projects->removeProject(bean.resId, false);
         break;

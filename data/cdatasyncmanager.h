@@ -19,27 +19,10 @@
 #pragma once
 
 #include <core/records/activityrecords.h>
+#include <data/syncbehaviour.h>
 
 #include <QByteArray>
 #include <QObject>
-
-// Behaviour codes ("behType") of the notices that pages act on themselves.
-namespace syncbehaviour {
-// Company and project notices (signal_syncProject).
-constexpr int kCompanyProjectsChanged = 101100103;
-constexpr int kMemberJoined = 101101100;
-constexpr int kMemberLeft = 101101101;
-constexpr int kMemberChanged = 101101102;
-constexpr int kAdministratorAdded = 101109001;
-constexpr int kAdministratorRemoved = 101109002;
-// Task notices (signal_syncTask) of a task (itemId set); those of a task
-// group carry itemId 0 and codes 20001001 to 20001005.
-constexpr int kTaskMade = 10002001;
-constexpr int kTaskDeleted = 10002002;
-constexpr int kTaskMemberRemoved = 10002005;
-constexpr int kTaskRestarted = 10002009;
-constexpr int kTaskFinished = 10002010;
-} // namespace syncbehaviour
 
 // What a task notice changed, and so what a page showing it asks again.
 enum class TaskNoticeScope {

@@ -17,6 +17,12 @@
 #    (feature_shared below: the page contracts, the workbench pages' frame,
 #    the widget-free task data), and those libraries include no other
 #    feature header: what two features share lives below both;
+#  - a page library of a feature (a sub-folder with a CMakeLists.txt of its
+#    own, such as projects/board) includes no header of a sibling page
+#    library of the same feature, but those of the feature's contract
+#    libraries (feature_shared_folders below); the few such includes older
+#    than this rule are listed in page_includes_known below, each until what
+#    they share moves below both;
 #  - no file of a user-interface folder (app, widgets, webwidgets and the
 #    feature folders but the widget-free projects/*.cpp) includes
 #    <data/datarequest.h> or <core/serviceurls.h> or calls
@@ -145,6 +151,63 @@ check_features() {
     return "$failed_features"
 }
 
+# Includes of a sibling page library's header that came before the rule:
+# "file:header" pairs. What they share (the project page's tabs, row looks and
+# navigation, the plan widgets, the task dialog) waits to move below the page
+# libraries; none is added.
+page_includes_known=(
+    projects/board/cprojectrwpage.h:projects/home/cprojecttabs.h
+    projects/board/cprojectrwtreepage.cpp:projects/pages/cnewplanwidget.h
+    projects/board/cprojectrwtreepage.cpp:projects/task/ctaskinfowidget.h
+    projects/board/crwjhitemwidget.cpp:projects/home/rowlooks.h
+    projects/board/ctaskcontrolwidget.cpp:projects/pages/cnewplanwidget.h
+    projects/board/ctaskcontrolwidget.cpp:projects/pages/cplanstatistics.h
+    projects/board/ctaskcontrolwidget.cpp:projects/task/taskreply.h
+    projects/board/ctaskdragwidget.cpp:projects/pages/cnewplanitem.h
+    projects/board/ctaskitem.cpp:projects/home/rowlooks.h
+    projects/board/ctaskitem.cpp:projects/task/ctaskinfowidget.h
+    projects/board/ctaskwidget.cpp:projects/pages/cplanstatistics.h
+    projects/board/ctaskwidget.cpp:projects/task/ctaskinfowidget.h
+    projects/gantt/cgantttask.cpp:projects/pages/cplanstatistics.h
+    projects/members/cmemberitem.cpp:projects/home/projectnavigate.h
+    projects/members/memberstabregistration.cpp:projects/home/cprojectpagewidget.h
+    projects/settings/cprojectcinfoitem.cpp:projects/home/rowlooks.h
+    projects/settings/cprojectinfoitem.cpp:projects/home/rowlooks.h
+    projects/settings/cxmsettingwidget.cpp:projects/home/cprojectpagewidget.h
+    projects/settings/czxmlistwidget.cpp:projects/home/rowlooks.h
+    projects/settings/settingsregistration.cpp:projects/home/cprojectpagewidget.h
+    projects/task/ctaskdetailswidget.cpp:projects/home/projectnavigate.h
+)
+
+# A page library of a feature includes no header of a sibling page library
+# (a sub-folder of the same feature with a CMakeLists.txt of its own) but the
+# contract libraries' (feature_shared_folders).
+check_pages() {
+    local features=(projects company crm contacts im documents finance apps)
+    local include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
+    local contracts feature libraries library siblings out
+    contracts="$(printf '%s\n' "${feature_shared_folders[@]}")"
+    out="$(
+        for feature in "${features[@]}"; do
+            libraries="$(git ls-files "$feature/*/CMakeLists.txt" | xargs -r -n1 dirname | sort -u |
+                grep -vxF "$contracts" || true)"
+            for library in $libraries; do
+                siblings="$(grep -vxF "$library" <<<"$libraries" | paste -sd'|' - || true)"
+                [ -n "$siblings" ] || continue
+                git ls-files -z "$library/*" | xargs -0 -r grep -nE "${include}($siblings)/" || true
+            done
+        done | while IFS= read -r line; do
+            local file="${line%%:*}" header
+            header="$(sed -E 's/^[^:]*:[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]*)[>"].*/\1/' <<<"$line")"
+            printf '%s\n' "${page_includes_known[@]}" | grep -qxF "$file:$header" || echo "$line"
+        done
+    )"
+    if [ -n "$out" ]; then
+        report "a page library includes no header of a sibling page library of its feature, only those of the feature's contract libraries (feature_shared_folders in scripts/check.sh): move what two pages share below both" <<<"$out"
+        return 1
+    fi
+}
+
 # Prints "file:line: reason" for each "file:line:text" line of its input.
 report() {
     local reason="$1" line
@@ -189,6 +252,9 @@ if [ "$what" = all ] || [ "$what" = layers ]; then
 fi
 if [ "$what" = all ] || [ "$what" = layers ]; then
     check_features || failed=1
+fi
+if [ "$what" = all ] || [ "$what" = layers ]; then
+    check_pages || failed=1
 fi
 if [ "$what" = all ] || [ "$what" = looks ]; then
     check_looks || failed=1

@@ -4,7 +4,7 @@
 
 #include <app/callback/login/login_callback.h>
 #include <app/callback/login/login_controller.h>
-#include <app/imframe/util/windows_manager.h>
+#include <app/imframe/util/windows_controller.h>
 #include <app/imsdk/im_sdk_start.h>
 #include <platform/ui/globalmanager.h>
 
@@ -49,7 +49,7 @@ void stopWindowToolkit()
 
 void destroyWindows()
 {
-    dvz_comp::WindowsManager::GetInstance()->DestroyWindows();
+    dvz_ui::WindowsController::GetInstance()->DestroyAllWindows();
 }
 
 void logout(bool restart)

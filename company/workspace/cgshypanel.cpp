@@ -1,7 +1,7 @@
 #include <company/workspace/cgshypanel.h>
 
 #include <data/business/ccrmmanager.h>
-#include <widgets/controls/hystrip.h>
+#include <widgets/controls/buttonstrip.h>
 #include <widgets/datawidgets/filters/chyitemwidget.h>
 #include <widgets/deferredwork.h>
 
@@ -34,9 +34,10 @@ CGsHyPanel::CGsHyPanel(QWidget *parent)
     layout->setObjectName(QStringLiteral("horizontalLayout"));
     layout->setSpacing(30);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_scrollArea = hystrip::scrollArea(this, &m_contents);
+    m_scrollArea = buttonstrip::scrollArea(this, &m_contents);
     layout->addWidget(m_scrollArea, 1);
-    m_expand = new HyExpandBox(this, m_scrollArea, kCollapsedHeight, kExpandedHeight, QMargins(0, 5, 0, 0));
+    m_expand
+        = new StripExpandBox(this, m_scrollArea, kCollapsedHeight, kExpandedHeight, QMargins(0, 5, 0, 0));
     layout->addWidget(m_expand->column());
 
     m_rebuild = new DeferredWork(this, [this] { rebuild(); });
@@ -88,7 +89,7 @@ void CGsHyPanel::refreshItems()
     QSet<qint64> ids;
     for (const DictionaryBean &entry : qAsConst(m_dictionary))
         ids.insert(entry.id);
-    hystrip::dropButtonsNotIn(m_items, ids);
+    buttonstrip::dropButtonsNotIn(m_items, ids);
     for (const DictionaryBean &entry : qAsConst(m_dictionary)) {
         if (CHyItemWidget *item = m_items.value(entry.id)) {
             item->setIndustry(industryOf(entry));
@@ -113,8 +114,8 @@ void CGsHyPanel::layoutItems()
         item->fitWidth(available);
         widths.append(item->width());
     }
-    const HyPlacement placement
-        = HyPlacement::place(widths, available, kHSpacing, kVSpacing, kItemHeight, kStartY);
+    const StripPlacement placement
+        = StripPlacement::place(widths, available, kHSpacing, kVSpacing, kItemHeight, kStartY);
     for (int i = 0; i < shown.size(); ++i)
         shown.at(i)->move(placement.positions.at(i));
     m_contents->setFixedHeight(kItemHeight + kVSpacing + placement.y + 10);

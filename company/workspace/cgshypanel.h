@@ -19,7 +19,7 @@
 
 class CHyItemWidget;
 class DeferredWork;
-class HyExpandBox;
+class StripExpandBox;
 class QScrollArea;
 
 class CGsHyPanel : public QWidget
@@ -72,6 +72,6 @@ private:
     QMap<qint64, CHyItemWidget *> m_items;
     QScrollArea *m_scrollArea;
     QWidget *m_contents;
-    HyExpandBox *m_expand;
+    StripExpandBox *m_expand;
     DeferredWork *m_rebuild;
 };

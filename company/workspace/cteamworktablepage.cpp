@@ -18,6 +18,7 @@
 #include <data/im/cmessagemanager.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cteammanager.h>
+#include <data/syncbehaviour.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QDateTime>
@@ -31,7 +32,6 @@ constexpr int kCompanyFilesIndex = 1;
 // The source of a company task for the task dialog.
 constexpr int kCompanyTaskSource = 40010001;
 constexpr int kProjectMessageCategory = 3;
-constexpr int kCompanyChangedBehaviour = 101100103;
 
 } // namespace
 
@@ -237,7 +237,8 @@ void CTeamWorkTablePage::onResponseComingRequestMessage(
 {
     if (category != kProjectMessageCategory || teamId != workTeamId)
         return;
-    if (CMessageManager::instance()->message(kProjectMessageCategory, 0).behType == kCompanyChangedBehaviour)
+    if (CMessageManager::instance()->message(kProjectMessageCategory, 0).behType
+        == syncbehaviour::kCompanyProjectsChanged)
         CTeamManager::instance()->GetGsDetail(teamId);
 }
 

@@ -7,6 +7,7 @@
 #include <data/cdatasyncmanager.h>
 #include <data/im/cchatgroupmanager.h>
 #include <data/organisation/cteammanager.h>
+#include <data/syncbehaviour.h>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -108,7 +109,7 @@ void CWdqzItemWidget::onTimer()
 
 void CWdqzItemWidget::onResponseSyncProject(const BehSummaryBean &bean)
 {
-    if (bean.tCategory == 0 && bean.behType == kSyncBehType)
+    if (bean.tCategory == 0 && bean.behType == syncbehaviour::kDiscussionGroupsChanged)
         CChatGroupManager::instance()->GetChatGroups(0, 999, 4);
 }
 

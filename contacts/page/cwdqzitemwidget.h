@@ -29,7 +29,6 @@ class CWdqzItemWidget : public QWidget, public ISelectAbleItem
     Q_OBJECT
 public:
     static constexpr int kRefreshDelayMs = 50;
-    static constexpr int kSyncBehType = 101100118;
 
     explicit CWdqzItemWidget(QWidget *parent = nullptr);
     ~CWdqzItemWidget() override;

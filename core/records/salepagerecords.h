@@ -30,24 +30,15 @@ struct SaleCustomerPage
     QList<SaleCustomerBean> list; // the rows of the page, in answer order
 };
 
-// One customer handed to a salesperson (the assignment dialog builds it;
-// the request sends id, customerId and memberId).
-struct SaleAllotBean
+// One element of the lists that an assignment of customers and the sales
+// settings' department managers send: the same record for both.
+struct SaleAssignItem
 {
-    qint64 id = 0; // the customer's responsibilityId, 0 for none yet
-    qint64 customerId = 0;
-    qint64 memberId = 0; // who is to be responsible
-    QDate createDate;
-    qint64 creatorId = 0;
-};
-
-// One department's sales manager as the sales settings send it: another
-// record than an allotment (a department and its record, not a customer).
-struct DepartmentManagerEntry
-{
-    qint64 id = 0; // the department's sales record
-    qint64 departmentId = 0;
-    qint64 memberId = 0; // 0: no manager (sent without "memberId")
+    // The customer's responsibilityId for an assignment (0 for none yet),
+    // the department's sales record for a department manager.
+    qint64 id = 0;
+    qint64 targetId = 0; // the customer, or the department
+    qint64 memberId = 0; // who is to be responsible or to manage (0: no manager)
 };
 
 // A closed deal.

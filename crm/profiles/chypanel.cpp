@@ -17,7 +17,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-QPoint CHyPanel::addPosition(const HyPlacement &placement, int available)
+QPoint CHyPanel::addPosition(const StripPlacement &placement, int available)
 {
     int x = placement.x;
     int y = placement.y + 10;
@@ -52,7 +52,7 @@ CHyPanel::CHyPanel(QWidget *parent)
     captionLayout->addStretch(1);
     layout->addWidget(captionBox);
 
-    m_scrollArea = hystrip::scrollArea(this, &m_contents);
+    m_scrollArea = buttonstrip::scrollArea(this, &m_contents);
     layout->addWidget(m_scrollArea, 1);
 
     m_addButton = new QPushButton(m_contents);
@@ -74,7 +74,8 @@ CHyPanel::CHyPanel(QWidget *parent)
                        "color:rgb(102, 102, 102);}QLineEdit:hover{border:1px solid #409cf2;}"));
     m_lineEdit->hide();
 
-    m_expand = new HyExpandBox(this, m_scrollArea, kCollapsedHeight, kExpandedHeight, QMargins(0, 15, 0, 0));
+    m_expand
+        = new StripExpandBox(this, m_scrollArea, kCollapsedHeight, kExpandedHeight, QMargins(0, 15, 0, 0));
     m_expand->column()->setMaximumWidth(78);
     layout->addWidget(m_expand->column());
 
@@ -163,7 +164,7 @@ void CHyPanel::refreshItems()
     QSet<qint64> ids;
     for (const TaskIndustryBean &industry : qAsConst(m_industries))
         ids.insert(industry.id);
-    hystrip::dropButtonsNotIn(m_items, ids);
+    buttonstrip::dropButtonsNotIn(m_items, ids);
     for (const TaskIndustryBean &industry : qAsConst(m_industries)) {
         if (CHyItemWidget *item = m_items.value(industry.id)) {
             item->setIndustry(industry);
@@ -188,8 +189,8 @@ void CHyPanel::layoutItems()
         item->fitWidth(available);
         widths.append(item->width());
     }
-    const HyPlacement placement
-        = HyPlacement::place(widths, available, kHSpacing, kVSpacing, kItemHeight, 13);
+    const StripPlacement placement
+        = StripPlacement::place(widths, available, kHSpacing, kVSpacing, kItemHeight, 13);
     for (int i = 0; i < shown.size(); ++i)
         shown.at(i)->move(placement.positions.at(i));
     const QPoint add = addPosition(placement, available);

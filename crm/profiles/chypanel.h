@@ -11,7 +11,7 @@
 #pragma once
 
 #include <core/records/customerrecords.h>
-#include <widgets/controls/hystrip.h>
+#include <widgets/controls/buttonstrip.h>
 
 #include <QList>
 #include <QMap>
@@ -20,7 +20,7 @@
 class CHyItemWidget;
 class CLineEdit;
 class DeferredRefresh;
-class HyExpandBox;
+class StripExpandBox;
 class QPushButton;
 class QScrollArea;
 
@@ -45,7 +45,7 @@ public:
 
     // Where the "+" stands after the buttons: the next row when less than
     // the add field's width remains.
-    static QPoint addPosition(const HyPlacement &placement, int available);
+    static QPoint addPosition(const StripPlacement &placement, int available);
 
     QList<CHyItemWidget *> items() const;
     CHyItemWidget *item(qint64 id) const { return m_items.value(id); }
@@ -89,6 +89,6 @@ private:
     QWidget *m_contents;
     QPushButton *m_addButton;
     CLineEdit *m_lineEdit;
-    HyExpandBox *m_expand;
+    StripExpandBox *m_expand;
     DeferredRefresh *m_deferred;
 };

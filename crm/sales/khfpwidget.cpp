@@ -159,15 +159,15 @@ qint64 khfpWidget::memberIdOf(const QList<SaleDepartmentBean> &departments, qint
     return 0;
 }
 
-QList<SaleAllotBean> khfpWidget::allotments(const QList<SaleCustomerBean> &customers, qint64 memberId)
+QList<SaleAssignItem> khfpWidget::allotments(const QList<SaleCustomerBean> &customers, qint64 memberId)
 {
-    QList<SaleAllotBean> items;
+    QList<SaleAssignItem> items;
     for (const SaleCustomerBean &customer : customers) {
         if (customer.id == 0)
             continue;
-        SaleAllotBean item;
+        SaleAssignItem item;
         item.id = customer.responsibilityId;
-        item.customerId = customer.id;
+        item.targetId = customer.id;
         item.memberId = memberId;
         items.append(item);
     }
@@ -248,7 +248,7 @@ void khfpWidget::on_sendBtn_clicked()
         showError(QStringLiteral("所选成员不属于销售部门，请重新选择"));
         return;
     }
-    const QList<SaleAllotBean> items = allotments(m_customers, memberId);
+    const QList<SaleAssignItem> items = allotments(m_customers, memberId);
     if (items.isEmpty()) {
         showError(QStringLiteral("没有可分配的客户"));
         return;

@@ -35,7 +35,7 @@ public:
     // The member id (spareVal) of a picked person; 0 when no department lists them.
     static qint64 memberIdOf(const QList<SaleDepartmentBean> &departments, qint64 personId);
     // The allotments for the customers; customers with id 0 are left out.
-    static QList<SaleAllotBean> allotments(const QList<SaleCustomerBean> &customers, qint64 memberId);
+    static QList<SaleAssignItem> allotments(const QList<SaleCustomerBean> &customers, qint64 memberId);
 
     CSalesMemberTree *tree() const { return m_tree; }
     CSelectListWidget *picked() const { return m_picked; }

@@ -374,16 +374,16 @@ void xsszWidget::on_okBtn_clicked()
 {
     if (m_sending)
         return;
-    QList<DepartmentManagerEntry> entries;
+    QList<SaleAssignItem> entries;
     for (int i = 0; i < m_departmentList->count(); ++i) {
         const qint64 departmentId = m_departmentList->item(i)->data(DepartmentRole).toLongLong();
         const SaleDepartmentBean *d = department(departmentId);
         xsszBMitem *row = departmentRow(i);
         if (!d || !row)
             continue;
-        DepartmentManagerEntry entry;
+        SaleAssignItem entry;
         entry.id = d->id;
-        entry.departmentId = departmentId;
+        entry.targetId = departmentId;
         entry.memberId = row->managerId();
         entries.append(entry);
     }

@@ -37,12 +37,12 @@ void CXsglManager::requestUpdateCustomer(const QVariantMap &customer)
         g_url_saleService_updateCustomer, datarequest::tokenHeaders(), customer);
 }
 
-void CXsglManager::requestAllotCustomer(qint64 taskId, const QList<SaleAllotBean> &items)
+void CXsglManager::requestAllotCustomer(qint64 taskId, const QList<SaleAssignItem> &items)
 {
     QVariantList body;
-    for (const SaleAllotBean &item : items) {
+    for (const SaleAssignItem &item : items) {
         QVariantMap object;
-        object.insert(QStringLiteral("customerId"), number(item.customerId));
+        object.insert(QStringLiteral("customerId"), number(item.targetId));
         object.insert(QStringLiteral("memberId"), number(item.memberId));
         if (item.id != 0)
             object.insert(QStringLiteral("id"), number(item.id));
@@ -96,15 +96,15 @@ void CXsglManager::requestAddCustomerOrder(const SaleOrderBean &order)
         datarequest::tokenHeaders(), body);
 }
 
-void CXsglManager::requestEditDepartmentManager(qint64 taskId, const QList<DepartmentManagerEntry> &entries)
+void CXsglManager::requestEditDepartmentManager(qint64 taskId, const QList<SaleAssignItem> &entries)
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kTaskIdKey, number(taskId));
     QVariantList body;
-    for (const DepartmentManagerEntry &entry : entries) {
+    for (const SaleAssignItem &entry : entries) {
         QVariantMap object;
         object.insert(QStringLiteral("id"), number(entry.id));
-        object.insert(QStringLiteral("departmentId"), number(entry.departmentId));
+        object.insert(QStringLiteral("departmentId"), number(entry.targetId));
         if (entry.memberId != 0)
             object.insert(QStringLiteral("memberId"), number(entry.memberId));
         body.append(object);

@@ -67,14 +67,14 @@ public:
     // company task id of the request.
     void requestAddCustomer(const QVariantMap &customer);
     void requestUpdateCustomer(const QVariantMap &customer);
-    void requestAllotCustomer(qint64 taskId, const QList<SaleAllotBean> &items);
+    void requestAllotCustomer(qint64 taskId, const QList<SaleAssignItem> &items);
     void requestInDiscs(qint64 taskId, const QList<qint64> &customerIds);
     void requestPutDiscs(qint64 taskId, const QList<qint64> &customerIds);
     // Ids 0 are left out of the body.
     void requestApprovalCustomer(qint64 taskId, int approvalType, const QList<qint64> &ids);
     // The amounts travel as texts with two decimals.
     void requestAddCustomerOrder(const SaleOrderBean &order);
-    void requestEditDepartmentManager(qint64 taskId, const QList<DepartmentManagerEntry> &entries);
+    void requestEditDepartmentManager(qint64 taskId, const QList<SaleAssignItem> &entries);
     void requestEditCustomerCallTag(qint64 taskId, int callTag);
     // The sheet at `path` sent for import; `guid`, the import dialog's key, is
     // handed back in the upload's reply tag. isContinue and isCover go only

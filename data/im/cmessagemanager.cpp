@@ -6,6 +6,7 @@
 #include <data/business/cxsglmanager.h>
 #include <data/im/cchatgroupmanager.h>
 #include <data/organisation/cusermanager.h>
+#include <data/syncbehaviour.h>
 
 #include <QMutexLocker>
 
@@ -187,13 +188,13 @@ int CMessageManager::handlePushMessage(const PushMessageRecord &push)
         case 101100114:
         case 101108001:
             return 1;
-        case 101100106:
-        case 101100107:
-        case 101100108:
+        case syncbehaviour::kRestarted:
+        case syncbehaviour::kFinished:
+        case syncbehaviour::kStopped:
             if (users->isCurrentUser(bean.belongToResId))
                 return 1;
             break;
-        case 101105007:
+        case syncbehaviour::kSalesApproval:
             // A sales approval: refresh that company's pending approvals.
             if (users->isCurrentUser(bean.belongToResId))
                 return 1;
@@ -209,7 +210,8 @@ int CMessageManager::handlePushMessage(const PushMessageRecord &push)
             entry.count = push.unreadNum;
             entry.behType = bean.behType;
         }
-        announceActivity = bean.behType == 101109001 || bean.behType == 101109002;
+        announceActivity = bean.behType == syncbehaviour::kAdministratorAdded
+            || bean.behType == syncbehaviour::kAdministratorRemoved;
         break;
     case 3:
     case 4:

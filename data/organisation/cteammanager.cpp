@@ -75,7 +75,7 @@ void CTeamManager::resetForTesting()
     m_currentTeam = TaskBo();
     m_teamListCache.clear();
     m_imTeamKeys.clear();
-    m_processPages.clear();
+    m_activityPages.clear();
 }
 
 qint64 CTeamManager::imTeamKey(const QString &teamId)
@@ -156,18 +156,18 @@ bool CTeamManager::isTeamOwner(qint64 companyId) const
 
 bool CTeamManager::processPage(qint64 companyId, BehSummaryPage &out) const
 {
-    return m_processPages.page(companyId, out);
+    return m_activityPages.page(companyId, out);
 }
 
 bool CTeamManager::hasMoreProcess(qint64 companyId) const
 {
-    return m_processPages.hasMore(companyId);
+    return m_activityPages.hasMore(companyId);
 }
 
 bool CTeamManager::loadMoreProcess(qint64 companyId)
 {
     int start = 0;
-    if (!m_processPages.nextStart(companyId, start))
+    if (!m_activityPages.nextStart(companyId, start))
         return false;
     GetProjectProcess(companyId, start, kWholeList);
     return true;
@@ -488,6 +488,6 @@ void CTeamManager::onResponseGetProjectProcess(const QVariant &tag, const QVaria
         return;
     }
     const qint64 companyId = m.value(QStringLiteral("tdid")).toLongLong();
-    m_processPages.store(companyId, readerutil::toObject(dataMap.value(kDataKey)));
+    m_activityPages.store(companyId, readerutil::toObject(dataMap.value(kDataKey)));
     emit signal_response_getprojectprocess(companyId);
 }

@@ -23,9 +23,9 @@
 
 #include <core/records/messagerecords.h>
 #include <core/records/taskbo.h>
+#include <data/activitypages.h>
 #include <data/idataprovider.h>
 #include <data/managerchange.h>
-#include <data/processpages.h>
 
 #include <QList>
 #include <QMap>
@@ -152,5 +152,5 @@ private:
     TaskBo m_currentTeam; // the company merged last
     QList<TaskBo> m_teamListCache;
     QMap<qint64, qint64> m_imTeamKeys; // chat-team key -> company id
-    ProcessPages m_processPages;
+    ActivityPages m_activityPages;
 };

@@ -141,7 +141,7 @@ void CProjectManager::resetForTesting()
     m_projects.clear();
     m_managerNames.clear();
     m_projectListCache.clear();
-    m_processPages.clear();
+    m_activityPages.clear();
     m_tempProjects.clear();
     m_selectableMembers = SelectableMembersData();
 }

@@ -34,9 +34,9 @@
 #include <core/records/pickerrecords.h>
 #include <core/records/statisticsrecords.h>
 #include <core/records/taskbo.h>
+#include <data/activitypages.h>
 #include <data/idataprovider.h>
 #include <data/managerchange.h>
-#include <data/processpages.h>
 #include <data/projects/projectrequests.h>
 
 #include <QList>
@@ -92,8 +92,8 @@ public:
     // ---------------------------------------------- cache maintenance
     // deleted: the project was deleted (true) or the user left or lost it.
     void removeProject(qint64 id, bool deleted);
-    // A state notice of the data sync: 101100107 finished, 101100108
-    // stopped, 101100106 running again.
+    // A state notice of the data sync (syncbehaviour::kFinished, kStopped,
+    // kRestarted, data/syncbehaviour.h).
     void applyProjectStateCode(qint64 id, int code);
     // An update reply that concerns a project, handed over by the
     // discussion-group manager.
@@ -260,7 +260,7 @@ private:
     QMap<qint64, TaskBo> m_projects;
     QMap<qint64, QString> m_managerNames;
     QList<TaskBo> m_projectListCache;
-    ProcessPages m_processPages;
+    ActivityPages m_activityPages;
     QMap<qint64, TaskBo> m_tempProjects;
     SelectableMembersData m_selectableMembers;
 };

@@ -14,6 +14,7 @@
 #include <data/im/cchatgroupmanager.h>
 #include <data/logcategories.h>
 #include <data/organisation/cusermanager.h>
+#include <data/syncbehaviour.h>
 
 #include <QDateTime>
 #include <QDebug>
@@ -40,18 +41,18 @@ bool CProjectManager::tempProjectById(TaskBo &out, qint64 id) const
 
 bool CProjectManager::processPage(qint64 id, BehSummaryPage &out) const
 {
-    return m_processPages.page(id, out);
+    return m_activityPages.page(id, out);
 }
 
 bool CProjectManager::hasMoreProcess(qint64 id) const
 {
-    return m_processPages.hasMore(id);
+    return m_activityPages.hasMore(id);
 }
 
 bool CProjectManager::loadMoreProcess(qint64 id)
 {
     int start = 0;
-    if (!m_processPages.nextStart(id, start))
+    if (!m_activityPages.nextStart(id, start))
         return false;
     GetProjectProcess(id, start, kWholeList);
     return true;
@@ -63,13 +64,13 @@ void CProjectManager::applyProjectStateCode(qint64 id, int code)
     if (it == m_projects.end())
         return;
     switch (code) {
-    case 101100107:
+    case syncbehaviour::kFinished:
         it->summaryBean.tstate = 3;
         break;
-    case 101100108:
+    case syncbehaviour::kStopped:
         it->summaryBean.tstate = 4;
         break;
-    case 101100106:
+    case syncbehaviour::kRestarted:
         it->summaryBean.tstate = 2;
         break;
     default:
@@ -413,7 +414,7 @@ void CProjectManager::onResponseGetProjectProcess(const QVariant &tag, const QVa
         return;
     }
     const qint64 id = m.value(QStringLiteral("xmid")).toLongLong();
-    m_processPages.store(id, readerutil::toObject(dataMap.value(kDataKey)));
+    m_activityPages.store(id, readerutil::toObject(dataMap.value(kDataKey)));
     emit signal_response_getprojectprocess(id);
 }
 

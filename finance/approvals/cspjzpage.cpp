@@ -17,6 +17,7 @@
 ClaimDayList::Look CSPJZPage::listLook(CSPJZPage *page)
 {
     ClaimDayList::Look look;
+    look.header = DayHeaderLook::cspjzWidget();
     look.joinedBorders = true;
     look.makeRow = [page](QWidget *viewport) { return page->makeRow(viewport); };
     look.rowStyleSheet = CSPJZItem::listStyleSheet();

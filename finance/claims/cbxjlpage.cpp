@@ -58,7 +58,7 @@ CBxjlPage::CBxjlPage(QWidget *parent)
 
     ClaimDayList::Look look;
     look.headerHeight = 54;
-    look.whiteHeaders = true;
+    look.header = DayHeaderLook::cfqjzWidgetWhite();
     look.prepareRow = [](CFQJZItem *row) {
         // The project is known, and a press anywhere opens the details.
         row->setColumnVisible(2, false);

@@ -61,7 +61,7 @@ ClaimDayList::ClaimDayList(CListWidget *list, Look look)
 {
     const QString rows = m_look.rowStyleSheet.isEmpty() ? CFQJZItem::listStyleSheet() : m_look.rowStyleSheet;
     m_list->setStyleSheet(m_list->styleSheet() + rows);
-    m_headerDelegate = new DayHeaderDelegate(kDayRole, m_look.whiteHeaders, m_list);
+    m_headerDelegate = new DayHeaderDelegate(kDayRole, m_look.header, m_list);
     m_list->setItemDelegate(m_headerDelegate);
     auto factory = [this](QListWidgetItem *item) { return makeWidget(item); };
     // Rows of one height let the view skip measuring every item.

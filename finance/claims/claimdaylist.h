@@ -13,6 +13,7 @@
 #pragma once
 
 #include <core/records/bookkeepingrecords.h>
+#include <finance/claims/dayheaderdelegate.h>
 
 #include <QHash>
 #include <QMap>
@@ -23,7 +24,6 @@
 
 class CFQJZItem;
 class CListWidget;
-class DayHeaderDelegate;
 class LazyRowWidgets;
 class QListWidgetItem;
 
@@ -37,7 +37,7 @@ public:
     struct Look
     {
         int headerHeight = kRowHeight;
-        bool whiteHeaders = false;
+        DayHeaderLook header = DayHeaderLook::cfqjzWidget();
         // Claims of a day separated by a line, the last one joining the next
         // header, the list closed by the outer line.
         bool joinedBorders = false;

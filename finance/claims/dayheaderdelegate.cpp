@@ -6,28 +6,45 @@
 
 namespace {
 
-// CFQJZWidget's sheet and form.
-const QColor kGrey(0xf8, 0xf8, 0xf8);
-const QColor kWhite(0xff, 0xff, 0xff);
-const QColor kLine(219, 219, 219);
-const QColor kText(0x33, 0x33, 0x33);
-const QMargins kTextMargins(30, 1, 0, 1);
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs | Qt::TextForceLeftToRight;
 
-QFont dayFont()
+QFont dayFont(int pixelSize)
 {
     QFont font = QApplication::font();
     font.setFamily(QStringLiteral("微软雅黑"));
-    font.setPixelSize(14);
+    font.setPixelSize(pixelSize);
     return font;
 }
 
 } // namespace
 
-DayHeaderDelegate::DayHeaderDelegate(int dayRole, bool white, QObject *parent)
+DayHeaderLook DayHeaderLook::cspjzWidget()
+{
+    DayHeaderLook look;
+    look.band = QColor(0xf8, 0xf8, 0xf8);
+    look.line = QColor(219, 219, 219);
+    look.text = QColor(0x33, 0x33, 0x33);
+    look.textPixelSize = 14;
+    look.textMargins = QMargins(30, 1, 0, 1);
+    return look;
+}
+
+DayHeaderLook DayHeaderLook::cfqjzWidget()
+{
+    return cspjzWidget();
+}
+
+DayHeaderLook DayHeaderLook::cfqjzWidgetWhite()
+{
+    DayHeaderLook look = cfqjzWidget();
+    look.band = QColor(0xff, 0xff, 0xff);
+    return look;
+}
+
+DayHeaderDelegate::DayHeaderDelegate(int dayRole, const DayHeaderLook &look, QObject *parent)
     : WidgetRectDelegate(parent)
     , m_dayRole(dayRole)
-    , m_white(white)
+    , m_look(look)
 {
 }
 
@@ -65,11 +82,11 @@ void DayHeaderDelegate::paint(
         return;
     const QRect band = headerRect(option, index);
     painter->save();
-    painter->fillRect(band, m_white ? kWhite : kGrey);
-    painter->fillRect(QRect(band.left(), band.top(), band.width(), 1), kLine);
-    painter->fillRect(QRect(band.left(), band.bottom(), band.width(), 1), kLine);
-    painter->setFont(dayFont());
-    painter->setPen(kText);
-    painter->drawText(band.marginsRemoved(kTextMargins), kTextFlags, headerText(index));
+    painter->fillRect(band, m_look.band);
+    painter->fillRect(QRect(band.left(), band.top(), band.width(), 1), m_look.line);
+    painter->fillRect(QRect(band.left(), band.bottom(), band.width(), 1), m_look.line);
+    painter->setFont(dayFont(m_look.textPixelSize));
+    painter->setPen(m_look.text);
+    painter->drawText(band.marginsRemoved(m_look.textMargins), kTextFlags, headerText(index));
     painter->restore();
 }

@@ -314,12 +314,11 @@ void CTaskItem::toggleStatus()
     CSummaryManager::instance()->updateItemStatus(m_task.resourceId, m_task.id, m_task.status == 0 ? 1 : 0);
 }
 
-void CTaskItem::onResponseUpdateRwItem(qlonglong taskID, qlonglong rwid, bool bsuccess)
+void CTaskItem::onResponseUpdateRwItem(qlonglong, qlonglong taskId, bool ok)
 {
-    Q_UNUSED(taskID)
-    if (m_task.id == 0 || rwid != m_task.id)
+    if (m_task.id == 0 || taskId != m_task.id)
         return;
-    if (!bsuccess) {
+    if (!ok) {
         m_statusPending = false;
         return;
     }

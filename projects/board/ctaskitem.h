@@ -49,7 +49,7 @@ public:
     QList<BubGuidStep> priorityGuideSteps() const;
 
 public slots:
-    void onResponseUpdateRwItem(qlonglong taskID, qlonglong rwid, bool bsuccess);
+    void onResponseUpdateRwItem(qlonglong groupId, qlonglong taskId, bool ok);
 
 protected:
     // A card of a board column, or one line of a task table.

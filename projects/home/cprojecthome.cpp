@@ -35,25 +35,17 @@ constexpr int kPersonalOwnerType = 10000003;
 constexpr qint64 kAllOwners = 0;
 constexpr qint64 kPersonalOwner = 1;
 
-// Data-sync codes of projects.
-constexpr int kDeleted = 101100102;
-constexpr int kMemberInfo = 101100103;
-constexpr int kRunning = 101100106;
-constexpr int kFinished = 101100107;
-constexpr int kStopped = 101100108;
-constexpr int kMemberAdded = 101101100;
-constexpr int kMemberRemoved = 101101101;
-constexpr int kAdminRemoved = 101109002;
+using namespace syncbehaviour;
 
 bool refreshesDetail(int code)
 {
-    return code == 101100101 || code == 101100109 || code == 101101102 || code == 101101103
-        || code == 101109001 || code == kAdminRemoved;
+    return code == kDetailChanged || code == 101100109 || code == kMemberChanged || code == 101101103
+        || code == kAdministratorAdded || code == kAdministratorRemoved;
 }
 
 bool reloadsLists(int code)
 {
-    return (code >= 101100110 && code <= 101100112) || code == 101100118;
+    return (code >= 101100110 && code <= 101100112) || code == kDiscussionGroupsChanged;
 }
 
 } // namespace
@@ -349,10 +341,10 @@ void CProjectHome::onResponseSyncProject(const BehSummaryBean &bean)
         TaskBo record;
         if (!projects->projectById(record, id, true))
             return;
-        if (!(code == 101101102 && users->isCurrentUser(bean.belongToResId)))
+        if (!(code == kMemberChanged && users->isCurrentUser(bean.belongToResId)))
             projects->GetProjectDetail(id);
         const int state = record.summaryBean.tstate;
-        if ((state == 3 || state == 4 || state == 5) && code == kAdminRemoved && isOpenProject(id)) {
+        if ((state == 3 || state == 4 || state == 5) && code == kAdministratorRemoved && isOpenProject(id)) {
             closeView();
             CTools::showTip(QStringLiteral("你已经被移除该项目管理员组！"));
         }
@@ -367,7 +359,7 @@ void CProjectHome::onResponseSyncProject(const BehSummaryBean &bean)
         if (isOpenProject(id))
             closeWithNotice(QStringLiteral("抱歉，当前项目已被删除！"));
         break;
-    case kMemberInfo:
+    case kCompanyProjectsChanged:
         if (!users->isCurrentUser(bean.belongToResId))
             projects->GetProjectDetail(id);
         break;
@@ -384,15 +376,15 @@ void CProjectHome::onResponseSyncProject(const BehSummaryBean &bean)
         projects->applyProjectStateCode(id, code);
         break;
     }
-    case kRunning:
+    case kRestarted:
         onResponseNeedRefresh();
         projects->applyProjectStateCode(id, code);
         break;
-    case kMemberAdded:
+    case kMemberJoined:
         if (!users->isCurrentUser(bean.ext1.toLongLong()) && isOpenProject(id))
             projects->GetProjectDetail(id);
         break;
-    case kMemberRemoved:
+    case kMemberLeft:
         if (!isOpenProject(id))
             break;
         if (users->isCurrentUser(bean.ext1.toLongLong()))

@@ -216,13 +216,12 @@ void CTaskInfoWidget::onResponseSyncTask(const BehSummaryBean &bean)
     close();
 }
 
-void CTaskInfoWidget::onResponseUpdateRwItem(qlonglong taskID, qlonglong id, bool bsuccess)
+void CTaskInfoWidget::onResponseUpdateRwItem(qlonglong, qlonglong taskId, bool ok)
 {
-    Q_UNUSED(taskID)
-    if (!isVisible() || !bsuccess || id != m_task.id)
+    if (!isVisible() || !ok || taskId != m_task.id)
         return;
     ScheduleItemBean cached;
-    if (!CSummaryManager::instance()->containsItem(id, cached))
+    if (!CSummaryManager::instance()->containsItem(taskId, cached))
         return;
     m_task = cached;
     if (ui->stackedWidget->currentIndex() == 0)

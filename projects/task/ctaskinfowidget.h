@@ -61,7 +61,7 @@ private slots:
     void onEditTask();
     void onShowTask();
     void onResponseSyncTask(const BehSummaryBean &bean);
-    void onResponseUpdateRwItem(qlonglong taskID, qlonglong id, bool bsuccess);
+    void onResponseUpdateRwItem(qlonglong groupId, qlonglong taskId, bool ok);
 
 private:
     enum Page { kDetailsPage, kNewTaskPage, kEditTaskPage };

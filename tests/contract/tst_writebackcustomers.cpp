@@ -286,7 +286,7 @@ private slots:
         const qint64 dealt = newCustomer(QStringLiteral("成交客户") + tag);
         QVERIFY2(dealt != 0, qPrintable(m_fixture.refusals()));
         QVERIFY(m_fixture.run([&] {
-            sales()->requestAllotCustomer(kCompany, {SaleAllotBean {0, dealt, myMember, {}, 0}});
+            sales()->requestAllotCustomer(kCompany, {SaleAssignItem {0, dealt, myMember}});
         }));
         SaleCustomerBean read;
         QVERIFY(readSaleCustomer(dealt, 1, read));
@@ -311,7 +311,7 @@ private slots:
         const qint64 pooled = newCustomer(QStringLiteral("公盘客户") + tag);
         QVERIFY(pooled != 0);
         QVERIFY(m_fixture.run([&] {
-            sales()->requestAllotCustomer(kCompany, {SaleAllotBean {0, pooled, myMember, {}, 0}});
+            sales()->requestAllotCustomer(kCompany, {SaleAssignItem {0, pooled, myMember}});
         }));
         QVERIFY(m_fixture.run([&] { sales()->requestInDiscs(kCompany, {pooled}); }));
         QVERIFY(readSaleCustomer(pooled, -1, read));
@@ -359,7 +359,7 @@ private slots:
         const qint64 member = department.personList.last().spareVal.toLongLong();
         QVERIFY(m_fixture.run([&] {
             sales()->requestEditDepartmentManager(
-                kCompany, {DepartmentManagerEntry {department.id, department.departmentId, member}});
+                kCompany, {SaleAssignItem {department.id, department.departmentId, member}});
         }));
         sales()->resetForTesting();
         QVERIFY(m_fixture.run([] { sales()->requestListDepartment(kCompany, 1); }));

@@ -267,7 +267,7 @@ private slots:
         QFETCH(int, available);
         QFETCH(QList<QPoint>, positions);
         QFETCH(QPoint, plus);
-        const HyPlacement p = HyPlacement::place(
+        const StripPlacement p = StripPlacement::place(
             widths, available, CHyPanel::kHSpacing, CHyPanel::kVSpacing, CHyPanel::kItemHeight, 13);
         QCOMPARE(p.positions, positions);
         for (int w : p.widths)

@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(DayHeaderLook)
+
 namespace {
 
 ApprovalSheetBean claim(qint64 id, const QDate &day, double money = 100,
@@ -266,16 +268,20 @@ void TestClaimRows::linesDrawnAsTold()
 
 void TestClaimRows::paintedDayHeaderLooksLikeTheHeaderWidget_data()
 {
+    QTest::addColumn<DayHeaderLook>("look");
     QTest::addColumn<bool>("white");
     QTest::addColumn<int>("height");
-    QTest::newRow("grey, company page") << false << 60;
-    QTest::newRow("white, project records") << true << 54;
+    QTest::newRow("grey, company page") << DayHeaderLook::cfqjzWidget() << false << 60;
+    QTest::newRow("white, project records") << DayHeaderLook::cfqjzWidgetWhite() << true << 54;
+    // The approvals page's header form looks as the grey one.
+    QTest::newRow("approvals page") << DayHeaderLook::cspjzWidget() << false << 60;
 }
 
 // The lists paint their day headers; pixel for pixel they are the header
 // widget's.
 void TestClaimRows::paintedDayHeaderLooksLikeTheHeaderWidget()
 {
+    QFETCH(DayHeaderLook, look);
     QFETCH(bool, white);
     QFETCH(int, height);
     const QString day = claimdays::dayText(QDate(2026, 12, 14));
@@ -291,7 +297,7 @@ void TestClaimRows::paintedDayHeaderLooksLikeTheHeaderWidget()
     QListWidget list;
     list.addItem(QStringLiteral("key"));
     list.item(0)->setData(ClaimDayList::kDayRole, day);
-    DayHeaderDelegate delegate(ClaimDayList::kDayRole, white, nullptr);
+    DayHeaderDelegate delegate(ClaimDayList::kDayRole, look, nullptr);
     QImage painted(expected.size(), QImage::Format_RGB32);
     painted.fill(Qt::black);
     QPainter painter(&painted);

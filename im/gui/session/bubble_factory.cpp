@@ -42,7 +42,7 @@ namespace {
 
 } // namespace
 
-bool IsNoticeMessage(const dvz::IMMessage &msg)
+bool ShowsNoticeCell(const dvz::IMMessage &msg)
 {
     if (IsRecallNotice(msg))
         return true;
@@ -76,7 +76,7 @@ namespace {
 
     BubbleClass ClassOf(const dvz::IMMessage &msg)
     {
-        if (IsNoticeMessage(msg))
+        if (ShowsNoticeCell(msg))
             return kNoticeRow;
         switch (msg.type) {
         case dvz::kDVZMsgTypeText:
@@ -150,7 +150,7 @@ QString MsgRowKind(const dvz::IMMessage &msg)
 
 ui::ListContainerElement *NewMsgRow(const dvz::IMMessage &msg, const std::string &sessionId, int sessionType)
 {
-    if (IsNoticeMessage(msg)) {
+    if (ShowsNoticeCell(msg)) {
         auto *cell = new MsgBubbleNotice;
         cell->LoadLayout();
         cell->BuildNoticeControls();

@@ -19,8 +19,10 @@ class MsgBubbleItem;
 // The bubble class for a message, without its layout; null for a message
 // that is shown as a notice cell or not at all.
 MsgBubbleItem *NewMsgBubble(const dvz::IMMessage &msg);
-// True for messages shown as a notice cell.
-bool IsNoticeMessage(const dvz::IMMessage &msg);
+// True for messages shown as a notice cell (a recall notice, a notification
+// but a call's, a tip, a whiteboard notice); which messages leave the time
+// alone is IsNoticeMsg's (session_util.h).
+bool ShowsNoticeCell(const dvz::IMMessage &msg);
 // A recall notice written by a chat window (shown as a notice, never refused as a repeat).
 bool IsRecallNotice(const dvz::IMMessage &msg);
 

@@ -333,11 +333,6 @@ void SessionForm::RemoveWriting()
 
 namespace {
 
-    bool IsNoticeMsg(const dvz::IMMessage &msg)
-    {
-        return IsTimeNeutralMsg(msg);
-    }
-
     int64_t NowMs()
     {
         return QDateTime::currentSecsSinceEpoch() * 1000;
@@ -423,7 +418,7 @@ MsgRowData *SessionForm::AddMsgBubble(const dvz::IMMessage &msg, bool atTop, boo
         return nullptr;
     InsertRow(index, Row {msg.client_msg_id, data});
     FetchMissingMedia(msg);
-    const bool notice = IsNoticeMessage(msg);
+    const bool notice = ShowsNoticeCell(msg);
     // Recall notices may come again (a refused recall list, a reloaded page).
     if (!IsRecallNotice(msg))
         m_idMap[msg.client_msg_id] = Entry {data, !notice};
@@ -548,7 +543,7 @@ int SessionForm::RemoveMsgItem(const std::string &clientId)
         m_readMarkId.clear();
         for (int i = index - 1; i >= 0; --i) {
             const std::shared_ptr<MsgRowData> &data = m_rows[i].data;
-            if (data && !IsNoticeMessage(data->msg)
+            if (data && !ShowsNoticeCell(data->msg)
                 && LoginManager::GetInstance()->IsSelf(data->msg.sender_accid)) {
                 data->msg.status = dvz::kDVZMsgLogStatusReceipt;
                 data->readMark = true;
@@ -773,7 +768,7 @@ bool SessionForm::GetLastReceiptMsg(dvz::IMMessage &msg) const
 {
     for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
         const std::shared_ptr<MsgRowData> &data = it->data;
-        if (!data || IsNoticeMessage(data->msg) || IsOwnOutgoing(data->msg))
+        if (!data || ShowsNoticeCell(data->msg) || IsOwnOutgoing(data->msg))
             continue;
         // The SDK learns of a receipt only when its answer comes: one asked
         // already is not asked again meanwhile (activation and a shown page
@@ -813,7 +808,7 @@ void SessionForm::InitReadMark()
         return;
     for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
         const std::shared_ptr<MsgRowData> &data = it->data;
-        if (!data || IsNoticeMessage(data->msg) || !IsOwnOutgoing(data->msg))
+        if (!data || ShowsNoticeCell(data->msg) || !IsOwnOutgoing(data->msg))
             continue;
         if (data->msg.status != dvz::kDVZMsgLogStatusReceipt)
             continue;
@@ -837,7 +832,7 @@ void SessionForm::UpdateReadMark()
     }
     for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
         const std::shared_ptr<MsgRowData> &data = it->data;
-        if (!data || IsNoticeMessage(data->msg) || !IsOwnOutgoing(data->msg))
+        if (!data || ShowsNoticeCell(data->msg) || !IsOwnOutgoing(data->msg))
             continue;
         if (!dvz::MsgLog::QueryMessageBeReaded(data->msg))
             continue;

@@ -412,7 +412,7 @@ void ToggleMaximized(QWidget *window)
         window->showMaximized();
 }
 
-bool IsTimeNeutralMsg(const dvz::IMMessage &msg)
+bool IsNoticeMsg(const dvz::IMMessage &msg)
 {
     if (msg.type == dvz::kDVZMsgTypeNotification || msg.type == dvz::kDVZMsgTypeTips)
         return true;
@@ -433,7 +433,7 @@ std::vector<bool> PageTimeLabels(const std::vector<dvz::IMMessage> &msgs)
         }
         int64_t older = 0;
         for (size_t j = i + 1; j < n; ++j) {
-            if (!IsTimeNeutralMsg(msgs[j])) {
+            if (!IsNoticeMsg(msgs[j])) {
                 older = msgs[j].timetag;
                 break;
             }

@@ -36,8 +36,10 @@ std::u16string GetMessageTimeText(int64_t timeMs);
 std::u16string GetMessageTimeText(int64_t timeMs, std::time_t now);
 
 bool IsShownOnRight(const dvz::IMMessage &msg);
-// Notifications, tips and whiteboard notices: they never move time labels.
-bool IsTimeNeutralMsg(const dvz::IMMessage &msg);
+// A notice message: a notification, a tip or a custom message of attachment
+// "type" 4. The one test of what never moves time labels nor the last
+// message time (ShowsNoticeCell picks the rows drawn as notice cells).
+bool IsNoticeMsg(const dvz::IMMessage &msg);
 // Which messages of a history page (newest first) show their time: the
 // oldest, and each at least five minutes after the next older ordinary one.
 std::vector<bool> PageTimeLabels(const std::vector<dvz::IMMessage> &msgs);

@@ -2,6 +2,7 @@
 // replaced entries, closing, ShowOrActivate, Esc and close rules.
 #include "imframefixture.h"
 
+#include <app/imframe/util/windows_controller.h>
 #include <support/testregistry.h>
 
 #include <QPointer>
@@ -39,6 +40,7 @@ private slots:
     void noLookUpReturnsAClosedWindow();
     void showOrActivateRaisesTheOpenWindowOrMakesOne();
     void showOrActivateWhileThatWindowIsClosingMakesANewOne();
+    void destroyWindowsDeletesOwnerAndOwnedOnceAndRefusesNewOnes_data();
     void destroyWindowsDeletesOwnerAndOwnedOnceAndRefusesNewOnes();
     void escClosesUnlessTheWindowKeepsIt();
     void closeRequestToADisabledWindowKeepsIt();
@@ -140,14 +142,29 @@ void TestWindowsManager::showOrActivateWhileThatWindowIsClosingMakesANewOne()
     QCOMPARE(WindowsManager::GetInstance()->GetWindow(ImWindow::kClassName, u"ImWindow"), second);
 }
 
+void TestWindowsManager::destroyWindowsDeletesOwnerAndOwnedOnceAndRefusesNewOnes_data()
+{
+    QTest::addColumn<bool>("throughFacade");
+    QTest::newRow("the registry") << false;
+    // The quit routine's way: the facade outside the messaging kit.
+    QTest::newRow("the windows controller") << true;
+}
+
 void TestWindowsManager::destroyWindowsDeletesOwnerAndOwnedOnceAndRefusesNewOnes()
 {
+    QFETCH(bool, throughFacade);
+    const auto destroyAll = [throughFacade] {
+        if (throughFacade)
+            dvz_ui::WindowsController::GetInstance()->DestroyAllWindows();
+        else
+            WindowsManager::GetInstance()->DestroyWindows();
+    };
     ImWindow *owner = openImWindow(u"s1", u"SessionForm");
     ImWindow *picker = openImWindow(u"AtlistForm", u"AtlistForm", owner->GetHWND());
     ImWindow *other = openImWindow(u"ProfileForm", u"ProfileForm");
     QVERIFY(owner && picker && other);
     WindowsManager *manager = WindowsManager::GetInstance();
-    manager->DestroyWindows();
+    destroyAll();
     imtest::settle();
     QCOMPARE(ImWindow::deleted, 3);
     QVERIFY(manager->ListWindows().empty());
@@ -160,7 +177,7 @@ void TestWindowsManager::destroyWindowsDeletesOwnerAndOwnedOnceAndRefusesNewOnes
     QVERIFY(manager->ListWindows().empty());
     // On an empty registry it only sets closing.
     manager->ResetForTesting();
-    manager->DestroyWindows();
+    destroyAll();
     QVERIFY(manager->IsClosing());
 }
 

@@ -38,20 +38,20 @@ CXsglManager *sales()
     return CXsglManager::instance();
 }
 
-SaleAllotBean allot(qint64 id, qint64 customer, qint64 member)
+SaleAssignItem allot(qint64 id, qint64 customer, qint64 member)
 {
-    SaleAllotBean item;
+    SaleAssignItem item;
     item.id = id;
-    item.customerId = customer;
+    item.targetId = customer;
     item.memberId = member;
     return item;
 }
 
-DepartmentManagerEntry manager(qint64 id, qint64 department, qint64 member)
+SaleAssignItem manager(qint64 id, qint64 department, qint64 member)
 {
-    DepartmentManagerEntry entry;
+    SaleAssignItem entry;
     entry.id = id;
-    entry.departmentId = department;
+    entry.targetId = department;
     entry.memberId = member;
     return entry;
 }

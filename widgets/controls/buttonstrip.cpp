@@ -1,4 +1,4 @@
-#include <widgets/controls/hystrip.h>
+#include <widgets/controls/buttonstrip.h>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -21,10 +21,10 @@ const QString kIconFrame = QStringLiteral("border:none;background:transparent;")
 
 } // namespace
 
-HyPlacement HyPlacement::place(
+StripPlacement StripPlacement::place(
     const QList<int> &widths, int available, int hSpacing, int vSpacing, int itemHeight, int startY)
 {
-    HyPlacement p;
+    StripPlacement p;
     int x = 0;
     int y = startY;
     for (int natural : widths) {
@@ -46,7 +46,7 @@ HyPlacement HyPlacement::place(
     return p;
 }
 
-namespace hystrip {
+namespace buttonstrip {
 
 QScrollArea *scrollArea(QWidget *panel, QWidget **contents)
 {
@@ -66,9 +66,9 @@ QScrollArea *scrollArea(QWidget *panel, QWidget **contents)
     return area;
 }
 
-} // namespace hystrip
+} // namespace buttonstrip
 
-HyExpandBox::HyExpandBox(
+StripExpandBox::StripExpandBox(
     QWidget *panel, QScrollArea *area, int collapsedHeight, int expandedHeight, const QMargins &columnMargins)
     : QObject(panel)
     , m_panel(panel)
@@ -109,12 +109,12 @@ HyExpandBox::HyExpandBox(
     m_box->installEventFilter(this);
 }
 
-bool HyExpandBox::isExpanded() const
+bool StripExpandBox::isExpanded() const
 {
     return m_name->text() == QStringLiteral("收起");
 }
 
-void HyExpandBox::toggle()
+void StripExpandBox::toggle()
 {
     if (!isExpanded()) {
         m_name->setText(QStringLiteral("收起"));
@@ -130,7 +130,7 @@ void HyExpandBox::toggle()
     }
 }
 
-bool HyExpandBox::eventFilter(QObject *watched, QEvent *event)
+bool StripExpandBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_box && event->type() == QEvent::MouseButtonPress)
         toggle();

@@ -1,5 +1,6 @@
 // dvz_ui::WindowsController: the facade through which code outside the IM
-// kit closes every IM window before the IM side stops. It holds nothing: the
+// kit (the quit routine, app/startup/messagingside.cpp) closes every IM
+// window before the IM side stops. It holds nothing: the
 // IM window registry (dvz_comp::WindowsManager) does the work, and refuses
 // every IM window from then on.
 //

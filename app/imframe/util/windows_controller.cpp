@@ -1,4 +1,4 @@
-#include <im/gui/main/windows_controller.h>
+#include <app/imframe/util/windows_controller.h>
 
 #include <app/imframe/util/windows_manager.h>
 

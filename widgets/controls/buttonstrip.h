@@ -21,18 +21,18 @@ class QWidget;
 // left to right, a new row when the next would pass the right edge (an
 // over-wide button is cut to the strip and stands alone); rows start at
 // `startY` and lie `itemHeight + vSpacing` apart.
-struct HyPlacement
+struct StripPlacement
 {
     QList<QPoint> positions;
     QList<int> widths;
     int x = 0; // where the flow ends
     int y = 0;
 
-    static HyPlacement place(
+    static StripPlacement place(
         const QList<int> &widths, int available, int hSpacing, int vSpacing, int itemHeight, int startY);
 };
 
-namespace hystrip {
+namespace buttonstrip {
 
 // Deletes the buttons whose id is not among `ids` and forgets them; the
 // others stay as they are (with their checks).
@@ -54,17 +54,17 @@ void dropButtonsNotIn(QMap<qint64, Button *> &buttons, const QSet<qint64> &ids)
 // returned in *contents.
 QScrollArea *scrollArea(QWidget *panel, QWidget **contents);
 
-} // namespace hystrip
+} // namespace buttonstrip
 
 // The expand box of a strip, in its column "widget_3": a press on it fixes
 // the panel's height at the expanded height, with a scroll bar when the
 // rows need one, and a second press back at the collapsed height, scrolled
 // to the top.
-class HyExpandBox : public QObject
+class StripExpandBox : public QObject
 {
     Q_OBJECT
 public:
-    HyExpandBox(QWidget *panel, QScrollArea *area, int collapsedHeight, int expandedHeight,
+    StripExpandBox(QWidget *panel, QScrollArea *area, int collapsedHeight, int expandedHeight,
         const QMargins &columnMargins);
 
     QWidget *column() const { return m_column; }

@@ -10,7 +10,7 @@
 #include <QMap>
 #include <QVariantMap>
 
-class ProcessPages
+class ActivityPages
 {
 public:
     // The entries read so far for id; false when no page arrived yet.
