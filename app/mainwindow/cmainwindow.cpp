@@ -596,7 +596,7 @@ void CMainWindow::onFastNewClicked()
         popup->show();
         popup->activateWindow();
     }
-    popup->move(mapToGlobal(QPoint(110, height() - 140)));
+    popup->move(mapToGlobal(QPoint(110, height() - 139)));
 }
 
 void CMainWindow::onResponseComingRequestMessage(

@@ -149,7 +149,16 @@ void CProjectHoursPage::onBtttonClicked(int index)
 {
     if (!m_states.contains(index))
         return;
-    hrtabs::checkOnly(m_states, index);
+    if (m_dynamicsMode) {
+        // The work dynamics page leaves the clicked button as the click
+        // left it: a second click on the checked one turns it off.
+        for (auto it = m_states.cbegin(); it != m_states.cend(); ++it) {
+            if (it.key() != index)
+                it.value()->setChecked(false);
+        }
+    } else {
+        hrtabs::checkOnly(m_states, index);
+    }
     m_stateFilter = index;
     rebuildRows();
 }

@@ -43,7 +43,8 @@ public:
     static constexpr int kTitleRole = Qt::UserRole + 9;
     static constexpr int kRowHeight = 76;
 
-    // `dynamicsMode`: the rows' "查看详情" opens the member's project dynamics.
+    // `dynamicsMode`: the rows' "查看详情" opens the member's project dynamics,
+    // and a second click on the checked state button unchecks it.
     CProjectHoursPage(bool dynamicsMode, QWidget *parent = nullptr);
 
     void activate() override;

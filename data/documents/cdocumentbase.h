@@ -105,6 +105,12 @@ protected:
     static QVariant partsOf(const QStringList &paths) { return QVariantList(paths.cbegin(), paths.cend()); }
     static QVariant guidTag(const QString &guid) { return guid.isEmpty() ? QVariant() : QVariant(guid); }
     static QString flagText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+    // Adds the flag under key as "true" or "false", only when the caller gave it.
+    static void insertFlag(QVariantMap &headers, const QString &key, const std::optional<bool> &value)
+    {
+        if (value)
+            headers.insert(key, flagText(*value));
+    }
     // "true" or "false" for a params value read as an int.
     static QString flagText(const QVariant &value)
     {

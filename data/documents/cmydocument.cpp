@@ -24,7 +24,7 @@ void CMyDocument::uploadLocalFiles(const UploadFilesRequest &request)
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("parentId"), decimal(request.parentId));
-    headers.insert(QStringLiteral("isFolder"), flagText(request.isFolder));
+    insertFlag(headers, QStringLiteral("isFolder"), request.isFolder);
     upload(MethodType_UpLoadDocument, guidTag(request.guid), g_url_knowledgeService_uploadSaveFile, headers,
         partsOf(request.paths));
 }

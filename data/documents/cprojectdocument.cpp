@@ -45,15 +45,13 @@ void CProjectDocument::requestMergeRecords(qint64 taskId)
     datarequest::post(MethodType_GetProjectCombineDocument, 0, g_url_taskService_findTaskArcMerged, headers);
 }
 
-// "isReadOnly" goes only for a read-only upload.
 void CProjectDocument::uploadLocalFiles(const UploadFilesRequest &request)
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("taskId"), decimal(request.taskId));
     headers.insert(QStringLiteral("parentId"), decimal(request.parentId));
-    headers.insert(QStringLiteral("isFolder"), flagText(request.isFolder));
-    if (request.readOnly)
-        headers.insert(QStringLiteral("isReadOnly"), flagText(true));
+    insertFlag(headers, QStringLiteral("isFolder"), request.isFolder);
+    insertFlag(headers, QStringLiteral("isReadOnly"), request.readOnly);
     upload(MethodType_UpLoadDocument, guidTag(request.guid), g_url_taskService_uploadTaskArc, headers,
         partsOf(request.paths));
 }

@@ -20,8 +20,9 @@ struct UploadFilesRequest
     QStringList paths; // the local files, one part each
     qint64 parentId = 0; // the folder they go into
     qint64 taskId = 0; // project documents: the project
-    bool isFolder = false; // a packed folder the service unpacks
-    bool readOnly = false; // project documents: readable only
+    // Each flag goes out as "true" or "false" when given, not at all when not.
+    std::optional<bool> isFolder; // a packed folder the service unpacks
+    std::optional<bool> readOnly; // project documents: readable only
 };
 
 // Uploaded files that met documents of the same name: overwrite them

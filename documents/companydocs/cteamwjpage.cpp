@@ -14,6 +14,9 @@ COwnerDocPage::Setup companySetup()
     setup.moveMode = 2;
     setup.permissionOwnerKind = 5;
     setup.newTitle = QStringLiteral("公司文档");
+    setup.chooserBelowLeft = true;
+    setup.readOnlyUploadShowsPath = false;
+    setup.downloadFlightX = 480;
     return setup;
 }
 

@@ -650,7 +650,7 @@ void COwnerDocPage::continueChecked(int ywid, const QList<qint64> &ids)
             break;
         QPoint top;
         selectedIds(&top);
-        const QPoint from = top.y() < 0 ? QPoint(-1, -1) : QPoint(240, top.y() + 330);
+        const QPoint from = top.y() < 0 ? QPoint(-1, -1) : QPoint(m_setup.downloadFlightX, top.y() + 330);
         downloadDocuments(ids, path, from, CDocumentCenter::instance());
         break;
     }
@@ -738,8 +738,18 @@ void COwnerDocPage::onNewClicked()
     if (!m_newChooser)
         m_newChooser = new CCreateFileWidget;
     m_newChooser->setTarget(m_ownerId, m_currentFolderId, m_setup.newTitle);
-    const QPoint corner = m_newButton->mapTo(this, QPoint(0, 0));
-    m_newChooser->move(mapToGlobal(QPoint(corner.x() - 5, corner.y() + m_newButton->height() + 10)));
+    QPoint place;
+    if (m_setup.chooserBelowLeft) {
+        // The button's position in its bar, taken again from its own corner:
+        // the chooser lands below the button and left of its middle.
+        const QPoint corner = m_newButton->mapTo(this, m_newButton->pos());
+        place = QPoint(int(corner.x() - m_newButton->width() / 2.0 - 40),
+            int(corner.y() + m_newButton->height() / 2.0 + 10));
+    } else {
+        const QPoint corner = m_newButton->mapTo(this, QPoint(0, 0));
+        place = QPoint(corner.x() - 5, corner.y() + m_newButton->height() + 10);
+    }
+    m_newChooser->move(mapToGlobal(place));
     m_newChooser->show();
 }
 
@@ -750,7 +760,8 @@ void COwnerDocPage::openUpload(bool readOnly)
     upload->setProjectFolder(m_ownerId, m_currentFolderId);
     if (readOnly)
         upload->setReadOnlyUpload();
-    upload->setPathText(m_pathBar->path());
+    if (!readOnly || m_setup.readOnlyUploadShowsPath)
+        upload->setPathText(m_pathBar->path());
 }
 
 void COwnerDocPage::onUploadClicked()

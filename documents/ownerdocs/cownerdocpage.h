@@ -40,6 +40,11 @@ public:
         int moveMode = 1; // the move dialog's mode
         int permissionOwnerKind = 0; // the permission dialog's owner kind
         QString newTitle; // the new-document chooser's root title
+        // Where the new-document chooser opens: below the button, 5 pixels
+        // to its left, or (the company page) centred lower left of it.
+        bool chooserBelowLeft = false;
+        bool readOnlyUploadShowsPath = true; // the read-only upload dialog names the folder
+        int downloadFlightX = 240; // where a download's icon starts its flight
     };
     // The hub's document kind of project and company documents.
     static constexpr int kDocKind = 0;

@@ -414,7 +414,9 @@ void CUploadFileWidget::sendEntry(const UploadEntry &entry)
     request.isFolder = entry.isFolder != 0;
     if (m_documentKind == 0) {
         request.taskId = m_ownerId;
-        request.readOnly = m_readOnlyUpload;
+        // The page names the flag only for a read-only upload.
+        if (m_readOnlyUpload)
+            request.readOnly = true;
     }
     CDocumentCenter::instance()->uploadLocalFiles(m_documentKind, request);
 }

@@ -105,11 +105,10 @@ void CCaptureEdit::CreateUnit(int x, int y)
         drawing_ = false;
         return;
     }
+    // Without a palette every shape keeps its defaults (width 1).
     if (palette_) {
         unit->color_ = palette_->GetColor();
         unit->width_ = unit->effect_strength_ <= 0 ? palette_->GetPenWidth() : palette_->GetEffectWidth();
-    } else if (unit->effect_strength_ > 0) {
-        unit->width_ = 10;
     }
     current_draw_unit_ = std::move(unit);
 }

@@ -236,6 +236,11 @@ private slots:
         QCOMPARE(page.list()->count(), 1);
         QVERIFY(page.stateButton(2)->isChecked());
         QVERIFY(!page.stateButton(0)->isChecked());
+        // A second click turns the checked button off and keeps its filter.
+        page.stateButton(2)->click();
+        QCOMPARE(page.list()->count(), 1);
+        for (int state = 0; state < 4; ++state)
+            QVERIFY2(!page.stateButton(state)->isChecked(), qPrintable(QString::number(state)));
         page.stateButton(3)->click();
         QCOMPARE(page.list()->count(), 1);
         QCOMPARE(page.maxHours(), 0.0f);

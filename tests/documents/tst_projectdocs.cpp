@@ -8,6 +8,7 @@
 #include <core/serviceurls.h>
 #include <data/documents/cdocumentcenter.h>
 #include <data/documents/crecandsenddocument.h>
+#include <data/documents/documenthelpers.h>
 #include <data/organisation/cteammanager.h>
 #include <data/projects/cprojectmanager.h>
 #include <documents/cfileinfoitemwidget.h>
@@ -15,11 +16,14 @@
 #include <documents/companydocs/cteamfileswidget.h>
 #include <documents/companydocs/cteamwjexplorer.h>
 #include <documents/companydocs/cteamwjpage.h>
+#include <documents/cpathdisplaywidget.h>
 #include <documents/explorerroles.h>
 #include <documents/mergearea/ccombinerecwidget.h>
 #include <documents/projectdocs/cprjdocexplorerwidget.h>
 #include <documents/projectdocs/cprojectdocpage.h>
 #include <documents/projectdocs/cxmfileinfoitemwidget.h>
+#include <documents/upload/ccreatefilewidget.h>
+#include <documents/upload/cuploadfilewidget.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
@@ -118,6 +122,12 @@ private slots:
     void filesPageTitleFollowsTheCompanyRecord();
     void mergeAreaOpensForTheShownOwner_data();
     void mergeAreaOpensForTheShownOwner();
+    void toolRowOpensWhereTheOwnerPageSays_data();
+    void toolRowOpensWhereTheOwnerPageSays();
+    void uploadDialogNamesTheFolderAsTheOwnerPageSays_data();
+    void uploadDialogNamesTheFolderAsTheOwnerPageSays();
+    void downloadIconStartsBesideTheFirstSelectedRow_data();
+    void downloadIconStartsBesideTheFirstSelectedRow();
     void screenshots();
 
 private:
@@ -127,6 +137,7 @@ private:
     void cacheCompany();
     void fillList(COwnerDocExplorer &list, qint64 folder, const QVariantList &rows);
     void openPage(COwnerDocPage &page, const QVariantList &top);
+    std::unique_ptr<COwnerDocPage> ownerPage(bool company, const QVariantList &top);
 
     servicetest::ServiceFixture m_service;
 };
@@ -825,6 +836,116 @@ void TestProjectDocs::mergeAreaOpensForTheShownOwner()
     const auto asked = m_service.requestsTo(pathOf(g_url_taskService_findTaskArcMerged));
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().header("taskId"), QByteArray::number(owner));
+}
+
+// The owner page of either kind, opened at its top folder.
+std::unique_ptr<COwnerDocPage> TestProjectDocs::ownerPage(bool company, const QVariantList &top)
+{
+    std::unique_ptr<COwnerDocPage> page;
+    if (company) {
+        cacheCompany();
+        page = std::make_unique<CTeamWJPage>();
+    } else {
+        cacheProject();
+        page = std::make_unique<CProjectDocPage>();
+    }
+    openPage(*page, top);
+    return page;
+}
+
+void TestProjectDocs::toolRowOpensWhereTheOwnerPageSays_data()
+{
+    QTest::addColumn<bool>("company");
+    QTest::newRow("project tab: below the button, 5 to its left") << false;
+    QTest::newRow("company page: lower left of the button's middle") << true;
+}
+
+// 新建 opens its chooser under the button; the company page counts the
+// button's place in its bar twice, as its layout was drawn for.
+void TestProjectDocs::toolRowOpensWhereTheOwnerPageSays()
+{
+    QFETCH(bool, company);
+    auto page = ownerPage(company, docs(151, 1, company ? kCompany : kRoot));
+    QPushButton *button = page->toolButton(QStringLiteral("btnNew"));
+    QVERIFY(button);
+    QCOMPARE(button->size(), QSize(120, 36));
+    QTest::mouseClick(button, Qt::LeftButton);
+    CCreateFileWidget *chooser = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *shown = qobject_cast<CCreateFileWidget *>(widget); shown && shown->isVisible())
+            chooser = shown;
+    }
+    QVERIFY(chooser);
+    const QPoint corner = button->mapToGlobal(QPoint(0, 0));
+    const QPoint offset = company ? button->pos() + QPoint(-100, 28) : QPoint(-5, 46);
+    QCOMPARE(chooser->pos(), corner + offset);
+}
+
+void TestProjectDocs::uploadDialogNamesTheFolderAsTheOwnerPageSays_data()
+{
+    QTest::addColumn<bool>("company");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("pathShown");
+    QTest::newRow("project tab, upload") << false << false << true;
+    QTest::newRow("project tab, read-only upload") << false << true << true;
+    QTest::newRow("company page, upload") << true << false << true;
+    QTest::newRow("company page, read-only upload: no path") << true << true << false;
+}
+
+void TestProjectDocs::uploadDialogNamesTheFolderAsTheOwnerPageSays()
+{
+    QFETCH(bool, company);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, pathShown);
+    auto page = ownerPage(company, docs(155, 1, company ? kCompany : kRoot));
+    auto *button = page->findChild<QPushButton *>(
+        readOnly ? QStringLiteral("pReadOnlyBtn") : QStringLiteral("btnUpload"));
+    QVERIFY(button);
+    button->click();
+    auto *upload = qobject_cast<CUploadFileWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(upload);
+    auto *path = upload->findChild<CPathDisplayWidget *>(QStringLiteral("widget_7"));
+    QVERIFY(path);
+    QCOMPARE(!(path->headText() + path->tailText()).isEmpty(), pathShown);
+    if (pathShown)
+        QVERIFY((path->headText() + path->tailText()).contains(QStringLiteral("文件")));
+}
+
+void TestProjectDocs::downloadIconStartsBesideTheFirstSelectedRow_data()
+{
+    QTest::addColumn<bool>("company");
+    QTest::addColumn<int>("startX");
+    QTest::newRow("project tab") << false << 240;
+    QTest::newRow("company page") << true << 480;
+}
+
+void TestProjectDocs::downloadIconStartsBesideTheFirstSelectedRow()
+{
+    QFETCH(bool, company);
+    QFETCH(int, startX);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const DocumentHelperHooks kept = DocumentHelperHooks::installed();
+    DocumentHelperHooks hooks = kept;
+    QList<QPoint> flights;
+    hooks.saveFileDialog = [&](const QString &, const QString &, const QString &) {
+        return folder.filePath(QStringLiteral("saved.docx"));
+    };
+    hooks.flyToDownloadList = [&](const QPoint &from, int) { flights << from; };
+    DocumentHelperHooks::install(hooks);
+    auto restore = qScopeGuard([&] { DocumentHelperHooks::install(kept); });
+
+    auto page = ownerPage(company, docs(160, 3, company ? kCompany : kRoot));
+    COwnerDocExplorer *list = page->explorer();
+    list->ensureRow(list->itemOf(161))->setSelected(true, true);
+    QPoint top;
+    QList<qint64> ids;
+    list->selectedIds(top, ids);
+    QCOMPARE(ids, QList<qint64> {161});
+    QVERIFY(top.y() >= 0);
+    page->onBtnClicked(fileop::Download);
+    emit CRecAndSendDocument::instance()->signal_response_checkcopyfiles(1, company ? 1 : 0, true);
+    QCOMPARE(flights, QList<QPoint> {QPoint(startX, top.y() + 330)});
 }
 
 void TestProjectDocs::screenshots()

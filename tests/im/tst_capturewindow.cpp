@@ -166,6 +166,8 @@ private slots:
     void sizeTipAndHandles();
     void paletteDefaultsAndChoices();
     void paletteColourEntryDropsItsAlpha();
+    void shapesWithoutAPaletteKeepTheShapeDefaults_data();
+    void shapesWithoutAPaletteKeepTheShapeDefaults();
     void historyUndoRedoClearWithBothCaches();
     void textBoxOnlyForDragsOver5x5();
     void finishingWritesTheCropAndFillsTheClipboard_data();
@@ -458,6 +460,32 @@ void TestCaptureWindow::paletteColourEntryDropsItsAlpha()
     CColorPalette palette;
     QCOMPARE(palette.GetEffectWidth(), 10);
     QCOMPARE(palette.GetEffectStrength(), 1);
+}
+
+void TestCaptureWindow::shapesWithoutAPaletteKeepTheShapeDefaults_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<int>("strength");
+    QTest::newRow("rectangle") << int(CCaptureEdit::kToolRectangle) << 0;
+    QTest::newRow("arrow") << int(CCaptureEdit::kToolArrow) << 0;
+    QTest::newRow("brush") << int(CCaptureEdit::kToolBrush) << 0;
+    QTest::newRow("mosaic") << int(CCaptureEdit::kToolMosaic) << 1;
+    QTest::newRow("blur") << int(CCaptureEdit::kToolBlur) << 1;
+}
+
+void TestCaptureWindow::shapesWithoutAPaletteKeepTheShapeDefaults()
+{
+    QFETCH(int, tool);
+    QFETCH(int, strength);
+    CCaptureEdit surface;
+    surface.SetClip(CaptureRect(0, 0, 400, 300));
+    surface.SetTool(tool);
+    QVERIFY(surface.BeginDrawing(50, 50, CaptureRect()));
+    const DrawUnit *unit = surface.CurrentUnit();
+    QVERIFY(unit);
+    QCOMPARE(unit->width_, 1);
+    QCOMPARE(unit->effect_strength_, strength);
+    QCOMPARE(unit->color_, ColorRef(0x1300E6));
 }
 
 void TestCaptureWindow::historyUndoRedoClearWithBothCaches()

@@ -71,6 +71,8 @@ private slots:
     void cloudFilesAndFolders();
     void pictureIsSentWithItsLocalCopy();
     void forwardSendsOneCopyPerTarget();
+    void forwardFetchesTheMediaMissingHereOfEveryKind_data();
+    void forwardFetchesTheMediaMissingHereOfEveryKind();
     void onlyWebAndMailLinksOpen_data();
     void onlyWebAndMailLinksOpen();
     void escapeNeverClosesTheChat();
@@ -377,6 +379,55 @@ void TestSessionFormFiles::forwardSendsOneCopyPerTarget()
     source->ForwardMsgTo({}, {}, {});
     QVERIFY(m_im->sdk().settle());
     QCOMPARE(sends().size(), before + 3);
+}
+
+void TestSessionFormFiles::forwardFetchesTheMediaMissingHereOfEveryKind_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("fileHere");
+    QTest::addColumn<bool>("fetched");
+    QTest::newRow("picture, no copy here") << int(dvz::kDVZMsgTypeImage) << false << true;
+    QTest::newRow("picture, its copy here") << int(dvz::kDVZMsgTypeImage) << true << false;
+    QTest::newRow("voice, no copy here") << int(dvz::kDVZMsgTypeAudio) << false << true;
+    QTest::newRow("video, no copy here") << int(dvz::kDVZMsgTypeVideo) << false << true;
+    QTest::newRow("video, its copy here") << int(dvz::kDVZMsgTypeVideo) << true << false;
+    QTest::newRow("file, no copy here") << int(dvz::kDVZMsgTypeFile) << false << true;
+}
+
+// The copy shown in the open target window fetches its media when this
+// machine holds no copy of it, whatever its kind.
+void TestSessionFormFiles::forwardFetchesTheMediaMissingHereOfEveryKind()
+{
+    QFETCH(int, type);
+    QFETCH(bool, fileHere);
+    QFETCH(bool, fetched);
+    SessionForm *source = open("1002", 0);
+    SessionForm *team = open("9001", 1);
+    QVERIFY(source && team);
+    dvz_ui::HostCallbacks::Get().forwardMessage = [](const std::string &) {};
+    // A copy here lies in the default download place, under its md5.
+    const QString md5 = QStringLiteral("fwd%1%2").arg(type).arg(fileHere ? 1 : 0);
+    const QString local = QString::fromStdU16String(dvz_comp::UserImageFolder()) + md5;
+    QFile::remove(local);
+    auto removeCopy = qScopeGuard([local] { QFile::remove(local); });
+    if (fileHere) {
+        QVERIFY(QDir().mkpath(QFileInfo(local).path()));
+        QFile file(local);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("media");
+    }
+    const dvz::IMMessage msg = chatMessage("fwd-media", type, false, "",
+        {{"name", "素材.bin"}, {"ext", ".bin"}, {"url", "https://nos.example/forwarded"}, {"md5", md5},
+            {"size", 5}});
+    source->StartForward(msg);
+    const int before = dvz::Test::Calls("dvz_nos_download_media").size();
+    source->ForwardMsgTo({}, {"9001"}, {});
+    QVERIFY(m_im->sdk().settle());
+    const QJsonArray asked = dvz::Test::Calls("dvz_nos_download_media");
+    bool forwardedAsked = false;
+    for (int i = before; i < asked.size(); ++i)
+        forwardedAsked = forwardedAsked || asked.at(i).toObject().value("msg_type").toInt() == type;
+    QCOMPARE(forwardedAsked, fetched);
 }
 
 void TestSessionFormFiles::onlyWebAndMailLinksOpen_data()

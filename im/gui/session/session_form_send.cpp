@@ -364,7 +364,8 @@ void SendForwardedMsg(const std::string &json, const std::string &targetId)
 
 void SessionForm::ShowForwardedMsg(const dvz::IMMessage &msg)
 {
-    if ((msg.type == dvz::kDVZMsgTypeImage || msg.type == dvz::kDVZMsgTypeAudio) && !HasLocalImageFile(msg))
+    // Whatever its kind, a copy whose media this machine lacks fetches them.
+    if (!HasLocalImageFile(msg))
         dvz::NOS::FetchMedia(msg,
             ToWeakCallback([this](int code, const std::string &, const std::string &, const std::string &id) {
                 OnMsgResourceFetched(id, code == dvz::kDVZResSuccess);

@@ -4,6 +4,7 @@
 // screenshots of every navigation entry.
 #include "mainwindowfixture.h"
 
+#include <app/dialogs/cfastnewwidget.h>
 #include <app/home/chomepagewidget.h>
 #include <app/mainwindow/cemptymainpage.h>
 #include <app/mainwindow/cmainpageregistry.h>
@@ -102,6 +103,7 @@ private slots:
     void navigationBarClicks();
     void clicksWithinTheGuardAreDropped();
     void separatorPressNavigatesNowhere();
+    void quickCreateOpensAtTheBarsFootAndASecondClickHidesIt();
     void selectItemMarksWithoutPosting();
     void unreadMessagesMarkTheirEntries();
     void firstUserInformationStartsTheImLoginOnce();
@@ -380,6 +382,19 @@ void TestMainWindow::clicksWithinTheGuardAreDropped()
     QTest::mousePress(bar.item(NavigateParam::kCloudDrive), Qt::LeftButton);
     QCOMPARE(navigations.size(), 2);
     QCOMPARE(navigations.last().at(0).toInt(), NavigateParam::kCloudDrive);
+}
+
+void TestMainWindow::quickCreateOpensAtTheBarsFootAndASecondClickHidesIt()
+{
+    m_window = shownWindow();
+    QVERIFY(m_window);
+    CFastNewWidget *popup = CFastNewWidget::instance();
+    popup->hide();
+    emit m_window->navigateBar()->signalFastNewClicked();
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->pos(), m_window->mapToGlobal(QPoint(110, m_window->height() - 139)));
+    emit m_window->navigateBar()->signalFastNewClicked();
+    QVERIFY(!popup->isVisible());
 }
 
 void TestMainWindow::separatorPressNavigatesNowhere()

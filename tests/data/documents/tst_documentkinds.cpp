@@ -189,9 +189,17 @@ const QList<KindCase> &kindCases()
 
         // My drive.
         {"drive upload",
-            [](CDocumentCenter *h, const QString &file) { h->uploadLocalFiles(1, uploadOf(file, 9, "g1")); },
+            [](CDocumentCenter *h, const QString &file) {
+                UploadFilesRequest request = uploadOf(file, 9, "g1");
+                request.isFolder = false;
+                h->uploadLocalFiles(1, request);
+            },
             "/tc/knowledgeService/uploadSaveFile", MethodType_UpLoadDocument,
             {{"isFolder", "false"}, {"parentId", "9"}}, true, {}, true},
+        {"drive upload without a folder flag sends none",
+            [](CDocumentCenter *h, const QString &file) { h->uploadLocalFiles(1, uploadOf(file, 9, "g5")); },
+            "/tc/knowledgeService/uploadSaveFile", MethodType_UpLoadDocument, {{"parentId", "9"}}, true, {},
+            true},
         {"drive upload of a packed folder, never read-only",
             [](CDocumentCenter *h, const QString &file) {
                 UploadFilesRequest request = uploadOf(file, 9, "g2");
@@ -271,9 +279,26 @@ const QList<KindCase> &kindCases()
             },
             "/tc/taskService/uploadTaskArc", MethodType_UpLoadDocument,
             {{"isFolder", "true"}, {"parentId", "9"}, {"taskId", "5"}}, true, {}, true},
+        {"project upload without flags sends neither",
+            [](CDocumentCenter *h, const QString &file) {
+                h->uploadLocalFiles(0, uploadOf(file, 9, "g6", 5));
+            },
+            "/tc/taskService/uploadTaskArc", MethodType_UpLoadDocument, {{"parentId", "9"}, {"taskId", "5"}},
+            true, {}, true},
+        {"project upload with both flags given false sends both",
+            [](CDocumentCenter *h, const QString &file) {
+                UploadFilesRequest request = uploadOf(file, 9, "g7", 5);
+                request.isFolder = false;
+                request.readOnly = false;
+                h->uploadLocalFiles(0, request);
+            },
+            "/tc/taskService/uploadTaskArc", MethodType_UpLoadDocument,
+            {{"isFolder", "false"}, {"isReadOnly", "false"}, {"parentId", "9"}, {"taskId", "5"}}, true, {},
+            true},
         {"project upload, read-only",
             [](CDocumentCenter *h, const QString &file) {
                 UploadFilesRequest request = uploadOf(file, 9, "g4", 5);
+                request.isFolder = false;
                 request.readOnly = true;
                 h->uploadLocalFiles(0, request);
             },
