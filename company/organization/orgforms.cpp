@@ -67,6 +67,9 @@ QPushButton *addCancelOkRow(QWidget *dialog, QWidget *body, QVBoxLayout *column)
     buttons->addWidget(ok);
     column->addLayout(buttons);
     ok->setEnabled(false);
+    // Enter in the field confirms, as 确定 would (and not 取消, the first
+    // button the dialog would otherwise take); nothing while it is disabled.
+    ok->setDefault(true);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QWidget::close);
     return ok;
 }

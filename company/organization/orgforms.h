@@ -25,7 +25,8 @@ QPushButton *button(
     QWidget *parent, const char *objectName, const QString &text, int width, int height, const char *style);
 
 // Adds the right-aligned "取消" (closes `dialog`) and "确定" buttons of the
-// small dialogs to `column`. Returns "确定", disabled.
+// small dialogs to `column`. Returns "确定", disabled, the button Enter
+// presses.
 QPushButton *addCancelOkRow(QWidget *dialog, QWidget *body, QVBoxLayout *column);
 
 } // namespace orgforms

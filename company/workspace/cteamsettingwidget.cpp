@@ -210,7 +210,7 @@ void CTeamSettingWidget::onDeleteClicked()
 
 void CTeamSettingWidget::onDeleteTeam()
 {
-    teamactiontips::expect(CTeamManager::TeamActionDelete, m_teamId,
+    teamactiontips::announce(CTeamManager::TeamActionDelete, m_teamId,
         QStringLiteral("公司%1已被删除").arg(m_company.summaryBean.title));
     CTeamManager::instance()->DeleteTeam(m_teamId);
     close();

@@ -18,7 +18,8 @@ enum Source { Team, Organisation };
 using Key = QPair<int, qint64>;
 
 // The tips waiting for an answer, oldest first: the same change twice in a
-// row waits for two answers, one tip each.
+// row waits for two answers, one tip each. An empty tip was shown already,
+// before its answer.
 QHash<Key, QStringList> &pending()
 {
     static QHash<Key, QStringList> tips;
@@ -48,9 +49,10 @@ void onOutcome(Source source, int action, qint64 companyId, bool ok, const QStri
     const QString tip = waiting->takeFirst();
     if (waiting->isEmpty())
         pending().erase(waiting);
-    if (ok)
-        CTools::showTip(tip);
-    else if (!managerShowsRefusal(source, action))
+    if (ok) {
+        if (!tip.isEmpty())
+            CTools::showTip(tip);
+    } else if (!managerShowsRefusal(source, action))
         CTools::showTip(message.isEmpty() ? QStringLiteral("操作失败") : message);
 }
 
@@ -90,6 +92,13 @@ void expect(int action, qint64 companyId, const QString &successTip)
 {
     listenOnce();
     pending()[keyOf(Team, action, companyId)].append(successTip);
+}
+
+void announce(int action, qint64 companyId, const QString &tip)
+{
+    listenOnce();
+    pending()[keyOf(Team, action, companyId)].append(QString());
+    CTools::showTip(tip);
 }
 
 void expectOrganisation(int type, qint64 companyId, const QString &successTip)

@@ -18,6 +18,7 @@
 #include <data/organisation/cteammanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <support/typing.h>
 #include <widgets/controls/celidedlabel.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
@@ -677,6 +678,43 @@ private slots:
         QVERIFY(!chooser.okButton()->isEnabled());
         QMetaObject::invokeMethod(&chooser, "onOkBtnClicked");
         QCOMPARE(chosen.count(), 0);
+    }
+
+    // Enter in the name field, or on the chooser's box, does what 确定 does,
+    // and nothing while 确定 may not be pressed.
+    void enterConfirmsAsTheOkButtonDoes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("a name") << QStringLiteral("测试部") << 1;
+        QTest::newRow("nothing typed") << QString() << 0;
+        QTest::newRow("chooser") << QStringLiteral("chooser") << 1;
+    }
+    void enterConfirmsAsTheOkButtonDoes()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, sent);
+        m_service.server.route("POST", kAddPath,
+            orvtest::Answer::envelope(200, QVariantMap {{"id", 15}, {"name", name}, {"taskId", 501}}));
+        if (name == QLatin1String("chooser")) {
+            QVERIFY(loadDepartments(kOwned));
+            CDptSelectWidget chooser;
+            QSignalSpy chosen(&chooser, &CDptSelectWidget::signal_okselected);
+            chooser.setSourceDepartment(kOwned, 11);
+            chooser.show();
+            QTest::keyClick(chooser.comboBox(), Qt::Key_Return);
+            QCOMPARE(chosen.count(), sent);
+            QVERIFY(!chooser.isVisible());
+            return;
+        }
+        CCreateDepartmentWidget dialog;
+        dialog.setTeamId(kOwned);
+        dialog.show();
+        orvtest::typeText(dialog.nameEdit(), name);
+        QTest::keyClick(dialog.nameEdit(), Qt::Key_Return);
+        QVERIFY(servicetest::flushRequests(m_service));
+        QCOMPARE(m_service.server.requestsTo(kAddPath).size(), sent);
+        QCOMPARE(dialog.isVisible(), sent == 0);
     }
 
 private:

@@ -28,6 +28,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -38,6 +39,7 @@ using namespace companytest;
 namespace {
 
 const QString kRenamePath = QStringLiteral("/tc/taskTeamService/updateTaskTeam");
+const QString kDeletePath = QStringLiteral("/tc/taskTeamService/deleteTaskTeam");
 const QString kTransferPath = QStringLiteral("/tc/taskService/updateTaskManager");
 const QString kCreatePath = QStringLiteral("/tc/taskTeamService/addTaskTeam");
 const QString kCitiesPath = QStringLiteral("/tc/SystemService/getAllCitys");
@@ -366,6 +368,45 @@ private slots:
         QTRY_COMPARE(answered.count(), 2);
         QTRY_COMPARE(tips.texts,
             (QStringList {QStringLiteral("公司名称修改成功"), QStringLiteral("公司名称修改成功")}));
+    }
+
+    // 删除公司 → 确定 says the company is deleted at once and closes; the
+    // tip stands when the service agrees, a refusal takes its place.
+    void theDeleteTipIsShownAtOnce_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("tips");
+        const QString deleted = QStringLiteral("公司星河智造科技有限公司已被删除");
+        QTest::newRow("accepted") << 200 << QStringList {deleted};
+        QTest::newRow("refused") << 403
+                                 << QStringList {deleted, QStringLiteral("只有公司负责人可以删除公司")};
+    }
+    void theDeleteTipIsShownAtOnce()
+    {
+        QFETCH(int, code);
+        QFETCH(QStringList, tips);
+        m_service.server.route("POST", kDeletePath,
+            orvtest::Answer::envelope(code, QVariant(), code == 200 ? QString() : tips.last()));
+        QVERIFY(loadDetail(kOwned));
+        QPointer<CTeamSettingWidget> dialog = new CTeamSettingWidget;
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        dialog->setTeamId(kOwned);
+        dialog->findChild<QPushButton *>(QStringLiteral("deleteButton"))->click();
+        QWidget *warn = CWidgetManager::instance()->currentPopup();
+        QVERIFY(warn);
+        orvtest::ShownTips shown;
+        QSignalSpy answered(CTeamManager::instance(), &CTeamManager::signal_response_teamaction);
+        warn->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+        QCOMPARE(answered.count(), 0);
+        QCOMPARE(shown.texts, QStringList {tips.first()});
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+        QVERIFY(answered.wait());
+        QCOMPARE(servicetest::headerText(m_service.server.requestsTo(kDeletePath).at(0), "taskId"),
+            QStringLiteral("501"));
+        QCOMPARE(shown.texts, tips);
+        QCOMPARE(tipText(), tips.last());
+        QCOMPARE(CTeamManager::instance()->hasTeam(kOwned), code != 200);
     }
 
     // ---------------------------------------------------------------- transfer
