@@ -14,6 +14,7 @@
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QListView>
 #include <QScrollBar>
 #include <QStringListModel>
@@ -42,6 +43,20 @@ inline void report(const char *figure, int rows, double projectMs, double baseli
     const QByteArray count = rows > 0 ? QByteArray::number(rows) : QByteArrayLiteral("-");
     std::printf("BENCH\t%s\t%s\t%.2f\t%.2f\n", figure, count.constData(), projectMs, baselineMs);
     std::fflush(stdout);
+}
+
+// The resident memory (VmRSS) of a process (0: this one) in MiB, -1 when
+// it cannot be read.
+inline double residentMiB(qint64 pid = 0)
+{
+    QFile status(pid > 0 ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
 }
 
 inline double elapsedMs(const QElapsedTimer &timer)
