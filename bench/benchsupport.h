@@ -64,6 +64,14 @@ inline double elapsedMs(const QElapsedTimer &timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
+// The milliseconds since the timer's start; starts it again.
+inline double lapMs(QElapsedTimer &timer)
+{
+    const double ms = elapsedMs(timer);
+    timer.restart();
+    return ms;
+}
+
 // Runs the event loop until `done` holds; false after `timeoutMs`.
 inline bool waitUntil(const std::function<bool()> &done, int timeoutMs)
 {
