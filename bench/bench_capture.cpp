@@ -40,19 +40,37 @@ double medianMs(std::vector<double> samples)
     return samples[samples.size() / 2];
 }
 
-double blurMs(const QImage &source, float sigma, bool vector)
+struct BlurTimes
 {
-    std::vector<double> samples;
-    // The first round also pays for fresh memory; it is not counted.
-    for (int i = 0; i < 6; ++i) {
-        QImage picture = source.copy();
-        QElapsedTimer timer;
-        timer.start();
-        GaussianBlurImage(picture, sigma, vector);
-        if (i > 0)
-            samples.push_back(timer.nsecsElapsed() / 1e6);
+    double vectorMs = 0;
+    double elementMs = 0;
+};
+
+// Both paths in turn, round after round, so that a busy moment of a shared
+// machine falls on both alike; each path's fastest round counts (what the
+// code costs, without the waits of others' work). The first round also pays
+// for fresh memory; it is not counted.
+BlurTimes blurMs(const QImage &source, float sigma)
+{
+    std::vector<double> vector;
+    std::vector<double> element;
+    for (int i = 0; i < 16; ++i) {
+        for (bool useVector : {i % 2 == 0, i % 2 != 0}) {
+            QImage picture = source.copy();
+            QElapsedTimer timer;
+            timer.start();
+            GaussianBlurImage(picture, sigma, useVector);
+            if (i > 1)
+                (useVector ? vector : element).push_back(timer.nsecsElapsed() / 1e6);
+        }
     }
-    return medianMs(samples);
+    BlurTimes times;
+    times.vectorMs = *std::min_element(vector.begin(), vector.end());
+    times.elementMs = *std::min_element(element.begin(), element.end());
+    std::printf(
+        "blur at strength %.0f: vector path %.2f ms (median %.2f), element path %.2f ms (median %.2f)\n",
+        double(sigma), times.vectorMs, medianMs(vector), times.elementMs, medianMs(element));
+    return times;
 }
 
 struct DragTimes
@@ -115,7 +133,8 @@ int main(int argc, char *argv[])
             = QStringLiteral("capture blur of 1920x1080 at strength %1 (baseline: the element path)")
                   .arg(double(sigma))
                   .toUtf8();
-        orvbench::report(figure.constData(), 0, blurMs(desktop, sigma, true), blurMs(desktop, sigma, false));
+        const BlurTimes times = blurMs(desktop, sigma);
+        orvbench::report(figure.constData(), 0, times.vectorMs, times.elementMs);
     }
     for (int tool : {int(CCaptureEdit::kToolRectangle), int(CCaptureEdit::kToolBrush)}) {
         const char *name = tool == CCaptureEdit::kToolBrush ? "brush" : "rectangle";

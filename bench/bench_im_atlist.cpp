@@ -2,7 +2,8 @@
 // default 10,000): filling it, filtering it on each key of a typed name
 // (first key over every row, later keys over the rows still shown, as the
 // chat window asks), and scrolling it page by page; against a QListView over
-// the same names filtered by a QSortFilterProxyModel.
+// the same names filtered by a QSortFilterProxyModel (for the fill: a
+// QListView filled from the same rows and shown).
 #include <im/gui/session/at_list_form.h>
 #include <platform/ui/ui.h>
 
@@ -19,7 +20,7 @@ const QStringList kSurnames {
 const QStringList kGiven {
     "一鸣", "子涵", "雨桐", "浩然", "思远", "佳怡", "明轩", "若曦", "博文", "语嫣", "建国"};
 
-void report(const char *what, qint64 picker, qint64 plain)
+void report(const char *what, double picker, double plain)
 {
     orvbench::report(
         qPrintable(QStringLiteral("@-member picker: ") + QLatin1String(what)), kRows, picker, plain);
@@ -53,12 +54,13 @@ int main(int argc, char *argv[])
     }
     QListView view;
     view.resize(220, 260);
-    QStringListModel model(names);
+    QStringListModel model;
     QSortFilterProxyModel filter;
     filter.setSourceModel(&model);
     filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
     view.setModel(&filter);
     view.show();
+    app.processEvents();
 
     QElapsedTimer timer;
     timer.start();
@@ -66,27 +68,35 @@ int main(int argc, char *argv[])
     picker->ShowMemberItems({"2000003", "2000001"});
     picker->ShowAt(QRect(100, 100, 1, 16));
     app.processEvents();
-    const qint64 pickerFill = timer.restart();
-    filter.setFilterFixedString(QString());
+    const double pickerFill = orvbench::lapMs(timer);
+    // The same rows, from the same member map, into the plain list.
+    QStringList filled;
+    filled.reserve(int(members.size()));
+    for (const auto &member : members)
+        filled << QString::fromStdString(member.second.nick);
+    model.setStringList(filled);
+    view.repaint();
     app.processEvents();
-    report("fill (members, recent speakers)", pickerFill, timer.restart());
+    report("fill (members, recent speakers)", pickerFill, orvbench::lapMs(timer));
 
     const QString typed = QStringLiteral("zhouyim");
-    qint64 pickerKeys = 0, plainKeys = 0, worst = 0;
+    double pickerKeys = 0, plainKeys = 0, worst = 0, plainWorst = 0;
     for (int n = 1; n <= typed.size(); ++n) {
         timer.restart();
         picker->Match(typed.left(n).toStdU16String(), n > 1);
         picker->ShowAt(QRect(100, 100, 1, 16));
         app.processEvents();
-        const qint64 key = timer.restart();
+        const double key = orvbench::lapMs(timer);
         pickerKeys += key;
         worst = std::max(worst, key);
         filter.setFilterFixedString(QStringLiteral("周一鸣").left(qMin(n, 3)));
         app.processEvents();
-        plainKeys += timer.restart();
+        const double plainKey = orvbench::lapMs(timer);
+        plainKeys += plainKey;
+        plainWorst = std::max(plainWorst, plainKey);
     }
     report("filter, 7 keys in all", pickerKeys, plainKeys);
-    report("slowest key", worst, plainKeys / typed.size());
+    report("slowest key", worst, plainWorst);
     std::printf("@-member picker: %d rows left after the last key\n", picker->GetRowCount());
 
     picker->Match(u"z", false);
@@ -98,13 +108,13 @@ int main(int argc, char *argv[])
         ++steps;
         app.processEvents();
     }
-    const qint64 pickerScroll = timer.restart();
+    const double pickerScroll = orvbench::lapMs(timer);
     filter.setFilterFixedString(QString());
     for (int i = 0; i < steps; ++i) {
         view.verticalScrollBar()->setValue(i * 20);
         app.processEvents();
     }
-    report("select down 2000 rows", pickerScroll, timer.restart());
+    report("select down 2000 rows", pickerScroll, orvbench::lapMs(timer));
     std::printf("@-member picker: %d of %d rows with widgets\n", picker->GetList()->GetMadeVirtualCount(),
         picker->GetRowCount());
     picker->DestroyWindow();

@@ -62,7 +62,7 @@ dvz::IMMessage message(int i)
     return msg;
 }
 
-void report(const char *what, qint64 ui, qint64 plain)
+void report(const char *what, double ui, double plain)
 {
     orvbench::report(qPrintable(QStringLiteral("chat bubbles: ") + QLatin1String(what)), kRows, ui, plain);
 }
@@ -105,16 +105,16 @@ int main(int argc, char *argv[])
         dvz_comp::AddMsgRow(&list, row(i), 0);
     list.EndDown();
     app.processEvents();
-    const qint64 uiHistory = timer.restart();
+    const double uiHistory = orvbench::lapMs(timer);
     for (int i = kRows - live; i < kRows; ++i)
         dvz_comp::AddMsgRow(&list, row(i), -1);
     app.processEvents();
-    const qint64 uiLive = timer.restart();
-    const qint64 uiFill = uiHistory + uiLive;
+    const double uiLive = orvbench::lapMs(timer);
+    const double uiFill = uiHistory + uiLive;
     QStringListModel model(texts);
     view.setModel(&model);
     app.processEvents();
-    const qint64 plainFill = timer.restart();
+    const double plainFill = orvbench::lapMs(timer);
     std::printf("%d rows, %d bubbles made\n", list.GetCount(), list.GetMadeVirtualCount());
     report("history made and laid out", uiHistory, plainFill);
     report("then 100 arriving one by one", uiLive, plainFill);
@@ -124,52 +124,58 @@ int main(int argc, char *argv[])
     // way): the frame time per page is what the eye sees.
     list.ScrollHome();
     int pages = 0;
-    qint64 worstPage = 0;
+    double worstPage = 0;
     QElapsedTimer page;
     while (!list.IsAtEnd()) {
         page.start();
         list.PageDown();
         list.repaint();
-        worstPage = std::max(worstPage, page.elapsed());
+        worstPage = std::max(worstPage, orvbench::elapsedMs(page));
         ++pages;
     }
-    const qint64 uiScroll = timer.restart();
+    const double uiScroll = orvbench::lapMs(timer);
     QScrollBar *bar = view.verticalScrollBar();
+    double plainWorstPage = 0;
     while (bar->value() < bar->maximum()) {
+        page.start();
         bar->setValue(bar->value() + bar->pageStep());
         view.viewport()->repaint();
+        plainWorstPage = std::max(plainWorstPage, orvbench::elapsedMs(page));
     }
-    const qint64 plainScroll = timer.restart();
+    const double plainScroll = orvbench::lapMs(timer);
     report("scroll top to bottom", uiScroll, plainScroll);
-    report("worst page down", worstPage, pages ? plainScroll / pages : 0);
+    report("worst page down", worstPage, plainWorstPage);
     std::printf("%d bubbles made at the end\n", list.GetMadeVirtualCount());
 
     list.resize(520, 800);
     list.SetPos(QRect(0, 0, 520, 800));
     list.EndDown();
     list.repaint();
-    const qint64 uiResize = timer.restart();
+    const double uiResize = orvbench::lapMs(timer);
     view.resize(520, 800);
     view.scrollToBottom();
     view.viewport()->repaint();
-    const qint64 plainResize = timer.restart();
+    const double plainResize = orvbench::lapMs(timer);
     report("narrower list, re-wrap, to the end", uiResize, plainResize);
 
     list.RemoveAll();
     app.processEvents();
 
     // The history window paging through every stored message, 20 at a time,
-    // newest first, each page going in above while the view stays put.
+    // newest first, each page going in above while the view stays put;
+    // beside a QListView of the same window's size over the same texts, the
+    // pages put in at its top while its view stays put too.
     {
         auto *history = new dvz_comp::MsgRecordForm;
         history->Create(nullptr, dvz_comp::MsgRecordForm::kClassName, ui::UI_WNDSTYLE_FRAME, 0, true);
         history->ShowWindow(true, false);
         ui::ListBox *records = history->GetMsgList();
-        qint64 worst = 0;
+        double worst = 0;
         int moved = 0;
         int shownPages = 0;
         QElapsedTimer one;
-        timer.restart();
+        QElapsedTimer all;
+        all.start();
         for (int newest = kRows - 1; newest >= 0; newest -= dvz_comp::MsgRecordForm::kPageSize) {
             std::vector<dvz::IMMessage> msgs;
             for (int i = newest; i > newest - dvz_comp::MsgRecordForm::kPageSize && i >= 0; --i)
@@ -178,14 +184,38 @@ int main(int argc, char *argv[])
             one.start();
             history->ShowMsgs(msgs);
             records->repaint();
-            worst = std::max(worst, one.elapsed());
+            worst = std::max(worst, orvbench::elapsedMs(one));
             if (shownPages++ > 0 && records->GetScrollRange() - records->GetScrollPos() != distance)
                 ++moved;
             records->ScrollHome();
         }
-        const qint64 paging = timer.restart();
-        report("history window, every page", paging, 0);
-        report("history window, worst page", worst, 0);
+        const double paging = orvbench::elapsedMs(all);
+
+        QListView pagedView;
+        pagedView.resize(records->size());
+        pagedView.setWordWrap(true);
+        pagedView.show();
+        QStringListModel paged;
+        pagedView.setModel(&paged);
+        QScrollBar *pagedBar = pagedView.verticalScrollBar();
+        double plainWorst = 0;
+        all.restart();
+        for (int newest = kRows - 1; newest >= 0; newest -= dvz_comp::MsgRecordForm::kPageSize) {
+            const int count = std::min(dvz_comp::MsgRecordForm::kPageSize, newest + 1);
+            const int distance = pagedBar->maximum() - pagedBar->value();
+            one.start();
+            paged.insertRows(0, count);
+            for (int i = 0; i < count; ++i)
+                paged.setData(paged.index(i), texts.at(newest - count + 1 + i));
+            pagedView.doItemsLayout();
+            pagedBar->setValue(pagedBar->maximum() - distance);
+            pagedView.viewport()->repaint();
+            plainWorst = std::max(plainWorst, orvbench::elapsedMs(one));
+            pagedBar->setValue(0);
+        }
+        const double plainPaging = orvbench::elapsedMs(all);
+        report("history window, every page", paging, plainPaging);
+        report("history window, worst page", worst, plainWorst);
         std::printf("history window: %d pages, the view moved %d times\n", shownPages, moved);
         history->Close();
         app.processEvents();

@@ -2,13 +2,19 @@
 // service (a process from its seed) after a log-in through the real login
 // window. Per page: the time from the click on its navigation entry to the
 // page's first paint, and the GUI thread's work in the two seconds after
-// the click (event handling, layout, painting, replies read), beside the
-// same window's work while it stands still for two seconds (the baseline).
+// the click (event handling, layout, painting, replies read). The baseline
+// of both is a bare page of the same widgets, measured right after: plain Qt
+// widgets of the page's Qt classes, in its tree, at its places and with its
+// texts, made, shown and painted (for a page opened again: the bare page
+// shown again); the work is its GUI thread's time for that. After every page
+// was opened once, the process's resident memory beside its memory on the
+// home page before (at a real X server, bench/run runs it there when DISPLAY
+// is set, this is the client's memory as a person's desktop sees it).
 // A page opened again should show at once what it holds and refresh behind
 // it: little work, and a first paint in a frame.
 //
 // Run offscreen or on an X server:
-//   QT_QPA_PLATFORM=offscreen build-bench/bin/bench_main_pages
+//   QT_QPA_PLATFORM=offscreen build-rel/bin/bench_main_pages
 #include "benchsupport.h"
 
 #include <app/mainwindow/cmainwindow.h>
@@ -21,65 +27,229 @@
 #include <e2e/harness/clientparts.h>
 #include <e2e/harness/walkenvironment.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
 
 namespace {
+
+// The GUI thread's own processor time so far, in ms.
+double guiThreadMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 // The GUI thread's own processor time while the event loop runs for a
 // while: event handling, layout, painting and replies read, without the
 // time it waits.
 double guiWorkDuring(int ms)
 {
-    timespec before {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+    const double before = guiThreadMs();
     // A loop that sleeps while nothing happens (processEvents with a time
     // would spin and count its own spinning).
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
-    timespec after {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
-    return (after.tv_sec - before.tv_sec) * 1e3 + (after.tv_nsec - before.tv_nsec) / 1e6;
+    return guiThreadMs() - before;
 }
 
-// The first paint of the page the main window shows, or of a widget inside
-// it, after a click.
-class PaintWatch : public QObject
+// One widget of a page as the bare page copies it: its nearest Qt class,
+// place, visibility, text and children.
+struct WidgetShape
+{
+    QByteArray qtClass;
+    QRect geometry;
+    bool hidden = false;
+    QString text;
+    std::vector<WidgetShape> children;
+};
+
+QByteArray qtClassOf(const QWidget *widget)
+{
+    for (const QMetaObject *meta = widget->metaObject(); meta; meta = meta->superClass()) {
+        const QByteArray name = meta->className();
+        if (name.startsWith('Q') && !name.startsWith("QtPrivate"))
+            return name;
+    }
+    return QByteArrayLiteral("QWidget");
+}
+
+WidgetShape shapeOf(const QWidget *widget)
+{
+    WidgetShape shape;
+    shape.qtClass = qtClassOf(widget);
+    shape.geometry = widget->geometry();
+    shape.hidden = widget->isHidden();
+    if (auto *label = qobject_cast<const QLabel *>(widget))
+        shape.text = label->text();
+    else if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+        shape.text = button->text();
+    else if (auto *edit = qobject_cast<const QLineEdit *>(widget))
+        shape.text = edit->text();
+    // A scroll area's or a view's inner widgets are its own: the bare
+    // widget of that class makes them.
+    if (qobject_cast<const QAbstractScrollArea *>(widget))
+        return shape;
+    for (QObject *child : widget->children()) {
+        auto *inner = qobject_cast<QWidget *>(child);
+        if (inner && !inner->isWindow())
+            shape.children.push_back(shapeOf(inner));
+    }
+    return shape;
+}
+
+int widgetCount(const WidgetShape &shape)
+{
+    int count = 1;
+    for (const WidgetShape &child : shape.children)
+        count += widgetCount(child);
+    return count;
+}
+
+QWidget *bareWidget(const QByteArray &qtClass, const QString &text, QWidget *parent)
+{
+    if (qtClass == "QLabel")
+        return new QLabel(text, parent);
+    if (qtClass == "QPushButton")
+        return new QPushButton(text, parent);
+    if (qtClass == "QToolButton") {
+        auto *button = new QToolButton(parent);
+        button->setText(text);
+        return button;
+    }
+    if (qtClass == "QCheckBox")
+        return new QCheckBox(text, parent);
+    if (qtClass == "QRadioButton")
+        return new QRadioButton(text, parent);
+    if (qtClass == "QLineEdit")
+        return new QLineEdit(text, parent);
+    if (qtClass == "QComboBox")
+        return new QComboBox(parent);
+    if (qtClass == "QTextEdit" || qtClass == "QTextBrowser")
+        return new QTextEdit(parent);
+    if (qtClass == "QPlainTextEdit")
+        return new QPlainTextEdit(parent);
+    if (qtClass == "QListWidget" || qtClass == "QListView")
+        return new QListWidget(parent);
+    if (qtClass == "QTreeWidget" || qtClass == "QTreeView")
+        return new QTreeWidget(parent);
+    if (qtClass == "QTableWidget" || qtClass == "QTableView")
+        return new QTableWidget(parent);
+    if (qtClass == "QScrollArea")
+        return new QScrollArea(parent);
+    if (qtClass == "QStackedWidget")
+        return new QStackedWidget(parent);
+    if (qtClass == "QFrame")
+        return new QFrame(parent);
+    return new QWidget(parent);
+}
+
+QWidget *buildBare(const WidgetShape &shape, QWidget *parent)
+{
+    QWidget *widget = bareWidget(shape.qtClass, shape.text, parent);
+    widget->setGeometry(shape.geometry);
+    for (const WidgetShape &child : shape.children)
+        buildBare(child, widget);
+    if (shape.hidden)
+        widget->hide();
+    return widget;
+}
+
+// Runs the event loop until the widget `watched` gives (looked up at each
+// paint: a page may be made by the click) or one inside it paints; the
+// milliseconds from `since`, -1 after 3 s without a paint.
+class FirstPaint : public QObject
 {
 public:
-    explicit PaintWatch(CMainWindow *main)
-        : m_main(main)
+    explicit FirstPaint(std::function<QWidget *()> watched)
+        : m_watched(std::move(watched))
     {
         qApp->installEventFilter(this);
     }
-    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    ~FirstPaint() override { qApp->removeEventFilter(this); }
+
+    double waitMs(const QElapsedTimer &since)
+    {
+        if (!m_painted.isValid()) {
+            QTimer::singleShot(3000, &m_loop, &QEventLoop::quit);
+            m_loop.exec();
+        }
+        return m_painted.isValid() ? (since.nsecsElapsed() - m_painted.nsecsElapsed()) / 1e6 : -1;
+    }
 
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (event->type() != QEvent::Paint || painted.isValid() || !object->isWidgetType())
+        if (event->type() != QEvent::Paint || m_painted.isValid() || !object->isWidgetType())
             return false;
-        QWidget *page = m_main->shownPage();
         auto *widget = static_cast<QWidget *>(object);
-        if (page && page->isVisible() && (widget == page || page->isAncestorOf(widget))) {
-            painted.start();
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QWidget *watched = m_watched();
+        if (watched && watched->isVisible() && (widget == watched || watched->isAncestorOf(widget))) {
+            m_painted.start();
+            QMetaObject::invokeMethod(&m_loop, &QEventLoop::quit, Qt::QueuedConnection);
         }
         return false;
     }
-    QElapsedTimer painted;
-    QEventLoop loop;
 
 private:
-    CMainWindow *m_main;
+    std::function<QWidget *()> m_watched;
+    QElapsedTimer m_painted;
+    QEventLoop m_loop;
 };
+
+// A bare page of the page's widgets: the time to make (unless given), show
+// and first paint it, and the GUI thread's work for that.
+struct BareTiming
+{
+    double toPaintMs = -1;
+    double workMs = 0;
+};
+
+BareTiming showBare(const WidgetShape &shape, const QPoint &at, std::unique_ptr<QWidget> &kept)
+{
+    BareTiming timing;
+    const double before = guiThreadMs();
+    QElapsedTimer started;
+    started.start();
+    if (!kept) {
+        kept.reset(buildBare(shape, nullptr));
+        kept->setWindowFlag(Qt::FramelessWindowHint);
+        kept->move(at);
+    }
+    QWidget *page = kept.get();
+    FirstPaint paint([page] { return page; });
+    page->show();
+    timing.toPaintMs = paint.waitMs(started);
+    // What the bare page's show leaves for the loop (layouts, deletions).
+    QCoreApplication::processEvents();
+    timing.workMs = guiThreadMs() - before;
+    kept->hide();
+    return timing;
+}
 
 struct Page
 {
@@ -105,31 +275,40 @@ private slots:
     void run();
 
 private:
-    void measure(CMainWindow *main, double idleMs, bool again);
+    void measure(CMainWindow *main, bool again);
+    // The bare page of each page, made the first time and kept.
+    std::map<int, std::unique_ptr<QWidget>> m_bare;
+    std::map<int, WidgetShape> m_shapes;
 };
 
-void MainPagesBench::measure(CMainWindow *main, double idleMs, bool again)
+void MainPagesBench::measure(CMainWindow *main, bool again)
 {
     for (const Page &page : kPages) {
         QWidget *item = main->navigateBar()->item(page.navId);
         QVERIFY(item);
-        PaintWatch watch(main);
+        FirstPaint paint([main] { return main->shownPage(); });
         QElapsedTimer clicked;
         clicked.start();
         QTest::mousePress(item, Qt::LeftButton);
-        if (!watch.painted.isValid()) {
-            QTimer::singleShot(3000, &watch.loop, &QEventLoop::quit);
-            watch.loop.exec();
-        }
-        const double toPaint
-            = watch.painted.isValid() ? (clicked.nsecsElapsed() - watch.painted.nsecsElapsed()) / 1e6 : -1;
+        const double toPaint = paint.waitMs(clicked);
         const double work = guiWorkDuring(2000);
+        QWidget *shown = main->shownPage();
+        QVERIFY(shown);
+        if (!m_shapes.count(page.navId))
+            m_shapes[page.navId] = shapeOf(shown);
+        const BareTiming bare
+            = showBare(m_shapes[page.navId], shown->mapToGlobal(QPoint(0, 0)), m_bare[page.navId]);
         QByteArray figure
             = QByteArray("main page ") + page.name + (again ? ", opened again" : ", first opened");
-        std::printf("%s: first paint %.1f ms, GUI work %.1f ms in 2 s (still window: %.1f ms)\n",
-            figure.constData(), toPaint, work, idleMs);
-        orvbench::report((figure + ": click to first paint").constData(), 0, toPaint, 16.7);
-        orvbench::report((figure + ": GUI work in 2 s").constData(), 0, work, idleMs);
+        std::printf("%s: first paint %.1f ms, GUI work %.1f ms in 2 s (a bare page of its %d widgets: "
+                    "%.1f ms to the first paint, %.1f ms of work)\n",
+            figure.constData(), toPaint, work, widgetCount(m_shapes[page.navId]), bare.toPaintMs,
+            bare.workMs);
+        orvbench::report(
+            (figure + ": click to first paint (baseline: a bare page of its widgets)").constData(), 0,
+            toPaint, bare.toPaintMs);
+        orvbench::report(
+            (figure + ": GUI work in 2 s (baseline: the bare page's)").constData(), 0, work, bare.workMs);
     }
 }
 
@@ -157,9 +336,24 @@ void MainPagesBench::run()
         QTRY_COMPARE(main->currentNavId(), NavigateParam::kHome);
         // The home page's first answers and the messaging log-in settle.
         guiWorkDuring(4000);
-        const double idle = guiWorkDuring(2000);
-        measure(main, idle, false);
-        measure(main, idle, true);
+        const double homeMiB = orvbench::residentMiB();
+        measure(main, false);
+        // The bare pages are let go first: the memory is the client's.
+        m_bare.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        guiWorkDuring(2000);
+        const double everyPageMiB = orvbench::residentMiB();
+        std::printf("resident memory: %.1f MiB on the home page, %.1f MiB after every page (%s)\n", homeMiB,
+            everyPageMiB, qPrintable(QGuiApplication::platformName()));
+        orvbench::report(
+            qPrintable(QStringLiteral("resident memory after every page, MiB, %1 (baseline: the home "
+                                      "page before)")
+                           .arg(QGuiApplication::platformName())),
+            0, everyPageMiB, homeMiB);
+        // The bare pages are made again for the pages opened again.
+        for (const auto &shape : m_shapes)
+            showBare(shape.second, main->mapToGlobal(QPoint(0, 0)), m_bare[shape.first]);
+        measure(main, true);
 
         QCoreApplication::exit(0);
         QuitIM(false);

@@ -20,20 +20,6 @@
 #include <QStandardPaths>
 
 #include <cstdio>
-#include <unistd.h>
-
-namespace {
-
-double residentMiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -56,7 +42,7 @@ int main(int argc, char **argv)
     orvbench::waitUntil([bare] { return bare->isVisible(); }, 5000);
     app.processEvents();
     const double bareMs = timer.nsecsElapsed() / 1e6;
-    const double bareMiB = residentMiB();
+    const double bareMiB = orvbench::residentMiB();
 
     // The login reply has arrived: the user record is known.
     UserInfo user;
@@ -74,7 +60,7 @@ int main(int argc, char **argv)
     // Let the first data requests come back before reading the memory.
     orvbench::waitUntil([&server] { return server.requestCount() >= 10; }, 5000);
     app.processEvents();
-    const double mainMiB = residentMiB();
+    const double mainMiB = orvbench::residentMiB();
 
     std::printf(
         "main window shown with its navigation bar: %.1f ms (bare window: %.1f ms; added %.1f ms)%s\n",

@@ -21,19 +21,6 @@ namespace {
 
 bool g_onDisplay = false;
 
-// The resident memory of a process in MiB, or -1.
-double residentMiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
-
 struct Sample
 {
     double ms = -1;
@@ -63,7 +50,7 @@ Sample timeToWindow(const QString &program, const QByteArray &ready, const QStri
         output += process.readAll();
     }
     sample.ms = timer.nsecsElapsed() / 1e6;
-    sample.mib = residentMiB(process.processId());
+    sample.mib = orvbench::residentMiB(process.processId());
     process.terminate();
     if (!process.waitForFinished(10000))
         process.kill();

@@ -14,6 +14,7 @@
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QListView>
 #include <QScrollBar>
 #include <QStringListModel>
@@ -44,9 +45,31 @@ inline void report(const char *figure, int rows, double projectMs, double baseli
     std::fflush(stdout);
 }
 
+// The resident memory (VmRSS) of a process (0: this one) in MiB, -1 when
+// it cannot be read.
+inline double residentMiB(qint64 pid = 0)
+{
+    QFile status(pid > 0 ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
 inline double elapsedMs(const QElapsedTimer &timer)
 {
     return timer.nsecsElapsed() / 1e6;
+}
+
+// The milliseconds since the timer's start; starts it again.
+inline double lapMs(QElapsedTimer &timer)
+{
+    const double ms = elapsedMs(timer);
+    timer.restart();
+    return ms;
 }
 
 // Runs the event loop until `done` holds; false after `timeoutMs`.
