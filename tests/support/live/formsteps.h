@@ -113,13 +113,13 @@ template <class T>
 T *waitForPopup(int timeoutMs = 5000)
 {
     T *found = nullptr;
-    QTest::qWaitFor(
+    const bool shown = QTest::qWaitFor(
         [&found] {
             found = qobject_cast<T *>(CWidgetManager::instance()->currentPopup());
             return found && found->isVisible();
         },
         timeoutMs);
-    return found;
+    return shown ? found : nullptr;
 }
 
 // Waits until the window is closed (hidden or deleted). It must still exist
