@@ -14,6 +14,13 @@ if(ORV_CCACHE)
 endif()
 
 add_compile_options(-Wall -Wextra)
+# CI's build (scripts/test.sh) turns every warning into an error. Every C++
+# target of the tree is the project's own (third_party/ holds only the
+# editor page's scripts), and Qt's headers come in as system headers, whose
+# warnings the compiler keeps to itself.
+if(ORV_WERROR)
+    add_compile_options(-Werror)
+endif()
 # Debug information would make every object several times larger; tests only
 # need line numbers from a backtrace.
 string(REPLACE "-g" "-g1" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")

@@ -74,7 +74,8 @@ bool CPictureViewer::canGoNext() const
 
 QString CPictureViewer::shownText() const
 {
-    return m_picture->pixmap() || m_picture->movie() ? QString() : m_picture->text();
+    return !m_picture->pixmap(Qt::ReturnByValue).isNull() || m_picture->movie() ? QString()
+                                                                                : m_picture->text();
 }
 
 bool CPictureViewer::canGoPrevious() const

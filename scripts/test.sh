@@ -6,8 +6,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ORV_BUILD_DIR:-$root/build}"
 
 "$root/scripts/setup.sh"
-# The benchmark programs are built too (not run), so that they keep building.
-cmake -S "$root" -B "$build" -G Ninja -DORV_BUILD_TESTS=ON -DORV_BUILD_BENCH=ON >/dev/null
+# The benchmark programs are built too (not run), so that they keep building;
+# a compiler warning stops the build.
+cmake -S "$root" -B "$build" -G Ninja -DORV_BUILD_TESTS=ON -DORV_BUILD_BENCH=ON -DORV_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 cd "$build"
 export QT_QPA_PLATFORM=offscreen

@@ -488,7 +488,7 @@ void TestTemplatePages::listsThatDoNotComeSayWhyAndComeOnRetry()
     QCOMPARE(CXmmbManager::instance()->templateCategories().personal.size(), 1);
 
     // The templates of a category: the grid's wait ends in the failure.
-    m_service.answer(kPersonalTemplates, templates({{21, QStringLiteral("周报")}}));
+    m_service.answer(kPersonalTemplates, templates({{21, QStringLiteral("周报"), 0}}));
     grid->showCategory(11);
     // Another category's or the other kind's failure is not this wait's.
     emit CXmmbManager::instance()->signal_xmmblistfailed(MethodType_GetXmmbGrmbList, 12);
@@ -499,7 +499,7 @@ void TestTemplatePages::listsThatDoNotComeSayWhyAndComeOnRetry()
     grid->showCategory(11);
     QTRY_VERIFY(grid->loadingWidget()->failurePageShown());
     QVERIFY(orvtest::saveWindowShot(m_page.get(), QStringLiteral("apps_templates_failed")));
-    m_service.answer(kPersonalTemplates, templates({{22, QStringLiteral("月报")}}));
+    m_service.answer(kPersonalTemplates, templates({{22, QStringLiteral("月报"), 0}}));
     QTest::mouseClick(grid->loadingWidget()->retryButton(), Qt::LeftButton);
     QTRY_VERIFY(grid->card(22));
     QVERIFY(!grid->loadingWidget()->failurePageShown());

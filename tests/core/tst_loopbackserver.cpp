@@ -235,7 +235,7 @@ void TestLoopbackServer::requestsAreFoundByPathWhateverTheirOrder()
     QVERIFY(server.lastRequestTo(QStringLiteral("/a")).body.startsWith("/a?"));
 
     // One of a path picked by what it carries, however long ago it came.
-    for (const QByteArray body : {QByteArray("/a?n=3"), QByteArray("/a?n=1")}) {
+    for (const QByteArray &body : {QByteArray("/a?n=3"), QByteArray("/a?n=1")}) {
         const RecordedRequest found = server.waitForRequestTo(
             QStringLiteral("/a"), [&body](const RecordedRequest &request) { return request.body == body; });
         QCOMPARE(found.body, body);

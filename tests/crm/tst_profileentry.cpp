@@ -463,18 +463,18 @@ private:
     {
         CKhzlTableWidget *table = m_page->table();
         QListWidgetItem *item = nullptr;
-        QTest::qWaitFor([table, id, &item] {
+        const bool listed = QTest::qWaitFor([table, id, &item] {
             for (int i = 0; i < table->listWidget()->count() && !item; ++i) {
                 if (table->listWidget()->item(i)->data(CKhzlTableWidget::IdRole).toLongLong() == id)
                     item = table->listWidget()->item(i);
             }
             return item != nullptr;
         });
-        if (!item)
+        if (!listed || !item)
             return nullptr;
         table->listWidget()->scrollToItem(item);
-        QTest::qWaitFor([table, id] { return table->rowOf(id) != nullptr; }, 3000);
-        return table->rowOf(id);
+        return QTest::qWaitFor([table, id] { return table->rowOf(id) != nullptr; }, 3000) ? table->rowOf(id)
+                                                                                          : nullptr;
     }
 
     // A press on the row's enterprise name, as the list opens a profile; the

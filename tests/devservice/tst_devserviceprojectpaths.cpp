@@ -231,7 +231,7 @@ private slots:
         const QStringList seeded = feed();
         QVERIFY(seeded.contains(QStringLiteral("新建了任务「网关主控固件框架」")));
         QVERIFY(seeded.contains(QStringLiteral("完成了任务「网关主控固件框架」")));
-        QCOMPARE(seeded.toSet().size(), seeded.size());
+        QCOMPARE(QSet<QString>(seeded.begin(), seeded.end()).size(), seeded.size());
         // Only this project's tasks: one of another project stays out.
         QVERIFY(!seeded.contains(QStringLiteral("新建了任务「告警中心重构」")));
 

@@ -42,11 +42,6 @@ QVariantMap docMap(
         {QStringLiteral("operateDate"), QString::number(1765000000000 + id * 60000)}};
 }
 
-QLabel *tagDot(CFileInfoItemWidget *row)
-{
-    return row->findChild<QLabel *>(QStringLiteral("label_tag"));
-}
-
 void pressTagCell(CFileInfoItemWidget *row)
 {
     QWidget *cell = row->findChild<QWidget *>(QStringLiteral("widget_tag"));

@@ -386,8 +386,9 @@ private:
     // The row widget of a key once the list has made it (rows in view).
     QWidget *rowOf(const QString &key)
     {
-        QTest::qWaitFor([&] { return m_list->rowWidget(key) != nullptr; }, 5000);
-        return m_list->rowWidget(key);
+        return QTest::qWaitFor([&] { return m_list->rowWidget(key) != nullptr; }, 5000)
+            ? m_list->rowWidget(key)
+            : nullptr;
     }
 
     ServiceFixture m_service;

@@ -560,8 +560,8 @@ private:
 
     CShareItemWidget *row(qint64 id)
     {
-        QTest::qWaitFor([&] { return m_list->rowWidget(id) != nullptr; }, 5000);
-        return m_list->rowWidget(id);
+        return QTest::qWaitFor([&] { return m_list->rowWidget(id) != nullptr; }, 5000) ? m_list->rowWidget(id)
+                                                                                       : nullptr;
     }
 
     QString title() const { return m_dialog->findChild<QLabel *>(QStringLiteral("label"))->text(); }

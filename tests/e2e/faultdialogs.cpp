@@ -302,7 +302,9 @@ const QList<FaultDialog> &faultDialogs()
         {"new friends",
             [](CMainWindow *main) -> QWidget * {
                 QTest::mousePress(main->navigateBar()->item(NavigateParam::kContacts), Qt::LeftButton);
-                QTest::qWaitFor([main] { return main->currentNavId() == NavigateParam::kContacts; }, 10000);
+                if (!QTest::qWaitFor(
+                        [main] { return main->currentNavId() == NavigateParam::kContacts; }, 10000))
+                    return nullptr;
                 auto *contacts = qobject_cast<CContactsPageWidget *>(main->shownPage());
                 if (!contacts)
                     return nullptr;

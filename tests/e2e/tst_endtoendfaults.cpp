@@ -346,7 +346,7 @@ void TestEndToEndFaults::walk(CMainWindow *main)
 
     // Every fault on every path but the log-in, each page visited again and
     // its retry pressed where it offers one: the wait ends again.
-    for (const QString fault :
+    for (const QString &fault :
         {QStringLiteral("error"), QStringLiteral("http500"), QStringLiteral("malformed"),
             QStringLiteral("nodata"), QStringLiteral("cut"), QStringLiteral("hang")}) {
         QVERIFY(setFaults(kSpared + QLatin1Char(';') + fault));

@@ -368,7 +368,7 @@ void TestMsgBubbles::clicksAndMenuChoicesBecomeActions()
         menu->Close();
     }
     QCOMPARE(host.actions, std::vector<int>({0, 4, 1, 6, 5, 2}));
-    QCOMPARE(host.senders.toSet(), QSet<QString>({"m"}));
+    QCOMPARE(QSet<QString>(host.senders.begin(), host.senders.end()), QSet<QString>({"m"}));
     // A file message whose sending was cancelled offers delete only.
     dvz::IMMessage file = chatMessage("f", 6, true, "", {{"name", "a.pdf"}});
     file.status = dvz::kDVZMsgLogStatusSendCancel;

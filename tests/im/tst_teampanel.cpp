@@ -479,9 +479,10 @@ void TestTeamPanel::recentSpeakersComeFirstNewestFirst()
     SessionForm *form = open(kSmallTeam);
     QVERIFY(form);
     int64_t time = 1797400000000;
-    for (const char *from : {"3005", "3003", "1001", "3001", "3003", "3002", "1001"})
-        form->ShowMsg(
-            teamText(QByteArray("m") + QByteArray::number(qint64(time)), from, time += 1000), false);
+    for (const char *from : {"3005", "3003", "1001", "3001", "3003", "3002", "1001"}) {
+        time += 1000;
+        form->ShowMsg(teamText(QByteArray("m") + QByteArray::number(qint64(time)), from, time), false);
+    }
     const std::vector<std::string> recent = form->CollectRecentSenders();
     QCOMPARE(recent, (std::vector<std::string> {"3002", "3003", "3001", "3005"}));
     AtlistForm *picker = form->GetAtlistForm();

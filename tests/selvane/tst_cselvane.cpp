@@ -258,7 +258,10 @@ private slots:
             QAbstractItemView *view = viewOf(dialog);
             auto *model = qobject_cast<QFileSystemModel *>(view->model());
             dialog->setDirectory(user.folder);
-            QTest::qWaitFor([&]() { return model->rowCount(view->rootIndex()) >= 4; }, 10000);
+            if (!QTest::qWaitFor([&]() { return model->rowCount(view->rootIndex()) >= 4; }, 10000)) {
+                dialog->reject();
+                QFAIL("the folder's files were not listed");
+            }
             for (const QString &name : qAsConst(user.names))
                 view->selectionModel()->select(model->index(QDir(user.folder).filePath(name)),
                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -343,7 +346,10 @@ private slots:
             dialog->setViewMode(QFileDialog::Detail);
             dialog->setDirectory(m_root + QStringLiteral("/报告/季度"));
             auto *model = qobject_cast<QFileSystemModel *>(tree->model());
-            QTest::qWaitFor([&]() { return model->rowCount(tree->rootIndex()) >= 1; }, 10000);
+            if (!QTest::qWaitFor([&]() { return model->rowCount(tree->rootIndex()) >= 1; }, 10000)) {
+                dialog->reject();
+                QFAIL("the folder's file was not listed");
+            }
             QCoreApplication::processEvents();
             const QModelIndex file = model->index(0, 0, tree->rootIndex());
             for (int column = 1; column <= 3; ++column) {

@@ -78,9 +78,9 @@ void TestRowLooks::aPictureLooksAsTheStyleSheetImageDrawsIt()
     QVERIFY(QTest::qWaitForWindowExposed(&row));
     QCOMPARE(shot(shown), shot(styled));
     // Once made, the same picture serves every row.
-    QCOMPARE(rowpictures::picture(path, cell).cacheKey(), shown->pixmap()->cacheKey());
+    QCOMPARE(rowpictures::picture(path, cell).cacheKey(), shown->pixmap(Qt::ReturnByValue).cacheKey());
     rowpictures::show(shown, QString());
-    QVERIFY(!shown->pixmap() || shown->pixmap()->isNull());
+    QVERIFY(shown->pixmap(Qt::ReturnByValue).isNull());
 }
 
 void TestRowLooks::coveredRowsPaintTheirPanelButNotTheirText()

@@ -169,7 +169,7 @@ void AudioManager::OnPlayAudioResult(int code, const std::string &sid, const std
     m_playStarted.Run(code, sid, cid);
 }
 
-void AudioManager::OnStopAudioResult(int code, const std::string &sid, const std::string &cid)
+void AudioManager::OnStopAudioResult(int, const std::string &sid, const std::string &cid)
 {
     if (sid.empty() || cid.empty())
         return;

@@ -196,7 +196,8 @@ void TestContactSelectFrom::everyDocumentGoesToEveryRecipient()
     }
     QCOMPARE(personChats, 2);
     QCOMPARE(folders, 3);
-    QCOMPARE(names.keys().toSet(), (QSet<QString> {"2001", "9001", "9002"}));
+    const QStringList sessions = names.keys();
+    QCOMPARE(QSet<QString>(sessions.begin(), sessions.end()), (QSet<QString> {"2001", "9001", "9002"}));
     for (const QString &session : {QStringLiteral("2001"), QStringLiteral("9001"), QStringLiteral("9002")}) {
         QStringList sessionNames = names.values(session);
         sessionNames.sort();

@@ -98,8 +98,9 @@ public:
             ui::GlobalManager::Startup();
         dvz_comp::StartImSdk();
         dvz_comp::LoginCallback::DoLogin(std::to_string(kUser), "token");
-        QTest::qWaitFor([this] { return loggedIn(); }, 5000);
-        settle();
+        // A case checks loggedIn() itself before it uses the chat side.
+        if (QTest::qWaitFor([this] { return loggedIn(); }, 5000))
+            settle();
     }
     ~LiveImSide()
     {
@@ -209,8 +210,7 @@ class TestGroupForms : public QObject
             return 0;
         }
         const QString title = name.trimmed();
-        QTest::qWaitFor([&title] { return groupTitled(title) != 0; }, 10000);
-        return groupTitled(title);
+        return QTest::qWaitFor([&title] { return groupTitled(title) != 0; }, 10000) ? groupTitled(title) : 0;
     }
 
 private slots:

@@ -18,14 +18,6 @@ namespace {
 
 const QString kFolderPath = QStringLiteral("/tc/knowledgeService/findArcSummarys");
 
-QVariantMap params(std::initializer_list<std::pair<const char *, QVariant>> entries)
-{
-    QVariantMap result;
-    for (const auto &entry : entries)
-        result.insert(QLatin1String(entry.first), entry.second);
-    return result;
-}
-
 } // namespace
 
 class TestDocumentCenterChanges : public QObject

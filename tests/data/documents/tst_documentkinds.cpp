@@ -49,14 +49,6 @@ struct KindCase
     bool upload;
 };
 
-QVariantMap map(std::initializer_list<std::pair<const char *, QVariant>> entries)
-{
-    QVariantMap result;
-    for (const auto &entry : entries)
-        result.insert(QLatin1String(entry.first), entry.second);
-    return result;
-}
-
 QVariantList texts(std::initializer_list<const char *> values)
 {
     QVariantList result;

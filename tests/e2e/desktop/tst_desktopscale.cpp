@@ -38,9 +38,9 @@ QList<QPair<QString, qreal>> picturesOf(QWidget *widget, qreal screenRatio)
     const QString name
         = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('#') + widget->objectName();
     if (auto *label = qobject_cast<QLabel *>(widget)) {
-        const QPixmap *pixmap = label->pixmap();
-        if (pixmap && !pixmap->isNull())
-            pictures.append({name + QStringLiteral(" picture"), pixmap->devicePixelRatio()});
+        const QPixmap pixmap = label->pixmap(Qt::ReturnByValue);
+        if (!pixmap.isNull())
+            pictures.append({name + QStringLiteral(" picture"), pixmap.devicePixelRatio()});
     }
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         if (!button->icon().isNull()) {

@@ -29,11 +29,6 @@ using servicetest::ServiceFixture;
 
 namespace {
 
-QString currentTip()
-{
-    return CTools::currentTip() ? CTools::currentTip()->text() : QString();
-}
-
 // The notice of a group that is gone (a message tip of its own).
 QString currentNotice()
 {

@@ -78,11 +78,14 @@ CProjectSettingWidget *TestProjectSettingWidget::openFor(const Shape &shape)
     QSignalSpy companies(CTeamManager::instance(), &CTeamManager::signal_response_getprojects);
     dialog->setProjectId(kProject);
     dialog->show();
-    if (!detail.wait(5000))
-        return dialog;
     // The pages fill at the next paint; the companies come after.
     const QString title = shape.extra.value("title", QStringLiteral("城南仓库改造")).toString();
-    QTest::qWaitFor([&] { return dialog->nameEdit()->text() == title || dialog->currentPage() == 1; }, 5000);
+    if (!detail.wait(5000)
+        || !QTest::qWaitFor(
+            [&] { return dialog->nameEdit()->text() == title || dialog->currentPage() == 1; }, 5000)) {
+        dialog->close();
+        return nullptr;
+    }
     if (shape.parentId == 0 && (shape.ownerType != 10000003 || shape.manager == kMe))
         companies.wait(5000);
     return dialog;
@@ -132,6 +135,7 @@ void TestProjectSettingWidget::saveSends()
     shape.extra = {{"description", QStringLiteral("原来的描述")}, {"important", 1},
         {"startDate", "2026-12-01"}, {"endDate", "2027-01-31"}};
     QPointer<CProjectSettingWidget> dialog = openFor(shape);
+    QVERIFY(dialog);
     QVERIFY(dialog->isEditable());
     QCOMPARE(dialog->height() == CProjectSettingWidget::kSubProjectHeight, parentId != 0);
     dialog->nameEdit()->setText(QStringLiteral("  城南仓库改造二期  "));
@@ -184,6 +188,7 @@ void TestProjectSettingWidget::badInputKeepsTheDialogAndSendsNothing()
     Shape shape;
     shape.extra = {{"startDate", "2026-12-01"}, {"endDate", "2027-01-31"}};
     QPointer<CProjectSettingWidget> dialog = openFor(shape);
+    QVERIFY(dialog);
     dialog->nameEdit()->setText(name);
     dialog->endDate()->setMinimumDate(QDate(2000, 1, 1));
     dialog->endDate()->setDate(end);
@@ -224,6 +229,7 @@ void TestProjectSettingWidget::readOnlyForEverybodyElse()
     shape.extra = {{"startDate", "2026-12-01"}, {"endDate", "2027-01-31"}, {"important", 2},
         {"description", QStringLiteral("仓储中心货架、分拣线与消防系统的整体改造。")}};
     QPointer<CProjectSettingWidget> dialog = openFor(shape);
+    QVERIFY(dialog);
     QVERIFY(!dialog->isEditable());
     QCOMPARE(dialog->currentPage(), 1);
     QTRY_COMPARE(dialog->height(), height);
@@ -243,6 +249,7 @@ void TestProjectSettingWidget::ownerChangeAsksFirstAndItsCloseBringsTheEditsBack
     shape.ownerType = 40010001;
     shape.ownerId = kCompanyA;
     QPointer<CProjectSettingWidget> dialog = openFor(shape);
+    QVERIFY(dialog);
     QTRY_VERIFY(dialog->companyButton(kCompanyA) && dialog->companyButton(kCompanyA)->isChecked());
     dialog->nameEdit()->setText(QStringLiteral("改过的名字"));
     dialog->personalButton()->click();
