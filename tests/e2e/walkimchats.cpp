@@ -143,7 +143,10 @@ void walkTeamNotices(OffscreenWalk &walk)
     peer->SendText("周一的演示版我已经打包好了");
     const std::string sent = peer->GetRowIds().back();
     QTRY_VERIFY_WITH_TIMEOUT(peer->GetReadMarkId() == sent, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(peer->GetRowIds().back() != sent, 10000);
+    // The peer types (the typing cell ends the list) before its reply.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        peer->GetRowIds().back() != sent && peer->GetRowIds().back() != dvz_comp::SessionForm::kWritingCell,
+        10000);
     const dvz_comp::MsgRowData *reply = peer->FindMsg(peer->GetRowIds().back());
     QVERIFY(reply);
     QCOMPARE(QString::fromStdString(reply->msg.content), QStringLiteral("收到：周一的演示版我已经打包好了"));

@@ -6,6 +6,7 @@
 #include <im/callback/session/talk_callback.h>
 #include <im/gui/session/emoji_catalogue.h>
 #include <im/gui/session/msg_bubble_item.h>
+#include <im/gui/session/msg_bubble_writing.h>
 #include <im/gui/session/session_form.h>
 #include <im/module/service/im_services.h>
 #include <im/module/session/session_manager.h>
@@ -413,16 +414,28 @@ void TestSessionForm::typingCellGoesAfterTheLastNotice()
     SessionForm::TypingDelayMicros() = 50000;
     dvz::IMMessage typing = peerText("t", kStart, dvz::kDVZMsgTypeCustom);
     typing.attach = R"({"id":"1"})";
+    form->ShowMsg(peerText("n", kStart, dvz::kDVZMsgTypeTips), false);
     form->OnCustomNotification(typing);
     form->OnCustomNotification(typing);
     QVERIFY(form->IsTypingShown());
+    // One typing cell, a writing bubble, last in the list.
+    const std::vector<std::string> shown = form->GetRowIds();
+    QCOMPARE(shown.back(), std::string(SessionForm::kWritingCell));
+    QCOMPARE(std::count(shown.begin(), shown.end(), std::string(SessionForm::kWritingCell)), 1);
+    auto *cell
+        = dynamic_cast<dvz_comp::MsgBubbleWriting *>(form->GetMsgList()->GetItemAt(int(shown.size()) - 1));
+    QVERIFY(cell);
+    QCOMPARE(cell->objectName(), QStringLiteral("CELL_WRITING"));
     QTRY_VERIFY(!form->IsTypingShown());
+    QCOMPARE(messageIds(form), QStringList {"n"});
+    QCOMPARE(form->GetMsgList()->GetCount(), int(form->GetRowIds().size()));
     // A shown message takes it away at once.
     SessionForm::TypingDelayMicros() = 60000000;
     form->OnCustomNotification(typing);
     QVERIFY(form->IsTypingShown());
     form->ShowMsg(peerText("m", kStart), false);
     QVERIFY(!form->IsTypingShown());
+    QCOMPARE(messageIds(form), (QStringList {"n", "m"}));
     typing.attach = R"({"id":1})";
     form->OnCustomNotification(typing);
     QVERIFY(!form->IsTypingShown());

@@ -6,6 +6,7 @@
 #include <im/gui/broad/broad_form.h>
 #include <im/gui/session/audio_capture_view.h>
 #include <im/gui/session/msg_bubble_item.h>
+#include <im/gui/session/msg_bubble_writing.h>
 #include <im/gui/session/msg_record_form.h>
 #include <im/gui/session/rich_content.h>
 #include <im/gui/session/richedit_ole_callback.h>
@@ -72,9 +73,6 @@ void SessionForm::InitWindow()
     m_memberInfo = dynamic_cast<ui::Label *>(FindControl(u"label_member"));
     m_ownerLine = dynamic_cast<ui::Label *>(FindControl(u"label_tid"));
     m_header = FindControl(u"btn_header");
-    m_typing = FindControl(u"cell_writing");
-    if (m_typing)
-        m_typing->SetVisible(false);
     m_msgList = dynamic_cast<ui::ListBox *>(FindControl(u"msg_list"));
     if (m_msgList)
         m_msgList->AttachBubbledEvent(
@@ -310,9 +308,23 @@ void SessionForm::OnCustomNotification(const dvz::IMMessage &msg)
     m_typingFlag.Cancel();
     kitbase::ThreadManager::PostDelayedTask(
         kitbase::kThreadUI, m_typingFlag.ToWeakCallback([this] { RemoveWriting(); }), TypingDelayMicros());
-    if (!m_typingShown && m_typing) {
-        m_typing->SetVisible(true);
-        m_typingShown = true;
+    if (!m_typingShown && m_msgList) {
+        auto *cell = new MsgBubbleWriting;
+        cell->LoadLayout(false);
+        cell->SetSessionId(m_sessionId);
+        cell->SetSessionType(m_sessionType);
+        cell->BuildControls(false);
+        cell->LoadMessage(msg);
+        cell->ShowTime(false);
+        cell->ShowSenderName(false, std::u16string());
+        cell->SetName(QString::fromLatin1(kWritingCell));
+        const int index = static_cast<int>(m_rows.size());
+        if (m_msgList->AddAt(cell, index)) {
+            InsertRow(index, Row {kWritingCell, nullptr});
+            m_typingShown = true;
+        } else {
+            delete cell;
+        }
     }
     if (atEnd && m_msgList)
         m_msgList->EndDown(false);
@@ -326,9 +338,15 @@ bool SessionForm::IsTypingShown() const
 void SessionForm::RemoveWriting()
 {
     m_typingFlag.Cancel();
-    if (m_typing)
-        m_typing->SetVisible(false);
     m_typingShown = false;
+    const int index = RowIndexOf(kWritingCell);
+    if (index < 0 || !m_msgList)
+        return;
+    const bool atEnd = m_msgList->IsAtEnd();
+    m_rows.erase(m_rows.begin() + index);
+    m_msgList->RemoveAt(index);
+    if (atEnd)
+        m_msgList->EndDown(false);
 }
 
 namespace {

@@ -216,6 +216,8 @@ public:
     static constexpr int kPageSize = 20;
     static constexpr int64_t kTimeLabelGapMs = 300000;
     static constexpr char kLoadMoreCell[] = "CELL_LOAD_MORE_MSG";
+    // The typing cell, a MsgBubbleWriting at the end of the list.
+    static constexpr char kWritingCell[] = "CELL_WRITING";
 
     // The message list. AddMsgBubble makes the row of one message (null for
     // a notice line, a refused repeat or a kind without a row); ShowMsg adds
@@ -409,7 +411,6 @@ private:
     ui::Label *m_memberInfo = nullptr;
     ui::Label *m_ownerLine = nullptr;
     ui::Control *m_header = nullptr;
-    ui::Control *m_typing = nullptr;
     ui::ListBox *m_msgList = nullptr;
     ui::RichEdit *m_input = nullptr;
     std::u16string m_headerImage;
