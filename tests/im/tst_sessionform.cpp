@@ -8,6 +8,7 @@
 #include <im/gui/session/msg_bubble_item.h>
 #include <im/gui/session/msg_bubble_writing.h>
 #include <im/gui/session/session_form.h>
+#include <im/module/msglog/msg_attach.h>
 #include <im/module/service/im_services.h>
 #include <im/module/session/session_manager.h>
 #include <platform/ui/richedit.h>
@@ -94,6 +95,8 @@ private slots:
     void timeLabelsAndRepeats_data();
     void timeLabelsAndRepeats();
     void typingCellGoesAfterTheLastNotice();
+    void receivedMessageParsesItsAttachmentOnce_data();
+    void receivedMessageParsesItsAttachmentOnce();
     void postedMessagesKeepTheirOrderAndStopWithTheWindow();
     void chatScreenshot();
 
@@ -439,6 +442,42 @@ void TestSessionForm::typingCellGoesAfterTheLastNotice()
     typing.attach = R"({"id":1})";
     form->OnCustomNotification(typing);
     QVERIFY(!form->IsTypingShown());
+}
+
+void TestSessionForm::receivedMessageParsesItsAttachmentOnce_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("attach");
+    QTest::addColumn<bool>("shownAsNotice");
+    QTest::newRow("recall notice") << int(dvz::kDVZMsgTypeText)
+                                   << R"({"comment":"is_recall_notification","notify_from":"1002"})" << true;
+    QTest::newRow("call notification")
+        << int(dvz::kDVZMsgTypeNotification) << R"({"id":101,"data":{"calltype":1,"time":30}})" << false;
+    QTest::newRow("whiteboard notice")
+        << int(dvz::kDVZMsgTypeCustom) << R"({"type":4,"data":{"flag":1}})" << true;
+    QTest::newRow("whiteboard text") << int(dvz::kDVZMsgTypeCustom) << R"({"type":4,"data":{"flag":0}})"
+                                     << false;
+    QTest::newRow("picture") << int(dvz::kDVZMsgTypeImage)
+                             << R"({"name":"a.png","md5":"0cc175b9c0f1b6a831c399e269772661","w":20,"h":10})"
+                             << false;
+}
+
+// The cell kind, the notice and call tests, the time test and the file
+// fields of one received message read its attachment from one parse.
+void TestSessionForm::receivedMessageParsesItsAttachmentOnce()
+{
+    QFETCH(int, type);
+    QFETCH(QString, attach);
+    QFETCH(bool, shownAsNotice);
+    SessionForm *form = open();
+    QVERIFY(form);
+    dvz::IMMessage msg = peerText("p", kStart, type);
+    msg.attach = attach.toStdString();
+    const uint64_t before = dvz_comp::AttachParseCount();
+    form->ShowMsg(msg, false);
+    QCOMPARE(dvz_comp::AttachParseCount() - before, uint64_t(1));
+    QCOMPARE(messageIds(form), QStringList {"p"});
+    QCOMPARE(dvz_comp::ShowsNoticeCell(msg), shownAsNotice);
 }
 
 void TestSessionForm::postedMessagesKeepTheirOrderAndStopWithTheWindow()

@@ -10,6 +10,7 @@
 #include <im/gui/session/msg_bubble_text.h>
 #include <im/gui/session/msg_bubble_video.h>
 #include <im/gui/session/session_util.h>
+#include <im/module/msglog/msg_attach.h>
 #include <im/module/msglog/msg_summary.h>
 #include <im/module/msglog/service_lookups.h>
 #include <platform/kitbase/logger.h>
@@ -23,7 +24,7 @@ namespace dvz_comp {
 bool IsRecallNotice(const dvz::IMMessage &msg)
 {
     return (msg.type == dvz::kDVZMsgTypeText || msg.type == dvz::kDVZMsgTypeNotification)
-        && dvz::ParseJsonObject(msg.attach).value(QStringLiteral("comment")).toString()
+        && ParseAttach(msg.attach).object.value(QStringLiteral("comment")).toString()
         == QLatin1String("is_recall_notification");
 }
 
@@ -31,12 +32,12 @@ namespace {
 
     int CustomType(const dvz::IMMessage &msg)
     {
-        return dvz::ParseJsonObject(msg.attach).value(QStringLiteral("type")).toInt();
+        return ParseAttach(msg.attach).object.value(QStringLiteral("type")).toInt();
     }
 
     int WhiteboardFlag(const dvz::IMMessage &msg)
     {
-        const QJsonObject data = dvz::ParseJsonObject(msg.attach).value(QStringLiteral("data")).toObject();
+        const QJsonObject data = ParseAttach(msg.attach).object.value(QStringLiteral("data")).toObject();
         return data.value(QStringLiteral("flag")).toInt(-1);
     }
 

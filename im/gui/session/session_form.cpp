@@ -13,6 +13,7 @@
 #include <im/gui/session/session_util.h>
 #include <im/gui/session/team_item.h>
 #include <im/gui/video/video_manager.h>
+#include <im/module/msglog/msg_attach.h>
 #include <im/module/rts/rts_manager.h>
 #include <im/module/service/photo_service.h>
 #include <im/module/service/team_service.h>
@@ -452,7 +453,7 @@ void SessionForm::FetchMissingMedia(const dvz::IMMessage &msg)
         folder = UserImageFolder();
     else if (msg.type == dvz::kDVZMsgTypeAudio)
         folder = UserAudioFolder();
-    const std::string md5 = dvz::FileAttach::FromJson(dvz::ParseJsonObject(msg.attach)).md5;
+    const std::string md5 = dvz::FileAttach::FromJson(ParseAttach(msg.attach).object).md5;
     if (folder.empty() || !IsPlainFileName(md5))
         return;
     if (!QFileInfo::exists(QString::fromStdU16String(folder) + QString::fromStdString(md5)))

@@ -5,6 +5,7 @@
 #include <app/imframe/util/post_task_to_ui.h>
 #include <im/capture/zoom_image.h>
 #include <im/gui/session/rich_content.h>
+#include <im/module/msglog/msg_attach.h>
 #include <platform/kitbase/fileutil.h>
 #include <platform/kitbase/stringutil.h>
 #include <platform/sdk/wrapper/dvzclient.h>
@@ -222,7 +223,7 @@ bool HasLocalImageFile(const dvz::IMMessage &msg)
     const std::string own = OwnLocalResPath(msg);
     if (!own.empty() && kitbase::FileExists(own))
         return true;
-    const std::string md5 = dvz::FileAttach::FromJson(dvz::ParseJsonObject(msg.attach)).md5;
+    const std::string md5 = dvz::FileAttach::FromJson(ParseAttach(msg.attach).object).md5;
     const QString folder = Q(UserImageFolder());
     if (folder.isEmpty() || (!md5.empty() && !IsPlainFileName(md5)))
         return false;
@@ -418,7 +419,7 @@ bool IsNoticeMsg(const dvz::IMMessage &msg)
         return true;
     if (msg.type != dvz::kDVZMsgTypeCustom)
         return false;
-    return dvz::ParseJsonObject(msg.attach).value(QStringLiteral("type")).toInt() == 4;
+    return ParseAttach(msg.attach).object.value(QStringLiteral("type")).toInt() == 4;
 }
 
 std::vector<bool> PageTimeLabels(const std::vector<dvz::IMMessage> &msgs)

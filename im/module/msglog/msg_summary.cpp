@@ -1,6 +1,7 @@
 #include <im/module/msglog/msg_summary.h>
 
 #include <app/callback/login/login_manager.h>
+#include <im/module/msglog/msg_attach.h>
 #include <im/module/msglog/service_lookups.h>
 #include <platform/kitbase/logger.h>
 #include <platform/kitbase/stringutil.h>
@@ -225,8 +226,9 @@ std::u16string GetCustomMsgText(const std::string &attach)
 
 bool IsNetCallMsg(const std::string &attach)
 {
-    QJsonObject json;
-    if (!ParseObject(attach, &json) || !json.value(QStringLiteral("data")).isObject())
+    const AttachJson &parsed = ParseAttach(attach);
+    const QJsonObject &json = parsed.object;
+    if (!parsed.isObject || !json.value(QStringLiteral("data")).isObject())
         return false;
     const int id = json.value(QStringLiteral("id")).toInt();
     return id == 101 || id == 102 || id == 3103 || id == 3104;
