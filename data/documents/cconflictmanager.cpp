@@ -2,6 +2,7 @@
 
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/records/readerutil.h>
 #include <core/serviceurls.h>
 #include <data/organisation/cusermanager.h>
@@ -20,8 +21,9 @@ bool ConflictRecord::fromMap(const QVariantMap &map)
 
 CConflictManager *CConflictManager::instance()
 {
-    static CConflictManager manager;
-    return &manager;
+    static processobjects::Owned<CConflictManager> manager(
+        "CConflictManager", [] { return new CConflictManager; });
+    return manager.get();
 }
 
 void CConflictManager::findConflict(int urlType, qint64 resourcesId)

@@ -1,6 +1,7 @@
 #include <im/capture/image_preview_manager.h>
 
 #include <app/imsdk/host_callbacks.h>
+#include <core/processobjects.h>
 #include <im/gui/image_view/image_view_form.h>
 #include <platform/ui/control.h>
 
@@ -8,8 +9,18 @@ namespace dvz_comp {
 
 ImagePreviewManager *ImagePreviewManager::GetInstance()
 {
-    static ImagePreviewManager manager;
-    return &manager;
+    static processobjects::Owned<ImagePreviewManager> manager(
+        "ImagePreviewManager", [] { return new ImagePreviewManager; }, &ImagePreviewManager::Reset);
+    return manager.get();
+}
+
+void ImagePreviewManager::Reset()
+{
+    // The viewer of the last session closes; its late destruction notice
+    // names a window no longer kept.
+    Close();
+    m_window = nullptr;
+    m_hostMode = false;
 }
 
 ImageViewForm *ImagePreviewManager::EnsureWindow()

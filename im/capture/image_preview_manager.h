@@ -41,6 +41,8 @@ public:
     bool IsSaveEnabled() const;
     QWidget *GetViewer() const;
     void Close();
+    // No viewer and not in host mode (a new session).
+    void Reset();
     // The viewer tells it is gone.
     void OnViewerDestroyed(ImageViewForm *window);
 

@@ -4,6 +4,7 @@
 #include <app/imsdk/host_callbacks.h>
 #include <app/imsdk/im_sdk_start.h>
 #include <app/imsdk/server_conf.h>
+#include <core/processobjects.h>
 #include <platform/kitbase/logger.h>
 #include <platform/sdk/wrapper/dvzclient.h>
 #include <platform/sdk/wrapper/dvztest.h>
@@ -40,6 +41,7 @@ private slots:
     void plainQuitAfterFailedReloginDoesNotRestart();
     void disconnectThenAutomaticRelogin();
     void kickoutEndsTheImSide();
+    void aSecondSessionFindsNothingOfTheFirst();
 
 private:
     void loginAs(const std::string &account);
@@ -294,4 +296,31 @@ void TestLoginState::kickoutEndsTheImSide()
 }
 
 ORV_TEST_CLASS(TestLoginState);
+// Two sessions in one process: once the process-wide objects are put back,
+// the second finds neither the first one's login nor its closed window
+// registry, and logs in as another account.
+void TestLoginState::aSecondSessionFindsNothingOfTheFirst()
+{
+    loginAs("1001");
+    LoginManager *manager = LoginManager::GetInstance();
+    manager->SetLinkActive(false);
+    dvz_comp::WindowsManager::GetInstance()->DestroyWindows();
+    const QStringList joined = processobjects::names();
+    for (const char *name : {"LoginManager", "LoginDB", "WindowsManager"})
+        QVERIFY2(joined.contains(QLatin1String(name)), name);
+    processobjects::resetAll();
+    QCOMPARE(LoginManager::GetInstance(), manager);
+    QCOMPARE(manager->GetPhase(), LoginPhase::Idle);
+    QVERIFY(manager->GetAccount().empty());
+    QVERIFY(manager->GetPassword().empty());
+    QVERIFY(manager->IsLinkActive());
+    QVERIFY(!dvz_comp::WindowsManager::GetInstance()->IsClosing());
+    dvz_comp::ShutdownImSdk();
+    QVERIFY(dvz::Test::Seed(DvzSdkFixture::sampleSeed()));
+    dvz_comp::StartImSdk();
+    loginAs("1002");
+    QCOMPARE(manager->GetAccount(), std::string("1002"));
+    QCOMPARE(manager->GetPhase(), LoginPhase::LoggedIn);
+}
+
 #include "tst_loginstate.moc"

@@ -5,6 +5,7 @@
 #include "imservicefixture.h"
 
 #include <app/imframe/util/window_ex.h>
+#include <core/processobjects.h>
 #include <im/callback/audio/audio_callback.h>
 #include <im/callback/audio/audio_manager.h>
 #include <platform/ui/uidefs.h>
@@ -56,6 +57,7 @@ private slots:
     void playResultsGoToTheirWindow();
     void deviceListIsCopiedOrNull();
     void unregisterTwiceDoesNothing();
+    void aNewSessionFindsNothingPlayingOrRecording();
 
 private:
     QString voiceFile(const QString &name);
@@ -277,4 +279,22 @@ void TestAudioManager::unregisterTwiceDoesNothing()
 }
 
 ORV_TEST_CLASS(TestAudioManager);
+// The process-wide objects put back for a second session in the same
+// process: what the first one played or recorded is forgotten, and the
+// module stays loaded for the next.
+void TestAudioManager::aNewSessionFindsNothingPlayingOrRecording()
+{
+    QVERIFY(m_manager->PlayAudio(voiceFile("a").toStdString(), "1002", "c1", 1));
+    QVERIFY(m_manager->StartCapture("1003", "c2"));
+    QVERIFY(m_manager->IsPlaying() && m_manager->IsCapturing());
+    QVERIFY(processobjects::names().contains(QStringLiteral("AudioManager")));
+    processobjects::resetAll();
+    QCOMPARE(AudioManager::GetInstance(), m_manager);
+    QVERIFY(!m_manager->IsPlaying());
+    QVERIFY(!m_manager->IsCapturing());
+    QVERIFY(!m_manager->IsPlayingMessage("1002", "c1"));
+    QVERIFY(m_manager->PlayAudio(voiceFile("b").toStdString(), "1002", "c3", 1));
+    QCOMPARE(m_manager->GetPlayMessageId(), std::string("c3"));
+}
+
 #include "tst_audiomanager.moc"

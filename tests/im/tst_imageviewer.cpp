@@ -8,6 +8,7 @@
 #include "windowprobe.h"
 
 #include <app/imsdk/host_callbacks.h>
+#include <core/processobjects.h>
 #include <im/capture/image_preview_manager.h>
 #include <im/capture/zoom_image.h>
 #include <im/gui/image_view/animated_image.h>
@@ -19,6 +20,7 @@
 
 #include <QFileDialog>
 #include <QPainter>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -96,6 +98,7 @@ private slots:
     void dragStaysWithinTheOverflow();
     void animatedPictureHasNoZoomTools();
     void keysCloseAndPageOnlyForTheHost();
+    void aNewSessionFindsNoViewerOfTheLast();
     void saveNameCarriesTheDetectedExtension();
     void closingWaitsForTheSaveDialog();
     void screenshots();
@@ -420,6 +423,23 @@ void TestImageViewer::keysCloseAndPageOnlyForTheHost()
     form->SendMessage(ui::WM_KEYDOWN, ui::VK_ESCAPE);
     m_im->settle();
     QVERIFY(!ImagePreviewManager::GetInstance()->GetWindow());
+}
+
+// The process-wide objects put back for a second session in the same
+// process: the viewer of the first one closes and host mode ends.
+void TestImageViewer::aNewSessionFindsNoViewerOfTheLast()
+{
+    const QString path = save(*m_dir, "p.png", picture(300, 200), "PNG");
+    ImagePreviewManager::GetInstance()->ShowImageForHost(path.toStdU16String(), true, true, true, false);
+    QPointer<QWidget> viewer = ImagePreviewManager::GetInstance()->GetViewer();
+    QVERIFY(viewer);
+    QVERIFY(ImagePreviewManager::GetInstance()->IsHostMode());
+    QVERIFY(processobjects::names().contains(QStringLiteral("ImagePreviewManager")));
+    processobjects::resetAll();
+    QVERIFY(!ImagePreviewManager::GetInstance()->GetWindow());
+    QVERIFY(!ImagePreviewManager::GetInstance()->IsHostMode());
+    QVERIFY(ImagePreviewManager::GetInstance()->GetShownPath().isEmpty());
+    QTRY_VERIFY(!viewer || !viewer->isVisible());
 }
 
 void TestImageViewer::saveNameCarriesTheDetectedExtension()

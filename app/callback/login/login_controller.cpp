@@ -2,13 +2,15 @@
 
 #include <app/callback/login/login_callback.h>
 #include <app/imsdk/host_callbacks.h>
+#include <core/processobjects.h>
 
 namespace dvz_ui {
 
 LoginController *LoginController::GetInstance()
 {
-    static LoginController controller;
-    return &controller;
+    static processobjects::Owned<LoginController> controller(
+        "LoginController", [] { return new LoginController; });
+    return controller.get();
 }
 
 void LoginController::DoLogin(std::string account, std::string password)

@@ -1,6 +1,7 @@
 #include <app/callback/login/login_db.h>
 
 #include <app/imsdk/im_keys.h>
+#include <core/processobjects.h>
 #include <platform/kitbase/fileutil.h>
 #include <platform/sdk/wrapper/dvzclient.h>
 
@@ -8,8 +9,10 @@ namespace dvz_comp {
 
 LoginDB *LoginDB::GetInstance()
 {
-    static LoginDB instance(ImKeys::Get().loginPasswordKey, ImKeys::Get().loginDatabaseKey);
-    return &instance;
+    // A store: its file outlives the sessions, so it has nothing to reset.
+    static processobjects::Owned<LoginDB> instance("LoginDB",
+        [] { return new LoginDB(ImKeys::Get().loginPasswordKey, ImKeys::Get().loginDatabaseKey); });
+    return instance.get();
 }
 
 LoginDB::LoginDB(const std::string &passwordKey, const std::string &databaseKey)

@@ -2,6 +2,7 @@
 
 #include <app/callback/login/login_callback.h>
 #include <app/callback/login/login_db.h>
+#include <core/processobjects.h>
 
 namespace dvz_comp {
 
@@ -15,8 +16,9 @@ std::string AsciiLower(std::string text)
 
 LoginManager *LoginManager::GetInstance()
 {
-    static LoginManager instance;
-    return &instance;
+    static processobjects::Owned<LoginManager> instance(
+        "LoginManager", [] { return new LoginManager; }, &LoginManager::Reset);
+    return instance.get();
 }
 
 LoginManager::LoginManager()

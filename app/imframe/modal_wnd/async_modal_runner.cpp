@@ -1,5 +1,6 @@
 #include <app/imframe/modal_wnd/async_modal_runner.h>
 #include <app/imframe/util/post_task_to_ui.h>
+#include <core/processobjects.h>
 #include <platform/kitbase/logger.h>
 
 #include <chrono>
@@ -102,8 +103,11 @@ void AsyncModalRunnerManager::SetJoinTimeoutMs(int64_t ms)
 
 AsyncModalRunnerManager *AsyncModalRunnerManager::GetInstance()
 {
-    static AsyncModalRunnerManager instance;
-    return &instance;
+    // A new session ends the file dialogs of the last one.
+    static processobjects::Owned<AsyncModalRunnerManager> instance(
+        "AsyncModalRunnerManager", [] { return new AsyncModalRunnerManager; },
+        &AsyncModalRunnerManager::CancelAll);
+    return instance.get();
 }
 
 AsyncModalRunnerManager::~AsyncModalRunnerManager()

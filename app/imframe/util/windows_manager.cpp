@@ -1,4 +1,5 @@
 #include <app/imframe/util/windows_manager.h>
+#include <core/processobjects.h>
 #include <platform/kitbase/logger.h>
 
 #include <QPointer>
@@ -7,8 +8,10 @@ namespace dvz_comp {
 
 WindowsManager *WindowsManager::GetInstance()
 {
-    static WindowsManager instance;
-    return &instance;
+    // A new session starts from an empty registry that takes windows again.
+    static processobjects::Owned<WindowsManager> instance(
+        "WindowsManager", [] { return new WindowsManager; }, &WindowsManager::ResetForTesting);
+    return instance.get();
 }
 
 WindowsManager::~WindowsManager() = default;

@@ -2,6 +2,7 @@
 
 #include <app/imframe/util/window_ex.h>
 #include <app/imframe/util/windows_manager.h>
+#include <core/processobjects.h>
 #include <im/callback/audio/audio_callback.h>
 #include <im/gui/session/session_form.h>
 #include <im/module/session/session_manager.h>
@@ -25,8 +26,18 @@ namespace {
 
 AudioManager *AudioManager::GetInstance()
 {
-    static AudioManager manager;
-    return &manager;
+    static processobjects::Owned<AudioManager> manager(
+        "AudioManager", [] { return new AudioManager; }, &AudioManager::Reset);
+    return manager.get();
+}
+
+void AudioManager::Reset()
+{
+    // The module stays loaded for the process; what played or recorded, and
+    // the results still on their way, belong to the last session.
+    ResetWeakFlag();
+    ClearPlayIds();
+    ClearCaptureIds();
 }
 
 bool AudioManager::Init(const std::string &userDataFolder)

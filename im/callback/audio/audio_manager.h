@@ -54,6 +54,8 @@ public:
     using EnumCaptureDeviceCallback = std::function<void(int code, const std::string *devices)>;
 
     static AudioManager *GetInstance();
+    // Nothing plays or records any more (a new session).
+    void Reset();
 
     // Loads the module with the user's data folder and registers the
     // module's callbacks; false (nothing registered) when the module is

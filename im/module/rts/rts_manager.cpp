@@ -2,6 +2,7 @@
 
 #include <app/imframe/util/windows_manager.h>
 #include <app/imsdk/im_sdk_start.h>
+#include <core/processobjects.h>
 #include <im/gui/rts/rts_form.h>
 #include <im/gui/video/video_manager.h>
 #include <platform/kitbase/logger.h>
@@ -12,8 +13,14 @@ namespace dvz_comp {
 
 RtsManager *RtsManager::GetInstance()
 {
-    static RtsManager manager;
-    return &manager;
+    static processobjects::Owned<RtsManager> manager(
+        "RtsManager", [] { return new RtsManager; }, &RtsManager::Reset);
+    return manager.get();
+}
+
+void RtsManager::Reset()
+{
+    ResetWeakFlag();
 }
 
 void RtsManager::InstallHooks()

@@ -28,6 +28,8 @@ public:
     static RtsManager *GetInstance();
     // Joins the SDK's whiteboard notices (start-up hooks) to this manager.
     static void InstallHooks();
+    // The whiteboard notices still posted for the last session are dropped.
+    void Reset();
 
     // sessionId empty: this side invites. True when a new window opened.
     bool StartRtsForm(int type, const std::string &uid, const std::string &sessionId);

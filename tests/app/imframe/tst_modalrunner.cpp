@@ -5,6 +5,7 @@
 
 #include <app/imframe/modal_wnd/async_modal_runner.h>
 #include <app/imframe/modal_wnd/file_dialog_ex.h>
+#include <core/processobjects.h>
 #include <support/testregistry.h>
 
 #include <QApplication>
@@ -126,6 +127,7 @@ private slots:
     void cancelAllEndsBlockedWindowsAndDeletesThem();
     void cancelAllGivesUpOnAHungWindowWithoutKillingIt();
     void nullWindowStartsNothing();
+    void aNewSessionEndsTheWindowsOfTheLast();
     void openDialogAnswersOnTheGuiThread();
     void cancelledDialogAnswersOnceWithTheInitialName();
     void cancelAllClosesAnOpenDialogWithoutAnswer();
@@ -302,4 +304,19 @@ void TestModalRunner::loadXmlFromFileReportsMissingAndMalformedFiles()
 }
 
 ORV_TEST_CLASS(TestModalRunner);
+// The process-wide objects put back for a second session: the file dialogs
+// of the first one end, and their runners go.
+void TestModalRunner::aNewSessionEndsTheWindowsOfTheLast()
+{
+    AsyncModalRunnerManager *manager = AsyncModalRunnerManager::GetInstance();
+    auto probe = std::make_shared<BlockingWindow::Probe>();
+    QVERIFY(manager->StartModal(new BlockingWindow(probe)));
+    QTRY_VERIFY(probe->running);
+    QVERIFY(processobjects::names().contains(QStringLiteral("AsyncModalRunnerManager")));
+    processobjects::resetAll();
+    QCOMPARE(manager->RunnerCount(), 0);
+    QVERIFY(!probe->running);
+    QVERIFY(probe->deleted);
+}
+
 #include "tst_modalrunner.moc"
