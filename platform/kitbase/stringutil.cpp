@@ -1,25 +1,69 @@
 #include <platform/kitbase/stringutil.h>
 
+#include <QTextCodec>
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace kitbase {
 
-std::u16string UTF8ToUTF16(const std::string &utf8)
+namespace {
+
+    const char kMark[] = "\xEF\xBB\xBF";
+    constexpr int kMarkSize = 3;
+
+    bool startsWithMark(const char *p, int n)
+    {
+        return n >= kMarkSize && std::memcmp(p, kMark, kMarkSize) == 0;
+    }
+
+} // namespace
+
+QString UTF8ToQString(const char *utf8, int size)
 {
-    return QString::fromStdString(utf8).toStdU16String();
+    QString text;
+    while (startsWithMark(utf8, size)) {
+        text += QChar(0xFEFF);
+        utf8 += kMarkSize;
+        size -= kMarkSize;
+    }
+    return text + QString::fromUtf8(utf8, size);
 }
 
-std::string UTF16ToUTF8(const std::u16string &utf16)
+QString UTF8ToQString(const QByteArray &utf8)
 {
-    return QString::fromStdU16String(utf16).toStdString();
+    return UTF8ToQString(utf8.constData(), utf8.size());
 }
 
 QString UTF8ToQString(const std::string &utf8)
 {
-    return QString::fromStdString(utf8);
+    return UTF8ToQString(utf8.data(), static_cast<int>(utf8.size()));
+}
+
+QJsonDocument ParseUTF8Json(const QByteArray &json, QJsonParseError *error)
+{
+    // Inside a string the mark's escape is a character to Qt's parser; raw
+    // mark bytes anywhere else are no JSON, as they were before.
+    const int from = startsWithMark(json.constData(), json.size()) ? kMarkSize : 0;
+    const QByteArray mark = QByteArray::fromRawData(kMark, kMarkSize);
+    if (json.indexOf(mark, from) < 0)
+        return QJsonDocument::fromJson(json, error);
+    QByteArray escaped = json.mid(from);
+    escaped.replace(mark, QByteArrayLiteral("\\ufeff"));
+    return QJsonDocument::fromJson(json.left(from) + escaped, error);
+}
+
+std::u16string UTF8ToUTF16(const std::string &utf8)
+{
+    return UTF8ToQString(utf8).toStdU16String();
+}
+
+std::string UTF16ToUTF8(const std::u16string &utf16)
+{
+    return UTF16ToQString(utf16).toStdString();
 }
 
 std::string QStringToUTF8(const QString &text)
@@ -32,19 +76,25 @@ std::u16string QStringToUTF16(const QString &text)
     return text.toStdU16String();
 }
 
+// QString::fromStdU16String takes a U+FEFF at the start for a byte-order
+// mark and drops it; the characters are copied as they are.
 QString UTF16ToQString(const std::u16string &utf16)
 {
-    return QString::fromStdU16String(utf16);
+    return QString(reinterpret_cast<const QChar *>(utf16.data()), static_cast<int>(utf16.size()));
 }
 
 std::string UTF8ToLocal8Bit(const std::string &utf8)
 {
-    return QString::fromStdString(utf8).toLocal8Bit().toStdString();
+    return UTF8ToQString(utf8).toLocal8Bit().toStdString();
 }
 
 std::string Local8BitToUTF8(const std::string &local)
 {
-    return QString::fromLocal8Bit(local.data(), static_cast<int>(local.size())).toStdString();
+    // IgnoreHeader: a U+FEFF at the start is a character here too.
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    return QTextCodec::codecForLocale()
+        ->toUnicode(local.data(), static_cast<int>(local.size()), &state)
+        .toStdString();
 }
 
 namespace {

@@ -1,9 +1,12 @@
 // String helpers of the IM kit. Text is UTF-8 in std::string and UTF-16 in
 // std::u16string or QString (wchar_t is 32 bits on this platform and is not
-// used). Invalid UTF-8 turns into U+FFFD when converted. All functions are
-// pure and safe from any thread.
+// used). Invalid UTF-8 turns into U+FFFD when converted. Every character is
+// kept, a U+FEFF at a text's start too: Qt's UTF-8 decoder takes one there
+// for a byte-order mark and drops it, but in a name or a message it is a
+// character a person wrote. All functions are pure and safe from any thread.
 #pragma once
 
+#include <QJsonDocument>
 #include <QString>
 
 #include <cstdint>
@@ -18,6 +21,13 @@ QString UTF8ToQString(const std::string &utf8);
 std::string QStringToUTF8(const QString &text);
 std::u16string QStringToUTF16(const QString &text);
 QString UTF16ToQString(const std::u16string &utf16);
+// UTF-8 bytes as text, every character kept.
+QString UTF8ToQString(const char *utf8, int size);
+QString UTF8ToQString(const QByteArray &utf8);
+// A JSON document of UTF-8 bytes with every character of its texts kept (a
+// mark before the document itself is only the file's encoding marker). A
+// null document, and the parser's error in *error, when it is none.
+QJsonDocument ParseUTF8Json(const QByteArray &json, QJsonParseError *error = nullptr);
 // The local 8-bit encoding (the system locale's; UTF-8 on usual systems).
 std::string UTF8ToLocal8Bit(const std::string &utf8);
 std::string Local8BitToUTF8(const std::string &local);

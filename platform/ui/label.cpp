@@ -1,3 +1,4 @@
+#include <platform/kitbase/stringutil.h>
 #include <platform/ui/globalmanager.h>
 #include <platform/ui/label.h>
 #include <platform/ui/mutilansupport.h>
@@ -62,7 +63,8 @@ Label::Label(QWidget *parent)
 
 void Label::SetText(const std::u16string &text)
 {
-    const QString value = QString::fromStdU16String(text);
+    // Every character kept: a name may start with a U+FEFF.
+    const QString value = kitbase::UTF16ToQString(text);
     if (value == m_text)
         return;
     m_text = value;

@@ -10,6 +10,7 @@
 #include <im/gui/broad/broad_form.h>
 #include <im/gui/session/session_form.h>
 #include <im/module/session/session_manager.h>
+#include <platform/kitbase/stringutil.h>
 #include <platform/sdk/wrapper/dvzteam.h>
 #include <platform/ui/richedit.h>
 #include <support/testregistry.h>
@@ -33,7 +34,7 @@ QStringList announcementOf(ImServiceFixture &im, const std::string &tid)
     dvz::Team::QueryTeamInfoAsync(
         tid, [&found](const std::string &, const dvz::TeamInfo &info) { found = info; });
     im.settle();
-    const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(found.GetAnnouncement()))
+    const QJsonObject entry = kitbase::ParseUTF8Json(QByteArray::fromStdString(found.GetAnnouncement()))
                                   .array()
                                   .first()
                                   .toObject();
@@ -122,8 +123,6 @@ private slots:
             chat = openChat(im, "9001");
             QVERIFY(chat);
             QTRY_VERIFY(notices(chat).contains(QStringLiteral("管理员修改了群资料")));
-            if (title.startsWith(QChar(0xFEFF)))
-                QEXPECT_FAIL("", "the chat side's UTF-8 texts drop a U+FEFF at a text's start", Abort);
             QCOMPARE(
                 announcementOf(im, "9001"), (QStringList {keptTitle, keptContent, QStringLiteral("1001")}));
             chat->Close(1);

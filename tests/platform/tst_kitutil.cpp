@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,6 +22,8 @@ private slots:
     void utfConversionsRoundTrip_data();
     void utfConversionsRoundTrip();
     void invalidUtf8BecomesReplacement();
+    void jsonKeepsEveryCharacterOfItsTexts_data();
+    void jsonKeepsEveryCharacterOfItsTexts();
     void asciiCaseAndTrim();
     void numberConversions_data();
     void numberConversions();
@@ -49,6 +52,11 @@ void TestKitUtil::utfConversionsRoundTrip_data()
     QTest::newRow("outside the BMP") << QString::fromUtf8("笑 \xF0\x9F\x98\x80 end");
     QTest::newRow("empty") << QString();
     QTest::newRow("embedded nul") << QString::fromUtf16(u"a\0b", 3);
+    // A U+FEFF a person wrote at the start of a name, once or twice, and inside.
+    QTest::newRow("leading U+FEFF") << QStringLiteral("\uFEFF群名");
+    QTest::newRow("two leading U+FEFF") << QStringLiteral("\uFEFF\uFEFFx");
+    QTest::newRow("only U+FEFF") << QStringLiteral("\uFEFF");
+    QTest::newRow("U+FEFF inside") << QStringLiteral("a\uFEFFb");
 }
 
 void TestKitUtil::utfConversionsRoundTrip()
@@ -60,6 +68,7 @@ void TestKitUtil::utfConversionsRoundTrip()
     QCOMPARE(wide, text.toStdU16String());
     QCOMPARE(UTF16ToUTF8(wide), bytes);
     QCOMPARE(UTF8ToQString(bytes), text);
+    QCOMPARE(UTF8ToQString(utf8), text);
     QCOMPARE(QStringToUTF8(text), bytes);
     QCOMPARE(UTF16ToQString(QStringToUTF16(text)), text);
     // The local 8-bit encoding is the system's; it holds at least the ASCII texts.
@@ -72,6 +81,46 @@ void TestKitUtil::invalidUtf8BecomesReplacement()
     const std::u16string wide = UTF8ToUTF16(std::string("a\xff"
                                                         "b"));
     QCOMPARE(wide, std::u16string(u"a\uFFFDb"));
+}
+
+// Documents as the chat side's files and answers carry them: the texts'
+// characters are compared after the parse, key and value alike.
+void TestKitUtil::jsonKeepsEveryCharacterOfItsTexts_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value"); // null: no document
+    const QByteArray mark("\xEF\xBB\xBF");
+    QTest::newRow("plain") << QByteArray(R"({"name":"群"})") << "name" << QString::fromUtf16(u"群");
+    QTest::newRow("a value opened by U+FEFF")
+        << QByteArray(R"({"name":")" + mark + R"(x"})") << "name" << QStringLiteral("\uFEFFx");
+    QTest::newRow("two, and one inside") << QByteArray(R"({"n":")" + mark + mark + "a" + mark + R"(b"})")
+                                         << "n" << QStringLiteral("\uFEFF\uFEFFa\uFEFFb");
+    QTest::newRow("a key opened by U+FEFF")
+        << QByteArray(R"({")" + mark + R"(k":"v"})") << QStringLiteral("\uFEFFk") << "v";
+    QTest::newRow("escaped already") << QByteArray(R"({"n":"\ufeffx"})") << "n" << QStringLiteral("\uFEFFx");
+    QTest::newRow("the file's marker before the document")
+        << QByteArray(mark + R"({"n":")" + mark + R"(x"})") << "n" << QStringLiteral("\uFEFFx");
+    QTest::newRow("a mark between tokens is no JSON")
+        << QByteArray(R"({"n":)" + mark + R"("x"})") << "n" << QString();
+    QTest::newRow("no JSON") << QByteArray("{\"n\":") << "n" << QString();
+}
+
+void TestKitUtil::jsonKeepsEveryCharacterOfItsTexts()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QJsonParseError error;
+    const QJsonDocument document = ParseUTF8Json(json, &error);
+    if (value.isNull()) {
+        QVERIFY(document.isNull());
+        QVERIFY(error.error != QJsonParseError::NoError);
+        return;
+    }
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(document.object().keys(), QStringList {key});
+    QCOMPARE(document.object().value(key).toString(), value);
 }
 
 void TestKitUtil::asciiCaseAndTrim()

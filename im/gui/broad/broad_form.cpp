@@ -95,13 +95,13 @@ bool BroadForm::OnClicked(ui::EventArgs *args)
 {
     if (!args || args->pSender != m_commit)
         return false;
-    const QString title = TrimText(QString::fromStdU16String(m_title->GetText()));
+    const QString title = TrimText(kitbase::UTF16ToQString(m_title->GetText()));
     if (title.isEmpty()) {
         m_titleError->SetText(u"标题不可为空");
         m_titleError->SetVisible(true);
         return true;
     }
-    const QString content = TrimText(QString::fromStdU16String(m_content->GetText()));
+    const QString content = TrimText(kitbase::UTF16ToQString(m_content->GetText()));
     if (content.isEmpty()) {
         m_contentError->SetText(u"公告内容不可为空");
         m_contentError->SetVisible(true);

@@ -47,14 +47,14 @@ QJsonObject ParseObject(const char *json)
 {
     if (!json || !*json)
         return {};
-    return QJsonDocument::fromJson(QByteArray(json)).object();
+    return kitbase::ParseUTF8Json(QByteArray(json)).object();
 }
 
 QJsonArray ParseArray(const char *json)
 {
     if (!json || !*json)
         return {};
-    return QJsonDocument::fromJson(QByteArray(json)).array();
+    return kitbase::ParseUTF8Json(QByteArray(json)).array();
 }
 
 std::string ToText(const QJsonObject &object)
@@ -340,7 +340,7 @@ QJsonObject Server::ReadSeedFile()
         return {};
     m_seedFileTime = QFileInfo(path).lastModified();
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument doc = kitbase::ParseUTF8Json(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return {};
     return doc.object();
@@ -622,8 +622,8 @@ void Server::OpenLog()
         kitdb::SQLiteStatement stmt;
         if (m_db.Query(stmt, "SELECT tid, applicant, joined FROM answered;") == kitdb::kResultOk) {
             while (stmt.NextRow() == kitdb::kResultRow) {
-                const QString tid = QString::fromStdString(stmt.GetTextField(0));
-                const QString applicant = QString::fromStdString(stmt.GetTextField(1));
+                const QString tid = kitbase::UTF8ToQString(stmt.GetTextField(0));
+                const QString applicant = kitbase::UTF8ToQString(stmt.GetTextField(1));
                 answeredApplications.insert(tid + QLatin1Char('/') + applicant);
                 if (stmt.GetIntField(2) != 0 && teams.contains(tid) && !IsMember(tid, applicant))
                     AddTeamMember(tid, applicant);

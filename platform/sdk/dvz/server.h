@@ -12,6 +12,7 @@
 // lock held: a handler must not block on a thread that is calling the SDK.
 #pragma once
 
+#include <platform/kitbase/stringutil.h>
 #include <platform/kitdb/sqlitedb.h>
 #include <platform/sdk/api/dvzapi.h>
 #include <platform/sdk/simcore/sdkthread.h>
@@ -24,6 +25,7 @@
 #include <QSet>
 #include <QString>
 
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -81,7 +83,7 @@ std::string ToText(const QJsonObject &object);
 std::string ToText(const QJsonArray &array);
 inline QString Str(const char *utf8)
 {
-    return QString::fromUtf8(utf8 ? utf8 : "");
+    return utf8 ? kitbase::UTF8ToQString(utf8, int(std::strlen(utf8))) : QString();
 }
 inline std::string Std(const QString &text)
 {

@@ -310,7 +310,7 @@ DVZ_EXPORT void dvz_nos_download_media(const char *msg_json, dvz_nos_download_cb
     const int set = s.TakeResult("dvz_nos_download_media");
     s.Post("dvz_nos_download_media", [&s, msg, cb, ud, progress, progress_ud, set] {
         const QJsonObject attach
-            = QJsonDocument::fromJson(msg.value(QStringLiteral("msg_attach")).toString().toUtf8()).object();
+            = kitbase::ParseUTF8Json(msg.value(QStringLiteral("msg_attach")).toString().toUtf8()).object();
         const QString id = msg.value(QStringLiteral("client_msg_id")).toString();
         const QString url = attach.value(QStringLiteral("url")).toString();
         QString target;

@@ -77,7 +77,7 @@ DVZ_EXPORT void dvz_talk_send_msg(
         const QString path = msg.value(QStringLiteral("local_res_path")).toString();
         qint64 total = QFileInfo(path).size();
         if (total <= 0)
-            total = QJsonDocument::fromJson(msg.value(QStringLiteral("msg_attach")).toString().toUtf8())
+            total = kitbase::ParseUTF8Json(msg.value(QStringLiteral("msg_attach")).toString().toUtf8())
                         .object()
                         .value(QStringLiteral("size"))
                         .toVariant()

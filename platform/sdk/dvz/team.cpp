@@ -45,7 +45,7 @@ void NoticeToTeam(Server &s, const QString &tid, int id, const QJsonObject &data
     msg.insert(QStringLiteral("to_accid"), tid);
     msg.insert(QStringLiteral("from_id"), s.account);
     msg.insert(QStringLiteral("msg_type"), 5);
-    msg.insert(QStringLiteral("msg_attach"), QString::fromStdString(ToText(attach)));
+    msg.insert(QStringLiteral("msg_attach"), kitbase::UTF8ToQString(ToText(attach)));
     msg.insert(QStringLiteral("log_status"), 2);
     s.Deliver(msg);
 }

@@ -270,7 +270,7 @@ DVZ_EXPORT void dvz_test_reset(bool keep_callbacks)
 
 DVZ_EXPORT bool dvz_test_seed(const char *json)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(json ? json : ""));
+    const QJsonDocument doc = kitbase::ParseUTF8Json(QByteArray(json ? json : ""));
     return doc.isObject() && Server::Get().Seed(doc.object());
 }
 
@@ -315,7 +315,7 @@ DVZ_EXPORT bool dvz_test_inject(const char *event, const char *json)
         return false;
     QJsonObject object;
     if (json && *json) {
-        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(json));
+        const QJsonDocument doc = kitbase::ParseUTF8Json(QByteArray(json));
         if (!doc.isObject())
             return false;
         object = doc.object();

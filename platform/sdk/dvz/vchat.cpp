@@ -616,7 +616,7 @@ DVZ_EXPORT void dvz_rts_send_data(
     QJsonObject args;
     args.insert(QStringLiteral("session_id"), Str(session_id));
     args.insert(QStringLiteral("channel_type"), channel_type);
-    args.insert(QStringLiteral("data"), QString::fromUtf8(data ? data : "", data ? size : 0));
+    args.insert(QStringLiteral("data"), data ? kitbase::UTF8ToQString(data, int(size)) : QString());
     args.insert(QStringLiteral("uid"), Str(uid));
     Server::Get().Record("dvz_rts_send_data", args);
 }

@@ -1,5 +1,6 @@
 #include <platform/sdk/wrapper/dvzteam.h>
 
+#include <platform/kitbase/stringutil.h>
 #include <platform/sdk/api/dvzapi.h>
 #include <platform/sdk/wrapper/dvzcallback.h>
 #include <platform/sdk/wrapper/dvzloader.h>
@@ -128,7 +129,7 @@ namespace {
     {
         QJsonArray array;
         for (const std::string &accid : accids)
-            array.append(QString::fromStdString(accid));
+            array.append(kitbase::UTF8ToQString(accid));
         return ToJsonText(array);
     }
 

@@ -1,5 +1,7 @@
 #include <platform/sdk/wrapper/dvztypes.h>
 
+#include <platform/kitbase/stringutil.h>
+
 #include <QJsonDocument>
 
 namespace dvz {
@@ -47,7 +49,7 @@ namespace {
     }
     QString Q(const std::string &text)
     {
-        return QString::fromStdString(text);
+        return kitbase::UTF8ToQString(text);
     }
     QJsonArray ToArray(const std::list<std::string> &list)
     {
@@ -86,12 +88,12 @@ std::string ToJsonText(const QJsonArray &array)
 
 QJsonObject ParseJsonObject(const std::string &text)
 {
-    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+    return kitbase::ParseUTF8Json(QByteArray::fromStdString(text)).object();
 }
 
 QJsonArray ParseJsonArray(const std::string &text)
 {
-    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).array();
+    return kitbase::ParseUTF8Json(QByteArray::fromStdString(text)).array();
 }
 
 QJsonObject SDKConfig::ToJson() const
@@ -365,7 +367,7 @@ TeamInfo TeamInfo::FromJson(const QJsonObject &json)
 std::list<TeamInfo> ParseTeamInfoList(const std::string &json)
 {
     std::list<TeamInfo> list;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(json));
+    const QJsonDocument doc = kitbase::ParseUTF8Json(QByteArray::fromStdString(json));
     if (!doc.isArray())
         return list;
     for (const QJsonValue &v : doc.array())

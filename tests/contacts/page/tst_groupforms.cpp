@@ -20,6 +20,7 @@
 #include <im/gui/session/session_form.h>
 #include <im/module/service/im_services.h>
 #include <im/module/session/session_manager.h>
+#include <platform/kitbase/stringutil.h>
 #include <platform/sdk/wrapper/dvztest.h>
 #include <platform/ui/globalmanager.h>
 #include <platform/ui/label.h>
@@ -269,14 +270,7 @@ private slots:
         QVERIFY(chat);
         chat->ShowWindow(true, false);
         QVERIFY(im.settle());
-        if (title.startsWith(QChar(0xFEFF))) {
-            QTRY_COMPARE(QString::fromStdU16String(chat->GetTitleText()), title.mid(1));
-            QEXPECT_FAIL("",
-                "the chat side's UTF-8 texts (the seed file's reader, the SDK wrapper's and the "
-                "kit's conversions) drop a U+FEFF at a name's start",
-                Continue);
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdU16String(chat->GetTitleText()), title, 1000);
+        QTRY_COMPARE(kitbase::UTF16ToQString(chat->GetTitleText()), title);
         auto *members = dynamic_cast<ui::Label *>(chat->FindControl(u"label_member"));
         QVERIFY(members);
         QTRY_COMPARE(QString::fromStdU16String(members->GetText()),
