@@ -147,6 +147,46 @@ private slots:
         QCOMPARE(deal->amountBox()->value(), 800.0);
     }
 
+    // Only the answer to its own deal ends the dialog's wait: an answer or a
+    // refusal that comes while it sent nothing, or one for another company
+    // while it waits, leaves the dialog open with what was entered and no
+    // message.
+    void aDealAnswerItDidNotAskForChangesNothing_data()
+    {
+        QTest::addColumn<bool>("waiting");
+        QTest::addColumn<qint64>("company");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("done, nothing sent, its own company") << false << qint64(kOwned) << false;
+        QTest::newRow("done, waiting, another company") << true << qint64(kAdministered) << false;
+        QTest::newRow("refused, nothing sent, its own company") << false << qint64(kOwned) << true;
+        QTest::newRow("refused, waiting, another company") << true << qint64(kAdministered) << true;
+    }
+    void aDealAnswerItDidNotAskForChangesNothing()
+    {
+        QFETCH(bool, waiting);
+        QFETCH(qint64, company);
+        QFETCH(bool, refused);
+        m_service.server.route("POST", kOrderPath, orvtest::Answer::never());
+        QPointer<khcjWidget> deal(openDeal());
+        deal->setCustomer(kOwned, 41);
+        deal->amountBox()->setValue(800);
+        if (waiting) {
+            deal->okButton()->click();
+            emit confirmation()->signal_okclicked();
+            QTRY_COMPARE(m_service.requestsTo(kOrderPath).size(), 1);
+        }
+        const bool sendable = deal->okButton()->isEnabled();
+        if (refused)
+            emit CXsglManager::instance()->signal_addCustomerOrderFailed(
+                company, QStringLiteral("该客户不能成交"));
+        else
+            emit CXsglManager::instance()->signal_addCustomerOrder(company);
+        QVERIFY(deal && deal->isVisible());
+        QVERIFY(!deal->errorLabel()->isVisible());
+        QCOMPARE(deal->okButton()->isEnabled(), sendable);
+        QCOMPARE(deal->amountBox()->value(), 800.0);
+    }
+
     void dealIgnoresTheRecordOfAnotherCustomer()
     {
         khcjWidget *deal = openDeal();

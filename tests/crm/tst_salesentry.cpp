@@ -353,6 +353,25 @@ private slots:
         }
     }
 
+    // The not-closed customers' 责任人 filter starts on the user among the
+    // service's responsible persons (not on the last of them), and the
+    // list asked is the user's.
+    void theResponsibleFilterStartsOnTheUser()
+    {
+        CTeamKhglWcjkhPage page;
+        page.resize(1300, 700);
+        page.setTeamId(kCompany);
+        page.show();
+        page.activate();
+        CComboBox *box = page.memberBox();
+        QTRY_VERIFY(box->count() > 2);
+        QVERIFY(box->isVisible());
+        QTRY_COMPARE(box->currentText(), QStringLiteral("陈思远"));
+        QVERIFY2(box->currentIndex() != box->count() - 1, "the user is not the last responsible person");
+        QVERIFY(m_live.settle());
+        page.hide();
+    }
+
     // 工作统计 files a customer under the department chosen for it, and a
     // saved follow-up counts in 跟进数量.
     void workStatisticsShowTheChosenDepartmentAndTheFollowUps()
