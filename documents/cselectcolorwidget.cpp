@@ -3,6 +3,7 @@
 
 #include <data/documents/cdocumentcenter.h>
 #include <widgets/ctools.h>
+#include <widgets/popupdismissal.h>
 #include <widgets/windowlooks/stacking.h>
 #include <widgets/windowlooks/translucency.h>
 
@@ -83,7 +84,7 @@ void CSelectColorWidget::handleCapturedWindow(QWidget *target)
 
 bool CSelectColorWidget::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowDeactivate)
+    if (dismissesPopup(event))
         hide();
     return QWidget::event(event);
 }

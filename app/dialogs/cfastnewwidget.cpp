@@ -2,6 +2,7 @@
 
 #include "cquickcreatedialogs.h"
 
+#include <widgets/popupdismissal.h>
 #include <widgets/showwidgetbyname.h>
 #include <widgets/windowlooks/translucency.h>
 
@@ -181,7 +182,7 @@ void CFastNewWidget::onNewClicked(int index)
 
 bool CFastNewWidget::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowDeactivate)
+    if (dismissesPopup(event))
         hide();
     return QWidget::event(event);
 }

@@ -11,6 +11,7 @@
 #include <data/documents/cofficehelper.h>
 #include <data/im/cmessagemanager.h>
 #include <data/organisation/cusermanager.h>
+#include <widgets/popupdismissal.h>
 #include <widgets/windowlooks/stacking.h>
 #include <widgets/windowlooks/translucency.h>
 
@@ -111,7 +112,7 @@ bool CMoreTipWidget::acceptClick()
 
 bool CMoreTipWidget::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowDeactivate && !m_loggingOut)
+    if (dismissesPopup(event) && !m_loggingOut)
         hide();
     return QWidget::event(event);
 }

@@ -3,6 +3,7 @@
 
 #include "cnewfolderwidget.h"
 
+#include <widgets/popupdismissal.h>
 #include <widgets/showwidgetbyname.h>
 #include <widgets/windowlooks/translucency.h>
 
@@ -42,7 +43,7 @@ void CCreateFileWidget::setTarget(qint64 ownerId, qint64 folderId, const QString
 bool CCreateFileWidget::event(QEvent *event)
 {
     // A click elsewhere, or another window in front, puts the chooser away.
-    if (event->type() == QEvent::WindowDeactivate)
+    if (dismissesPopup(event))
         hide();
     return QWidget::event(event);
 }

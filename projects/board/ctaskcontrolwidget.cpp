@@ -8,6 +8,7 @@
 
 #include <widgets/ctools.h>
 #include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/popupdismissal.h>
 #include <widgets/showwidgetbyname.h>
 #include <widgets/windowlooks/translucency.h>
 
@@ -132,7 +133,7 @@ void CTaskControlWidget::handleCapturedWindow(QWidget *target)
 
 bool CTaskControlWidget::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowDeactivate)
+    if (dismissesPopup(event))
         hide();
     return QWidget::event(event);
 }

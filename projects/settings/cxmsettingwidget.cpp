@@ -11,6 +11,7 @@
 #include <data/projects/cprojectmanager.h>
 #include <projects/home/cprojectpagewidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/popupdismissal.h>
 #include <widgets/showwidgetbyname.h>
 #include <widgets/windowlooks/translucency.h>
 
@@ -224,7 +225,7 @@ void CXmSettingWidget::handleCapturedWindow(QWidget *target)
 
 bool CXmSettingWidget::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowDeactivate)
+    if (dismissesPopup(event))
         hide();
     return QWidget::event(event);
 }

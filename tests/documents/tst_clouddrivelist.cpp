@@ -327,6 +327,12 @@ void TestCloudDriveList::colourPickerIsSharedAndToggled()
     QVERIFY(picker->isVisible());
     QCOMPARE(picker->documentId(), 72);
     QCOMPARE(picker->currentTag(), 5);
+    // Escape puts it away, the tag unchanged; another key does not.
+    QTest::keyClick(picker, Qt::Key_A);
+    QVERIFY(picker->isVisible());
+    QTest::keyClick(picker, Qt::Key_Escape);
+    QVERIFY(!picker->isVisible());
+    QCOMPARE(rowB->colorTag(), 5);
 }
 
 void TestCloudDriveList::colourChoiceChangesTheRowOnlyWhenConfirmed_data()

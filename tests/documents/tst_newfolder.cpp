@@ -283,6 +283,13 @@ void TestNewFolder::chooserHidesWhenDeactivated()
     QCoreApplication::sendEvent(&chooser, &deactivate);
     QVERIFY(!chooser.isVisible());
     QVERIFY(!CWidgetManager::instance()->currentPopup());
+    // Escape puts it away too, opening nothing; another key does not.
+    chooser.show();
+    QTest::keyClick(&chooser, Qt::Key_A);
+    QVERIFY(chooser.isVisible());
+    QTest::keyClick(&chooser, Qt::Key_Escape);
+    QVERIFY(!chooser.isVisible());
+    QVERIFY(!CWidgetManager::instance()->currentPopup());
 }
 
 void TestNewFolder::screenshotOfTheDialogs()

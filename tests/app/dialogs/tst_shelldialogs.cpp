@@ -330,6 +330,12 @@ void TestShellDialogs::quickCreateTakesOnlyLeftPressesAndHidesWhenDeactivated()
     QEvent deactivate(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(popup, &deactivate);
     QVERIFY(!popup->isVisible());
+    // Escape puts it away too; another key does not.
+    popup->show();
+    QTest::keyClick(popup, Qt::Key_A);
+    QVERIFY(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QVERIFY(!popup->isVisible());
 }
 
 void TestShellDialogs::newProjectSendsItsSummary()

@@ -39,6 +39,7 @@ private slots:
     void headerShowsTheNameCutAtItsEnd();
     void guardIsSharedByTheGuardedEntries();
     void deactivationHidesTheMenu();
+    void escapeHidesTheMenuOtherKeysDoNot();
     void menuStaysAboveTheMainWindow();
     void logoutWaitsForTheServiceThenRestarts_data();
     void logoutWaitsForTheServiceThenRestarts();
@@ -108,6 +109,14 @@ void TestMoreTipWidget::deactivationHidesTheMenu()
 {
     QEvent deactivate(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(m_menu, &deactivate);
+    QVERIFY(!m_menu->isVisible());
+}
+
+void TestMoreTipWidget::escapeHidesTheMenuOtherKeysDoNot()
+{
+    QTest::keyClick(m_menu, Qt::Key_A);
+    QVERIFY(m_menu->isVisible());
+    QTest::keyClick(m_menu, Qt::Key_Escape);
     QVERIFY(!m_menu->isVisible());
 }
 

@@ -248,6 +248,12 @@ void TestTaskControlWidget::hidesWhenTheUserTurnsElsewhere()
     QEvent deactivate(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(&menu, &deactivate);
     QVERIFY(!menu.isVisible());
+    // Escape puts it away too; another key does not.
+    menu.show();
+    QTest::keyClick(&menu, Qt::Key_A);
+    QVERIFY(menu.isVisible());
+    QTest::keyClick(&menu, Qt::Key_Escape);
+    QVERIFY(!menu.isVisible());
 }
 
 void TestTaskControlWidget::screenshot()

@@ -156,6 +156,12 @@ void TestSettingsPanel::pressOutsideHides()
     QVERIFY(panel.isVisible());
     CCapturerManager::instance()->dispatchCaptureChanged(&elsewhere);
     QVERIFY(!panel.isVisible());
+    // Escape puts it away too; another key does not.
+    panel.show();
+    QTest::keyClick(&panel, Qt::Key_A);
+    QVERIFY(panel.isVisible());
+    QTest::keyClick(&panel, Qt::Key_Escape);
+    QVERIFY(!panel.isVisible());
 }
 
 void TestSettingsPanel::popupListsSubProjectsInPlainTextOrder()
