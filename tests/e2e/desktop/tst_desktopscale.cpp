@@ -39,7 +39,15 @@ QList<QPair<QString, qreal>> picturesOf(QWidget *widget, qreal screenRatio)
         = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('#') + widget->objectName();
     if (auto *label = qobject_cast<QLabel *>(widget)) {
         const QPixmap *pixmap = label->pixmap();
-        if (pixmap && !pixmap->isNull())
+        // A label that fits its picture to its box draws as many of the
+        // picture's pixels per unit as the box leaves (a head photo of 80
+        // pixels in a box of 32 units is sharp at twice the scale); any
+        // other draws the picture at its own ratio.
+        const QSize box = label->contentsRect().size();
+        if (pixmap && !pixmap->isNull() && label->hasScaledContents() && !box.isEmpty())
+            pictures.append({name + QStringLiteral(" picture"),
+                qMin(qreal(pixmap->width()) / box.width(), qreal(pixmap->height()) / box.height())});
+        else if (pixmap && !pixmap->isNull())
             pictures.append({name + QStringLiteral(" picture"), pixmap->devicePixelRatio()});
     }
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
@@ -146,10 +154,6 @@ void TestDesktopAtTwiceTheScale::iconsAreDrawnFromPicturesOfTwiceTheirSize()
                                   .arg(scaledUp.mid(0, 5).join(QStringLiteral(", ")));
         if (!scaledUp.isEmpty())
             qInfo().noquote() << found;
-        QEXPECT_FAIL("",
-            "the icons have no pictures at twice their size yet (their @2x files are still to come); "
-            "at twice the scale they are 1x pictures scaled up",
-            Continue);
         QVERIFY2(scaledUp.isEmpty(), qPrintable(found));
 
         QCoreApplication::exit(0);
