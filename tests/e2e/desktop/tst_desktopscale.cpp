@@ -70,6 +70,26 @@ QList<QPair<QString, qreal>> picturesOf(QWidget *widget, qreal screenRatio)
     return pictures;
 }
 
+// The pictures of the window's shown widgets that the screen draws from
+// fewer pixels than it has (a 1x picture blown up); `counted` gets how many
+// pictures were judged.
+QStringList scaledUpPictures(QWidget *window, qreal screenRatio, int &counted)
+{
+    QStringList scaledUp;
+    counted = 0;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisible())
+            continue;
+        for (const auto &[name, pictureRatio] : picturesOf(widget, screenRatio)) {
+            ++counted;
+            if (pictureRatio < screenRatio)
+                scaledUp << name;
+        }
+    }
+    scaledUp.removeDuplicates();
+    return scaledUp;
+}
+
 } // namespace
 
 class TestDesktopAtTwiceTheScale : public QObject
@@ -115,6 +135,12 @@ void TestDesktopAtTwiceTheScale::iconsAreDrawnFromPicturesOfTwiceTheirSize()
         QWidget *login = session.loginWindow();
         QVERIFY(login);
         QVERIFY(d.waitForShown(login));
+        QVERIFY(desk::shoot(d, QStringLiteral("twice_the_scale_login")));
+        int loginPictures = 0;
+        const QStringList loginScaledUp
+            = scaledUpPictures(login, login->windowHandle()->devicePixelRatio(), loginPictures);
+        QVERIFY2(loginPictures >= 1, "the login window showed no picture to judge by");
+        QVERIFY2(loginScaledUp.isEmpty(), qPrintable(loginScaledUp.join(QStringLiteral(", "))));
         const auto type = [&](const char *name, const QString &text) {
             auto *edit = login->findChild<QLineEdit *>(QLatin1String(name));
             QVERIFY(edit);
@@ -135,25 +161,13 @@ void TestDesktopAtTwiceTheScale::iconsAreDrawnFromPicturesOfTwiceTheirSize()
 
         const qreal ratio = main->windowHandle()->devicePixelRatio();
         QCOMPARE(ratio, 2.0);
-        QStringList scaledUp;
         int pictures = 0;
-        for (QWidget *widget : main->findChildren<QWidget *>()) {
-            if (!widget->isVisible())
-                continue;
-            for (const auto &[name, pictureRatio] : picturesOf(widget, ratio)) {
-                ++pictures;
-                if (pictureRatio < ratio)
-                    scaledUp << name;
-            }
-        }
+        const QStringList scaledUp = scaledUpPictures(main, ratio, pictures);
         QVERIFY2(pictures > 20, "the main window showed hardly any icon to judge by");
-        scaledUp.removeDuplicates();
         const QString found = QStringLiteral("%1 of %2 icons drawn from a picture of their own size, e.g. %3")
                                   .arg(scaledUp.size())
                                   .arg(pictures)
                                   .arg(scaledUp.mid(0, 5).join(QStringLiteral(", ")));
-        if (!scaledUp.isEmpty())
-            qInfo().noquote() << found;
         QVERIFY2(scaledUp.isEmpty(), qPrintable(found));
 
         QCoreApplication::exit(0);
