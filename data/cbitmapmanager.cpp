@@ -1,3 +1,4 @@
+#include <core/screenpictures.h>
 #include <data/cbitmapmanager.h>
 
 #include <core/constants.h>
@@ -44,8 +45,9 @@ CBitMapManager *CBitMapManager::instance()
 }
 
 CBitMapManager::CBitMapManager()
-    : m_navigationHead(QStringLiteral(":/style/blue/index/index_nav_head.png"))
-    , m_contactsHead(QStringLiteral(":/style/blue/contacts/tongxunlu_icon_head_n.png"))
+    : m_navigationHead(screenpictures::loadImage(QStringLiteral(":/style/blue/index/index_nav_head.png")))
+    , m_contactsHead(
+          screenpictures::loadImage(QStringLiteral(":/style/blue/contacts/tongxunlu_icon_head_n.png")))
     , m_navigationHeadPixmap(QPixmap::fromImage(m_navigationHead))
     , m_contactsHeadPixmap(QPixmap::fromImage(m_contactsHead))
 {

@@ -6,6 +6,7 @@
 #include <widgets/cwidgetmanager.h>
 
 #include <QLabel>
+#include <core/screenpictures.h>
 
 namespace {
 constexpr int kFlyDuration = 2000;
@@ -66,7 +67,7 @@ void AnimationHelper::flyFileIcon(const QPoint &start, int fileType)
     ensureAnimation(m_label);
     m_animation->setTargetObject(m_label);
     m_animation->setDuration(kFlyDuration);
-    m_label->setPixmap(QPixmap(QStringLiteral(":") + fileTypeIcon(fileType)));
+    m_label->setPixmap(screenpictures::load(QStringLiteral(":") + fileTypeIcon(fileType)));
     m_label->move(start);
     m_label->show();
     m_animation->setStartValue(start);

@@ -23,6 +23,7 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <core/screenpictures.h>
 
 namespace {
 
@@ -127,7 +128,7 @@ CAddFriendWidget::CAddFriendWidget(QWidget *parent)
     auto *success = new QLabel(complete);
     success->setObjectName(QStringLiteral("labelIcon_2"));
     success->setFixedSize(50, 50);
-    success->setPixmap(QPixmap(QStringLiteral(":/style/blue/index/addfriend/Success.png")));
+    success->setPixmap(screenpictures::load(QStringLiteral(":/style/blue/index/addfriend/Success.png")));
     success->setScaledContents(true);
     QLabel *status = label(complete, QStringLiteral("labelStatus"), QStringLiteral("添加好友成功"),
         QStringLiteral("font:16px \"微软雅黑\";color:#333333;"));

@@ -38,6 +38,7 @@
 #include <QStyleOption>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <core/screenpictures.h>
 
 namespace {
 
@@ -277,7 +278,7 @@ QWidget *CHomePageWidget::buildTaskCard()
         button->setCursor(Qt::PointingHandCursor);
         QLabel *tipLabel = namedLabel(countCard, tipName);
         tipLabel->setFixedSize(16, 16);
-        tipLabel->setPixmap(QPixmap(QStringLiteral(":/style/blue/wode/tishi.png")));
+        tipLabel->setPixmap(screenpictures::load(QStringLiteral(":/style/blue/wode/tishi.png")));
         tipLabel->setCursor(Qt::PointingHandCursor);
         tipLabel->setToolTip(tip);
         auto *line = new QHBoxLayout;

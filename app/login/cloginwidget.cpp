@@ -11,6 +11,7 @@
 #include <core/constants.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
+#include <core/screenpictures.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
@@ -67,6 +68,7 @@ CLoginWidget::CLoginWidget(QWidget *parent)
     // go nowhere (the frameless base cannot reach the bridge from widgets/).
     dvz_comp::CSessionWindowHelper::SetLinkStateCallback([](int) {});
     ui->setupUi(this);
+    ui->label->setPixmap(screenpictures::load(QStringLiteral(":/style/blue/login/lumora.png")));
     ui->stackedWidget->setCurrentIndex(0);
     connect(ui->checkBox_3, &QCheckBox::clicked, ui->btnRegister, &QPushButton::setEnabled);
     ui->labelWarnPhoneReg->hide();

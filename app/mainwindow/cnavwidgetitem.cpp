@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPixmap>
+#include <core/screenpictures.h>
 
 CNavWidgetItem::CNavWidgetItem(
     const QString &normalIcon, const QString &selectedIcon, const QString &text, QWidget *parent)
@@ -15,7 +16,7 @@ CNavWidgetItem::CNavWidgetItem(
     ui->setupUi(this);
     m_textStyle = ui->textLabel->styleSheet();
     m_rootStyle = ui->bkwidget->styleSheet();
-    ui->iconLabel->setPixmap(QPixmap(QLatin1Char(':') + m_normalIcon));
+    ui->iconLabel->setPixmap(screenpictures::load(QLatin1Char(':') + m_normalIcon));
     ui->textLabel->setText(QStringLiteral("%1").arg(text));
     ui->countLabel->hide();
     ui->dotLabel->hide();
@@ -38,13 +39,13 @@ void CNavWidgetItem::applyLook()
     if (m_checked) {
         ui->stripLabel->setStyleSheet(QStringLiteral("background-color: #409cf2;"));
         ui->textLabel->setStyleSheet(QStringLiteral("color: #ffffff;font: 14px \"微软雅黑\";"));
-        ui->iconLabel->setPixmap(QPixmap(QLatin1Char(':') + m_selectedIcon));
+        ui->iconLabel->setPixmap(screenpictures::load(QLatin1Char(':') + m_selectedIcon));
         ui->bkwidget->setStyleSheet(QStringLiteral("QWidget#bkwidget{background-color:#666a70;}"
                                                    "QWidget#bkwidget::hover{background-color:#666a70;}"));
     } else {
         ui->stripLabel->setStyleSheet(QStringLiteral("background-color: rgba(102, 102, 102, 0);"));
         ui->textLabel->setStyleSheet(m_textStyle);
-        ui->iconLabel->setPixmap(QPixmap(QLatin1Char(':') + m_normalIcon));
+        ui->iconLabel->setPixmap(screenpictures::load(QLatin1Char(':') + m_normalIcon));
         ui->bkwidget->setStyleSheet(m_rootStyle);
     }
 }

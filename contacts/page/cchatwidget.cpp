@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <core/screenpictures.h>
 
 using dvz_comp::CSessionWindowHelper;
 
@@ -30,7 +31,7 @@ CChatWidget::CChatWidget(QWidget *parent)
     label->setObjectName(QStringLiteral("label"));
     label->setFixedSize(120, 120);
     label->setStyleSheet(QStringLiteral("background:transparent;"));
-    label->setPixmap(QPixmap(QStringLiteral(":/style/blue/wushuju/message_icon.png")));
+    label->setPixmap(screenpictures::load(QStringLiteral(":/style/blue/wushuju/message_icon.png")));
     label->setScaledContents(true);
     grid->addWidget(label, 0, 0, Qt::AlignCenter);
     connect(CFlowWindowManager::instance(), &CFlowWindowManager::signal_closeflowwindow, this,

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <core/screenpictures.h>
 
 namespace {
 
@@ -67,7 +68,7 @@ CTxlMembersPage::CTxlMembersPage(QWidget *parent)
     auto *picture = new QLabel(holder);
     picture->setObjectName(QStringLiteral("label"));
     picture->setFixedSize(120, 120);
-    picture->setPixmap(QPixmap(QStringLiteral(":/style/blue/wushuju/Mail list_icon.png")));
+    picture->setPixmap(screenpictures::load(QStringLiteral(":/style/blue/wushuju/Mail list_icon.png")));
     picture->setScaledContents(true);
     holderLayout->addWidget(picture, 0, Qt::AlignCenter);
     emptyLayout->addWidget(holder);

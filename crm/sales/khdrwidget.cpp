@@ -49,8 +49,8 @@ QLabel *stepLabel(QWidget *parent, const QString &text)
 khdrWidget::khdrWidget(QWidget *parent)
     : CUserDialog(parent)
 {
-    const salesdialog::Frame frame = salesdialog::build(this, QStringLiteral("客户导入"), QSize(600, 500));
-    setStyleSheet(styleSheet() + QString::fromUtf8(kImportStyle));
+    const salesdialog::Frame frame = salesdialog::build(
+        this, QStringLiteral("客户导入"), QSize(600, 500), QString::fromUtf8(kImportStyle));
     QWidget *body = frame.body->parentWidget();
     auto *steps = new QVBoxLayout;
     steps->setContentsMargins(40, 24, 40, 0);

@@ -33,13 +33,13 @@ QComboBox::down-arrow:disabled { image: none; }
 
 } // namespace
 
-Frame build(CUserDialog *dialog, const QString &title, const QSize &size)
+Frame build(CUserDialog *dialog, const QString &title, const QSize &size, const QString &extraStyle)
 {
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setWindowFlags(Qt::FramelessWindowHint | Qt::Dialog);
     dialog->setFixedSize(size);
     dialog->setWindowTitle(title);
-    dialog->setStyleSheet(QString::fromUtf8(kDialogStyle));
+    dialog->setStyleSheet(QString::fromUtf8(kDialogStyle) + extraStyle);
     auto *outer = new QVBoxLayout(dialog);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

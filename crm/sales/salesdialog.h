@@ -26,7 +26,11 @@ struct Frame
 };
 
 // Builds the frame into an empty dialog; size is the whole dialog's.
-Frame build(CUserDialog *dialog, const QString &title, const QSize &size);
+// `extraStyle` joins the common sheet: the dialog's sheet is set once, before
+// any child exists, since a sheet set again on a dialog not yet shown is not
+// read again by the children it already styled (their rules stay cached).
+Frame build(
+    CUserDialog *dialog, const QString &title, const QSize &size, const QString &extraStyle = QString());
 
 // The footer row, centred, 15 px apart, 40 px above and below.
 QHBoxLayout *footer(QPushButton *cancel, QPushButton *ok);

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <core/screenpictures.h>
 
 namespace {
 
@@ -47,7 +48,7 @@ void CDownloadFileItemWidget::setInfo(const DownloadFileInfo &info)
 {
     m_info = info;
     m_progress = 0;
-    ui->label_header->setPixmap(QPixmap(QLatin1Char(':') + fileTypeIcon(info.iFileType)));
+    ui->label_header->setPixmap(screenpictures::load(QLatin1Char(':') + fileTypeIcon(info.iFileType)));
     ui->label_speeTime->clear();
     ui->label_fileName->setToolTip(info.strFileName);
     ui->label_fileName->setText(

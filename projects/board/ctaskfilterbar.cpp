@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <core/screenpictures.h>
 
 namespace {
 
@@ -61,7 +62,7 @@ CTaskFilterBar::CTaskFilterBar(int knobX, QWidget *parent)
     m_knob = new QLabel(m_switch);
     m_knob->setObjectName(QStringLiteral("label_switch_bar"));
     m_knob->setGeometry(m_knobX, 0, 28, 28);
-    m_knob->setPixmap(QPixmap(QStringLiteral(":/style/blue/xiangmu/rw/switch_bar.png")));
+    m_knob->setPixmap(screenpictures::load(QStringLiteral(":/style/blue/xiangmu/rw/switch_bar.png")));
     m_knob->setScaledContents(true);
     // The name of the view the switch goes to, on the half the knob leaves
     // free, in type large enough to read (both names in one 41 x 14 picture

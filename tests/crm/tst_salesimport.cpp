@@ -60,6 +60,51 @@ private slots:
         delete m_dialog;
     }
 
+    // The steps as the dialog draws them: the template is a blue link
+    // without a button's face, the heading and the hint grey, the step
+    // texts dark.
+    void theStepsShowALinkAGreyHeadingAndDarkSteps()
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
+        const QImage shown = m_dialog->grab().toImage();
+        const auto colours = [&](QWidget *widget) {
+            QHash<QRgb, int> counts;
+            const QRect area(widget->mapTo(m_dialog.data(), QPoint(0, 0)), widget->size());
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    ++counts[shown.pixel(x, y) | 0xff000000u];
+            return counts;
+        };
+        // The colour of the face and the one that stands out most from it.
+        const auto faceAndInk = [&](QWidget *widget) {
+            const QHash<QRgb, int> counts = colours(widget);
+            QRgb face = 0;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                if (it.value() > counts.value(face))
+                    face = it.key();
+            QRgb ink = face;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                if (qAbs(qGray(it.key()) - qGray(face)) > qAbs(qGray(ink) - qGray(face)))
+                    ink = it.key();
+            return qMakePair(QColor(face), QColor(ink));
+        };
+        auto *link = m_dialog->findChild<QPushButton *>(QStringLiteral("btn_download"));
+        auto *heading = m_dialog->findChild<QLabel *>(QStringLiteral("label_heading"));
+        QVERIFY(link && heading);
+        const auto linkLook = faceAndInk(link);
+        QCOMPARE(linkLook.first, QColor(Qt::white));
+        QCOMPARE(linkLook.second, QColor(QStringLiteral("#409cf2")));
+        QCOMPARE(faceAndInk(heading).second, QColor(QStringLiteral("#999999")));
+        auto *hint = m_dialog->findChild<QLabel *>(QStringLiteral("label_hint"));
+        QVERIFY(hint);
+        QCOMPARE(faceAndInk(hint).second, QColor(QStringLiteral("#999999")));
+        for (QLabel *step : m_dialog->findChildren<QLabel *>()) {
+            if (step->property("step").toBool())
+                QCOMPARE(faceAndInk(step).second, QColor(QStringLiteral("#333333")));
+        }
+        QVERIFY(orvtest::saveWindowShot(m_dialog, QStringLiteral("crm_import_steps")));
+    }
+
     void filesFromFiveMegabytesOnAreRefused_data()
     {
         QTest::addColumn<qint64>("size");

@@ -283,9 +283,12 @@ QStringList knownGlyphs()
     return glyphs().keys();
 }
 
-QImage paintIcon(const IconEntry &entry)
+QImage paintIcon(const IconEntry &entry, int scale)
 {
-    QImage image(entry.size, QImage::Format_ARGB32_Premultiplied);
+    // The painter draws in the entry's own units; the ratio maps them onto
+    // the larger image.
+    QImage image(entry.size * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     const Glyph glyph = glyphs().value(entry.glyph);
     const QRectF icon(QPointF(0, 0), QSizeF(entry.size));

@@ -11,6 +11,8 @@ struct IconEntry;
 
 QStringList knownGlyphs();
 
-// The icon as a transparent ARGB image of the entry's size. Needs a
+// The icon as a transparent ARGB image of the entry's size times `scale`
+// (its device pixel ratio), painted afresh at that size, so a screen at twice
+// the scale gets sharp edges instead of a 1x picture blown up. Needs a
 // QGuiApplication (fonts).
-QImage paintIcon(const IconEntry &entry);
+QImage paintIcon(const IconEntry &entry, int scale = 1);

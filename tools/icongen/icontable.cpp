@@ -25,6 +25,12 @@ QString pathProblem(const QString &path)
     }
     if (!path.endsWith(QLatin1String(".png")))
         return QStringLiteral("path must end in .png");
+    // Qt takes "name@2x.png" for the picture of "name.png" at twice the
+    // scale; the tool paints those itself.
+    static const QRegularExpression scaled(QStringLiteral("@[0-9]+x\\.png$"));
+    if (scaled.match(path).hasMatch())
+        return QStringLiteral(
+            "path must not end in @Nx.png (the pictures at twice the scale are painted from it)");
     return QString();
 }
 

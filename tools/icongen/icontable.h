@@ -4,7 +4,8 @@
 // with '#' are skipped:
 //   path<TAB>size<TAB>glyph<TAB>colour[<TAB>label]
 //   filetype/word.png<TAB>32x32<TAB>file<TAB>#2b579a<TAB>W
-// path is relative to the resource prefix ":/style/blue/" and ends in .png;
+// path is relative to the resource prefix ":/style/blue/" and ends in .png
+// (not in "@2x.png": the tool paints that twin of every icon itself);
 // size is WxH; colour is #rrggbb; glyph is one of knownGlyphs(). A label of
 // one character is refused except on a "file" (its type badge): an icon is a
 // picture, not a character standing in for one.

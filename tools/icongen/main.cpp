@@ -1,8 +1,11 @@
 // icongen: paints the images listed in the icon tables and writes the
 // resource file that compiles them in under the prefix "/style/blue".
 //
-//   icongen <output folder> <qrc file> <table.tsv>...
+//   icongen [--one-scale] <output folder> <qrc file> <table.tsv>...
 //
+// Each icon is painted twice: "name.png" at its size and "name@2x.png" at
+// twice it, which Qt picks on a screen at twice the scale. --one-scale paints
+// the first only (pictures beside the program that are looked up by name).
 // Every table is read first; a malformed line, or one path given two
 // different looks, stops the tool with "file:line: reason" and exit code 1.
 #include "iconpainter.h"
@@ -44,6 +47,14 @@ QByteArray qrcText(const QMap<QString, QString> &files)
     return text;
 }
 
+// "a/b.png" -> "a/b@2x.png": the name Qt looks for beside a picture when the
+// screen draws at twice the scale.
+QString twiceTheScale(const QString &path)
+{
+    QString name = path;
+    return name.insert(name.size() - int(qstrlen(".png")), QStringLiteral("@2x"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -52,9 +63,12 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessages);
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool oneScale = args.size() > 1 && args.at(1) == QLatin1String("--one-scale");
+    if (oneScale)
+        args.removeAt(1);
     if (args.size() < 3)
-        return fail(QStringLiteral("usage: icongen <output folder> <qrc file> <table.tsv>..."));
+        return fail(QStringLiteral("usage: icongen [--one-scale] <output folder> <qrc file> <table.tsv>..."));
     const QDir outDir(args.at(1));
     const QString qrcFile = args.at(2);
 
@@ -74,18 +88,20 @@ int main(int argc, char **argv)
         }
     }
 
-    for (const IconEntry &entry : qAsConst(icons)) {
-        const QString target = outDir.filePath(entry.path);
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            return fail(QStringLiteral("cannot create the folder of %1").arg(target));
-        if (!paintIcon(entry).save(target, "PNG"))
-            return fail(QStringLiteral("%1: cannot write %2").arg(entry.origin, target));
-    }
-
     const QDir qrcDir = QFileInfo(qrcFile).absoluteDir();
     QMap<QString, QString> files;
-    for (const IconEntry &entry : qAsConst(icons))
-        files.insert(entry.path, qrcDir.relativeFilePath(outDir.absoluteFilePath(entry.path)));
+    for (const IconEntry &entry : qAsConst(icons)) {
+        const QString folder = QFileInfo(outDir.filePath(entry.path)).absolutePath();
+        if (!QDir().mkpath(folder))
+            return fail(QStringLiteral("cannot create the folder %1").arg(folder));
+        for (int scale = 1; scale <= (oneScale ? 1 : 2); ++scale) {
+            const QString path = scale == 1 ? entry.path : twiceTheScale(entry.path);
+            const QString target = outDir.filePath(path);
+            if (!paintIcon(entry, scale).save(target, "PNG"))
+                return fail(QStringLiteral("%1: cannot write %2").arg(entry.origin, target));
+            files.insert(path, qrcDir.relativeFilePath(outDir.absoluteFilePath(path)));
+        }
+    }
     QSaveFile qrc(qrcFile);
     if (!qrc.open(QIODevice::WriteOnly) || qrc.write(qrcText(files)) < 0 || !qrc.commit())
         return fail(QStringLiteral("cannot write %1").arg(qrcFile));

@@ -39,7 +39,15 @@ QList<QPair<QString, qreal>> picturesOf(QWidget *widget, qreal screenRatio)
         = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('#') + widget->objectName();
     if (auto *label = qobject_cast<QLabel *>(widget)) {
         const QPixmap pixmap = label->pixmap(Qt::ReturnByValue);
-        if (!pixmap.isNull())
+        // A label that fits its picture to its box draws as many of the
+        // picture's pixels per unit as the box leaves (a head photo of 80
+        // pixels in a box of 32 units is sharp at twice the scale); any
+        // other draws the picture at its own ratio.
+        const QSize box = label->contentsRect().size();
+        if (!pixmap.isNull() && label->hasScaledContents() && !box.isEmpty())
+            pictures.append({name + QStringLiteral(" picture"),
+                qMin(qreal(pixmap.width()) / box.width(), qreal(pixmap.height()) / box.height())});
+        else if (!pixmap.isNull())
             pictures.append({name + QStringLiteral(" picture"), pixmap.devicePixelRatio()});
     }
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
@@ -60,6 +68,26 @@ QList<QPair<QString, qreal>> picturesOf(QWidget *widget, qreal screenRatio)
         pictures.append({name + QLatin1Char(' ') + file, drawn.devicePixelRatio()});
     }
     return pictures;
+}
+
+// The pictures of the window's shown widgets that the screen draws from
+// fewer pixels than it has (a 1x picture blown up); `counted` gets how many
+// pictures were judged.
+QStringList scaledUpPictures(QWidget *window, qreal screenRatio, int &counted)
+{
+    QStringList scaledUp;
+    counted = 0;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisible())
+            continue;
+        for (const auto &[name, pictureRatio] : picturesOf(widget, screenRatio)) {
+            ++counted;
+            if (pictureRatio < screenRatio)
+                scaledUp << name;
+        }
+    }
+    scaledUp.removeDuplicates();
+    return scaledUp;
 }
 
 } // namespace
@@ -107,6 +135,12 @@ void TestDesktopAtTwiceTheScale::iconsAreDrawnFromPicturesOfTwiceTheirSize()
         QWidget *login = session.loginWindow();
         QVERIFY(login);
         QVERIFY(d.waitForShown(login));
+        QVERIFY(desk::shoot(d, QStringLiteral("twice_the_scale_login")));
+        int loginPictures = 0;
+        const QStringList loginScaledUp
+            = scaledUpPictures(login, login->windowHandle()->devicePixelRatio(), loginPictures);
+        QVERIFY2(loginPictures >= 1, "the login window showed no picture to judge by");
+        QVERIFY2(loginScaledUp.isEmpty(), qPrintable(loginScaledUp.join(QStringLiteral(", "))));
         const auto type = [&](const char *name, const QString &text) {
             auto *edit = login->findChild<QLineEdit *>(QLatin1String(name));
             QVERIFY(edit);
@@ -127,29 +161,13 @@ void TestDesktopAtTwiceTheScale::iconsAreDrawnFromPicturesOfTwiceTheirSize()
 
         const qreal ratio = main->windowHandle()->devicePixelRatio();
         QCOMPARE(ratio, 2.0);
-        QStringList scaledUp;
         int pictures = 0;
-        for (QWidget *widget : main->findChildren<QWidget *>()) {
-            if (!widget->isVisible())
-                continue;
-            for (const auto &[name, pictureRatio] : picturesOf(widget, ratio)) {
-                ++pictures;
-                if (pictureRatio < ratio)
-                    scaledUp << name;
-            }
-        }
+        const QStringList scaledUp = scaledUpPictures(main, ratio, pictures);
         QVERIFY2(pictures > 20, "the main window showed hardly any icon to judge by");
-        scaledUp.removeDuplicates();
         const QString found = QStringLiteral("%1 of %2 icons drawn from a picture of their own size, e.g. %3")
                                   .arg(scaledUp.size())
                                   .arg(pictures)
                                   .arg(scaledUp.mid(0, 5).join(QStringLiteral(", ")));
-        if (!scaledUp.isEmpty())
-            qInfo().noquote() << found;
-        QEXPECT_FAIL("",
-            "the icons have no pictures at twice their size yet (their @2x files are still to come); "
-            "at twice the scale they are 1x pictures scaled up",
-            Continue);
         QVERIFY2(scaledUp.isEmpty(), qPrintable(found));
 
         QCoreApplication::exit(0);

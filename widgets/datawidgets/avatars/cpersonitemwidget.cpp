@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QStyle>
+#include <core/screenpictures.h>
 
 CPersonItemWidget::CPersonItemWidget(QWidget *parent)
     : QWidget(parent)
@@ -35,7 +36,8 @@ void CPersonItemWidget::setPersonInfo(const PersonBean &person)
     QString text;
     if (CUserManager::instance()->isCurrentUser(m_id)) {
         text = QStringLiteral("我的设备");
-        ui->labelIcon->setPixmap(QPixmap(QStringLiteral(":/style/blue/contacts/tongxunlu_icon_phone.png")));
+        ui->labelIcon->setPixmap(
+            screenpictures::load(QStringLiteral(":/style/blue/contacts/tongxunlu_icon_phone.png")));
         ui->labelIcon->setScaledContents(true);
     } else {
         ui->labelIcon->setUserId(m_id);

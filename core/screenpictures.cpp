@@ -1,0 +1,33 @@
+#include "screenpictures.h"
+
+#include <QGuiApplication>
+
+namespace screenpictures {
+
+QString twinAtTwiceTheScale(const QString &resource)
+{
+    const int dot = resource.lastIndexOf(QLatin1Char('.'));
+    if (dot <= resource.lastIndexOf(QLatin1Char('/')))
+        return resource + QStringLiteral("@2x");
+    return resource.left(dot) + QStringLiteral("@2x") + resource.mid(dot);
+}
+
+QImage loadImage(const QString &resource)
+{
+    if (qGuiApp && QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps)
+        && qGuiApp->devicePixelRatio() > 1.0) {
+        QImage twin(twinAtTwiceTheScale(resource));
+        if (!twin.isNull()) {
+            twin.setDevicePixelRatio(2.0);
+            return twin;
+        }
+    }
+    return QImage(resource);
+}
+
+QPixmap load(const QString &resource)
+{
+    return QPixmap::fromImage(loadImage(resource));
+}
+
+} // namespace screenpictures
