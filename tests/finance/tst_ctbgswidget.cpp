@@ -9,15 +9,19 @@
 #include <data/managers/businessfixture.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/calendar/ccalendar.h>
+#include <widgets/calendar/cdateselectwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/ctippopwidget.h>
 
+#include <QApplication>
 #include <QDoubleSpinBox>
 #include <QJsonDocument>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QWindow>
 #include <QtTest>
 #include <data/business/capprovalmanager.h>
 
@@ -76,6 +80,7 @@ private slots:
     void submitGates();
     void filingCarriesTheDayAndWaitsForAcceptance();
     void refusedFilingKeepsTheDialog();
+    void theCalendarStandsOverTheModalDialog();
     void screenshot();
 
 private:
@@ -264,6 +269,36 @@ void TestTbgsWidget::refusedFilingKeepsTheDialog()
     QCOMPARE(currentTip(), QStringLiteral("该日工时已审批，不能修改"));
     QVERIFY(dialog.isVisible());
     QCOMPARE(double(dialog.rows().value(4000001)->hours()), 6.0);
+}
+
+// The day's calendar, a window of its own, opened from the modal dialog:
+// transient for it, so that it stands above it and takes its clicks (else it
+// lay under the main window, blocked by the dialog).
+void TestTbgsWidget::theCalendarStandsOverTheModalDialog()
+{
+    CTBGSWidget dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    QVERIFY(openDay(dialog, dayPage({})));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *open = dialog.findChild<QPushButton *>(QStringLiteral("btnDate"));
+    QVERIFY(open);
+    QTest::mouseClick(open, Qt::LeftButton);
+    CCalendar *calendar = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *shown = qobject_cast<CCalendar *>(window); shown && shown->isVisible())
+            calendar = shown;
+    }
+    QVERIFY(calendar);
+    QVERIFY(calendar->windowHandle());
+    QCOMPARE(calendar->windowHandle()->transientParent(), dialog.windowHandle());
+    // The window system writes the transient parent only of a window of a
+    // transient kind (a normal window's is dropped, and it is placed at 0,0).
+    QCOMPARE(calendar->windowType(), Qt::Tool);
+    // Under the date it opens from, not where the window manager would put it.
+    auto *selector = dialog.findChild<CDateSelectWidget *>();
+    QVERIFY(selector);
+    QVERIFY(calendar->geometry().contains(selector->mapToGlobal(QPoint(selector->width() / 2, 40))));
+    calendar->hide();
 }
 
 void TestTbgsWidget::screenshot()

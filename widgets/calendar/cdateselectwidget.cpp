@@ -3,6 +3,7 @@
 
 #include <widgets/calendar/calendarhelpers.h>
 #include <widgets/calendar/ccalendar.h>
+#include <widgets/windowlooks/stacking.h>
 
 #include <QMouseEvent>
 
@@ -29,6 +30,9 @@ CDateSelectWidget::CDateSelectWidget(QWidget *parent)
     connect(ui->btnFront, &QPushButton::clicked, this, &CDateSelectWidget::onBtnFrontClicked);
     connect(ui->btnNext, &QPushButton::clicked, this, &CDateSelectWidget::onBtnNextClicked);
     m_calendar = std::make_unique<CCalendar>();
+    // A tool window: one that the window system keeps above the window it
+    // opens from (below, made transient for it when it shows).
+    m_calendar->setWindowFlags(m_calendar->windowFlags() | Qt::Tool);
     m_calendar->hide();
     connect(m_calendar.get(), &CCalendar::signal_selectDate, this, &CDateSelectWidget::onSelectDate);
     connect(m_calendar.get(), &CCalendar::signal_monthChanged, this, &CDateSelectWidget::signal_monthChanged);
@@ -157,9 +161,14 @@ void CDateSelectWidget::on_btnDate_clicked()
 {
     if (m_highlightToday)
         m_calendar->setSelectedDate(m_date);
-    m_calendar->show();
+    // The calendar is a window of its own: opened from a modal dialog (填报工时)
+    // it would lie under the main window and take no click, the dialog
+    // blocking every window not transient for it.
+    stacking::keepAbove(m_calendar.get(), window());
+    // Placed before it shows, so that it maps under the date it opens from.
     const int x = ui->widget_2->isVisibleTo(this) ? 80 : 0;
     m_calendar->move(mapToGlobal(QPoint(x, 35)));
+    m_calendar->show();
     if (!m_highlightToday)
         emit signal_monthChanged(m_date);
 }

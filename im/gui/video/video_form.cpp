@@ -15,10 +15,12 @@
 #include <platform/ui/mutilansupport.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QStorageInfo>
 
 #include <cstdio>
+#include <functional>
 
 namespace dvz_comp {
 
@@ -37,6 +39,46 @@ namespace {
         std::fputs(text, stdout);
         std::fflush(stdout);
     }
+
+    // Keeps a ringing call in front of the program's other windows. The call
+    // opens above the window it was opened from, but a click on that window
+    // (a modal dialog, which the window manager lifts over the windows
+    // transient for it) would bury the call under it, ringing where nobody
+    // can answer or refuse it. Lives as long as the call's window.
+    class RingingInFront : public QObject
+    {
+    public:
+        RingingInFront(QWidget *call, std::function<bool()> ringing)
+            : QObject(call)
+            , m_call(call)
+            , m_ringing(std::move(ringing))
+        {
+            qApp->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() != QEvent::WindowActivate || watched == m_call)
+                return false;
+            auto *other = qobject_cast<QWidget *>(watched);
+            if (!other || !other->isWindow() || !m_ringing())
+                return false;
+            // Once the window manager has lifted the other window.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_ringing() && m_call->isVisible() && !m_call->isMinimized())
+                        m_call->raise();
+                },
+                Qt::QueuedConnection);
+            return false;
+        }
+
+    private:
+        QWidget *m_call;
+        std::function<bool()> m_ringing;
+    };
 } // namespace
 
 VideoForm::VideoForm(const std::string &peer)
@@ -606,6 +648,8 @@ void VideoForm::ShowIncoming(int64_t channelId, bool video)
     UpdateTitle();
     ShowPage(1);
     ChangeStatus(kStatusRinging);
+    if (!m_inFront)
+        m_inFront = new RingingInFront(GetHWND(), [this] { return m_status == kStatusRinging; });
     if (IsMinimized())
         Restore();
     else

@@ -25,6 +25,8 @@
 #include <memory>
 #include <string>
 
+class QObject;
+
 namespace ui {
 class Button;
 class CBitmapControl;
@@ -173,6 +175,8 @@ private:
     bool m_peerCameraOn = true;
     bool m_videoRequested = false;
     bool m_firstCameraStartSeen = false;
+    // Keeps the ringing call in front (owned by the call's window).
+    QObject *m_inFront = nullptr;
     bool m_recording = false;
     int64_t m_talkStart = 0;
     std::string m_recordPath;

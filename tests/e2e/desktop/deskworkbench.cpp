@@ -1,0 +1,111 @@
+// The workbench's dialogs at the desktop: 我发起的 → 报项目工时 opens the
+// modal 填报工时, whose calendar (a window of its own) stands above it and
+// takes the click; an incoming call over the dialog stays in front when the
+// person clicks the dialog beside it, so that it can still be answered.
+#include "deskwalk.h"
+
+#include <app/mainwindow/cmainwindow.h>
+#include <company/workspace/cteampagewidget.h>
+#include <company/workspace/cteamworkitem.h>
+#include <company/workspace/cteamworkitemlistwidget.h>
+#include <company/workspace/cteamworktablepage.h>
+#include <company/workspace/cteamworktableproxypage.h>
+#include <finance/approvals/ctbgswidget.h>
+#include <finance/approvals/cteamwfqdpage.h>
+#include <im/gui/video/video_form.h>
+#include <im/gui/video/video_manager.h>
+#include <platform/sdk/wrapper/dvztest.h>
+#include <platform/ui/control.h>
+#include <widgets/calendar/ccalendar.h>
+#include <widgets/calendar/ccalitem.h>
+#include <widgets/calendar/cdateselectwidget.h>
+
+#include <QApplication>
+#include <QJsonObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+using namespace e2etest;
+
+CCalendar *shownCalendar()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *calendar = qobject_cast<CCalendar *>(window); calendar && calendar->isVisible())
+            return calendar;
+    }
+    return nullptr;
+}
+
+void walkFilingDialog(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    auto *page = qobject_cast<CTeamPageWidget *>(walk.main->shownPage());
+    QVERIFY2(page, "the company page is not shown");
+    CTeamWorkTablePage *bench = page->workPage()->workTablePage();
+    CTeamWorkItem *mine = bench->workTypeList()->workItem(6);
+    QVERIFY(mine);
+    QVERIFY2(d.click(mine), d.why());
+    CTeamWFQDPage *approvals = nullptr;
+    QVERIFY(d.waitFor(
+        [&] { return (approvals = bench->findChild<CTeamWFQDPage *>()) && approvals->isVisible(); }));
+    QVERIFY2(d.click(approvals->findChild<QPushButton *>(QStringLiteral("btn_Bgs"))), d.why());
+    auto *dialog = waitForShown<CTBGSWidget>(d);
+    QVERIFY2(dialog, "填报工时 did not open");
+    QPointer<QWidget> filing(dialog->window());
+    DESK_VERIFY(desk::isShown(d, filing));
+    DESK_VERIFY(desk::isAbove(d, filing, walk.main));
+
+    // Its calendar: above the dialog, and a click on a day is the calendar's.
+    auto *dates = dialog->findChild<CDateSelectWidget *>();
+    QVERIFY(dates);
+    QVERIFY2(d.click(dates->findChild<QPushButton *>(QStringLiteral("btnDate"))), d.why());
+    CCalendar *calendar = nullptr;
+    QVERIFY2(d.waitFor([&] { return (calendar = shownCalendar()) != nullptr; }), "the calendar did not open");
+    DESK_VERIFY(desk::isShown(d, calendar));
+    DESK_VERIFY(desk::isAbove(d, calendar, filing));
+    DESK_VERIFY(desk::isInsideScreen(d, calendar));
+    QVERIFY(desk::shoot(d, QStringLiteral("workbench_filing_calendar")));
+    const QDate before = dialog->filingDate();
+    // The day before the one on screen (the day after on the 1st): in the
+    // month the calendar shows.
+    const QDate picked = before.addDays(before.day() == 1 ? 1 : -1);
+    CCalItem *cell = nullptr;
+    for (CCalItem *day : calendar->findChildren<CCalItem *>()) {
+        if (day->isVisible() && day->date() == picked)
+            cell = day;
+    }
+    QVERIFY2(cell, "the calendar does not show the day before");
+    QVERIFY2(d.click(cell), d.why());
+    QVERIFY2(
+        d.waitFor([&] { return dialog->filingDate() == picked; }), "the click on a day did not choose it");
+
+    // A call while the dialog shows, then a click on the dialog beside it.
+    d.activate(filing);
+    QVERIFY(d.waitFor([&] { return filing->isActiveWindow(); }));
+    QVERIFY(dvz::Test::Inject("vchat_event",
+        QJsonObject {{"type", 2}, {"channel_id", 9401}, {"code", 200},
+            {"json", QJsonObject {{"uid", "1000003"}, {"type", 2}}}}));
+    QWidget *call = d.waitForWindow(
+        [](QWidget *w) { return dynamic_cast<dvz_comp::VideoForm *>(ui::Window::FromWidget(w)); });
+    QVERIFY2(call, "the call did not show");
+    DESK_VERIFY(desk::isAbove(d, call, filing));
+    QVERIFY2(d.click(dates->findChild<QPushButton *>(QStringLiteral("btnToday"))), d.why());
+    QVERIFY(d.waitFor([&] { return dialog->filingDate() == before; }));
+    // The window manager lifts the clicked dialog; the ringing call comes
+    // back above it.
+    QVERIFY2(d.waitFor([&] { return desk::isAbove(d, call, filing).ok; }, 3000),
+        desk::isAbove(d, call, filing).why.constData());
+    QVERIFY(desk::shoot(d, QStringLiteral("workbench_call_over_filing")));
+    dvz_comp::VideoForm *form = dvz_comp::VideoManager::GetInstance()->GetVideoForm();
+    QVERIFY(form);
+    QVERIFY2(d.click(form->FindControl(u"refuse")), d.why());
+    QVERIFY(d.waitFor([] { return !dvz_comp::VideoManager::GetInstance()->GetVideoForm(); }, 15000));
+    QVERIFY(closeWindow(d, filing));
+}
+
+} // namespace
+
+ORV_DESK_STEP(2750, "work-hour filing: its calendar and a call over it", walkFilingDialog);
