@@ -301,7 +301,7 @@ void CFileInfoItemWidget::updateLockIcon()
 {
     const QString picture = m_lockedByMe ? QStringLiteral(":/style/blue/Project_details_file/suoding.png")
                                          : QStringLiteral(":/style/blue/Project_details_file/locking.png");
-    ui->pushButtonLock->setStyleSheet(
+    setStyleSheetIfChanged(ui->pushButtonLock,
         QStringLiteral("QPushButton{background-image:url(%1);background-position:center;background-repeat:no-"
                        "repeat;border:none;}")
             .arg(picture));

@@ -85,6 +85,8 @@ private slots:
     void loadingBaseDataWidget();
     void elidedLabel();
     void elidedLabelShowsMarkupAsWritten_data();
+    void elidedLabelCutsAgainAfterAChange_data();
+    void elidedLabelCutsAgainAfterAChange();
     void elidedLabelShowsMarkupAsWritten();
 };
 
@@ -613,6 +615,46 @@ void TestListWidget::elidedLabelShowsMarkupAsWritten_data()
     QTest::newRow("escaped tag") << QStringLiteral("a &lt;b&gt; c");
     QTest::newRow("image") << QStringLiteral("<img src=x>");
     QTest::newRow("spaces and a tag") << QStringLiteral("<i>张  三</i> & 李四");
+}
+
+// A label refilled with the text it had keeps its cut; one whose text, width
+// or font changed since, or whose shown text was set by hand, is cut anew.
+void TestListWidget::elidedLabelCutsAgainAfterAChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("same text again") << QString();
+    QTest::newRow("another text") << QStringLiteral("text");
+    QTest::newRow("wider") << QStringLiteral("width");
+    QTest::newRow("larger font") << QStringLiteral("font");
+    QTest::newRow("text set by hand") << QStringLiteral("setText");
+}
+
+void TestListWidget::elidedLabelCutsAgainAfterAChange()
+{
+    QFETCH(QString, change);
+    const QString longText = QStringLiteral("项目计划书（第二版）最终定稿-请勿外传-附件清单.docx");
+    const QString otherText = QStringLiteral("客户回访记录汇总表（十二月）-华东区.xlsx");
+    CElidedLabel label;
+    label.resize(90, 20);
+    label.setElidedText(longText);
+    const QString firstCut = label.text();
+    QVERIFY(firstCut.endsWith(QChar(0x2026)));
+
+    QString text = longText;
+    if (change == QLatin1String("text"))
+        text = otherText;
+    else if (change == QLatin1String("width"))
+        label.resize(200, 20);
+    else if (change == QLatin1String("font"))
+        label.setFont(QFont(label.font().family(), label.font().pointSize() * 2));
+    else if (change == QLatin1String("setText"))
+        label.setText(QStringLiteral("手工"));
+    label.setElidedText(text);
+
+    const QFontMetrics metrics(label.font());
+    QCOMPARE(label.text(), metrics.elidedText(text, Qt::ElideRight, label.width() + 3, 0));
+    QCOMPARE(label.toolTip(), text);
+    QCOMPARE(label.text() == firstCut, change.isEmpty() || change == QLatin1String("setText"));
 }
 
 void TestListWidget::elidedLabelShowsMarkupAsWritten()

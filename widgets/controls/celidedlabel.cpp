@@ -36,8 +36,19 @@ void CElidedLabel::onTimer()
 {
     if (width() == 0)
         return;
+    // A row widget refilled as a list scrolls is given its text again and
+    // again, and the timer cuts once more after each: measuring the text is
+    // the dearest part, so a cut of the same text at the same width in the
+    // same font is kept.
+    const QString whole = toolTip();
+    if (m_cutWidth == width() && m_cutFont == font() && m_cutSource == whole && text() == m_cut)
+        return;
     const QFontMetrics metrics(font());
-    setText(metrics.elidedText(toolTip(), Qt::ElideRight, width() + 3, 0));
+    m_cut = metrics.elidedText(whole, Qt::ElideRight, width() + 3, 0);
+    m_cutSource = whole;
+    m_cutWidth = width();
+    m_cutFont = font();
+    setText(m_cut);
 }
 
 bool CElidedLabel::event(QEvent *event)

@@ -7,6 +7,7 @@
 // unchanged, since callers read the name back from it.
 #pragma once
 
+#include <QFont>
 #include <QLabel>
 
 class QTimer;
@@ -35,4 +36,9 @@ protected:
 private:
     QTimer *m_timer;
     bool m_eliding = false;
+    // The last cut: of that whole text at that width in that font.
+    QString m_cut;
+    QString m_cutSource;
+    QFont m_cutFont;
+    int m_cutWidth = -1;
 };
