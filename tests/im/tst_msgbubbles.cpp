@@ -158,6 +158,8 @@ private slots:
     void noticeTexts_data();
     void noticeTexts();
     void textCopyAndWrapping();
+    void refilledTextBubbleTakesItsNewTextsSize_data();
+    void refilledTextBubbleTakesItsNewTextsSize();
 
 private:
     std::unique_ptr<ImFixture> m_im;
@@ -992,6 +994,52 @@ void TestMsgBubbles::textCopyAndWrapping()
     QVERIFY(longText->GetTextEdit()->GetFixedWidth() > 300);
     longText->EstimateSize(QSize(500, 10000));
     QVERIFY(longText->GetTextEdit()->GetFixedWidth() <= 300);
+}
+
+void TestMsgBubbles::refilledTextBubbleTakesItsNewTextsSize_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    const QString longText
+        = QString(60, QLatin1Char('x')) + QLatin1Char(' ') + QString(400, QLatin1Char('y'));
+    QTest::newRow("short, then long") << QStringLiteral("好") << longText;
+    QTest::newRow("long, then short") << longText << QStringLiteral("好的[微笑]");
+    QTest::newRow("the same text again") << longText << longText;
+    QTest::newRow("empty, then text") << QString() << QStringLiteral("第二条消息，两行\n第二行");
+    QTest::newRow("text, then empty") << QStringLiteral("第一条") << QString();
+    QTest::newRow("Chinese, emoji and markup") << QStringLiteral(
+        "\uFEFF<b>x</b>") << QStringLiteral("中文😀 <b>x</b> ") + QString(200, QChar(0x4e2d));
+}
+
+// A bubble a list uses again for another message (as it does while
+// scrolling) shows that message's text at the size a new bubble gives it,
+// at both of the last two widths.
+void TestMsgBubbles::refilledTextBubbleTakesItsNewTextsSize()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    BubbleHost host(QSize(600, 600));
+    auto *reused = host.add<dvz_comp::MsgBubbleText>(chatMessage("first", 0, false, before.toStdString()));
+    QVERIFY(reused);
+    reused->EstimateSize(QSize(600, 10000));
+    reused->EstimateSize(QSize(480, 10000));
+    dvz_comp::MsgRowData data;
+    data.msg = chatMessage("second", 0, false, after.toStdString());
+    data.sessionId = "1002";
+    data.showTime = true;
+    dvz_comp::FillMsgRow(reused, data);
+    auto *fresh
+        = host.add<dvz_comp::MsgBubbleText>(chatMessage("fresh", 0, false, after.toStdString()), true);
+    QVERIFY(fresh);
+    for (int width : {600, 480, 600}) {
+        const QSize reusedSize = reused->EstimateSize(QSize(width, 10000));
+        const QSize freshSize = fresh->EstimateSize(QSize(width, 10000));
+        QCOMPARE(QSize(reused->GetTextEdit()->GetFixedWidth(), reused->GetTextEdit()->GetFixedHeight()),
+            QSize(fresh->GetTextEdit()->GetFixedWidth(), fresh->GetTextEdit()->GetFixedHeight()));
+        QCOMPARE(reusedSize.height(), freshSize.height());
+    }
+    QCOMPARE(reused->GetTextEdit()->GetText(), fresh->GetTextEdit()->GetText());
+    QCOMPARE(reused->GetFullText(), after);
 }
 
 ORV_TEST_CLASS(TestMsgBubbles);

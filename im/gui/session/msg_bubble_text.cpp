@@ -83,17 +83,28 @@ void MsgBubbleText::LoadMessage(const dvz::IMMessage &msg)
         m_expand->SetVisible(capped);
     if (!m_textEdit)
         return;
+    // The same text again (a send state or read mark changed): its content
+    // and measured sizes stay.
+    if (m_measured && shown == m_shownText && !text.empty())
+        return;
+    m_shownText = shown;
     m_textEdit->Clear();
+    m_textWidths[0] = m_textWidths[1] = -1;
     if (text.empty()) {
         m_textEdit->SetFixedWidth(10, false);
         m_textEdit->SetFixedHeight(20, false);
         return;
     }
-    m_textEdit->SetFixedWidth(ui::DUI_LENGTH_AUTO, false);
-    m_textEdit->SetFixedHeight(ui::DUI_LENGTH_AUTO, false);
+    // A bubble measured before keeps the last text's size until the list
+    // measures it for this one (EstimateSize, once it is filled): the time,
+    // name and state changes of the fill then lay out the bubble without
+    // measuring the new text each time.
+    if (!m_measured) {
+        m_textEdit->SetFixedWidth(ui::DUI_LENGTH_AUTO, false);
+        m_textEdit->SetFixedHeight(ui::DUI_LENGTH_AUTO, false);
+    }
     InsertTextWithFaces(m_textEdit, shown.toStdU16String());
     m_textEdit->DetectLinks();
-    m_textWidths[0] = m_textWidths[1] = -1;
 }
 
 QSize MsgBubbleText::EstimateSize(const QSize &available)
@@ -106,6 +117,7 @@ QSize MsgBubbleText::EstimateSize(const QSize &available)
             m_textSizes[1] = m_textSizes[0];
             m_textSizes[0] = m_textEdit->GetNaturalSize(std::max(40, width - kTextInset));
             m_textWidths[0] = width;
+            m_measured = true;
             hit = 0;
         }
         m_textEdit->SetFixedWidth(m_textSizes[hit].width(), false);

@@ -55,9 +55,13 @@ private:
     QString m_fullText;
     bool m_shownDiffers = false;
     std::shared_ptr<IRichEditOleCallbackEx> m_oleCallback;
-    // The rich edit's size at the last two list widths (see MsgBubbleItem).
+    // The rich edit's size at the last two list widths (see MsgBubbleItem),
+    // kept while the bubble shows the same text.
     int m_textWidths[2] = {-1, -1};
     QSize m_textSizes[2];
+    // The text the rich edit holds, and whether it was ever measured.
+    QString m_shownText;
+    bool m_measured = false;
 };
 
 } // namespace dvz_comp
