@@ -82,6 +82,10 @@ private slots:
     }
     void cleanup()
     {
+        // A case's last answers are handled before the next case's server
+        // starts: a list answer arriving late would stand for the next
+        // case's own.
+        QVERIFY(servicetest::settleReplies(m_service));
         if (QWidget *popup = CWidgetManager::instance()->currentPopup())
             popup->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
