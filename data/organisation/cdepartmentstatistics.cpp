@@ -4,6 +4,7 @@
 #include <data/organisation/cdepartmentmanager.h>
 
 #include <core/constants.h>
+#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
@@ -128,7 +129,9 @@ void CDepartmentManager::GetTaskStctisticsOutline(qint64 companyId)
 void CDepartmentManager::FindTaskMembershipAttendanceBean(qint64 companyId)
 {
     QVariantMap headers = companyHeaders(companyId);
-    headers.insert(QStringLiteral("attendanceTime"), attendanceDayText(QDate::currentDate()));
+    // Today of the service (at UTC+8), the day its attendance records keep.
+    headers.insert(
+        QStringLiteral("attendanceTime"), attendanceDayText(serviceDay(QDateTime::currentDateTime())));
     datarequest::post(MethodType_FindTeamAttendance, qlonglong(companyId),
         g_url_taskMemberService_findTaskMembershipAttendanceBean, headers);
 }

@@ -221,7 +221,7 @@ const std::vector<Case> &cases()
         {MethodType_GetFolderPath, &g_url_knowledgeService_getArcCatalogById, {{"arcId", "8200006"}}, {},
             Read::List, true},
         {MethodType_DeleteDocVersion, &g_url_taskService_findArcVersion_DeleteDocVersion,
-            {{"versionId", "1"}, {"arcId", "8200006"}}, {}, Read::Ok, false},
+            {{"versionId", "8300001"}, {"arcId", "8200006"}}, {}, Read::Ok, false},
         {MethodType_CheckCopyFiles, &g_url_taskAuthorityService_isAuthorityByType, {{"auType", "1"}},
             QVariantList {"8200006"}, Read::Ok, false},
         {MethodType_SaveToMyDocment, &g_url_sendReceiveService_saveArc, {},

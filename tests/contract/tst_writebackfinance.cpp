@@ -240,16 +240,20 @@ private slots:
     }
 
     // A claim of two entries, passed or refused by its approver: the user's
-    // "我发起的" shows her decision.
+    // "我发起的" shows her decision; a refused one sent again waits for the
+    // approver once more, with its sum.
     void claimsReadBackDecided_data()
     {
         QTest::addColumn<int>("decision");
-        QTest::newRow("passed") << 2;
-        QTest::newRow("refused") << 3;
+        QTest::addColumn<bool>("sentAgain");
+        QTest::newRow("passed") << 2 << false;
+        QTest::newRow("refused") << 3 << false;
+        QTest::newRow("refused, sent again") << 3 << true;
     }
     void claimsReadBackDecided()
     {
         QFETCH(int, decision);
+        QFETCH(bool, sentAgain);
         QList<qint64> entries;
         for (int i = 0; i < 2; ++i) {
             const qint64 id = newEntry();
@@ -296,11 +300,28 @@ private slots:
         QVERIFY(!decided.isEmpty());
         QVERIFY2(decided.last().at(3).toBool(), qPrintable(decided.last().at(4).toString()));
         QVERIFY(loginAs(devtest::kAccount));
-        for (const ApprovalSheetBean &each : launched()) {
-            if (each.approvalId == claim.approvalId)
-                QVERIFY2(each.tstateList.contains(decision),
-                    qPrintable(QString::number(each.tstateList.value(0))));
-        }
+        auto readAgain = [&](ApprovalSheetBean &out) {
+            for (const ApprovalSheetBean &each : launched()) {
+                if (each.approvalId == claim.approvalId) {
+                    out = each;
+                    return true;
+                }
+            }
+            return false;
+        };
+        ApprovalSheetBean read;
+        QVERIFY(readAgain(read));
+        QVERIFY2(read.tstateList.contains(decision), qPrintable(QString::number(read.tstateList.value(0))));
+        if (!sentAgain)
+            return;
+        QSignalSpy again(expenses(), &CExpenseManager::signal_updateApproval);
+        QVERIFY(m_fixture.run([&] { expenses()->requestUpdateApprovalState(claim.approvalId); }));
+        QVERIFY2(!again.isEmpty(), qPrintable(m_fixture.refusals()));
+        QVERIFY(readAgain(read));
+        QVERIFY(!read.tstateList.isEmpty());
+        for (int state : qAsConst(read.tstateList))
+            QCOMPARE(state, 1);
+        QCOMPARE(formatDouble(read.accountMoney, 2), formatDouble(22.0, 2));
     }
 
     // Hours filed on a day at either end of the year, then passed or refused

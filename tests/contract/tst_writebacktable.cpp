@@ -41,6 +41,8 @@ private slots:
         for (const writeback::Unread &out : writeback::unread()) {
             ++listed[out.kind];
             QVERIFY2(qstrlen(out.reason) > 0, qPrintable(methodTypeName(out.kind)));
+            // A writing kind is read back or has a reason for good.
+            QVERIFY2(!QByteArray(out.reason).contains("not yet"), qPrintable(methodTypeName(out.kind)));
         }
         for (int kind : writeback::readOnly())
             ++listed[kind];

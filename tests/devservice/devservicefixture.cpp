@@ -2,7 +2,9 @@
 
 #include <core/cwebservice.h>
 #include <devservice/server/devseed.h>
+#include <devservice/server/handlers/handlerutil.h>
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
@@ -12,6 +14,11 @@ namespace devtest {
 
 const QString kAccount = QStringLiteral("13800000001");
 const QString kPassword = QStringLiteral("orv12345");
+
+QDate serviceToday()
+{
+    return handlerutil::serviceDay(QDateTime::currentMSecsSinceEpoch());
+}
 
 QString digest(const QString &password)
 {

@@ -68,7 +68,7 @@ private:
     // A day of the last weeks with hours still waiting for the approver.
     QDate waitingDay()
     {
-        const QDate today = QDate::currentDate();
+        const QDate today = devtest::serviceToday();
         for (const QDate &month : {today, today.addMonths(-1)}) {
             const QVariantList days = dataOf(
                 ask(kMembers + QStringLiteral("getMyApprovalDates"),
@@ -167,7 +167,7 @@ private slots:
 
     void claimsToApproveAndDecisions()
     {
-        const QDate today = QDate::currentDate();
+        const QDate today = devtest::serviceToday();
         const QVariantMap range {{"startDate", dayText(today.addDays(-14))}, {"endDate", dayText(today)}};
         const QString listPath = kAccounts + QStringLiteral("listMyTrialRecord");
         const QVariantList all = dataOf(ask(listPath, range)).toMap().value(QStringLiteral("list")).toList();

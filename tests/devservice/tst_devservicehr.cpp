@@ -86,7 +86,7 @@ private slots:
 
         QVariantMap day = who;
         day.insert(QStringLiteral("attendanceTime"),
-            QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("T00:00:00.000+0800"));
+            devtest::serviceToday().toString(Qt::ISODate) + QStringLiteral("T00:00:00.000+0800"));
         const QVariantMap hours
             = dataOf(ask(token, QStringLiteral("findTaskMembershipAttendanceCount"), day));
         QVERIFY(hours.value(QStringLiteral("sumHaur")).toDouble() > 100);
@@ -94,7 +94,7 @@ private slots:
             <= hours.value(QStringLiteral("sumHaur")).toDouble());
 
         QVariantMap year = who;
-        year.insert(QStringLiteral("year"), QString::number(QDate::currentDate().year()));
+        year.insert(QStringLiteral("year"), QString::number(devtest::serviceToday().year()));
         const HttpResult perProject = ask(token, QStringLiteral("findTaskMembershipRecordList"), year);
         const QVariantList rows = perProject.envelope.value(QStringLiteral("data")).toList();
         QVERIFY(!rows.isEmpty());
@@ -171,10 +171,10 @@ private slots:
     {
         QTest::addColumn<QVariantMap>("params");
         QTest::addColumn<int>("rows");
-        const QString year = QString::number(QDate::currentDate().year());
+        const QString year = QString::number(devtest::serviceToday().year());
         QTest::newRow("company, year") << QVariantMap {{QStringLiteral("year"), year}} << 41;
         QTest::newRow("department, month") << QVariantMap {{QStringLiteral("year"), year},
-            {QStringLiteral("month"), QString::number(QDate::currentDate().month())},
+            {QStringLiteral("month"), QString::number(devtest::serviceToday().month())},
             {QStringLiteral("dpmId"), QStringLiteral("2000002")}}
                                            << 11;
     }

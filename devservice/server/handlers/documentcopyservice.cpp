@@ -217,9 +217,11 @@ namespace {
             QVariantMap row = store.row(kind(), ids.at(i).toLongLong());
             if (row.isEmpty() || !mayChange(context.store(), context.personId(), row))
                 return DevReply::error(devcode::kForbidden, QStringLiteral("无编辑权限，无法替换"));
-            if (!store.fileInfo(files.at(i).toLongLong(), nullptr, nullptr))
+            qint64 size = 0;
+            if (!store.fileInfo(files.at(i).toLongLong(), nullptr, &size))
                 return badRequest(QStringLiteral("spaceFileIds"));
             row.insert(QStringLiteral("_fileId"), files.at(i).toLongLong());
+            row.insert(QStringLiteral("asize"), size);
             row.insert(QStringLiteral("version"), row.value(QStringLiteral("version")).toInt() + 1);
             row.insert(QStringLiteral("operateDate"), QString::number(context.nowMs()));
             store.putRow(kind(), row);
@@ -254,7 +256,8 @@ namespace {
             const QVariantMap existing = store.row(kind(), ids.at(i).toLongLong());
             if (existing.isEmpty() || !mayRead(store, context.personId(), existing))
                 return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限"));
-            if (!store.fileInfo(files.at(i).toLongLong(), nullptr, nullptr))
+            qint64 size = 0;
+            if (!store.fileInfo(files.at(i).toLongLong(), nullptr, &size))
                 return badRequest(QStringLiteral("spaceFileIds"));
             const QFileInfo name(existing.value(QStringLiteral("title")).toString());
             QVariantMap copy = existing;
@@ -263,6 +266,8 @@ namespace {
                 name.suffix().isEmpty() ? name.fileName() + QStringLiteral("(1)")
                                         : name.completeBaseName() + QStringLiteral("(1).") + name.suffix());
             copy.insert(QStringLiteral("_fileId"), files.at(i).toLongLong());
+            copy.insert(QStringLiteral("asize"), size);
+            copy.insert(QStringLiteral("version"), 1);
             copy.insert(QStringLiteral("creatorId"), context.personId());
             copy.insert(QStringLiteral("createDate"), QString::number(context.nowMs()));
             copy.remove(QStringLiteral("_readOnly"));
@@ -289,6 +294,7 @@ namespace {
                 || !mayChange(context.store(), context.personId(), source))
                 return DevReply::error(devcode::kForbidden, QStringLiteral("无编辑权限，无法替换"));
             target.insert(QStringLiteral("_fileId"), source.value(QStringLiteral("_fileId")));
+            target.insert(QStringLiteral("asize"), source.value(QStringLiteral("asize")));
             target.insert(QStringLiteral("version"), target.value(QStringLiteral("version")).toInt() + 1);
             store.putRow(kind(), target);
             source.insert(QStringLiteral("deleteFlag"), 1);

@@ -242,13 +242,48 @@ namespace {
         });
     }
 
-    // The stored versions of a document, newest first: {"list": [...]}.
+    // "还原": the document takes the stored file of its version "versionId",
+    // which leaves the list (it is the document now); the file it held
+    // until then is kept as a version, so that restoring loses nothing.
+    DevReply restoreArcVersion(HandlerContext &context, qint64 arcId, qint64 versionId)
+    {
+        DevStore &store = context.store();
+        QVariantMap document = store.row(documentrecords::kind(), arcId);
+        if (!documentrecords::mayChange(store, context.personId(), document))
+            return DevReply::error(devcode::kForbidden, QStringLiteral("无编辑权限，无法还原"));
+        const QVariantMap version = store.row(QStringLiteral("arcVersion"), versionId);
+        if (version.isEmpty() || version.value(QStringLiteral("arcId")).toLongLong() != arcId)
+            return DevReply::error(devcode::kFailed, QStringLiteral("该版本不存在"));
+        const int current = document.value(QStringLiteral("version")).toInt();
+        const QString now = QString::number(context.nowMs());
+        store.putRow(QStringLiteral("arcVersion"),
+            {{QStringLiteral("id"), store.newId()}, {QStringLiteral("arcId"), arcId},
+                {QStringLiteral("taskId"), document.value(QStringLiteral("taskId"))},
+                {QStringLiteral("fileName"), document.value(QStringLiteral("title"))},
+                {QStringLiteral("fileSize"), document.value(QStringLiteral("asize"))},
+                {QStringLiteral("creatorId"), context.personId()}, {QStringLiteral("createDate"), now},
+                {QStringLiteral("version"), current}, {QStringLiteral("ext1"), QString()},
+                {QStringLiteral("ext2"), QString()}, {QStringLiteral("ext3"), QString()},
+                {QStringLiteral("_fileId"), document.value(QStringLiteral("_fileId"))}});
+        document.insert(QStringLiteral("_fileId"), version.value(QStringLiteral("_fileId")));
+        document.insert(QStringLiteral("asize"), version.value(QStringLiteral("fileSize")));
+        document.insert(QStringLiteral("version"), current + 1);
+        document.insert(QStringLiteral("operateDate"), now);
+        store.putRow(documentrecords::kind(), document);
+        store.removeRow(QStringLiteral("arcVersion"), versionId);
+        return DevReply::ok(documentrecords::wire(store, document), QStringLiteral("还原成功"));
+    }
+
+    // The stored versions of a document, newest first: {"list": [...]}; with
+    // "versionId" the restore of that version.
     DevReply findArcVersion(HandlerContext &context)
     {
         DevStore &store = context.store();
         const qint64 arcId = context.paramIntOr(QStringLiteral("arcId"), 0);
         if (!documentrecords::mayRead(store, context.personId(), store.row(documentrecords::kind(), arcId)))
             return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限查看该文件"));
+        if (context.hasParam(QStringLiteral("versionId")))
+            return restoreArcVersion(context, arcId, context.paramIntOr(QStringLiteral("versionId"), 0));
         QList<QVariantMap> versions
             = store.rowsWhere(QStringLiteral("arcVersion"), [arcId](const QVariantMap &row) {
                   return row.value(QStringLiteral("arcId")).toLongLong() == arcId;

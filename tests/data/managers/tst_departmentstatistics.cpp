@@ -7,6 +7,7 @@
 #include <support/testregistry.h>
 
 #include <core/cjsonhelper.h>
+#include <core/formathelpers.h>
 #include <data/organisation/cusermanager.h>
 
 #include <QJsonDocument>
@@ -149,7 +150,8 @@ void TestDepartmentStatistics::requestsAsSent_data()
     QTest::addColumn<Headers>("headers");
     const QString company = QString::number(kCompany);
     const QString person = QString::number(kPerson);
-    const QString today = CDepartmentManager::attendanceDayText(QDate::currentDate());
+    // Today of the service (at UTC+8), whatever this machine's zone.
+    const QString today = CDepartmentManager::attendanceDayText(serviceDay(QDateTime::currentDateTime()));
     const QString schedule = kSchedulePath;
     const QString stats = QStringLiteral("/tc/taskStctisticsService/");
     const QString members = QStringLiteral("/tc/taskMemberService/");
