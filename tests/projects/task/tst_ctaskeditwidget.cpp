@@ -79,6 +79,7 @@ private slots:
     void existingTaskKeepsItsUrgency();
     void tenAttachmentsAtMost_data();
     void tenAttachmentsAtMost();
+    void aRemovedAttachmentLeavesItsRowOnly();
     void anAttachmentDialogKeepsThePageDisabledUntilItCloses_data();
     void anAttachmentDialogKeepsThePageDisabledUntilItCloses();
     void draftIsStoredOnceAndOfferedOnce();
@@ -279,6 +280,36 @@ void TestTaskEditWidget::tenAttachmentsAtMost()
     QCOMPARE(page.isEnabled(), !opens);
     if (!opens)
         QCOMPARE(currentTip(), QStringLiteral("您最多能上传10个文件"));
+}
+
+// A removed attachment takes its own row away (another document's removal
+// none of the page's); the list stays shown while it holds one and hides
+// with the last.
+void TestTaskEditWidget::aRemovedAttachmentLeavesItsRowOnly()
+{
+    const QVariantList arcs {QVariantMap {{"id", 4120101}, {"title", QStringLiteral("附件一.txt")},
+                                 {"atype", 6}, {"asize", 100}, {"taskId", kTask}},
+        QVariantMap {{"id", 4120102}, {"title", QStringLiteral("附件二.txt")}, {"atype", 6}, {"asize", 100},
+            {"taskId", kTask}}};
+    m_service.answer(QStringLiteral("/tc/knowledgeService/findArcSummarys"),
+        servicetest::ServiceFixture::json(QVariantMap {{"list", arcs}}));
+    servicetest::ReplyWatcher arcsIn(&CWebService::signal_response_gettaskdocument);
+    CSummaryManager::instance()->findArcSummarys(kTask);
+    QTRY_COMPARE(arcsIn.count, 1);
+    QVERIFY(loadTask(m_service));
+    CTaskEditWidget page;
+    page.loadTask(cachedTask());
+    auto *list = child<QListWidget>(&page, "listWidget");
+    QCOMPARE(list->count(), 2);
+    emit CSummaryManager::instance()->signal_response_deleteArcItem(4120199);
+    QCOMPARE(list->count(), 2);
+    emit CSummaryManager::instance()->signal_response_deleteArcItem(4120101);
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->data(CTaskBase::kArcIdRole).toLongLong(), qint64(4120102));
+    QVERIFY(list->isVisibleTo(&page));
+    emit CSummaryManager::instance()->signal_response_deleteArcItem(4120102);
+    QCOMPARE(list->count(), 0);
+    QVERIFY(!list->isVisibleTo(&page));
 }
 
 void TestTaskEditWidget::anAttachmentDialogKeepsThePageDisabledUntilItCloses_data()
