@@ -156,6 +156,13 @@ void CWidgetManager::showPopup(QWidget *window)
     window->show();
     window->activateWindow();
     window->raise();
+    // A dialog drawn inside the shade takes the keyboard from the page under
+    // it, so that Escape and what is typed reach the dialog.
+    if (!window->isWindow()) {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || (focus != window && !window->isAncestorOf(focus)))
+            window->setFocus(Qt::PopupFocusReason);
+    }
 
     auto *dialog = qobject_cast<CUserDialog *>(window);
     if (dialog && dialog->parentWidgetForCenter()) {

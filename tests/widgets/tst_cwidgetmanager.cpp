@@ -9,6 +9,7 @@
 #include <widgets/windowlooks/translucency.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QWindow>
 #include <QtTest>
 
@@ -44,6 +45,7 @@ private slots:
     void finishedDialogLeavesNoShade_data();
     void finishedDialogLeavesNoShade();
     void dialogThatFinishesAndClosesCountsOnce();
+    void dialogInsideTheShadeTakesTheKeyboardFromThePage();
     void dialogFromDialogStandsAboveIt_data();
     void dialogFromDialogStandsAboveIt();
     void dialogFromMainWindowStaysOverTheShade_data();
@@ -428,6 +430,33 @@ void TestWidgetManager::finishedDialogLeavesNoShade()
     QVERIFY(!manager->shadeWidget());
     QVERIFY(!manager->currentPopup());
     QTRY_VERIFY(dialog.isNull() && shade.isNull());
+}
+
+// A dialog drawn inside the shade takes the keyboard from the field of the
+// page under it: Escape, as the window system hands it to the focus, ends
+// the dialog and takes the shade with it; the field gets nothing.
+void TestWidgetManager::dialogInsideTheShadeTakesTheKeyboardFromThePage()
+{
+    CWidgetManager *manager = CWidgetManager::instance();
+    auto *main = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    auto *field = new QLineEdit(main);
+    field->show();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    field->setFocus();
+    QCOMPARE(QApplication::focusWidget(), field);
+    QPointer<QWidget> dialog = ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
+    QVERIFY(dialog && !dialog->isWindow());
+    // The shade may be a window of its own, whose activation comes later.
+    const auto focusInDialog = [&dialog] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && (focus == dialog || dialog->isAncestorOf(focus));
+    };
+    QTRY_VERIFY(focusInDialog());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!manager->shadeWidget());
+    QTRY_VERIFY(dialog.isNull());
+    QVERIFY(field->text().isEmpty());
 }
 
 // A dialog that answers in reject() and then closes itself leaves the shade
