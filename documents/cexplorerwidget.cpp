@@ -18,6 +18,8 @@
 #include <widgets/lists/coveredrowdelegate.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QFrame>
 #include <QMenu>
@@ -1004,6 +1006,12 @@ void CExplorerWidget::showRowMenu(const QPoint &viewportPos)
         const int id = entry.id;
         connect(action, &QAction::triggered, this, [this, id] { emit signal_clicked(id); });
     }
+    // Once the menu is gone, the row it was opened on keeps no hover look
+    // unless the pointer came back to it.
+    connect(menu, &QMenu::aboutToHide, this, [] {
+        QMetaObject::invokeMethod(
+            qApp, [] { CFileInfoItemWidget::dropHoverUnlessUnder(QCursor::pos()); }, Qt::QueuedConnection);
+    });
     menu->popup(ui->listWidget->viewport()->mapToGlobal(viewportPos));
     emit signal_rowmenushown(menu);
 }

@@ -14,6 +14,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 
@@ -622,8 +623,46 @@ void CFileInfoItemWidget::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
+namespace {
+
+// The one row the pointer is on (there is one pointer): entering a row is
+// leaving the one before, whether or not Qt told that one.
+QPointer<CFileInfoItemWidget> &hoveredRow()
+{
+    static QPointer<CFileInfoItemWidget> row;
+    return row;
+}
+
+} // namespace
+
+void CFileInfoItemWidget::dropHoverUnlessUnder(const QPoint &globalPos)
+{
+    CFileInfoItemWidget *row = hoveredRow();
+    if (row && !(row->isVisible() && row->rect().contains(row->mapFromGlobal(globalPos))))
+        row->dropHover();
+}
+
+// As a leave event would: the hover buttons hidden, and the row's widgets
+// no longer drawn in their look under the pointer (the name's hover blue).
+void CFileInfoItemWidget::dropHover()
+{
+    if (hoveredRow() == this)
+        hoveredRow() = nullptr;
+    showHoverControls(false);
+    const QList<QWidget *> under = findChildren<QWidget *>() << this;
+    for (QWidget *widget : under) {
+        if (widget->testAttribute(Qt::WA_UnderMouse)) {
+            widget->setAttribute(Qt::WA_UnderMouse, false);
+            widget->update();
+        }
+    }
+}
+
 void CFileInfoItemWidget::enterEvent(QEvent *event)
 {
+    if (CFileInfoItemWidget *before = hoveredRow(); before && before != this)
+        before->dropHover();
+    hoveredRow() = this;
     if (m_hoverControls)
         showHoverControls(true);
     QWidget::enterEvent(event);
@@ -631,6 +670,8 @@ void CFileInfoItemWidget::enterEvent(QEvent *event)
 
 void CFileInfoItemWidget::leaveEvent(QEvent *event)
 {
+    if (hoveredRow() == this)
+        hoveredRow() = nullptr;
     showHoverControls(false);
     QWidget::leaveEvent(event);
 }

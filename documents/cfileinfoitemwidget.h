@@ -36,6 +36,11 @@ public:
     explicit CFileInfoItemWidget(QWidget *parent = nullptr);
     ~CFileInfoItemWidget() override;
 
+    // The row that shows its hover buttons hides them unless `globalPos`
+    // lies on it: a pop-up (the row menu) takes the pointer's enter and
+    // leave tracking, so the row may get no leave event once it is gone.
+    static void dropHoverUnlessUnder(const QPoint &globalPos);
+
     void setFileId(qint64 id) { m_fileId = id; }
     qint64 fileId() const { return m_fileId; }
     void setGroupId(qint64 id) { m_groupId = id; }
@@ -143,6 +148,7 @@ private:
     void showElided(CElidedLabel *label, const QString &text);
     void applyCheckedLook(bool checked);
     void showHoverControls(bool show);
+    void dropHover();
     QLabel *cellLabel(int key) const;
     QWidget *cellWidget(int key) const;
 

@@ -5,11 +5,11 @@
 #include <data/documents/documenthelpers.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/datawidgets/media/cvideoplayer.h>
+#include <widgets/dialogs/filedialoglooks.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QSplitter>
 #include <QStandardPaths>
 
 namespace documentdialogs {
@@ -34,10 +34,7 @@ QString askSavePath(const QString &title, const QString &proposed, const QString
     dialog.setObjectName(QStringLiteral("saveFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // Room for the places beside the folder and for the four columns.
-    dialog.resize(780, 480);
-    if (auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter")))
-        splitter->setSizes({170, 610});
+    filedialoglooks::fit(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);

@@ -77,7 +77,10 @@ QWidget *CProjectPageWidget::buildHeader(QWidget *parent)
     row->addWidget(picture);
     m_title = new CElidedLabel(header);
     m_title->setObjectName(QStringLiteral("labelPrjName"));
-    m_title->setMinimumWidth(120);
+    // The title and the manager are cut to fit; they give way before the
+    // deadline, whose bar is of fixed width: at the main window's smallest
+    // width the row asks no more than it gets, or the bar ran over the days.
+    m_title->setMinimumWidth(60);
     row->addWidget(m_title, 1);
     m_deadline = new QWidget(header);
     m_deadline->setObjectName(QStringLiteral("widget_sysj"));
@@ -97,7 +100,7 @@ QWidget *CProjectPageWidget::buildHeader(QWidget *parent)
     row->addWidget(m_deadline);
     m_manager = new CElidedLabel(header);
     m_manager->setObjectName(QStringLiteral("label_3"));
-    m_manager->setMinimumWidth(120);
+    m_manager->setMinimumWidth(80);
     m_manager->setMaximumWidth(200);
     row->addWidget(m_manager);
     m_btnXjxm = headerButton(

@@ -15,7 +15,10 @@
 #include <widgets/lists/clistwidget.h>
 
 #include <QCheckBox>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -71,6 +74,7 @@ private slots:
     void colourChoiceChangesTheRowOnlyWhenConfirmed();
     void cellsAreCutToTheirLaidOutWidthOnTheFirstFill();
     void rowsFollowTheListWhenItNarrows();
+    void hoverButtonsGoWhenThePointerIsOnAnotherRowOrAway();
     void screenshotOfTheDriveRoot();
 
 private:
@@ -436,6 +440,48 @@ void TestCloudDriveList::rowsFollowTheListWhenItNarrows()
     };
     QTRY_VERIFY(sizeInView(110));
     QTRY_VERIFY(sizeInView(109));
+}
+
+// The hover buttons show on the row the pointer is on, and on no other:
+// entering a row leaves the one before even where Qt told it nothing (the
+// row menu's pop-up takes the enter and leave tracking), and the row a menu
+// was opened on keeps no hover buttons once the menu closed with the
+// pointer elsewhere.
+void TestCloudDriveList::hoverButtonsGoWhenThePointerIsOnAnotherRowOrAway()
+{
+    CMyDocExplorerWidget list;
+    list.setFillDelay(0);
+    list.resize(1000, 500);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    serveAndFill(
+        list, {docMap(91, QStringLiteral("预算.xlsx"), 3), docMap(92, QStringLiteral("计划.docx"), 2)});
+    CFileInfoItemWidget *first = list.ensureRow(list.itemOf(91));
+    CFileInfoItemWidget *second = list.ensureRow(list.itemOf(92));
+    QVERIFY(first && second);
+    const auto hoverShown = [](CFileInfoItemWidget *row) {
+        return row->findChild<QWidget *>(QStringLiteral("downloadBtn"))->isVisible();
+    };
+    const auto enter = [](QWidget *row) {
+        QEnterEvent event(QPointF(5, 5), row->mapTo(row->window(), QPointF(5, 5).toPoint()),
+            row->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(row, &event);
+    };
+    enter(first);
+    QVERIFY(hoverShown(first));
+    enter(second);
+    QVERIFY(!hoverShown(first));
+    QVERIFY(hoverShown(second));
+
+    // The menu of the second row, closed with the pointer beside the list.
+    QMenu *menu = nullptr;
+    connect(&list, &CExplorerWidget::signal_rowmenushown, this, [&menu](QMenu *shown) { menu = shown; });
+    QListWidget *rows = list.listWidget();
+    emit rows->customContextMenuRequested(second->mapTo(rows->viewport(), QPoint(20, 20)));
+    QVERIFY(menu);
+    QCursor::setPos(list.mapToGlobal(QPoint(-50, -50)));
+    menu->close();
+    QTRY_VERIFY(!hoverShown(second));
 }
 
 void TestCloudDriveList::screenshotOfTheDriveRoot()

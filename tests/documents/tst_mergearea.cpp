@@ -17,8 +17,10 @@
 #include <support/testregistry.h>
 #include <widgets/lists/clistwidget.h>
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace doctest;
@@ -57,6 +59,7 @@ private slots:
     void answersForAnotherProjectAreIgnored();
     void rowsGroupByTypeAndNameTheKnownMerger();
     void cellsShowUnderTheirTitles();
+    void aCutNameShowsWholeUnderThePointer();
     void screenshot();
 
 private:
@@ -195,6 +198,33 @@ void TestMergeArea::cellsShowUnderTheirTitles()
                            .arg(cell->mapTo(&dialog, QPoint(0, 0)).x())
                            .arg(titleX)));
     }
+}
+
+// A name longer than its cell is cut with an ellipsis; the pointer resting
+// on it shows the whole name (what the widget there answers, as Qt asks the
+// widget under the pointer).
+void TestMergeArea::aCutNameShowsWholeUnderThePointer()
+{
+    const qint64 me = CUserManager::instance()->currentUserId();
+    const QString name = QStringLiteral("二零二六年度审计底稿与往来函证及盘点记录合并终版.docx");
+    cacheRecords(kProject, {merged(1, kProject, name, 2, me)});
+    CCombineRecWidget dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.explorer()->setProjectId(kProject);
+    CFileInfoItemWidget *row = dialog.explorer()->ensureRow(dialog.explorer()->listWidget()->item(0));
+    QVERIFY(row);
+    auto *label = row->findChild<QLabel *>(QStringLiteral("labelFileName"));
+    QVERIFY(label);
+    QTRY_VERIFY2(label->isVisible() && label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+    const QPoint at = label->mapTo(&dialog, label->rect().center());
+    QWidget *under = dialog.childAt(at);
+    QVERIFY(under);
+    QHelpEvent help(QEvent::ToolTip, under->mapFrom(&dialog, at), dialog.mapToGlobal(at));
+    QCoreApplication::sendEvent(under, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), name);
+    QToolTip::hideText();
 }
 
 void TestMergeArea::screenshot()

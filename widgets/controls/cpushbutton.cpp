@@ -1,5 +1,7 @@
 #include "cpushbutton.h"
 
+#include <core/screenpictures.h>
+
 #include <QMouseEvent>
 
 CPushButton::CPushButton(QWidget *parent)
@@ -20,13 +22,13 @@ void CPushButton::showPicture(const QPixmap &picture)
 
 void CPushButton::setNormalIcon(const QString &path)
 {
-    m_normalPixmap = QPixmap(path);
+    m_normalPixmap = screenpictures::load(path);
     showPicture(m_normalPixmap);
 }
 
 void CPushButton::setHoverIcon(const QString &path)
 {
-    m_hoverPixmap = QPixmap(path);
+    m_hoverPixmap = screenpictures::load(path);
 }
 
 void CPushButton::setCheckedState(bool checked)

@@ -1,6 +1,7 @@
 #include <app/imframe/modal_wnd/async_modal_runner.h>
 #include <app/imframe/modal_wnd/file_dialog_ex.h>
 #include <app/imframe/util/post_task_to_ui.h>
+#include <widgets/dialogs/filedialoglooks.h>
 
 #include <QFileDialog>
 #include <QRegularExpression>
@@ -104,6 +105,7 @@ void CFileDialogEx::OpenOnUiThread(const std::shared_ptr<Run> &run, const Settin
     dialog->setWindowModality(settings.owner ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->setAcceptMode(settings.type == kSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(settings.type == kSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    filedialoglooks::fit(dialog);
     if (!settings.nameFilters.isEmpty())
         dialog->setNameFilters(settings.nameFilters);
     QString extension = QString::fromStdU16String(settings.defaultExtension);

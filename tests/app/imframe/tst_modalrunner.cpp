@@ -10,11 +10,13 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTreeView>
 #include <QtTest>
 
 #include <atomic>
@@ -132,6 +134,7 @@ private slots:
     void cancelledDialogAnswersOnceWithTheInitialName();
     void cancelAllClosesAnOpenDialogWithoutAnswer();
     void filtersAndNamesKeepTheirRules();
+    void aLongNameIsReadInTheNameColumn();
     void loadXmlFromFileReportsMissingAndMalformedFiles();
 };
 
@@ -282,6 +285,41 @@ void TestModalRunner::filtersAndNamesKeepTheirRules()
     QCOMPARE(dialog.FileName().size(), size_t(259));
     dialog.SetDefaultExtension(std::u16string(100, u'x'));
     QCOMPARE(dialog.DefaultExtension().size(), size_t(63));
+}
+
+// The chat's file dialog (a picture, a file to send, a recording to save)
+// gives its 名称 column the room of a long name: shown in the details view,
+// a file of a 12-character name is read whole, not cut to "…".
+void TestModalRunner::aLongNameIsReadInTheNameColumn()
+{
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("第一季度客户回访录音整理.png");
+    QVERIFY(!writeFile(dir, name, "png").isEmpty());
+    imtest::ImWindow *owner = imtest::openImWindow(u"owner");
+    DialogAnswers answers;
+    auto *dialog = new CFileDialogEx;
+    dialog->SetOwnerWindow(owner->GetHWND());
+    dialog->SetFileName(QDir(dir.path()).filePath(QStringLiteral("x.png")).toStdU16String());
+    dialog->AsyncShowOpenFileDlg(answers.callback());
+    QFileDialog *shown = nullptr;
+    QTRY_VERIFY((shown = openFileDialog()) != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    shown->setViewMode(QFileDialog::Detail);
+    auto *details = shown->findChild<QTreeView *>(QStringLiteral("treeView"));
+    QVERIFY(details);
+    QTRY_VERIFY(details->isVisible() && details->model()->rowCount(details->rootIndex()) >= 1);
+    const QModelIndex row = details->model()->index(0, 0, details->rootIndex());
+    QCOMPARE(row.data().toString(), name);
+    const QRect cell = details->visualRect(row);
+    const int textRoom = cell.width() - details->iconSize().width() - 12;
+    QVERIFY2(textRoom >= details->fontMetrics().horizontalAdvance(name),
+        qPrintable(QStringLiteral("the name column leaves %1 px for a name of %2 px")
+                       .arg(textRoom)
+                       .arg(details->fontMetrics().horizontalAdvance(name))));
+    QVERIFY(details->viewport()->rect().contains(cell.topLeft()));
+    shown->reject();
+    QTRY_COMPARE(answers.answers.size(), size_t(1));
+    owner->DestroyWindow();
 }
 
 void TestModalRunner::loadXmlFromFileReportsMissingAndMalformedFiles()

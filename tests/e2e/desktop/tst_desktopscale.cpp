@@ -8,12 +8,21 @@
 
 #include <app/login/cloginwidget.h>
 #include <app/mainwindow/cmainwindow.h>
+#include <app/mainwindow/cnavigatebarwidget.h>
+#include <app/mainwindow/cnavwidgetitem.h>
 #include <app/startup/appentry.h>
 #include <app/startup/loginhandover.h>
 #include <app/startup/mainthread.h>
 #include <app/startup/qtclient.h>
+#include <data/cbitmapmanager.h>
+#include <documents/cmydocexplorerwidget.h>
+#include <documents/drive/cyunpanpagewidget.h>
 #include <e2e/harness/walkenvironment.h>
+#include <projects/home/cprojecthome.h>
+#include <projects/home/cxmswidget.h>
+#include <projects/home/cxmtreewidget.h>
 #include <support/testregistry.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QAbstractButton>
 #include <QIcon>
@@ -37,6 +46,15 @@ QList<QPair<QString, qreal>> picturesOf(QWidget *widget, qreal screenRatio)
     QList<QPair<QString, qreal>> pictures;
     const QString name
         = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('#') + widget->objectName();
+    // A person's own photo is the size its owner uploaded (the seeded ones
+    // are 48 pixels); only the client's pictures, the default head among
+    // them, are judged.
+    if (auto *head = qobject_cast<CLabel *>(widget)) {
+        const QPixmap *pixmap = head->pixmap();
+        if (head->userId() != 0 && pixmap
+            && pixmap->cacheKey() != CBitMapManager::instance()->pixmap(0, false).cacheKey())
+            return pictures;
+    }
     if (auto *label = qobject_cast<QLabel *>(widget)) {
         const QPixmap pixmap = label->pixmap(Qt::ReturnByValue);
         // A label that fits its picture to its box draws as many of the
@@ -169,6 +187,41 @@ void TestDesktopAtTwiceTheScale::iconsAreDrawnFromPicturesOfTwiceTheirSize()
                                   .arg(pictures)
                                   .arg(scaledUp.mid(0, 5).join(QStringLiteral(", ")));
         QVERIFY2(scaledUp.isEmpty(), qPrintable(found));
+
+        // Pages of many pictures: the drive's rows (type icons, tag dots)
+        // and the project list.
+        auto *window = qobject_cast<CMainWindow *>(main.data());
+        const QList<QPair<int, std::function<bool()>>> pages = {
+            {NavigateParam::kCloudDrive,
+                [window] {
+                    auto *page = qobject_cast<CYunpanPageWidget *>(window->shownPage());
+                    return page && page->explorer()->documentCount() >= 30;
+                }},
+            {NavigateParam::kProjects,
+                [window] {
+                    auto *page = qobject_cast<CProjectHome *>(window->shownPage());
+                    return page && page->projectList()->tree()->topLevelItemCount() >= 3;
+                }},
+        };
+        for (const auto &[id, ready] : pages) {
+            CNavWidgetItem *item = window->navigateBar()->item(id);
+            QVERIFY(item);
+            QVERIFY2(d.click(item), d.why());
+            QVERIFY2(d.waitFor([&, id = id, ready = ready] {
+                return window->currentNavId() == id && window->shownPage() && window->shownPage()->isVisible()
+                    && ready();
+            }),
+                qPrintable(QStringLiteral("the entry %1 did not show its page with its data").arg(id)));
+            QVERIFY(desk::shoot(d, QStringLiteral("twice_the_scale_page_%1").arg(id)));
+            int pagePictures = 0;
+            const QStringList pageScaledUp = scaledUpPictures(window->shownPage(), ratio, pagePictures);
+            QVERIFY2(pagePictures > 10,
+                qPrintable(QStringLiteral("page %1 showed %2 pictures").arg(id).arg(pagePictures)));
+            QVERIFY2(pageScaledUp.isEmpty(),
+                qPrintable(QStringLiteral("page %1: %2")
+                               .arg(id)
+                               .arg(pageScaledUp.mid(0, 5).join(QStringLiteral(", ")))));
+        }
 
         QCoreApplication::exit(0);
         QuitIM(false);

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -129,6 +130,7 @@ private slots:
     void header_data();
     void header();
     void importanceOutsideTheLevelsKeepsTheBar();
+    void headerFitsTheSmallestMainWindow();
     void bookkeepingTab_data();
     void bookkeepingTab();
     void losingBookkeepingWhileItIsShownMovesToTasks();
@@ -427,6 +429,55 @@ void TestProjectPage::importanceOutsideTheLevelsKeepsTheBar()
     QCOMPARE(m_page->project().summaryBean.important, 5);
     QCOMPARE(m_page->headerWidget(QStringLiteral("label_Type"))->property("status").toString(),
         QStringLiteral("exigence"));
+}
+
+// In the main window at its smallest width (1200 px: the navigation's 168
+// and the project list's 250 beside the page) the header's controls each
+// keep their own place: the days text beside the progress bar whole, not
+// run over by it.
+void TestProjectPage::headerFitsTheSmallestMainWindow()
+{
+    constexpr int kWidth = 1200 - 168 - 250;
+    QWidget window;
+    window.resize(kWidth, 640);
+    m_page->setParent(&window);
+    const auto release = qScopeGuard([this] { m_page->setParent(nullptr); });
+    m_page->setGeometry(0, 0, kWidth, 640);
+    window.show();
+    m_page->setProject(opening(kCompanyProject, 3));
+    // The client registers the sub-project list, member management and
+    // settings panels, whose buttons then show; this page has none.
+    for (const char *name : {"btnXmqh", "btnCygl", "btnSetting"})
+        m_page->headerWidget(QLatin1String(name))->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *days = qobject_cast<QLabel *>(m_page->headerWidget(QStringLiteral("labelLeftTime")));
+    QWidget *bar = m_page->headerWidget(QStringLiteral("progressBar"));
+    QWidget *header = m_page->headerWidget(QStringLiteral("widget_header"));
+    QVERIFY(days && bar && header);
+    QTRY_VERIFY(days->isVisible() && !days->text().isEmpty());
+    const auto placeOf
+        = [header](QWidget *widget) { return QRect(widget->mapTo(header, QPoint(0, 0)), widget->size()); };
+    QVERIFY2(!placeOf(bar).intersects(placeOf(days)),
+        qPrintable(QStringLiteral("bar %1..%2, days %3..%4")
+                       .arg(placeOf(bar).left())
+                       .arg(placeOf(bar).right())
+                       .arg(placeOf(days).left())
+                       .arg(placeOf(days).right())));
+    QVERIFY2(days->width() >= days->fontMetrics().horizontalAdvance(days->text()),
+        qPrintable(QStringLiteral("%1 px for %2").arg(days->width()).arg(days->text())));
+    QList<QWidget *> controls;
+    for (const char *name : {"labelPrjName", "widget_sysj", "label_3", "btnFh", "btnSetting"}) {
+        QWidget *control = m_page->headerWidget(QLatin1String(name));
+        QVERIFY(control);
+        if (control->isVisible())
+            controls << control;
+    }
+    for (QWidget *control : qAsConst(controls)) {
+        QVERIFY2(header->rect().contains(placeOf(control)), control->objectName().toLatin1());
+        for (QWidget *other : qAsConst(controls))
+            QVERIFY2(other == control || !placeOf(control).intersects(placeOf(other)),
+                qPrintable(control->objectName() + QStringLiteral(" over ") + other->objectName()));
+    }
 }
 
 void TestProjectPage::bookkeepingTab_data()
