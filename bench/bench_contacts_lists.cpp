@@ -3,7 +3,8 @@
 // a further load, the last load and every row), a contact group in the
 // address book (shown, every member row, a refresh of the shown group) and
 // the group-members page (its first pass shown and scrolled, a further pass,
-// the last pass and every card).
+// the last pass and every card). The loads are measured beside a QListView
+// taking the same rows in loads of the same size at its end.
 #include <contacts/page/ccontactstreewidget.h>
 #include <contacts/page/clxrfzitemwidget.h>
 #include <contacts/page/cmemberspages.h>
@@ -22,13 +23,56 @@ namespace {
 constexpr qint64 kGroupId = 11;
 constexpr qint64 kFirstPerson = 3000000;
 
-// After the first load (timed as shown): times `step` and the frame that
-// follows it (the event loop's layout, paint and deletions) until `done`
-// holds: the next call, the last one and all of them, against the
-// QListView's time to shown.
-template <typename Step, typename Done>
-bool loadsBeside(const QString &name, int rows, double plainMs, Step step, Done done)
+struct LoadTimes
 {
+    double further = 0;
+    double last = 0;
+    double total = 0;
+};
+
+// A QListView of the size taking the texts as the project's list takes its
+// loads: `first` rows shown, then `perLoad` more at a time at the end, each
+// laid out and painted, to the last. Its rows are of one height, as the
+// project's are: a view asking every row for its size would take minutes at
+// 100,000 rows.
+LoadTimes plainLoads(const QStringList &texts, const QSize &size, int first, int perLoad)
+{
+    QListView plain;
+    plain.resize(size);
+    plain.setUniformItemSizes(true);
+    QStringListModel model(texts.mid(0, first));
+    plain.setModel(&model);
+    plain.show();
+    orvbench::settle();
+    LoadTimes times;
+    QElapsedTimer all;
+    all.start();
+    QElapsedTimer one;
+    for (int at = model.rowCount(); at < texts.size(); at = model.rowCount()) {
+        one.start();
+        const int count = std::min(perLoad, int(texts.size()) - at);
+        model.insertRows(at, count);
+        for (int i = 0; i < count; ++i)
+            model.setData(model.index(at + i), texts.at(at + i));
+        plain.viewport()->repaint();
+        orvbench::settle();
+        times.last = orvbench::elapsedMs(one);
+        if (at == first)
+            times.further = times.last;
+    }
+    times.total = orvbench::elapsedMs(all);
+    return times;
+}
+
+// After the first load (timed as shown, of `first` rows): times `step` and
+// the frame that follows it (the event loop's layout, paint and deletions)
+// until `done` holds: the next call, the last one and all of them, against
+// a QListView taking the same rows in loads of the same size.
+template <typename Step, typename Done>
+bool loadsBeside(
+    const QString &name, const QStringList &texts, const QSize &size, int first, Step step, Done done)
+{
+    const int rows = texts.size();
     QElapsedTimer all;
     all.start();
     QElapsedTimer one;
@@ -44,9 +88,10 @@ bool loadsBeside(const QString &name, int rows, double plainMs, Step step, Done 
         last = orvbench::elapsedMs(one);
     }
     const double total = orvbench::elapsedMs(all);
-    orvbench::report(qPrintable(name + QStringLiteral(": a further load")), rows, further, plainMs);
-    orvbench::report(qPrintable(name + QStringLiteral(": the last load")), rows, last, plainMs);
-    orvbench::report(qPrintable(name + QStringLiteral(": every further load")), rows, total, plainMs);
+    const LoadTimes plain = plainLoads(texts, size, first, std::max(1, first));
+    orvbench::report(qPrintable(name + QStringLiteral(": a further load")), rows, further, plain.further);
+    orvbench::report(qPrintable(name + QStringLiteral(": the last load")), rows, last, plain.last);
+    orvbench::report(qPrintable(name + QStringLiteral(": every further load")), rows, total, plain.total);
     return done();
 }
 
@@ -94,8 +139,8 @@ int main(int argc, char *argv[])
               return recent->listWidget();
           });
     const bool recentOk = loadsBeside(
-        QStringLiteral("recent chats"), rows, plain.shownMs, [recent] { recent->onTimer(); },
-        [recent, rows] { return recent->rowCount() >= rows; });
+        QStringLiteral("recent chats"), texts, QSize(220, 640), recent->rowCount(),
+        [recent] { recent->onTimer(); }, [recent, rows] { return recent->rowCount() >= rows; });
     delete recent;
 
     // A contact group of every person in the address book.
@@ -134,8 +179,8 @@ int main(int argc, char *argv[])
         return page->itemsWidget();
     });
     const bool pageOk = loadsBeside(
-        QStringLiteral("group-members page"), rows, plain.shownMs, [page] { page->onRefreshMembersTimer(); },
-        [page, rows] { return page->cardCount() >= rows; });
+        QStringLiteral("group-members page"), texts, QSize(772, 603), page->cardCount(),
+        [page] { page->onRefreshMembersTimer(); }, [page, rows] { return page->cardCount() >= rows; });
     delete page;
     return recentOk && treeOk && pageOk ? 0 : 1;
 }

@@ -368,6 +368,9 @@ void MainPagesBench::run()
 
 int main(int argc, char **argv)
 {
+    // Drawn as the client draws (its start sets the same before its
+    // application): raster windows, no OpenGL driver loaded.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
     MainPagesBench bench;
     return QTest::qExec(&bench, argc, argv);
