@@ -50,9 +50,9 @@ QList<QPair<QString, qreal>> picturesOf(QWidget *widget, qreal screenRatio)
     // are 48 pixels); only the client's pictures, the default head among
     // them, are judged.
     if (auto *head = qobject_cast<CLabel *>(widget)) {
-        const QPixmap *pixmap = head->pixmap();
-        if (head->userId() != 0 && pixmap
-            && pixmap->cacheKey() != CBitMapManager::instance()->pixmap(0, false).cacheKey())
+        const QPixmap pixmap = head->pixmap(Qt::ReturnByValue);
+        if (head->userId() != 0 && !pixmap.isNull()
+            && pixmap.cacheKey() != CBitMapManager::instance()->pixmap(0, false).cacheKey())
             return pictures;
     }
     if (auto *label = qobject_cast<QLabel *>(widget)) {
