@@ -1,0 +1,72 @@
+// Escape at the desktop: the file assistant, drawn over the main window's
+// shade where no compositing manager runs, takes the keyboard from the page
+// and goes on Escape with its shade; the main menu ··· and quick create, which
+// go at a click outside, go on Escape as well. Each is brought to the front
+// first, as the walk's other Escape steps do: earlier steps may have left the
+// window system's focus on another window of the client.
+#include "deskwalk.h"
+
+#include <app/dialogs/cfastnewwidget.h>
+#include <app/mainwindow/cmainwindow.h>
+#include <app/mainwindow/cmoretipwidget.h>
+#include <app/mainwindow/cnavigatebarwidget.h>
+#include <documents/assistant/cfileassistantwindow.h>
+#include <widgets/cwidgetmanager.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+using namespace e2etest;
+
+void walkEscapeClosesWhatIsOpen(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    CMainWindow *main = walk.main;
+
+    QVERIFY2(d.click(main->findChild<QPushButton *>(QStringLiteral("btnWjzs"))), d.why());
+    QPointer<CFileAssistantWindow> assistant;
+    QVERIFY2(d.waitFor(
+                 [&] {
+                     for (QWidget *widget : QApplication::allWidgets()) {
+                         auto *candidate = qobject_cast<CFileAssistantWindow *>(widget);
+                         if (candidate && candidate->isVisible())
+                             assistant = candidate;
+                     }
+                     return !assistant.isNull();
+                 },
+                 5000),
+        "no file assistant");
+    QVERIFY(desk::shoot(d, QStringLiteral("escape_file_assistant")));
+    d.activate(main);
+    QVERIFY(d.waitFor([main] { return main->isActiveWindow(); }));
+    d.pressKey(Qt::Key_Escape);
+    QVERIFY2(d.waitFor([&] { return assistant.isNull() || !assistant->isVisible(); }, 5000),
+        "Escape left the file assistant open");
+    QVERIFY2(d.waitFor([] { return !CWidgetManager::instance()->shadeWidget(); }, 3000),
+        "Escape left the shade over the main window");
+
+    QVERIFY2(d.click(mainMenuButton(main)), d.why());
+    QWidget *menu = d.waitForWindow([](QWidget *w) { return qobject_cast<CMoreTipWidget *>(w); });
+    QVERIFY2(menu, "the main menu did not open");
+    QVERIFY2(d.waitFor([menu] { return menu->isActiveWindow(); }), "the main menu did not take the keyboard");
+    d.pressKey(Qt::Key_Escape);
+    QVERIFY2(d.waitFor([menu] { return !menu->isVisible(); }, 5000), "Escape left the main menu open");
+
+    QVERIFY2(d.click(main->navigateBar()->findChild<QPushButton *>(QStringLiteral("btnMore"))), d.why());
+    CFastNewWidget *quick = CFastNewWidget::instance();
+    QVERIFY2(d.waitFor([quick] { return quick->isVisible(); }, 5000), "quick create did not open");
+    QVERIFY(desk::shoot(d, QStringLiteral("escape_quick_create")));
+    QVERIFY2(
+        d.waitFor([quick] { return quick->isActiveWindow(); }), "quick create did not take the keyboard");
+    d.pressKey(Qt::Key_Escape);
+    QVERIFY2(d.waitFor([quick] { return !quick->isVisible(); }, 5000), "Escape left quick create open");
+}
+
+} // namespace
+
+ORV_DESK_STEP(
+    650, "Escape closes the file assistant, the main menu and quick create", walkEscapeClosesWhatIsOpen);
