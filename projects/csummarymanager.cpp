@@ -559,8 +559,19 @@ bool CSummaryManager::findItem(qint64 summaryId, ScheduleSummaryBo &out) const
     return true;
 }
 
-QMap<qint64, ScheduleSummaryBo>::const_iterator CSummaryManager::groupHolding(qint64 itemId) const
+QMap<qint64, ScheduleSummaryBo>::const_iterator CSummaryManager::groupHolding(
+    qint64 itemId, const ScheduleItemBean **item) const
 {
+    if (item)
+        *item = nullptr;
+    const auto held = [itemId, item](const ScheduleSummaryBo &group) {
+        const auto found = group.items.constFind(itemId);
+        if (found == group.items.constEnd())
+            return false;
+        if (item)
+            *item = &found.value();
+        return true;
+    };
     if (m_groupOfItemStale) {
         m_groupOfItemStale = false;
         m_groupOfItem.clear();
@@ -575,11 +586,11 @@ QMap<qint64, ScheduleSummaryBo>::const_iterator CSummaryManager::groupHolding(qi
     const auto hint = m_groupOfItem.constFind(itemId);
     if (hint != m_groupOfItem.constEnd()) {
         const auto group = m_summaryMap.constFind(hint.value());
-        if (group != m_summaryMap.constEnd() && group->items.contains(itemId))
+        if (group != m_summaryMap.constEnd() && held(*group))
             return group;
     }
     for (auto group = m_summaryMap.constBegin(); group != m_summaryMap.constEnd(); ++group) {
-        if (group->items.contains(itemId)) {
+        if (held(*group)) {
             m_groupOfItem.insert(itemId, group.key());
             return group;
         }
@@ -596,10 +607,10 @@ void CSummaryManager::noteGroupOfItem(qint64 itemId, qint64 groupId)
 
 bool CSummaryManager::containsItem(qint64 itemId, ScheduleItemBean &out) const
 {
-    const auto group = groupHolding(itemId);
-    if (group == m_summaryMap.constEnd())
+    const ScheduleItemBean *item = nullptr;
+    if (groupHolding(itemId, &item) == m_summaryMap.constEnd())
         return false;
-    out = group->items.value(itemId);
+    out = *item;
     return true;
 }
 

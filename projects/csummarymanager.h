@@ -239,7 +239,10 @@ private:
     // every group. After a list replaced the groups, every cached task is
     // noted once (a task listed twice, as after a move whose old group still
     // lists it, is found where it was written last).
-    QMap<qint64, ScheduleSummaryBo>::const_iterator groupHolding(qint64 itemId) const;
+    // The task itself comes with it (null when none): one search of the
+    // group's tasks finds both.
+    QMap<qint64, ScheduleSummaryBo>::const_iterator groupHolding(
+        qint64 itemId, const ScheduleItemBean **item = nullptr) const;
     void noteGroupOfItem(qint64 itemId, qint64 groupId);
 
     QMap<qint64, ScheduleSummaryBo> m_summaryMap;
