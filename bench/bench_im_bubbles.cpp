@@ -163,8 +163,8 @@ int main(int argc, char *argv[])
 
     // The history window paging through every stored message, 20 at a time,
     // newest first, each page going in above while the view stays put;
-    // beside a QListView of the same window's size over the same texts, the
-    // pages put in at its top while its view stays put too.
+    // beside a QListView of the same window's size over the same texts (one
+    // line a row), the pages put in at its top while its view stays put too.
     {
         auto *history = new dvz_comp::MsgRecordForm;
         history->Create(nullptr, dvz_comp::MsgRecordForm::kClassName, ui::UI_WNDSTYLE_FRAME, 0, true);
@@ -191,9 +191,11 @@ int main(int argc, char *argv[])
         }
         const double paging = orvbench::elapsedMs(all);
 
+        // One line a row: a view that wraps every row lays all of them out
+        // again for each page, minutes at 10,000 rows.
         QListView pagedView;
         pagedView.resize(records->size());
-        pagedView.setWordWrap(true);
+        pagedView.setUniformItemSizes(true);
         pagedView.show();
         QStringListModel paged;
         pagedView.setModel(&paged);
