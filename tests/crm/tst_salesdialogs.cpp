@@ -147,44 +147,78 @@ private slots:
         QCOMPARE(deal->amountBox()->value(), 800.0);
     }
 
-    // Only the answer to its own deal ends the dialog's wait: an answer or a
-    // refusal that comes while it sent nothing, or one for another company
-    // while it waits, leaves the dialog open with what was entered and no
-    // message.
-    void aDealAnswerItDidNotAskForChangesNothing_data()
+    // Only the answer to its own request ends a dialog's wait (closing a deal,
+    // assigning customers): an answer or a refusal that comes while it sent
+    // nothing, or one for another company while it waits, leaves the dialog
+    // open with what was entered and no message.
+    void anAnswerTheDialogDidNotWaitForChangesNothing_data()
     {
+        QTest::addColumn<bool>("deal");
         QTest::addColumn<bool>("waiting");
         QTest::addColumn<qint64>("company");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("done, nothing sent, its own company") << false << qint64(kOwned) << false;
-        QTest::newRow("done, waiting, another company") << true << qint64(kAdministered) << false;
-        QTest::newRow("refused, nothing sent, its own company") << false << qint64(kOwned) << true;
-        QTest::newRow("refused, waiting, another company") << true << qint64(kAdministered) << true;
+        for (const bool deal : {true, false}) {
+            const char *dialog = deal ? "deal" : "assignment";
+            QTest::addRow("%s done, nothing sent, its own company", dialog)
+                << deal << false << qint64(kOwned) << false;
+            QTest::addRow("%s done, waiting, another company", dialog)
+                << deal << true << qint64(kAdministered) << false;
+            QTest::addRow("%s refused, nothing sent, its own company", dialog)
+                << deal << false << qint64(kOwned) << true;
+            QTest::addRow("%s refused, waiting, another company", dialog)
+                << deal << true << qint64(kAdministered) << true;
+        }
     }
-    void aDealAnswerItDidNotAskForChangesNothing()
+    void anAnswerTheDialogDidNotWaitForChangesNothing()
     {
+        QFETCH(bool, deal);
         QFETCH(bool, waiting);
         QFETCH(qint64, company);
         QFETCH(bool, refused);
-        m_service.server.route("POST", kOrderPath, orvtest::Answer::never());
-        QPointer<khcjWidget> deal(openDeal());
-        deal->setCustomer(kOwned, 41);
-        deal->amountBox()->setValue(800);
-        if (waiting) {
-            deal->okButton()->click();
-            emit confirmation()->signal_okclicked();
-            QTRY_COMPARE(m_service.requestsTo(kOrderPath).size(), 1);
+        const QString path = deal ? kOrderPath : kAllotPath;
+        m_service.server.route("POST", path, orvtest::Answer::never());
+        QPointer<QWidget> dialog;
+        QPushButton *send = nullptr;
+        QLabel *error = nullptr;
+        if (deal) {
+            khcjWidget *opened = openDeal();
+            opened->setCustomer(kOwned, 41);
+            opened->amountBox()->setValue(800);
+            dialog = opened;
+            send = opened->okButton();
+            error = opened->errorLabel();
+        } else {
+            khfpWidget *opened = openAssign();
+            opened->setCompanyId(kOwned);
+            opened->setCustomers({customerRecord(5, 77)});
+            QTRY_COMPARE(opened->tree()->topLevelItemCount(), 2);
+            opened->onAddItems({1004});
+            dialog = opened;
+            send = opened->sendButton();
+            error = opened->errorLabel();
         }
-        const bool sendable = deal->okButton()->isEnabled();
-        if (refused)
-            emit CXsglManager::instance()->signal_addCustomerOrderFailed(
-                company, QStringLiteral("该客户不能成交"));
+        if (waiting) {
+            send->click();
+            if (deal)
+                emit confirmation()->signal_okclicked();
+            QTRY_COMPARE(m_service.requestsTo(path).size(), 1);
+        }
+        const bool sendable = send->isEnabled();
+        CXsglManager *sales = CXsglManager::instance();
+        const QString refusal = QStringLiteral("该客户不能成交");
+        if (deal && refused)
+            emit sales->signal_addCustomerOrderFailed(company, refusal);
+        else if (deal)
+            emit sales->signal_addCustomerOrder(company);
+        else if (refused)
+            emit sales->signal_allotCustomerFailed(company, refusal);
         else
-            emit CXsglManager::instance()->signal_addCustomerOrder(company);
-        QVERIFY(deal && deal->isVisible());
-        QVERIFY(!deal->errorLabel()->isVisible());
-        QCOMPARE(deal->okButton()->isEnabled(), sendable);
-        QCOMPARE(deal->amountBox()->value(), 800.0);
+            emit sales->signal_allotCustomer(company);
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(!error->isVisible());
+        QCOMPARE(send->isEnabled(), sendable);
+        if (deal)
+            QCOMPARE(static_cast<khcjWidget *>(dialog.data())->amountBox()->value(), 800.0);
     }
 
     void dealIgnoresTheRecordOfAnotherCustomer()
