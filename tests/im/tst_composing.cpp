@@ -502,6 +502,12 @@ void TestComposing::endedCaptureHandsTheKeyboardBackToTheInput()
     QVERIFY(elsewhere);
     elsewhere->setFocusPolicy(Qt::StrongFocus);
     elsewhere->SetFocus();
+    // The main window comes back active as the capture ends.
+    QWidget mainWindow;
+    mainWindow.resize(300, 200);
+    mainWindow.show();
+    mainWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
     QTRY_VERIFY(!input->HasEditFocus());
     QTemporaryDir dir;
     const QString picture = dir.filePath(QStringLiteral("capture.png"));
@@ -512,6 +518,7 @@ void TestComposing::endedCaptureHandsTheKeyboardBackToTheInput()
     form->OnClipCallback(finished, finished ? picture.toStdU16String() : std::u16string());
     QCOMPARE(input->GetObjects().size(), objects + (finished ? 1 : 0));
     QTRY_VERIFY2(input->HasEditFocus(), "the input did not get the keyboard back");
+    QCOMPARE(QApplication::activeWindow(), form->GetHWND()->window());
 }
 
 void TestComposing::clipMenuOffersTheOtherChoice()

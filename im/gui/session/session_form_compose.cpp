@@ -156,8 +156,13 @@ void SessionForm::OnClipCallback(bool ok, const std::u16string &path)
         return;
     if (ok && !path.empty())
         InsertImageObject(m_input, path, false, -1, kitbase::Closure());
-    // The capture window held the keyboard: the input takes it back, so that
-    // Enter sends the picture and typing goes on beside it.
+    // The capture window held the keyboard, and the main window comes back
+    // active: the chat and its input take it back, so that Enter sends the
+    // picture and typing goes on beside it.
+    if (QWidget *own = GetHWND()) {
+        own->raise();
+        own->activateWindow();
+    }
     m_input->SetFocus();
 }
 
