@@ -4,6 +4,7 @@
 #include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/cfytypeitem.h>
 #include <finance/bookkeeping/cxzflwidget.h>
+#include <widgets/windowlooks/stacking.h>
 
 #include <QHBoxLayout>
 #include <QSet>
@@ -166,6 +167,9 @@ void CFyTypeWidget::onBtnGdflClicked(qint64)
     // its project.
     m_popup->reloadList();
     m_popup->move(mapToGlobal(m_more->mapTo(this, QPoint(36, 36))));
+    // The list is a window of its own: opened from the new entry's modal
+    // dialog it would lie under the main window and take no click.
+    stacking::keepAbove(m_popup, window());
     m_popup->show();
 }
 

@@ -26,6 +26,7 @@
 #include <widgets/cwidgetmanager.h>
 #include <widgets/datawidgets/avatars/cparticipantitem.h>
 #include <widgets/datawidgets/pickers/ctaskparticipant.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/lists/clistwidget.h>
 
 #include <QAbstractItemView>
@@ -36,6 +37,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QtTest>
@@ -339,6 +341,47 @@ private slots:
                 && !changes.contains(QStringLiteral("beListed"))
                 && !changes.contains(QStringLiteral("memberId")),
             qPrintable(changes));
+    }
+
+    // The change log over the main window's shade, closed with Escape (as
+    // the window system hands the key to the focus) or with its ×: the shade
+    // goes with it and the next click on the row acts at once.
+    void closedChangeLogLeavesTheNextClickToTheRow_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("its close button") << false;
+    }
+    void closedChangeLogLeavesTheNextClickToTheRow()
+    {
+        QFETCH(bool, escape);
+        CWidgetManager *manager = CWidgetManager::instance();
+        manager->setMainWindow(m_page.get());
+        const auto noMainWindow = qScopeGuard([manager] { manager->setMainWindow(nullptr); });
+        m_page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+        CTeamKHInfoItem *row = rowOf(9580001);
+        QVERIFY(row);
+        click(row->recordButton());
+        QPointer<CkhzlBgjlWidget> log = qobject_cast<CkhzlBgjlWidget *>(manager->currentPopup());
+        QVERIFY(log);
+        QVERIFY(manager->shadeWidget());
+        if (escape) {
+            const auto focusInLog = [&log] {
+                QWidget *focus = QApplication::focusWidget();
+                return focus && (focus == log || log->isAncestorOf(focus));
+            };
+            QTRY_VERIFY2(focusInLog(), "Escape would reach the page under the change log");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            click(log->findChild<QPushButton *>(QStringLiteral("btnClose")));
+        }
+        QTRY_VERIFY(log.isNull());
+        QVERIFY(!manager->shadeWidget());
+        QCOMPARE(manager->shadeUsers(), 0);
+        click(row->deleteButton());
+        QPointer<CWarnWidget> warn = confirmation();
+        QVERIFY2(warn && warn->isVisible(), "the first click after the change log did nothing");
     }
 
     // A save the service spoils (the connection cut, HTTP 500, a refusal)

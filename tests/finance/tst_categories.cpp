@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
 
 using namespace financetest;
@@ -438,6 +439,10 @@ void TestCategories::pickerClicksAndListAnswers()
     QVERIFY(picker.popup()->isVisible());
     QCOMPARE(picker.popup()->pos(), picker.moreButton()->mapToGlobal(QPoint(36, 36)));
     QCOMPARE(picker.popup()->listWidget()->count(), 3);
+    // Above the window it opens from (the new entry's modal dialog), not
+    // under the main window where no click reaches it.
+    QVERIFY(picker.popup()->windowHandle());
+    QCOMPARE(picker.popup()->windowHandle()->transientParent(), picker.windowHandle());
     QTest::mouseClick(picker.moreButton()->typeButton(), Qt::LeftButton);
     QVERIFY(picker.popup()->isHidden());
 

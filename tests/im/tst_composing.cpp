@@ -26,6 +26,7 @@
 #include <support/selvanescript.h>
 #include <support/testregistry.h>
 
+#include <QImage>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -74,6 +75,8 @@ private slots:
     void emojiPickerOpensAboveTheFaceButton();
     void captureStepsTheMainWindowAsideByChoice_data();
     void captureStepsTheMainWindowAsideByChoice();
+    void endedCaptureHandsTheKeyboardBackToTheInput_data();
+    void endedCaptureHandsTheKeyboardBackToTheInput();
     void clipMenuOffersTheOtherChoice();
     void voicePanelScreenshot();
 
@@ -473,6 +476,49 @@ void TestComposing::captureStepsTheMainWindowAsideByChoice()
     QTRY_VERIFY(!launcher->IsCapturing());
     QCOMPARE(m_hostWindow, calls);
     QCOMPARE(otherDone, busy);
+}
+
+// A capture finished (完成) or left hands the keyboard back to the input, the
+// picture in it when there is one: Enter then sends it.
+void TestComposing::endedCaptureHandsTheKeyboardBackToTheInput_data()
+{
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("finished with a picture") << true;
+    QTest::newRow("left without one") << false;
+}
+
+void TestComposing::endedCaptureHandsTheKeyboardBackToTheInput()
+{
+    QFETCH(bool, finished);
+    SessionForm *form = open();
+    QVERIFY(form);
+    form->ShowWindow(true, true);
+    QVERIFY(QTest::qWaitForWindowActive(form->GetHWND()));
+    auto *input = dynamic_cast<ui::RichEdit *>(form->FindControl(u"input_edit"));
+    QVERIFY(input);
+    // The capture window had the keyboard; in its stead a control of the
+    // chat holds it here.
+    ui::Control *elsewhere = form->FindControl(u"btn_clip");
+    QVERIFY(elsewhere);
+    elsewhere->setFocusPolicy(Qt::StrongFocus);
+    elsewhere->SetFocus();
+    // The main window comes back active as the capture ends.
+    QWidget mainWindow;
+    mainWindow.resize(300, 200);
+    mainWindow.show();
+    mainWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+    QTRY_VERIFY(!input->HasEditFocus());
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("capture.png"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(picture));
+    const size_t objects = input->GetObjects().size();
+    form->OnClipCallback(finished, finished ? picture.toStdU16String() : std::u16string());
+    QCOMPARE(input->GetObjects().size(), objects + (finished ? 1 : 0));
+    QTRY_VERIFY2(input->HasEditFocus(), "the input did not get the keyboard back");
+    QCOMPARE(QApplication::activeWindow(), form->GetHWND()->window());
 }
 
 void TestComposing::clipMenuOffersTheOtherChoice()

@@ -152,8 +152,18 @@ void SessionForm::DoClip()
 void SessionForm::OnClipCallback(bool ok, const std::u16string &path)
 {
     RestoreHostWindow(true);
-    if (ok && m_input && !path.empty())
+    if (!m_input)
+        return;
+    if (ok && !path.empty())
         InsertImageObject(m_input, path, false, -1, kitbase::Closure());
+    // The capture window held the keyboard, and the main window comes back
+    // active: the chat and its input take it back, so that Enter sends the
+    // picture and typing goes on beside it.
+    if (QWidget *own = GetHWND()) {
+        own->raise();
+        own->activateWindow();
+    }
+    m_input->SetFocus();
 }
 
 ui::CMenuWnd *SessionForm::PopupClipMenu()
