@@ -5,6 +5,7 @@
 
 #include <im/callback/session/talk_callback.h>
 #include <im/gui/session/emoji_catalogue.h>
+#include <im/gui/session/msg_bubble_image.h>
 #include <im/gui/session/msg_bubble_item.h>
 #include <im/gui/session/msg_bubble_text.h>
 #include <im/gui/session/rich_content.h>
@@ -101,12 +102,16 @@ void TestChatLooks::sentPictureEndsWholeInView_data()
     QTest::addColumn<int>("before");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("typed");
-    QTest::newRow("a long chat, a large picture") << 20 << QSize(1600, 800) << false;
-    QTest::newRow("a chat that starts to scroll") << 5 << QSize(1600, 800) << false;
-    QTest::newRow("a short chat, a tall picture") << 3 << QSize(300, 900) << false;
-    QTest::newRow("an empty chat, a small picture") << 0 << QSize(60, 40) << false;
-    QTest::newRow("from the input box, after a text") << 20 << QSize(1600, 800) << true;
-    QTest::newRow("from the input box, a small one") << 20 << QSize(80, 60) << true;
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("a long chat, a large picture") << 20 << QSize(1600, 800) << false << false;
+    QTest::newRow("a chat that starts to scroll") << 5 << QSize(1600, 800) << false << false;
+    QTest::newRow("a short chat, a tall picture") << 3 << QSize(300, 900) << false << false;
+    QTest::newRow("an empty chat, a small picture") << 0 << QSize(60, 40) << false << false;
+    QTest::newRow("from the input box, after a text") << 20 << QSize(1600, 800) << true << false;
+    QTest::newRow("from the input box, a small one") << 20 << QSize(80, 60) << true << false;
+    QTest::newRow("after a page of history") << -45 << QSize(1600, 800) << false << false;
+    QTest::newRow("after a page of history, from the input box") << -45 << QSize(640, 480) << true << false;
+    QTest::newRow("the peer reads it and answers") << 20 << QSize(1600, 800) << false << true;
 }
 
 void TestChatLooks::sentPictureEndsWholeInView()
@@ -114,6 +119,22 @@ void TestChatLooks::sentPictureEndsWholeInView()
     QFETCH(int, before);
     QFETCH(QSize, size);
     QFETCH(bool, typed);
+    QFETCH(bool, answered);
+    if (answered)
+        dvz::Test::Seed(
+            QJsonObject {{"peers", QJsonArray {QJsonObject {{"accid", "1002"}, {"replies", true}}}}});
+    if (before < 0) {
+        QJsonArray msgs;
+        for (int i = 0; i < -before; ++i) {
+            const bool mine = i % 3 == 2;
+            msgs.append(QJsonObject {{"to_type", 0}, {"from_id", mine ? "1001" : "1002"},
+                {"to_accid", mine ? "1002" : "1001"}, {"time", kStart + i * 60000LL}, {"msg_type", 0},
+                {"msg_body", QStringLiteral("第%1条消息，下午开会讨论项目进度[微笑]").arg(i)},
+                {"client_msg_id", QStringLiteral("h%1").arg(i)}, {"log_status", mine ? 6 : 2}});
+        }
+        QVERIFY(dvz::Test::Inject("receive_msgs", QJsonObject {{"msgs", msgs}}));
+        QVERIFY(m_im->sdk().settle());
+    }
     SessionForm *form = open();
     QVERIFY(form);
     for (int i = 0; i < before; ++i)
@@ -132,7 +153,11 @@ void TestChatLooks::sentPictureEndsWholeInView()
         form->SendImage(picture.toStdU16String());
     }
     QVERIFY(m_im->sdk().settle());
-    const int last = list->GetCount() - 1;
+    if (answered)
+        QTRY_VERIFY(dynamic_cast<dvz_comp::MsgBubbleText *>(list->GetItemIfMade(list->GetCount() - 1)));
+    int last = list->GetCount() - 1;
+    while (last > 0 && !dynamic_cast<dvz_comp::MsgBubbleImage *>(list->GetItemIfMade(last)))
+        --last;
     ui::Control *row = list->GetItemIfMade(last);
     QVERIFY(row);
     QVERIFY(dynamic_cast<dvz_comp::MsgBubbleItem *>(row));
@@ -152,18 +177,22 @@ void TestChatLooks::deletedMessageLeavesNoGap_data()
 {
     QTest::addColumn<int>("removed");
     QTest::addColumn<bool>("scrolledHome");
-    QTest::newRow("in the middle, at the end of the list") << 18 << false;
-    QTest::newRow("the newest") << 23 << false;
-    QTest::newRow("in view after scrolling home") << 3 << true;
+    QTest::addColumn<int>("count");
+    QTest::newRow("in the middle, at the end of the list") << 18 << false << 24;
+    QTest::newRow("the newest") << 23 << false << 24;
+    QTest::newRow("in view after scrolling home") << 3 << true << 24;
+    QTest::newRow("a tall one at the end of a long chat") << 57 << false << 60;
+    QTest::newRow("a tall one in a chat that fits") << 1 << false << 3;
 }
 
 void TestChatLooks::deletedMessageLeavesNoGap()
 {
     QFETCH(int, removed);
     QFETCH(bool, scrolledHome);
+    QFETCH(int, count);
     SessionForm *form = open();
     QVERIFY(form);
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < count; ++i) {
         // Some tall, so that rows differ from their kind's average.
         const std::string body = i % 4 == 1 ? std::string(600, 'x') : "第" + std::to_string(i) + "条";
         form->ShowMsg(peerText("p" + std::to_string(i), kStart + i * 1000, body), false);
@@ -197,9 +226,15 @@ void TestChatLooks::deletedMessageLeavesNoGap()
                            .arg(above->GetQName(), below->GetQName())));
         ++seen;
     }
-    QVERIFY(seen >= 3);
-    if (!scrolledHome)
+    QVERIFY(seen >= std::min(3, count - 2));
+    if (!scrolledHome && list->GetScrollRange() > 0) {
+        // The newest row stays on the list's foot, with nothing under it.
         QVERIFY(list->IsAtEnd());
+        ui::Control *newest = list->GetItemIfMade(list->GetCount() - 1);
+        QVERIFY(newest);
+        QCOMPARE(newest->geometry().bottom() + newest->GetMargin().bottom(), view.bottom());
+    }
+    QVERIFY(orvtest::saveWindowShot(form->GetHWND(), QStringLiteral("im_chat_deleted_%1").arg(removed)));
 }
 
 void TestChatLooks::longWordWrapsIntoWholeLines()
