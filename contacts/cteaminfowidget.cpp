@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -183,10 +184,18 @@ void CTeamInfoWidget::buildForm()
     line->setObjectName(QStringLiteral("line"));
     line->setFixedHeight(1);
     line->setStyleSheet(QStringLiteral("border: 1px solid #dbdbdb;"));
-    contentLayout->addWidget(line);
-
+    // The member grid's five columns fill the width inside the margins: its
+    // vertical bar takes its room out of the right margin, not out of the
+    // last column. Everything above keeps its width.
     m_members = new CPersonShowWidget;
     m_members->setObjectName(QStringLiteral("membersWidget"));
+    const int bar = std::min(m_members->keepRoomForScrollBar(), 20);
+    contentLayout->setContentsMargins(20, 0, 20 - bar, 0);
+    headLayout->setContentsMargins(0, 0, bar, 20);
+    auto *lineRow = new QHBoxLayout;
+    lineRow->setContentsMargins(0, 0, bar, 0);
+    lineRow->addWidget(line);
+    contentLayout->addLayout(lineRow);
     contentLayout->addWidget(m_members, 1);
 
     connect(close, &QPushButton::clicked, this, &CTeamInfoWidget::on_btnClose_clicked);

@@ -22,13 +22,16 @@ namespace {
 
 QString ShownTextOf(const QString &text, bool *capped)
 {
+    // No run breaks here: a break mark is a place the line may end, so a
+    // long word would end a line short at each mark. What a bubble shows is
+    // short enough to wrap anywhere at once.
     *capped = text.size() > kMaxShownChars;
     if (!*capped)
-        return BreakLongRuns(text);
+        return text;
     int keep = kMaxShownChars;
     if (text.at(keep - 1).isHighSurrogate())
         --keep; // never half a character
-    return BreakLongRuns(text.left(keep)) + QStringLiteral("…");
+    return text.left(keep) + QStringLiteral("…");
 }
 
 void MsgBubbleText::BuildControls(bool onRight)

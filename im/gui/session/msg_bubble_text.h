@@ -6,10 +6,9 @@
 //
 // Texts come from other people and may be megabytes long, in one word. The
 // bubble lays out at most kMaxShownChars characters (then "…" and
-// "展开全文", which opens the whole in LongTextView), with a zero-width space
-// in every run of more than kMaxRunChars characters without a break, so that
-// showing a text costs time in proportion to what is shown. Copy and forward
-// keep the whole text as sent.
+// "展开全文", which opens the whole in LongTextView), so that showing a text
+// costs little whatever its length; a word of that length wraps anywhere
+// and fills its lines. Copy and forward keep the whole text as sent.
 //
 // Threads: GUI thread only.
 #pragma once

@@ -15,6 +15,8 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
 
 using namespace contactstest;
 
@@ -77,6 +79,8 @@ private slots:
     void memberChangeNeverNamesTheUser_data();
     void memberChangeNeverNamesTheUser();
     void leavingQuitsAndCloses();
+    void manyMembersScrollOnlyDownAndShowFiveWholeColumns_data();
+    void manyMembersScrollOnlyDownAndShowFiveWholeColumns();
     void screenshot();
 
 private:
@@ -296,6 +300,47 @@ void TestTeamInfoWidget::leavingQuitsAndCloses()
     QCOMPARE(sent.size(), 1);
     QCOMPARE(servicetest::headerText(sent.first(), "taskId"), QStringLiteral("601"));
     QVERIFY(m_dialog.isNull() || !m_dialog->isVisible());
+}
+
+void TestTeamInfoWidget::manyMembersScrollOnlyDownAndShowFiveWholeColumns_data()
+{
+    QTest::addColumn<int>("members");
+    QTest::newRow("a page of chips") << 4;
+    QTest::newRow("more than a page") << 28;
+}
+
+void TestTeamInfoWidget::manyMembersScrollOnlyDownAndShowFiveWholeColumns()
+{
+    QFETCH(int, members);
+    QVariantMap record = groupRecord(kUserId);
+    QVariantList beans = record.value("memberBeans").toList();
+    for (int i = beans.size(); i < members; ++i)
+        beans << member(3000 + i, QStringLiteral("成员%1").arg(i), 2);
+    record.insert("memberBeans", beans);
+    m_data.service.answer(kDetailPath, servicetest::ServiceFixture::json(record));
+    m_dialog = new CTeamInfoWidget;
+    m_dialog->show();
+    QSignalSpy detail(CChatGroupManager::instance(), &CChatGroupManager::signal_response_gettlzdetail);
+    m_dialog->showGroup(601, CTeamInfoWidget::ChatGroupKind);
+    QVERIFY(detail.wait());
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
+    auto *table = m_dialog->membersWidget()->findChild<QTableWidget *>();
+    QVERIFY(table);
+    QTRY_COMPARE(table->verticalScrollBar()->isVisible(), members > 10);
+    // Nothing to scroll sideways, and the last column whole beside the bar.
+    QVERIFY(!table->horizontalScrollBar()->isVisible());
+    QCOMPARE(table->horizontalScrollBar()->value(), 0);
+    const int last = table->columnCount() - 1;
+    QCOMPARE(table->columnViewportPosition(last), 4 * 72);
+    QVERIFY2(table->columnViewportPosition(last) + table->columnWidth(last) <= table->viewport()->width(),
+        qPrintable(QString::number(table->viewport()->width())));
+    // The grid starts where the head starts, inside the dialog.
+    const QRect grid(table->mapTo(m_dialog, QPoint(0, 0)), table->size());
+    const QRect line(m_dialog->findChild<QFrame *>(QStringLiteral("line"))->mapTo(m_dialog, QPoint(0, 0)),
+        m_dialog->findChild<QFrame *>(QStringLiteral("line"))->size());
+    QCOMPARE(grid.left(), line.left());
+    QCOMPARE(line.width(), 5 * 72);
+    QVERIFY(m_dialog->rect().contains(grid));
 }
 
 void TestTeamInfoWidget::screenshot()

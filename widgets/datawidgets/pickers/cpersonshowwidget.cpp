@@ -12,6 +12,8 @@
 #include <widgets/showwidgetbyname.h>
 #include <widgets/teams/caddmemberitem.h>
 
+#include <QScrollBar>
+
 namespace {
 constexpr int kColumns = 5;
 constexpr int kRowHeight = 82;
@@ -35,6 +37,15 @@ CPersonShowWidget::CPersonShowWidget(QWidget *parent)
 CPersonShowWidget::~CPersonShowWidget()
 {
     delete ui;
+}
+
+int CPersonShowWidget::keepRoomForScrollBar()
+{
+    QTableWidget *table = ui->tableWidget;
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int bar = table->verticalScrollBar()->sizeHint().width();
+    setMinimumWidth(kColumns * kColumnWidth + bar + 2 * table->frameWidth());
+    return bar;
 }
 
 void CPersonShowWidget::resetGrid()

@@ -29,6 +29,13 @@ public:
     explicit CPersonShowWidget(QWidget *parent = nullptr);
     ~CPersonShowWidget() override;
 
+    // The five columns fill the panel's width: a host with room to spare
+    // calls this to have the vertical scroll bar beside the last column
+    // rather than over it, and no horizontal bar. The panel then asks for
+    // the columns and the bar; returns the bar's width, to take out of the
+    // host's right margin.
+    int keepRoomForScrollBar();
+
     void showCurrentUser();
     // type 4: a discussion group, 0: a project, 5: a company.
     void setOwner(qint64 id, int type);
