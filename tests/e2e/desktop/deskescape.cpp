@@ -41,8 +41,19 @@ void walkEscapeClosesWhatIsOpen(DeskWalk &walk)
                  5000),
         "no file assistant");
     QVERIFY(desk::shoot(d, QStringLiteral("escape_file_assistant")));
-    d.activate(main);
-    QVERIFY(d.waitFor([main] { return main->isActiveWindow(); }));
+    // The keyboard is the client's, in the main window or in the assistant,
+    // which takes it from the page under the shade (on a busy machine it can
+    // take it only after the main window's activation: either will do).
+    const auto keyboardIsOurs = [&] {
+        QWidget *active = QApplication::activeWindow();
+        return active == main || (active && active == assistant.data());
+    };
+    bool ours = false;
+    for (int attempt = 0; attempt < 5 && !ours; ++attempt) {
+        d.activate(main);
+        ours = d.waitFor(keyboardIsOurs, 2000);
+    }
+    QVERIFY2(ours, "neither the main window nor the file assistant took the keyboard");
     d.pressKey(Qt::Key_Escape);
     QVERIFY2(d.waitFor([&] { return assistant.isNull() || !assistant->isVisible(); }, 5000),
         "Escape left the file assistant open");
