@@ -483,13 +483,17 @@ void TestComposing::captureStepsTheMainWindowAsideByChoice()
 void TestComposing::endedCaptureHandsTheKeyboardBackToTheInput_data()
 {
     QTest::addColumn<bool>("finished");
-    QTest::newRow("finished with a picture") << true;
-    QTest::newRow("left without one") << false;
+    QTest::addColumn<bool>("withPath");
+    QTest::newRow("finished with a picture") << true << true;
+    QTest::newRow("left without one") << false << false;
+    // A capture that failed puts in nothing, whatever path it names.
+    QTest::newRow("failed, a path named") << false << true;
 }
 
 void TestComposing::endedCaptureHandsTheKeyboardBackToTheInput()
 {
     QFETCH(bool, finished);
+    QFETCH(bool, withPath);
     SessionForm *form = open();
     QVERIFY(form);
     form->ShowWindow(true, true);
@@ -515,7 +519,7 @@ void TestComposing::endedCaptureHandsTheKeyboardBackToTheInput()
     image.fill(Qt::darkCyan);
     QVERIFY(image.save(picture));
     const size_t objects = input->GetObjects().size();
-    form->OnClipCallback(finished, finished ? picture.toStdU16String() : std::u16string());
+    form->OnClipCallback(finished, withPath ? picture.toStdU16String() : std::u16string());
     QCOMPARE(input->GetObjects().size(), objects + (finished ? 1 : 0));
     QTRY_VERIFY2(input->HasEditFocus(), "the input did not get the keyboard back");
     QCOMPARE(QApplication::activeWindow(), form->GetHWND()->window());
