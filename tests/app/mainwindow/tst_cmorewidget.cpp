@@ -83,6 +83,8 @@ private slots:
     void leavingThePageKeepsWhatWasTyped();
     void aRefusedFieldKeepsThePageOpenOnTheBackButton();
     void leavingUnchangedSendsNothingWhenNoSexIsPicked();
+    void aSecondChangeWhileTheFirstIsOnItsWayIsSentToo_data();
+    void aSecondChangeWhileTheFirstIsOnItsWayIsSentToo();
     void invalidInputIsRefusedWithATip_data();
     void invalidInputIsRefusedWithATip();
     void successTipWaitsForTheService();
@@ -415,6 +417,42 @@ void TestMoreWidget::leavingUnchangedSendsNothingWhenNoSexIsPicked()
     QCOMPARE(requests.size(), 1);
     QCOMPARE(header(requests.first(), "occupation"), QStringLiteral("总监"));
     QCOMPARE(header(requests.first(), "sex"), QStringLiteral("2"));
+}
+
+void TestMoreWidget::aSecondChangeWhileTheFirstIsOnItsWayIsSentToo_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("nickname") << "lineEdit_name" << QStringLiteral("林小晓") << "pname";
+    QTest::newRow("landline") << "lineEditTele" << QStringLiteral("02166667777") << "offcePhone";
+    QTest::newRow("e-mail") << "lineEditEmail" << QStringLiteral("lx@example.org") << "email";
+}
+
+// Only the same profile again is held back while one is on its way: a
+// second change, made before the first is answered, is sent as well.
+void TestMoreWidget::aSecondChangeWhileTheFirstIsOnItsWayIsSentToo()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, key);
+    m_server.route("POST", kUpdate, orvtest::Answer::envelope(200, true).withDelay(300));
+    auto *occupation = child<QLineEdit>("lineEditPosition");
+    occupation->clear();
+    formsteps::typeText(occupation, QStringLiteral("架构师"));
+    QTest::keyClick(occupation, Qt::Key_Return);
+    // The same again is not.
+    QTest::keyClick(occupation, Qt::Key_Return);
+    auto *edit = child<QLineEdit>(field.toLatin1().constData());
+    edit->clear();
+    formsteps::typeText(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    const auto requests = waitFor(kUpdate, 2);
+    QCOMPARE(requests.size(), 2);
+    QStringList sent;
+    for (const auto &request : requests)
+        sent << header(request, key.toLatin1().constData());
+    QVERIFY(sent.contains(text));
 }
 
 void TestMoreWidget::invalidInputIsRefusedWithATip_data()
