@@ -257,6 +257,7 @@ void TestMailSettings::addressCheck_data()
     QTest::newRow("plain") << QStringLiteral("chen@xinghe.cn") << true;
     QTest::newRow("dot only before the at sign") << QStringLiteral("chen.si@xinghe") << true;
     QTest::newRow("surrounding spaces") << QStringLiteral("  chen@xinghe.cn ") << true;
+    QTest::newRow("one letter before the at sign") << QStringLiteral("c@xinghe.cn") << true;
     QTest::newRow("no dot") << QStringLiteral("chen@xinghe") << false;
     QTest::newRow("begins with the at sign") << QStringLiteral("@xinghe.cn") << false;
     QTest::newRow("begins with a dot") << QStringLiteral(".chen@xinghe") << false;
