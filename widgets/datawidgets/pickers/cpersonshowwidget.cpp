@@ -43,9 +43,7 @@ int CPersonShowWidget::keepRoomForScrollBar()
 {
     QTableWidget *table = ui->tableWidget;
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const int bar = table->verticalScrollBar()->sizeHint().width();
-    setMinimumWidth(kColumns * kColumnWidth + bar + 2 * table->frameWidth());
-    return bar;
+    return table->verticalScrollBar()->sizeHint().width();
 }
 
 void CPersonShowWidget::resetGrid()

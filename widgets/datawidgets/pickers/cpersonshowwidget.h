@@ -30,10 +30,9 @@ public:
     ~CPersonShowWidget() override;
 
     // The five columns fill the panel's width: a host with room to spare
-    // calls this to have the vertical scroll bar beside the last column
-    // rather than over it, and no horizontal bar. The panel then asks for
-    // the columns and the bar; returns the bar's width, to take out of the
-    // host's right margin.
+    // calls this, turns the horizontal bar off and gets the vertical bar's
+    // width, which it gives the panel beside the five columns (out of its
+    // right margin), so that the bar never covers the last column.
     int keepRoomForScrollBar();
 
     void showCurrentUser();
