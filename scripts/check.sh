@@ -170,12 +170,9 @@ page_includes_known=(
     projects/board/ctaskwidget.cpp:projects/task/ctaskinfowidget.h
     projects/gantt/cgantttask.cpp:projects/pages/cplanstatistics.h
     projects/members/cmemberitem.cpp:projects/home/projectnavigate.h
-    projects/members/memberstabregistration.cpp:projects/home/cprojectpagewidget.h
     projects/settings/cprojectcinfoitem.cpp:projects/home/rowlooks.h
     projects/settings/cprojectinfoitem.cpp:projects/home/rowlooks.h
-    projects/settings/cxmsettingwidget.cpp:projects/home/cprojectpagewidget.h
     projects/settings/czxmlistwidget.cpp:projects/home/rowlooks.h
-    projects/settings/settingsregistration.cpp:projects/home/cprojectpagewidget.h
     projects/task/ctaskdetailswidget.cpp:projects/home/projectnavigate.h
 )
 
