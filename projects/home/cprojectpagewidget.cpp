@@ -4,7 +4,7 @@
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <app/newproject/ccreateprojectwidget.h>
 #include <projects/home/cprojecttabs.h>
-#include <projects/home/projectnavigate.h>
+#include <projects/projectnavigate.h>
 
 #include <core/cwebservice.h>
 #include <core/responsecheck.h>

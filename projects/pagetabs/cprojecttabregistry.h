@@ -93,3 +93,17 @@ public:
 
     virtual void loadProjectDocuments(qint64 documentId) = 0;
 };
+
+// What the project page asks of its tasks tab: to show a project's task
+// groups (the page calls it each time the tab is selected). The task board's
+// tasks tab registers itself as the tasks tab's page.
+class IProjectTaskTab
+{
+public:
+    virtual ~IProjectTaskTab() = default;
+    virtual void setProject(qint64 projectId, int resourceType) = 0;
+    virtual qint64 projectId() const = 0;
+    // Called when the project page's own first-use guide has closed while
+    // this tab is shown: the tab may show its own guide now.
+    virtual void handOverGuide() { }
+};

@@ -8,7 +8,7 @@
 
 #include <projects/home/cprojectpagewidget.h>
 #include <projects/home/cprojecttabs.h>
-#include <projects/home/projectnavigate.h>
+#include <projects/projectnavigate.h>
 
 #include <app/mainwindow/guide/cbubguiditem.h>
 #include <app/mainwindow/guide/cbubguidmanager.h>
