@@ -114,8 +114,8 @@ app_public="$app_public|home/taskinfoopener\\.h|openers/windowopeners\\.h|dialog
 #                      core/ only, which pages of several features ask as
 #                      they ask the managers of data/ (a real, one-way use)
 feature_shared='company/teampages/[^/>"]+|company/teamframe/[^/>"]+|apps/stackpages/[^/>"]+'
-feature_shared="$feature_shared|projects/pagetabs/[^/>\"]+|projects/[^/>\"]+"
-feature_shared_folders=(company/teampages company/teamframe apps/stackpages projects/pagetabs)
+feature_shared="$feature_shared|projects/pagetabs/[^/>\"]+|projects/looks/[^/>\"]+|projects/[^/>\"]+"
+feature_shared_folders=(company/teampages company/teamframe apps/stackpages projects/pagetabs projects/looks)
 
 check_features() {
     local features=(projects company crm contacts im documents finance apps)
@@ -156,27 +156,15 @@ check_features() {
 # navigation, the plan widgets, the task dialog) waits to move below the page
 # libraries; none is added.
 page_includes_known=(
-    projects/board/cprojectrwpage.h:projects/home/cprojecttabs.h
     projects/board/cprojectrwtreepage.cpp:projects/pages/cnewplanwidget.h
     projects/board/cprojectrwtreepage.cpp:projects/task/ctaskinfowidget.h
-    projects/board/crwjhitemwidget.cpp:projects/home/rowlooks.h
     projects/board/ctaskcontrolwidget.cpp:projects/pages/cnewplanwidget.h
     projects/board/ctaskcontrolwidget.cpp:projects/pages/cplanstatistics.h
     projects/board/ctaskcontrolwidget.cpp:projects/task/taskreply.h
     projects/board/ctaskdragwidget.cpp:projects/pages/cnewplanitem.h
-    projects/board/ctaskitem.cpp:projects/home/rowlooks.h
-    projects/board/ctaskitem.cpp:projects/task/ctaskinfowidget.h
     projects/board/ctaskwidget.cpp:projects/pages/cplanstatistics.h
     projects/board/ctaskwidget.cpp:projects/task/ctaskinfowidget.h
     projects/gantt/cgantttask.cpp:projects/pages/cplanstatistics.h
-    projects/members/cmemberitem.cpp:projects/home/projectnavigate.h
-    projects/members/memberstabregistration.cpp:projects/home/cprojectpagewidget.h
-    projects/settings/cprojectcinfoitem.cpp:projects/home/rowlooks.h
-    projects/settings/cprojectinfoitem.cpp:projects/home/rowlooks.h
-    projects/settings/cxmsettingwidget.cpp:projects/home/cprojectpagewidget.h
-    projects/settings/czxmlistwidget.cpp:projects/home/rowlooks.h
-    projects/settings/settingsregistration.cpp:projects/home/cprojectpagewidget.h
-    projects/task/ctaskdetailswidget.cpp:projects/home/projectnavigate.h
 )
 
 # A page library of a feature includes no header of a sibling page library

@@ -9,7 +9,7 @@
 // GUI thread only.
 #pragma once
 
-#include <projects/home/cprojecttabs.h>
+#include <projects/pagetabs/cprojecttabregistry.h>
 #include <widgets/containers/itabwidget.h>
 
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include "ctaskcontrolwidget.h"
 
 #include <projects/csummarymanager.h>
-#include <projects/home/rowlooks.h>
+#include <projects/looks/rowlooks.h>
 #include <projects/tasklooks.h>
 
 #include <widgets/controls/celidedlabel.h>

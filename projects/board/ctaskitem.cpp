@@ -2,10 +2,10 @@
 
 #include <projects/csummarymanager.h>
 #include <projects/currentproject.h>
-#include <projects/home/rowlooks.h>
-#include <projects/task/ctaskinfowidget.h>
+#include <projects/looks/rowlooks.h>
 #include <projects/tasklooks.h>
 
+#include <app/home/taskinfoopener.h>
 #include <core/formathelpers.h>
 #include <core/records/organisationrecords.h>
 #include <data/organisation/cusermanager.h>
@@ -338,7 +338,7 @@ void CTaskItem::openTask()
         return;
     // A company board's task belongs to the company the company page shows.
     const bool company = m_resourceType == CSummaryManager::kCompanyOwner;
-    CTaskInfoWidget::open(QStringLiteral("成员管理"),
+    taskinfo::open(QStringLiteral("成员管理"),
         company ? CSummaryManager::kCompanyOwner : CSummaryManager::kProjectOwner,
         company ? currentCompanyId() : currentProjectId(), m_groupId, m_task.id);
 }

@@ -3,8 +3,8 @@
 #include <projects/home/cjzgdxmitem.h>
 #include <projects/home/cxminfoitem.h>
 #include <projects/home/cxmtreewidget.h>
-#include <projects/home/projectnavigate.h>
-#include <projects/home/rowlooks.h>
+#include <projects/looks/rowlooks.h>
+#include <projects/projectnavigate.h>
 
 #include <data/im/cmessagemanager.h>
 #include <data/projects/cprojectmanager.h>

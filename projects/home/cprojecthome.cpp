@@ -3,7 +3,7 @@
 #include <app/newproject/ccreateprojectwidget.h>
 #include <projects/home/cprojectpagewidget.h>
 #include <projects/home/cxmswidget.h>
-#include <projects/home/projectnavigate.h>
+#include <projects/projectnavigate.h>
 
 #include <app/mainwindow/cmainpageregistry.h>
 #include <core/cnavigatemanager.h>

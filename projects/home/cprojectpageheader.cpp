@@ -4,8 +4,8 @@
 #include <projects/home/cprojectpagewidget.h>
 
 #include <projects/home/cprojecttabs.h>
-#include <projects/home/projectnavigate.h>
-#include <projects/home/rowlooks.h>
+#include <projects/looks/rowlooks.h>
+#include <projects/projectnavigate.h>
 
 #include <core/cnavigatemanager.h>
 #include <core/formathelpers.h>

@@ -4,7 +4,7 @@
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <app/newproject/ccreateprojectwidget.h>
 #include <projects/home/cprojecttabs.h>
-#include <projects/home/projectnavigate.h>
+#include <projects/projectnavigate.h>
 
 #include <core/cwebservice.h>
 #include <core/responsecheck.h>
@@ -34,18 +34,6 @@ constexpr int kChatCategory = 1;
 
 CProjectPageWidget *g_instance = nullptr;
 
-QMap<int, CProjectPageWidget::HeaderAction> &headerActions()
-{
-    static QMap<int, CProjectPageWidget::HeaderAction> actions;
-    return actions;
-}
-
-CProjectPageWidget::EmptyPageFactory &emptyPageFactory()
-{
-    static CProjectPageWidget::EmptyPageFactory factory;
-    return factory;
-}
-
 struct TabSpec
 {
     const char *button;
@@ -74,6 +62,7 @@ CProjectPageWidget::CProjectPageWidget(QWidget *parent, int page)
     buildForm(page);
     m_unreadMarker->hide();
     g_instance = this;
+    setHost(this);
     setCurrentProjectId(0);
     initTabs();
 
@@ -101,30 +90,14 @@ CProjectPageWidget::~CProjectPageWidget()
 {
     if (g_instance == this)
         g_instance = nullptr;
+    if (host() == this)
+        setHost(nullptr);
     setCurrentProjectId(0);
 }
 
 CProjectPageWidget *CProjectPageWidget::instance()
 {
     return g_instance;
-}
-
-void CProjectPageWidget::registerHeaderAction(HeaderButton button, HeaderAction action)
-{
-    if (action)
-        headerActions().insert(button, std::move(action));
-    else
-        headerActions().remove(button);
-}
-
-CProjectPageWidget::HeaderAction CProjectPageWidget::headerAction(HeaderButton button)
-{
-    return headerActions().value(button);
-}
-
-void CProjectPageWidget::registerEmptyPage(EmptyPageFactory factory)
-{
-    emptyPageFactory() = std::move(factory);
 }
 
 void CProjectPageWidget::buildForm(int page)
@@ -148,7 +121,7 @@ void CProjectPageWidget::buildForm(int page)
     picture->setMinimumSize(210, 102);
     picture->setStyleSheet(QStringLiteral("image: url(:/style/blue/index/icon_xm_empty_tip.png);"));
     emptyLayout->addWidget(picture, 0, Qt::AlignCenter);
-    if (const EmptyPageFactory &factory = emptyPageFactory()) {
+    if (const EmptyPageFactory factory = emptyPageFactory()) {
         if (QWidget *panel = factory(this, empty)) {
             emptyLayout->setContentsMargins(0, 0, 0, 0);
             picture->hide();

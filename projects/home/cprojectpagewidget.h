@@ -8,7 +8,8 @@
 //
 // The open project's id is the process-wide currentProjectId() of the task
 // manager (projects/currentproject.h): only this page and the project home
-// write it. One page exists per process (instance()).
+// write it. One page exists per process (instance(); the tabs' libraries see
+// it as CProjectTabRegistry::host()).
 //
 // Every tab's page comes from the tab contract (CProjectTabRegistry,
 // projects/pagetabs), whose names the page takes over: a tab whose library
@@ -41,27 +42,23 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 
-class CProjectPageWidget : public QWidget, public CProjectTabRegistry
+class CProjectPageWidget : public QWidget, public CProjectTabRegistry, public IProjectPageHost
 {
     Q_OBJECT
 public:
     static constexpr int kProjectResourceType = 10010001;
 
-    // Header buttons whose panel or dialog another library provides.
-    enum HeaderButton { SettingButton, SubProjectsButton, MembersButton };
-    using HeaderAction = std::function<void(CProjectPageWidget *page, QPushButton *button)>;
-
     CProjectPageWidget(QWidget *parent, int page);
     ~CProjectPageWidget() override;
 
     static CProjectPageWidget *instance();
-    // What a header button does on a click, for every project page made from
-    // now on; a button without an action stays hidden.
-    static void registerHeaderAction(HeaderButton button, HeaderAction action);
-    // What the page shows while no project is open, for every project page
-    // made from now on (the page's own picture without one).
-    using EmptyPageFactory = std::function<QWidget *(CProjectPageWidget *page, QWidget *parent)>;
-    static void registerEmptyPage(EmptyPageFactory factory);
+
+    // IProjectPageHost
+    QObject *hostObject() override { return this; }
+    void changeMembers(const QVariant &ids) override { onSignalMembersChanged(ids); }
+    void changeManagers(const QVariant &ids) override { onSignalManagersChanged(ids); }
+    void openProject(qint64 projectId) override { onJumpProject(projectId); }
+    void leaveProject() override { onExitXmSelected(); }
 
     void setProject(const NavigateParam &param);
     void setCurrentPage(int index);
@@ -118,7 +115,6 @@ private slots:
     void on_btnFh_clicked();
 
 private:
-    static HeaderAction headerAction(HeaderButton button);
     void buildForm(int page);
     QWidget *buildHeader(QWidget *parent);
     QWidget *buildTabBar(QWidget *parent);

@@ -1,10 +1,5 @@
 // Tab pages of the project page that this folder builds.
 //
-// IProjectTaskTab: what the project page asks of its tasks tab: to show a
-// project's task groups (the page calls it each time the tab is selected).
-// The tasks tab of the task board registers itself through
-// CProjectTabRegistry::registerTabPage.
-//
 // CProjectTaskGroupsPage, the plain tasks tab of a project page made
 // without the task board: the project's task groups with their tasks, from
 // the task manager (CSummaryManager), asked for whenever the tab is given a
@@ -18,6 +13,7 @@
 // GUI thread only.
 #pragma once
 
+#include <projects/pagetabs/cprojecttabregistry.h>
 #include <widgets/containers/itabwidget.h>
 
 #include <QWidget>
@@ -25,17 +21,6 @@
 class QLabel;
 class QStackedWidget;
 class QTreeWidget;
-
-class IProjectTaskTab
-{
-public:
-    virtual ~IProjectTaskTab() = default;
-    virtual void setProject(qint64 projectId, int resourceType) = 0;
-    virtual qint64 projectId() const = 0;
-    // Called when the project page's own first-use guide has closed while
-    // this tab is shown: the tab may show its own guide now.
-    virtual void handOverGuide() { }
-};
 
 class CProjectTaskGroupsPage : public QWidget, public ITabWidget, public IProjectTaskTab
 {

@@ -1,7 +1,7 @@
 #include <projects/home/cxminfoitem.h>
 
 #include <projects/home/cxmtreewidget.h>
-#include <projects/home/rowlooks.h>
+#include <projects/looks/rowlooks.h>
 
 #include <data/im/cmessagemanager.h>
 #include <data/projects/cprojectmanager.h>

@@ -1,6 +1,6 @@
 #include <projects/home/projecttreerow.h>
 
-#include <projects/home/rowlooks.h>
+#include <projects/looks/rowlooks.h>
 
 #include <widgets/controls/celidedlabel.h>
 

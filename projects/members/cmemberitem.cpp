@@ -2,7 +2,7 @@
 
 #include <app/openers/windowopeners.h>
 #include <data/organisation/cusermanager.h>
-#include <projects/home/projectnavigate.h>
+#include <projects/projectnavigate.h>
 #include <widgets/controls/celidedlabel.h>
 #include <widgets/datawidgets/avatars/clabel.h>
 

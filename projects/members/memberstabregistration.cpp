@@ -1,10 +1,10 @@
 // The chat, activity and members tabs join the project page when the
-// program starts: the project page knows them only through its registry.
-// The members tab's buttons and the header's members button open the member
-// management dialog, whose choice the project page turns into requests; the member cards open the work
+// program starts: the project page knows them, and they the page, only
+// through the tab contract. The members tab's buttons and the header's
+// members button open the member management dialog, whose choice the page's
+// host turns into requests; the member cards open the work
 // overview, the evaluation and the chat with the member, and the company's
 // HR pages a member's evaluation (app/openers/windowopeners.h).
-#include <projects/home/cprojectpagewidget.h>
 #include <projects/members/ccypjwidget.h>
 #include <projects/members/cgzkkwidget.h>
 #include <projects/members/cmemberitem.h>
@@ -34,12 +34,16 @@ void openMemberManagement(qint64 projectId, bool administrators)
         dialog->setTitleText(QStringLiteral("设置管理员"));
     else
         dialog->setWarnOnExisting(true);
-    CProjectPageWidget *page = CProjectPageWidget::instance();
-    if (!page)
+    IProjectPageHost *host = CProjectTabRegistry::host();
+    if (!host)
         return;
-    QObject::connect(dialog, &CXmCyglWidget::signal_selectedmembers, page,
-        administrators ? &CProjectPageWidget::onSignalManagersChanged
-                       : &CProjectPageWidget::onSignalMembersChanged);
+    QObject::connect(dialog, &CXmCyglWidget::signal_selectedmembers, host->hostObject(),
+        [host, administrators](const QVariant &ids) {
+            if (administrators)
+                host->changeManagers(ids);
+            else
+                host->changeMembers(ids);
+        });
 }
 
 QWidget *newMembersTab(QWidget *parent)
@@ -58,8 +62,8 @@ const bool g_registered = [] {
     CProjectTabRegistry::registerTabPage(
         CProjectTabRegistry::StatusTab, [](QWidget *parent) { return new CProjectDynamicPage(parent); });
     CProjectTabRegistry::registerTabPage(CProjectTabRegistry::MembersTab, newMembersTab);
-    CProjectPageWidget::registerHeaderAction(CProjectPageWidget::MembersButton,
-        [](CProjectPageWidget *, QPushButton *) { openMemberManagement(currentProjectId(), false); });
+    CProjectTabRegistry::registerHeaderAction(CProjectTabRegistry::MembersButton,
+        [](IProjectPageHost *, QPushButton *) { openMemberManagement(currentProjectId(), false); });
     CMemberItem::setDialogOpener([](const QString &className, qint64 memberId) {
         if (className == QLatin1String("CGzkkWidget")) {
             if (auto *dialog = dynamic_cast<CGzkkWidget *>(ShowWidgetByName<CGzkkWidget>(className)))

@@ -4,7 +4,7 @@
 #include <data/documents/documenthelpers.h>
 #include <data/im/cmessagemanager.h>
 #include <data/projects/cprojectmanager.h>
-#include <projects/home/rowlooks.h>
+#include <projects/looks/rowlooks.h>
 #include <widgets/controls/celidedlabel.h>
 
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include <data/documents/documenthelpers.h>
 #include <data/im/cmessagemanager.h>
 #include <data/projects/cprojectmanager.h>
-#include <projects/home/rowlooks.h>
+#include <projects/looks/rowlooks.h>
 #include <projects/settings/cprojectcinfoitem.h>
 #include <widgets/controls/celidedlabel.h>
 

@@ -9,7 +9,7 @@
 #include <core/methodtype.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
-#include <projects/home/cprojectpagewidget.h>
+#include <projects/pagetabs/cprojecttabregistry.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/popupdismissal.h>
 #include <widgets/showwidgetbyname.h>
@@ -198,8 +198,8 @@ void CXmSettingWidget::runRow(const QString &name)
         const qint64 projectId = m_projectId;
         connect(warn, &CWarnWidget::signal_okclicked, warn, [projectId] {
             projectsettings::tipOutcome(MethodType_ExitProject, projectId, QString());
-            if (CProjectPageWidget *page = CProjectPageWidget::instance())
-                page->onExitXmSelected();
+            if (IProjectPageHost *host = CProjectTabRegistry::host())
+                host->leaveProject();
         });
     } else if (name == QLatin1String("zdxmWidget")) {
         togglePin();

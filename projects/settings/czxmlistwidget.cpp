@@ -3,7 +3,7 @@
 #include <core/formathelpers.h>
 #include <data/documents/documenthelpers.h>
 #include <data/projects/cprojectmanager.h>
-#include <projects/home/rowlooks.h>
+#include <projects/looks/rowlooks.h>
 #include <widgets/datawidgets/avatars/cwidget.h>
 
 #include <QFontMetrics>

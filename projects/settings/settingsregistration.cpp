@@ -1,10 +1,10 @@
 // The settings panel and the sub-project list join the project page's header
 // when the program starts, and the project cards its page without a project:
-// the page knows them only through its registry.
+// the page knows them, and they the page, only through the tab contract.
 // The chat team's information dialog opens the team-to-project dialog
 // through the opener installed here (app/openers/windowopeners.h), as the
 // contacts library does not link the project dialogs.
-#include <projects/home/cprojectpagewidget.h>
+#include <projects/pagetabs/cprojecttabregistry.h>
 #include <projects/settings/cgrtdprowidget.h>
 #include <projects/settings/cteamtoproject.h>
 #include <projects/settings/cxmsettingwidget.h>
@@ -23,10 +23,11 @@
 namespace {
 
 // One panel per page, made on first use and kept while the page lives.
-void openSettingsPanel(CProjectPageWidget *page, QPushButton *button)
+void openSettingsPanel(IProjectPageHost *host, QPushButton *button)
 {
     static QPointer<CXmSettingWidget> panel;
-    static QPointer<CProjectPageWidget> owner;
+    static QPointer<QObject> owner;
+    QObject *page = host->hostObject();
     if (!panel || owner != page) {
         delete panel;
         panel = new CXmSettingWidget;
@@ -44,7 +45,7 @@ void openSettingsPanel(CProjectPageWidget *page, QPushButton *button)
 
 // The list shows the parent of a sub-project, unless the user is not one of
 // the parent's members.
-void openSubProjects(CProjectPageWidget *page, QPushButton *)
+void openSubProjects(IProjectPageHost *host, QPushButton *)
 {
     TaskBo current;
     if (!CProjectManager::instance()->projectById(current, currentProjectId(), false))
@@ -62,16 +63,17 @@ void openSubProjects(CProjectPageWidget *page, QPushButton *)
     if (!popup)
         return;
     popup->setProjectId(root);
-    QObject::connect(popup, &CZXMListWidget::signal_projectClicked, page, &CProjectPageWidget::onJumpProject);
+    QObject::connect(popup, &CZXMListWidget::signal_projectClicked, host->hostObject(),
+        [host](qint64 projectId) { host->openProject(projectId); });
 }
 
 const bool g_registered = [] {
-    CProjectPageWidget::registerHeaderAction(CProjectPageWidget::SettingButton, openSettingsPanel);
-    CProjectPageWidget::registerHeaderAction(CProjectPageWidget::SubProjectsButton, openSubProjects);
-    CProjectPageWidget::registerEmptyPage([](CProjectPageWidget *page, QWidget *parent) {
+    CProjectTabRegistry::registerHeaderAction(CProjectTabRegistry::SettingButton, openSettingsPanel);
+    CProjectTabRegistry::registerHeaderAction(CProjectTabRegistry::SubProjectsButton, openSubProjects);
+    CProjectTabRegistry::registerEmptyPage([](IProjectPageHost *host, QWidget *parent) {
         auto *panel = new CGRTDProWidget(parent);
-        QObject::connect(
-            panel, &CGRTDProWidget::signal_projectClicked, page, &CProjectPageWidget::onJumpProject);
+        QObject::connect(panel, &CGRTDProWidget::signal_projectClicked, host->hostObject(),
+            [host](qint64 projectId) { host->openProject(projectId); });
         return panel;
     });
     windowopeners::setTeamToProject(

@@ -2,7 +2,7 @@
 #include "ui_ctaskdetailswidget.h"
 
 #include <projects/csummarymanager.h>
-#include <projects/home/projectnavigate.h>
+#include <projects/projectnavigate.h>
 #include <projects/task/ccopytaskwidget.h>
 #include <projects/task/cevaluatewidget.h>
 #include <projects/task/taskreply.h>

@@ -8,7 +8,7 @@
 
 #include <projects/home/cprojectpagewidget.h>
 #include <projects/home/cprojecttabs.h>
-#include <projects/home/projectnavigate.h>
+#include <projects/projectnavigate.h>
 
 #include <app/mainwindow/guide/cbubguiditem.h>
 #include <app/mainwindow/guide/cbubguidmanager.h>
@@ -528,7 +528,7 @@ void TestProjectPage::membersButtonIsForAdministratorsAndOpensMemberManagement()
     QFETCH(bool, shown);
     QList<qint64> opened;
     CProjectPageWidget::registerHeaderAction(CProjectPageWidget::MembersButton,
-        [&opened](CProjectPageWidget *, QPushButton *) { opened << currentProjectId(); });
+        [&opened](IProjectPageHost *, QPushButton *) { opened << currentProjectId(); });
     CProjectPageWidget page(nullptr, 1);
     CProjectPageWidget::registerHeaderAction(CProjectPageWidget::MembersButton, nullptr);
     page.resize(1000, 640);
@@ -551,7 +551,7 @@ void TestProjectPage::aSubProjectJoiningTheOpenProjectShowsItsList()
 {
     QList<qint64> listed;
     CProjectPageWidget::registerHeaderAction(CProjectPageWidget::SubProjectsButton,
-        [&listed](CProjectPageWidget *, QPushButton *) { listed << currentProjectId(); });
+        [&listed](IProjectPageHost *, QPushButton *) { listed << currentProjectId(); });
     CProjectPageWidget page(nullptr, 1);
     CProjectPageWidget::registerHeaderAction(CProjectPageWidget::SubProjectsButton, nullptr);
     page.setProject(opening(kCompanyProject, 3));

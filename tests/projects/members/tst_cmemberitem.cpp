@@ -4,8 +4,8 @@
 // the name opening the contact card.
 #include <contacts/ccontactinfowidget.h>
 #include <data/organisation/cusermanager.h>
-#include <projects/home/projectnavigate.h>
 #include <projects/members/cmemberitem.h>
+#include <projects/projectnavigate.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>

@@ -7,7 +7,7 @@
 
 #include "taskfixture.h"
 
-#include <projects/home/projectnavigate.h>
+#include <projects/projectnavigate.h>
 #include <support/testregistry.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/dialogs/cwarnwidget.h>

@@ -1,4 +1,4 @@
-#include <projects/home/projectnavigate.h>
+#include <projects/projectnavigate.h>
 
 namespace projectnavigate {
 

@@ -1,4 +1,5 @@
-// Small helpers shared by the rows and the header of the projects page.
+// Small helpers shared by the rows of the project libraries (the projects
+// page with its header, the task board, the project cards).
 //
 // GUI thread only.
 #pragma once

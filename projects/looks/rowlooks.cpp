@@ -1,4 +1,4 @@
-#include <projects/home/rowlooks.h>
+#include <projects/looks/rowlooks.h>
 #include <projects/tasklooks.h>
 
 #include <QStyle>

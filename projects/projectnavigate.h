@@ -1,6 +1,8 @@
-// How the projects page asks the main window for another page: one function
-// that every row and page of this folder calls, which tests replace to see
-// the requests.
+// How the project libraries ask the main window for another page (the
+// projects page's rows and page, the member cards, the task dialog): one
+// function that they all call, which tests replace to see the requests.
+// Widget-free and below the page libraries, so that none links another's to
+// ask.
 //
 // GUI thread only.
 #pragma once
