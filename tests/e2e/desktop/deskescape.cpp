@@ -52,8 +52,16 @@ void walkEscapeClosesWhatIsOpen(DeskWalk &walk)
     for (int attempt = 0; attempt < 5 && !ours; ++attempt) {
         d.activate(main);
         ours = d.waitFor(keyboardIsOurs, 2000);
+        // As a person would: a click on the assistant's own title strip.
+        if (!ours && assistant && d.click(assistant, QPoint(assistant->width() / 2, 6)))
+            ours = d.waitFor(keyboardIsOurs, 2000);
     }
-    QVERIFY2(ours, "neither the main window nor the file assistant took the keyboard");
+    QWidget *active = QApplication::activeWindow();
+    QVERIFY2(ours,
+        qPrintable(
+            QStringLiteral("neither the main window nor the file assistant took the keyboard (active: %1 %2)")
+                .arg(active ? QString::fromLatin1(active->metaObject()->className()) : QStringLiteral("none"),
+                    active ? active->windowTitle() : QString())));
     d.pressKey(Qt::Key_Escape);
     QVERIFY2(d.waitFor([&] { return assistant.isNull() || !assistant->isVisible(); }, 5000),
         "Escape left the file assistant open");
