@@ -88,6 +88,7 @@ private slots:
     void emptyGroupAndDeletedGroup();
     void failedListOffersARetry();
     void aTaskSavedIntoTheShownGroupBringsItsPageAgain();
+    void aTaskGoneFromTheAnswerLosesItsRow();
     void noticesAskForWhatTheyChanged_data();
     void noticesAskForWhatTheyChanged();
     void screenshot();
@@ -310,6 +311,26 @@ void TestProjectRwTreePage::aTaskSavedIntoTheShownGroupBringsItsPageAgain()
     QCOMPARE(servicetest::headerText(sent.value(1), "resourceId"), QStringLiteral("4200002"));
     QCOMPARE(servicetest::headerText(sent.value(1), "start"), QStringLiteral("0"));
     QTRY_COMPARE(table->list()->count(), 4);
+}
+
+// A page asked again without a task (deleted or moved elsewhere) takes that
+// task's row away and keeps the others.
+void TestProjectRwTreePage::aTaskGoneFromTheAnswerLosesItsRow()
+{
+    CProjectRwTreePage page;
+    QVERIFY(showPage(page, 2, 2));
+    m_service.answer(summarytest::itemPath("findItemListBySummary"), taskPage(3, 3, 0));
+    QVERIFY(pickGroup(page, 1));
+    CRwTableWidget *table = page.table();
+    QTRY_COMPARE(table->list()->count(), 3);
+    QVERIFY(table->rowOf(4400002));
+
+    m_service.answer(summarytest::itemPath("findItemListBySummary"), taskPage(2, 2, 0));
+    table->onRetry();
+    QTRY_VERIFY(!table->rowOf(4400002));
+    QCOMPARE(table->list()->count(), 2);
+    QVERIFY(table->rowOf(4400000));
+    QVERIFY(table->rowOf(4400001));
 }
 
 void TestProjectRwTreePage::noticesAskForWhatTheyChanged_data()
