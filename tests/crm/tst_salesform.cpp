@@ -347,6 +347,34 @@ private slots:
         QCOMPARE(form->tabButton(2)->isEnabled(), kind != -1 || admin);
     }
 
+    // 取消 decides only for an administrator looking at a pending customer;
+    // anywhere else it closes the form and sends no decision.
+    void cancelElsewhereClosesWithoutADecision_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("admin");
+        QTest::newRow("new customer, administrator") << 0 << 1 << true;
+        QTest::newRow("closed customer, viewed") << 1 << 2 << false;
+        QTest::newRow("pending customer, no right") << 1 << 3 << false;
+    }
+    void cancelElsewhereClosesWithoutADecision()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, kind);
+        QFETCH(bool, admin);
+        const QVariantMap row = customer(63, QStringLiteral("常州天成"), kind);
+        m_service.server.route("POST", kCustomerInfoPath, orvtest::Answer::envelope(200, row));
+        m_service.answerEnvelope(kApprovalCustomerPath, R"({"code":200,"message":"","data":null})");
+        QPointer<xjkhWidget> form(open(kOwned, mode == 0 ? 0 : 63, mode, kind, admin));
+        if (mode != 0)
+            QTRY_COMPARE(form->findChild<QLineEdit *>("lineEdit_name")->text(), QStringLiteral("常州天成"));
+        form->findChild<QPushButton *>("cancelBtn")->click();
+        QTRY_VERIFY(!form || !form->isVisible());
+        QVERIFY(servicetest::settleReplies(m_service));
+        QVERIFY(!servicetest::sentPaths(m_service).contains(kApprovalCustomerPath));
+    }
+
     void approvalClosesOnlyWhenAccepted()
     {
         m_service.server.route("POST", kCustomerInfoPath,
