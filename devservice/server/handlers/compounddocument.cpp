@@ -1,4 +1,5 @@
 #include <devservice/server/handlers/compounddocument.h>
+#include <devservice/server/handlers/littleendian.h>
 
 #include <QList>
 #include <QVector>
@@ -23,34 +24,11 @@ namespace {
     constexpr quint8 kRootObject = 5;
     const QByteArray kSignature = QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
 
-    void put16(QByteArray &out, quint16 value)
-    {
-        char bytes[2];
-        qToLittleEndian(value, bytes);
-        out.append(bytes, 2);
-    }
-
-    void put32(QByteArray &out, quint32 value)
-    {
-        char bytes[4];
-        qToLittleEndian(value, bytes);
-        out.append(bytes, 4);
-    }
-
-    void set32(QByteArray &out, int at, quint32 value)
-    {
-        qToLittleEndian(value, out.data() + at);
-    }
-
-    quint16 get16(const QByteArray &in, int at)
-    {
-        return qFromLittleEndian<quint16>(in.constData() + at);
-    }
-
-    quint32 get32(const QByteArray &in, int at)
-    {
-        return qFromLittleEndian<quint32>(in.constData() + at);
-    }
+    using littleendian::get16;
+    using littleendian::get32;
+    using littleendian::put16;
+    using littleendian::put32;
+    using littleendian::set32;
 
     QByteArray directoryEntry(const QString &name, quint8 type, quint32 child, quint32 start, quint32 size)
     {

@@ -1,6 +1,7 @@
 #include <devservice/server/handlers/xlsworkbook.h>
 
 #include <devservice/server/handlers/compounddocument.h>
+#include <devservice/server/handlers/littleendian.h>
 
 #include <QHash>
 #include <QMap>
@@ -58,34 +59,11 @@ namespace {
         out.append(char(value));
     }
 
-    void put16(QByteArray &out, quint16 value)
-    {
-        char bytes[2];
-        qToLittleEndian(value, bytes);
-        out.append(bytes, 2);
-    }
-
-    void put32(QByteArray &out, quint32 value)
-    {
-        char bytes[4];
-        qToLittleEndian(value, bytes);
-        out.append(bytes, 4);
-    }
-
-    void set32(QByteArray &out, int at, quint32 value)
-    {
-        qToLittleEndian(value, out.data() + at);
-    }
-
-    quint16 get16(const QByteArray &in, int at)
-    {
-        return qFromLittleEndian<quint16>(in.constData() + at);
-    }
-
-    quint32 get32(const QByteArray &in, int at)
-    {
-        return qFromLittleEndian<quint32>(in.constData() + at);
-    }
+    using littleendian::get16;
+    using littleendian::get32;
+    using littleendian::put16;
+    using littleendian::put32;
+    using littleendian::set32;
 
     void putWide(QByteArray &out, const QString &text)
     {
