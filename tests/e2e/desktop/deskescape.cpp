@@ -7,9 +7,11 @@
 #include "deskwalk.h"
 
 #include <app/dialogs/cfastnewwidget.h>
+#include <app/imsdk/session_window_helper.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cmoretipwidget.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
+#include <app/mainwindow/cnavwidgetitem.h>
 #include <documents/assistant/cfileassistantwindow.h>
 #include <widgets/cwidgetmanager.h>
 
@@ -26,6 +28,15 @@ void walkEscapeClosesWhatIsOpen(DeskWalk &walk)
 {
     desk::Driver &d = *walk.driver;
     CMainWindow *main = walk.main;
+
+    // The chat an earlier step opened stands over the contacts page and takes
+    // the keyboard whenever the main window is activated: start on 我的.
+    QVERIFY2(d.click(main->navigateBar()->item(NavigateParam::kHome)), d.why());
+    QVERIFY2(d.waitFor([] {
+        dvz_comp::ISessionBox *chat = dvz_comp::CSessionWindowHelper::CurrentSessionBox();
+        return !chat || !chat->GetWidget()->isVisible();
+    }),
+        "the chat over the contacts page stayed when 我的 was shown");
 
     QVERIFY2(d.click(main->findChild<QPushButton *>(QStringLiteral("btnWjzs"))), d.why());
     QPointer<CFileAssistantWindow> assistant;
