@@ -1,8 +1,8 @@
 #include <contacts/ccontactinfowidget.h>
 
-#include <app/dialogs/caddfriendwidget.h>
-#include <app/imsdk/session_window_helper.h>
-#include <app/mainwindow/mainwindowhooks.h>
+#include <app/createdialogs/caddfriendwidget.h>
+#include <app/imhost/imsdk/session_window_helper.h>
+#include <app/mainpages/mainwindowhooks.h>
 #include <core/cnavigatemanager.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>

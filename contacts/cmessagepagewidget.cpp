@@ -6,9 +6,9 @@
 #include "imessagepage.h"
 #include "ui_cmessagepagewidget.h"
 
-#include <app/mainwindow/guide/cbubguidmanager.h>
-#include <app/mainwindow/guide/cbubguidwidget.h>
-#include <app/mainwindow/mainwindowhooks.h>
+#include <app/guide/cbubguidmanager.h>
+#include <app/guide/cbubguidwidget.h>
+#include <app/mainpages/mainwindowhooks.h>
 #include <contacts/confirmclear.h>
 #include <core/cnavigatemanager.h>
 #include <data/im/cmessagedb.h>

@@ -12,8 +12,8 @@
 // only.
 #pragma once
 
-#include <app/mainwindow/guide/cbubguidwidget.h>
-#include <app/mainwindow/imainpage.h>
+#include <app/guide/cbubguidwidget.h>
+#include <app/mainpages/imainpage.h>
 #include <widgets/dialogs/cuserdialog.h>
 
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include <contacts/ccontactinfowidget.h>
 
-#include <app/openers/windowopeners.h>
+#include <app/mainpages/windowopeners.h>
 #include <widgets/showwidgetbyname.h>
 
 namespace {

@@ -1,5 +1,5 @@
 // The windows of this library that others open through their openers
-// (app/openers/windowopeners.h): the contact card. Installed when the program
+// (app/mainpages/windowopeners.h): the contact card. Installed when the program
 // starts; a test that opens one through its opener installs them first.
 // GUI thread only.
 #pragma once

@@ -4,7 +4,7 @@
 #include "noticefailure.h"
 #include "ui_cprojectnotifywidget.h"
 
-#include <app/openers/windowopeners.h>
+#include <app/mainpages/windowopeners.h>
 #include <contacts/logcategories.h>
 #include <contacts/unshownrecords.h>
 #include <core/cnavigatemanager.h>

@@ -18,7 +18,7 @@
 // GUI thread only.
 #pragma once
 
-#include <app/mainwindow/imainpage.h>
+#include <app/mainpages/imainpage.h>
 #include <contacts/imessagepage.h>
 #include <core/records/activityrecords.h>
 

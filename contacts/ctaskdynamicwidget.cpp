@@ -4,8 +4,8 @@
 #include "noticefailure.h"
 #include "ui_ctaskdynamicwidget.h"
 
-#include <app/home/taskinfoopener.h>
-#include <app/openers/windowopeners.h>
+#include <app/mainpages/taskinfoopener.h>
+#include <app/mainpages/windowopeners.h>
 #include <contacts/unshownrecords.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>

@@ -1,6 +1,6 @@
 #include "cteaminfowidget.h"
 
-#include <app/openers/windowopeners.h>
+#include <app/mainpages/windowopeners.h>
 #include <core/methodtype.h>
 #include <data/documents/documenthelpers.h>
 #include <data/im/cchatgroupmanager.h>

@@ -1,6 +1,6 @@
 #include "ccloudfileselectwidget.h"
 
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <core/cwebservice.h>
 #include <core/responsecheck.h>
 #include <data/business/cexpensemanager.h>

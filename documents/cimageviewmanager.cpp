@@ -3,8 +3,8 @@
 #include "cpictureviewer.h"
 #include "explorerroles.h"
 
-#include <app/imsdk/host_callbacks.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/imsdk/host_callbacks.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <core/cuserdata.h>
 #include <data/documents/cdocumentcenter.h>
 #include <data/documents/fileaddresses.h>

@@ -3,7 +3,7 @@
 #include "ccloudfileselectwidget.h"
 #include "ccopytowidget.h"
 
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/showwidgetbyname.h>
 

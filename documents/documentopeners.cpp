@@ -5,8 +5,8 @@
 #include "sendto/ccontactselectfrom.h"
 #include "upload/cuploadfilewidget.h"
 
-#include <app/mainwindow/mainwindowhooks.h>
-#include <app/openers/windowopeners.h>
+#include <app/mainpages/mainwindowhooks.h>
+#include <app/mainpages/windowopeners.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <memory>

@@ -10,7 +10,7 @@
 #include "documenthostcallbacks.h"
 #include "documentopeners.h"
 
-#include <app/mainwindow/mainwindowhooks.h>
+#include <app/mainpages/mainwindowhooks.h>
 
 extern "C" {
 extern const bool orv_documents_callbacks_installed;

@@ -9,9 +9,10 @@
 #    library orv_widgets, which does not link orv_data) include nothing of
 #    data/ or widgets/datawidgets/;
 #  - the feature folders (projects, company, crm, contacts, im, documents,
-#    finance, apps) include from app/ only the public headers of the small
-#    libraries app/CMakeLists.txt makes for them (app_public below), never
-#    the main window or the rest of orv_app;
+#    finance, apps) include from app/ only the headers of the small
+#    libraries below them (app/mainpages, app/imhost, app/guide,
+#    app/createdialogs: app_public below), never the main window or the
+#    rest of orv_app;
 #  - a feature folder includes no header of another feature folder but those
 #    of the few libraries below the features that several of them share
 #    (feature_shared below: the page contracts, the workbench pages' frame,
@@ -86,11 +87,9 @@ check_layers() {
 }
 
 # The headers of app/ that the feature folders may include: those of
-# orv_mainpages, orv_imhost, orv_guide and orv_createdialogs
-# (app/CMakeLists.txt). An extended regular expression of paths under app/.
-app_public='(imframe|imsdk|callback)/.*|mainwindow/guide/.*|newproject/.*'
-app_public="$app_public|mainwindow/(imainpage|cmainpageregistry|cemptymainpage|imovewidget|mainwindowhooks|imcalls)\\.h"
-app_public="$app_public|home/taskinfoopener\\.h|openers/windowopeners\\.h|dialogs/(caddfriendwidget|caddchatgroupwidget)\\.h"
+# orv_mainpages, orv_imhost, orv_guide and orv_createdialogs, each a folder of
+# its own under app/. An extended regular expression of paths under app/.
+app_public='(mainpages|imhost|guide|createdialogs)/.*'
 
 # The headers of feature folders that other feature folders may include: the
 # libraries below the features that several of them share. An extended
@@ -139,7 +138,7 @@ check_features() {
             grep -vE "^[^:]*:[0-9]+:${include#^}($feature_shared)[>\"]" || true
     )"
     if [ -n "$out" ]; then
-        report "a feature includes no header of another feature but those of the shared libraries below the features (feature_shared in scripts/check.sh), and those include no other: move what two features share below both, or reach the other's page through navigate::, its host's contract or an opener (app/openers/windowopeners.h)" <<<"$out"
+        report "a feature includes no header of another feature but those of the shared libraries below the features (feature_shared in scripts/check.sh), and those include no other: move what two features share below both, or reach the other's page through navigate::, its host's contract or an opener (app/mainpages/windowopeners.h)" <<<"$out"
         failed_features=1
     fi
     out="$(git ls-files -z app widgets webwidgets "${features[@]}" ':!:projects/*.cpp' ':!:projects/*.h' |

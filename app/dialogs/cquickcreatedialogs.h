@@ -1,9 +1,9 @@
 // The dialogs of quick create, each in its own file:
-//  - CAddFriendWidget "添加好友" (app/dialogs/caddfriendwidget.h);
-//  - CAddChatGroupWidget "新建群组" (app/dialogs/caddchatgroupwidget.h);
-//  - CCreateProjectWidget "新建项目" (app/newproject/ccreateprojectwidget.h).
+//  - CAddFriendWidget "添加好友" (app/createdialogs/caddfriendwidget.h);
+//  - CAddChatGroupWidget "新建群组" (app/createdialogs/caddchatgroupwidget.h);
+//  - CCreateProjectWidget "新建项目" (app/createdialogs/ccreateprojectwidget.h).
 #pragma once
 
-#include <app/dialogs/caddchatgroupwidget.h>
-#include <app/dialogs/caddfriendwidget.h>
-#include <app/newproject/ccreateprojectwidget.h>
+#include <app/createdialogs/caddchatgroupwidget.h>
+#include <app/createdialogs/caddfriendwidget.h>
+#include <app/createdialogs/ccreateprojectwidget.h>

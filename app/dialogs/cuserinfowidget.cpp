@@ -2,7 +2,7 @@
 
 #include <widgets/dialogs/dialogframe.h>
 
-#include <app/logcategories.h>
+#include <app/mainpages/logcategories.h>
 
 #include <app/mainwindow/avatarfile.h>
 #include <app/mainwindow/settingschecks.h>

@@ -3,10 +3,10 @@
 #include "cwdrwitemwidget.h"
 #include "czjxmitemwidget.h"
 
-#include <app/logcategories.h>
+#include <app/guide/cbubguidmanager.h>
+#include <app/guide/cbubguidwidget.h>
+#include <app/mainpages/logcategories.h>
 #include <app/mainwindow/cmainwindow.h>
-#include <app/mainwindow/guide/cbubguidmanager.h>
-#include <app/mainwindow/guide/cbubguidwidget.h>
 #include <core/cnavigatemanager.h>
 #include <core/cwebservice.h>
 #include <core/records/activityrecords.h>

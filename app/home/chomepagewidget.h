@@ -21,7 +21,7 @@
 // thread and reaches the page queued.
 #pragma once
 
-#include <app/mainwindow/imainpage.h>
+#include <app/mainpages/imainpage.h>
 #include <core/records/schedulerecords.h>
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "cwdrwitemwidget.h"
 
-#include "taskinfoopener.h"
+#include <app/mainpages/taskinfoopener.h>
 
 #include <projects/csummarymanager.h>
 #include <projects/tasklooks.h>

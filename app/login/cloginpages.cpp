@@ -3,7 +3,7 @@
 
 #include "ui_cloginwidget.h"
 
-#include <app/logcategories.h>
+#include <app/mainpages/logcategories.h>
 #include <core/cconfigmanager.h>
 #include <core/constants.h>
 #include <core/formathelpers.h>

@@ -2,8 +2,8 @@
 
 #include "ui_cloginwidget.h"
 
-#include <app/imsdk/session_window_helper.h>
-#include <app/logcategories.h>
+#include <app/imhost/imsdk/session_window_helper.h>
+#include <app/mainpages/logcategories.h>
 #include <app/startup/loginhandover.h>
 #include <app/startup/qtclient.h>
 #include <app/startup/windowplacement.h>

@@ -3,7 +3,7 @@
 #include "cmainwindow.h"
 
 #include <app/dialogs/cuserinfowidget.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <data/documents/cuploader.h>
 #include <data/documents/documenthelpers.h>
 #include <widgets/showwidgetbyname.h>

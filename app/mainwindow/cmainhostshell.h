@@ -11,7 +11,7 @@
 // The main window installs one while it lives. GUI thread only.
 #pragma once
 
-#include <app/mainwindow/mainwindowhooks.h>
+#include <app/mainpages/mainwindowhooks.h>
 #include <data/im/hostcallbacks.h>
 
 #include <functional>

@@ -3,23 +3,23 @@
 
 #include "backstage/cbackstagepagewidget.h"
 #include "cmainpage.h"
-#include "cmainpageregistry.h"
 #include "cmoretipwidget.h"
 #include "cmorewidget.h"
 #include "cnavigatebarwidget.h"
-#include "guide/cbubguidmanager.h"
-#include "guide/cguidewidget.h"
 #include "ui_cmainwindow.h"
+#include <app/guide/cbubguidmanager.h>
+#include <app/guide/cguidewidget.h>
+#include <app/mainpages/cmainpageregistry.h>
 
-#include <app/callback/upload/host_upload_bridge.h>
 #include <app/dialogs/caboutwidget.h>
 #include <app/dialogs/cfastnewwidget.h>
 #include <app/dialogs/cupdatepassword.h>
 #include <app/home/chomepagewidget.h>
-#include <app/imsdk/session_window_helper.h>
-#include <app/logcategories.h>
-#include <app/mainwindow/imcalls.h>
-#include <app/mainwindow/imovewidget.h>
+#include <app/imhost/callback/upload/host_upload_bridge.h>
+#include <app/imhost/imcalls.h>
+#include <app/imhost/imsdk/session_window_helper.h>
+#include <app/mainpages/imovewidget.h>
+#include <app/mainpages/logcategories.h>
 #include <app/shop/cshoppagewidget.h>
 #include <app/startup/mainthread.h>
 #include <app/tray/csysnaviwidget.h>

@@ -13,8 +13,8 @@
 // picture cache file while it is written.
 #pragma once
 
-#include <app/mainwindow/imainpage.h>
-#include <app/mainwindow/mainwindowhooks.h>
+#include <app/mainpages/imainpage.h>
+#include <app/mainpages/mainwindowhooks.h>
 
 #include <QMutex>
 #include <QPointer>

@@ -4,9 +4,9 @@
 #include "cmainwindow.h"
 
 #include "cnavigatebarwidget.h"
-#include "guide/cguidewidget.h"
-#include "imcalls.h"
 #include "ui_cmainwindow.h"
+#include <app/guide/cguidewidget.h>
+#include <app/imhost/imcalls.h>
 
 #include <app/tray/cmsgballoonwidget.h>
 #include <app/tray/csysnaviwidget.h>

@@ -2,8 +2,8 @@
 
 #include "cmainwindow.h"
 #include "cmorewidget.h"
-#include "imcalls.h"
 #include "ui_cmoretipwidget.h"
+#include <app/imhost/imcalls.h>
 
 #include <core/cconfigmanager.h>
 #include <core/cuserdata.h>

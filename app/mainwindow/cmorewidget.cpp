@@ -2,11 +2,11 @@
 
 #include "avatarfile.h"
 #include "cmainwindow.h"
-#include "imcalls.h"
 #include "settingschecks.h"
 #include "ui_cmorewidget.h"
+#include <app/imhost/imcalls.h>
 
-#include <app/logcategories.h>
+#include <app/mainpages/logcategories.h>
 #include <core/cconfigdb.h>
 #include <core/constants.h>
 #include <core/cuserdata.h>

@@ -1,9 +1,9 @@
 #include "cnavigatebarwidget.h"
 
 #include "cnavwidgetitem.h"
-#include "imainpage.h"
-#include "imcalls.h"
 #include "ui_cnavigatebarwidget.h"
+#include <app/imhost/imcalls.h>
+#include <app/mainpages/imainpage.h>
 
 #include <data/business/cxsglmanager.h>
 #include <data/im/cmessagemanager.h>

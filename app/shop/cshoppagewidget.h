@@ -10,7 +10,7 @@
 // https addresses are opened. GUI thread only.
 #pragma once
 
-#include <app/mainwindow/imainpage.h>
+#include <app/mainpages/imainpage.h>
 
 #include <QList>
 #include <QString>

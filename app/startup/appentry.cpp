@@ -4,7 +4,7 @@
 #include "messagingside.h"
 #include "switchtable.h"
 
-#include <app/imsdk/im_keys.h>
+#include <app/imhost/imsdk/im_keys.h>
 #include <core/configlocation.h>
 #include <core/localzone.h>
 #include <platform/kitbase/atexitmanager.h>

@@ -2,10 +2,10 @@
 
 #include "switchtable.h"
 
-#include <app/callback/login/login_callback.h>
-#include <app/callback/login/login_controller.h>
-#include <app/imframe/util/windows_controller.h>
-#include <app/imsdk/im_sdk_start.h>
+#include <app/imhost/callback/login/login_callback.h>
+#include <app/imhost/callback/login/login_controller.h>
+#include <app/imhost/imframe/util/windows_controller.h>
+#include <app/imhost/imsdk/im_sdk_start.h>
 #include <platform/ui/globalmanager.h>
 
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "appentry.h"
 
-#include <app/logcategories.h>
 #include <app/login/cloginwidget.h>
+#include <app/mainpages/logcategories.h>
 #include <core/cconfigmanager.h>
 #include <core/processobjects.h>
 #include <data/dataobjects.h>

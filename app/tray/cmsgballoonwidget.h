@@ -11,7 +11,7 @@
 // at each show. GUI thread only.
 #pragma once
 
-#include <app/mainwindow/imainpage.h>
+#include <app/mainpages/imainpage.h>
 #include <core/records/activityrecords.h>
 
 #include <QList>

@@ -3,7 +3,7 @@
 #include "itrayicon.h"
 #include "ui_csysnaviwidget.h"
 
-#include <app/logcategories.h>
+#include <app/mainpages/logcategories.h>
 #include <app/mainwindow/csysnaviitem.h>
 #include <core/cconfigdb.h>
 #include <core/records/taskbo.h>

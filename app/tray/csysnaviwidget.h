@@ -11,7 +11,7 @@
 // (CMsgTrayPos) and attaches its menu and clicks to trayIcon(). GUI thread.
 #pragma once
 
-#include <app/mainwindow/imainpage.h>
+#include <app/mainpages/imainpage.h>
 
 #include <QList>
 #include <QPair>

@@ -1,7 +1,7 @@
 #include <apps/page/cyingyongpagewidget.h>
 
-#include <app/mainwindow/cemptymainpage.h>
-#include <app/mainwindow/cmainpageregistry.h>
+#include <app/mainpages/cemptymainpage.h>
+#include <app/mainpages/cmainpageregistry.h>
 #include <apps/mail/cyjtzpage.h>
 #include <apps/page/cyingyongtreewidget.h>
 #include <apps/stackpages/cyingyongpageregistry.h>

@@ -8,7 +8,7 @@
 // nobody filled shows the empty state. GUI thread only.
 #pragma once
 
-#include <app/mainwindow/imainpage.h>
+#include <app/mainpages/imainpage.h>
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include <apps/search/csearchpagewidget.h>
 
-#include <app/mainwindow/imcalls.h>
-#include <app/mainwindow/mainwindowhooks.h>
+#include <app/imhost/imcalls.h>
+#include <app/mainpages/mainwindowhooks.h>
 #include <apps/search/csearchrespages.h>
 #include <data/csearchmanager.h>
 #include <widgets/cflowwindowmanager.h>

@@ -1,6 +1,6 @@
 #include <apps/search/csearchtippanel.h>
 
-#include <app/mainwindow/imcalls.h>
+#include <app/imhost/imcalls.h>
 #include <apps/search/csearchcontrollerpanle.h>
 #include <apps/search/csearchresultpanel.h>
 #include <data/csearchmanager.h>

@@ -1,7 +1,7 @@
 // The main window's title bar gets the search box through its search hook:
 // this library links the main window's, not the other way round.
-#include <app/home/taskinfoopener.h>
-#include <app/mainwindow/mainwindowhooks.h>
+#include <app/mainpages/mainwindowhooks.h>
+#include <app/mainpages/taskinfoopener.h>
 #include <apps/search/csearchcontrollerpanle.h>
 #include <apps/search/csearchpagewidget.h>
 #include <apps/search/searchnavigate.h>

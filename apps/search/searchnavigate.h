@@ -13,7 +13,7 @@
 // GUI thread only; no lock.
 #pragma once
 
-#include <app/mainwindow/imainpage.h>
+#include <app/mainpages/imainpage.h>
 #include <core/records/documentrecords.h>
 #include <core/records/schedulerecords.h>
 #include <data/csearchmanager.h>

@@ -1,7 +1,7 @@
 // The new-project dialog's template chooser shows this library's template
 // cards: this library links the chooser's, not the other way round, so it
 // hands the chooser its card maker when the program starts.
-#include <app/newproject/cxmmbswidget.h>
+#include <app/createdialogs/cxmmbswidget.h>
 #include <apps/templates/cxmmbitem.h>
 
 namespace {

@@ -1,6 +1,6 @@
 #include <company/chart/cwebchartwidget.h>
 
-#include <app/mainwindow/mainwindowhooks.h>
+#include <app/mainpages/mainwindowhooks.h>
 #include <company/chart/cconnectobject.h>
 #include <company/chart/logcategories.h>
 #include <webwidgets/iwebengine.h>

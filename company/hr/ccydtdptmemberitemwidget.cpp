@@ -1,6 +1,6 @@
 #include <company/hr/ccydtdptmemberitemwidget.h>
 
-#include <app/openers/windowopeners.h>
+#include <app/mainpages/windowopeners.h>
 #include <company/hr/cgstjwidget.h>
 #include <company/hr/cgzdtwidget.h>
 #include <company/hr/czpxmwidget.h>

@@ -14,7 +14,7 @@
 // GUI thread only.
 #pragma once
 
-#include <app/mainwindow/guide/cbubguidwidget.h>
+#include <app/guide/cbubguidwidget.h>
 #include <core/records/statisticsrecords.h>
 
 #include <QHash>

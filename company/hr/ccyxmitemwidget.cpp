@@ -1,6 +1,6 @@
 #include <company/hr/ccyxmitemwidget.h>
 
-#include <app/openers/windowopeners.h>
+#include <app/mainpages/windowopeners.h>
 #include <company/hr/hrforms.h>
 #include <core/iconhelpers.h>
 #include <widgets/lists/nofocusdelegate.h>

@@ -1,7 +1,7 @@
 #include <company/hr/cteamcydtpage.h>
 
-#include <app/mainwindow/guide/cbubguidmanager.h>
-#include <app/mainwindow/guide/cbubguidwidget.h>
+#include <app/guide/cbubguidmanager.h>
+#include <app/guide/cbubguidwidget.h>
 #include <company/hr/ccydtdptwidget.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <widgets/deferredwork.h>

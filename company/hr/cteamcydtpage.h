@@ -13,7 +13,7 @@
 // only.
 #pragma once
 
-#include <app/mainwindow/guide/cbubguidwidget.h>
+#include <app/guide/cbubguidwidget.h>
 #include <company/teampages/iteampage.h>
 #include <core/records/statisticsrecords.h>
 

@@ -1,6 +1,6 @@
 #include <company/organization/cdpmemberitemwidget.h>
 
-#include <app/openers/windowopeners.h>
+#include <app/mainpages/windowopeners.h>
 #include <company/organization/orgnavigate.h>
 #include <core/records/taskbo.h>
 #include <data/organisation/cteammanager.h>

@@ -1,6 +1,6 @@
 #include <company/projectlist/cteamprojectwidget.h>
 
-#include <app/newproject/ccreateprojectwidget.h>
+#include <app/createdialogs/ccreateprojectwidget.h>
 #include <company/hr/hrforms.h>
 #include <company/projectlist/cteambmxmpage.h>
 #include <company/projectlist/cteamxmfilterwidget.h>

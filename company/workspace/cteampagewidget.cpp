@@ -1,7 +1,7 @@
 #include "ui_cteampagewidget.h"
 #include <company/workspace/cteampagewidget.h>
 
-#include <app/mainwindow/cmainpageregistry.h>
+#include <app/mainpages/cmainpageregistry.h>
 #include <company/logcategories.h>
 #include <company/workspace/cteamhomepage.h>
 #include <company/workspace/cteamworktablepage.h>

@@ -8,7 +8,7 @@
 // GUI thread only.
 #pragma once
 
-#include <app/mainwindow/imainpage.h>
+#include <app/mainpages/imainpage.h>
 #include <core/records/activityrecords.h>
 
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "ui_cteamsettingwidget.h"
 #include <company/workspace/cteamsettingwidget.h>
 
-#include <app/mainwindow/guide/cbubguidmanager.h>
-#include <app/mainwindow/guide/cbubguidwidget.h>
+#include <app/guide/cbubguidmanager.h>
+#include <app/guide/cbubguidwidget.h>
 #include <company/workspace/cteamdeedwidget.h>
 #include <company/workspace/teamactiontips.h>
 #include <core/methodtype.h>

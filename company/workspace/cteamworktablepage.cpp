@@ -1,9 +1,9 @@
 #include "ui_cteamworktablepage.h"
 #include <company/workspace/cteamworktablepage.h>
 
-#include <app/home/taskinfoopener.h>
-#include <app/mainwindow/guide/cbubguidmanager.h>
-#include <app/mainwindow/guide/cbubguidwidget.h>
+#include <app/guide/cbubguidmanager.h>
+#include <app/guide/cbubguidwidget.h>
+#include <app/mainpages/taskinfoopener.h>
 #include <company/logcategories.h>
 #include <company/teampages/iteampage.h>
 #include <company/workspace/ccreateteamwidget.h>

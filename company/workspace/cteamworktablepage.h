@@ -8,8 +8,8 @@
 // GUI thread only.
 #pragma once
 
-#include <app/mainwindow/guide/cbubguidwidget.h>
-#include <app/mainwindow/imainpage.h>
+#include <app/guide/cbubguidwidget.h>
+#include <app/mainpages/imainpage.h>
 
 #include <QPointer>
 #include <QWidget>

@@ -6,7 +6,7 @@
 // GUI thread only.
 #pragma once
 
-#include <app/mainwindow/imainpage.h>
+#include <app/mainpages/imainpage.h>
 
 #include <QWidget>
 

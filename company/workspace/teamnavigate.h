@@ -11,7 +11,7 @@
 //   payload[5] imTeamId: the company's chat-side team key
 #pragma once
 
-#include <app/mainwindow/imainpage.h>
+#include <app/mainpages/imainpage.h>
 
 namespace teamnavigate {
 

@@ -1,6 +1,6 @@
 #include <contacts/page/cchatwidget.h>
 
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <data/organisation/cusermanager.h>
 #include <widgets/cflowwindowmanager.h>
 

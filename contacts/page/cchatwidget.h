@@ -16,7 +16,7 @@
 // GUI thread only.
 #pragma once
 
-#include <app/mainwindow/imovewidget.h>
+#include <app/mainpages/imovewidget.h>
 
 #include <QPointer>
 #include <QRect>

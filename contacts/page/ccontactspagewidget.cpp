@@ -1,7 +1,7 @@
 #include <contacts/page/ccontactspagewidget.h>
 
-#include <app/imsdk/session_window_helper.h>
-#include <app/mainwindow/cmainpageregistry.h>
+#include <app/imhost/imsdk/session_window_helper.h>
+#include <app/mainpages/cmainpageregistry.h>
 #include <contacts/page/cchatwidget.h>
 #include <contacts/page/ccontactstreewidget.h>
 #include <contacts/page/cfriendrequestwidget.h>

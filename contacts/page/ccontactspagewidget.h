@@ -10,8 +10,8 @@
 // GUI thread only.
 #pragma once
 
-#include <app/mainwindow/imainpage.h>
-#include <app/mainwindow/imovewidget.h>
+#include <app/mainpages/imainpage.h>
+#include <app/mainpages/imovewidget.h>
 
 #include <QMap>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include <contacts/page/ccontactstreewidget.h>
 
-#include <app/dialogs/caddchatgroupwidget.h>
-#include <app/dialogs/caddfriendwidget.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/createdialogs/caddchatgroupwidget.h>
+#include <app/createdialogs/caddfriendwidget.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <contacts/page/ccreategroupitemwidget.h>
 #include <contacts/page/cgrouptypeitemwidget.h>
 #include <contacts/page/clxrfzitemwidget.h>

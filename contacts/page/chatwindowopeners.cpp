@@ -1,6 +1,6 @@
 #include "chatwindowopeners.h"
 
-#include <app/mainwindow/mainwindowhooks.h>
+#include <app/mainpages/mainwindowhooks.h>
 #include <contacts/ccontactinfowidget.h>
 #include <contacts/cteaminfowidget.h>
 #include <widgets/showwidgetbyname.h>

@@ -1,6 +1,6 @@
 #include <contacts/page/cmembercards.h>
 
-#include <app/dialogs/caddfriendwidget.h>
+#include <app/createdialogs/caddfriendwidget.h>
 #include <contacts/ccontactinfowidget.h>
 #include <contacts/cteaminfowidget.h>
 #include <data/organisation/cusermanager.h>

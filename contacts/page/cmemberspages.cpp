@@ -1,7 +1,7 @@
 #include <contacts/page/cmemberspages.h>
 
-#include <app/dialogs/caddchatgroupwidget.h>
-#include <app/dialogs/caddfriendwidget.h>
+#include <app/createdialogs/caddchatgroupwidget.h>
+#include <app/createdialogs/caddfriendwidget.h>
 #include <contacts/page/cmembercards.h>
 #include <core/methodtype.h>
 #include <core/records/taskbo.h>

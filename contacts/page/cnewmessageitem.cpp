@@ -1,6 +1,6 @@
 #include <contacts/page/cnewmessageitem.h>
 
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <data/im/cmessagemanager.h>
 #include <data/organisation/cusermanager.h>
 #include <widgets/controls/celidedlabel.h>

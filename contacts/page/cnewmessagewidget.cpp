@@ -1,6 +1,6 @@
 #include <contacts/page/cnewmessagewidget.h>
 
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <contacts/page/cnewmessageitem.h>
 #include <core/cnavigatemanager.h>
 #include <data/im/cchatgroupmanager.h>

@@ -27,7 +27,7 @@
 // GUI thread only.
 #pragma once
 
-#include <app/mainwindow/imainpage.h>
+#include <app/mainpages/imainpage.h>
 #include <company/teampages/iteampage.h>
 #include <data/im/csessionmanager.h>
 

@@ -1,7 +1,7 @@
 #include <crm/sales/cteamkhglpage.h>
 
-#include <app/mainwindow/guide/cbubguidmanager.h>
-#include <app/mainwindow/guide/cbubguidwidget.h>
+#include <app/guide/cbubguidmanager.h>
+#include <app/guide/cbubguidwidget.h>
 #include <company/teampages/cteampagefactory.h>
 #include <crm/sales/lists/csalespages.h>
 #include <crm/sales/xsszwidget.h>

@@ -11,7 +11,7 @@
 
 #include <QPointer>
 
-#include <app/mainwindow/guide/cbubguidwidget.h>
+#include <app/guide/cbubguidwidget.h>
 
 class CTeamKHGLPage : public CSalesFramePage
 {

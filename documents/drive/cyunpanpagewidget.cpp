@@ -6,7 +6,7 @@
 #include "csendfilewidget.h"
 #include "drivepath.h"
 
-#include <app/mainwindow/cmainpageregistry.h>
+#include <app/mainpages/cmainpageregistry.h>
 #include <core/cnavigatemanager.h>
 #include <core/methodtype.h>
 #include <data/documents/cdocumentbase.h>

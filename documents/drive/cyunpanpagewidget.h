@@ -14,7 +14,7 @@
 
 #include <apps/stackpages/idocpagebase.h>
 
-#include <app/mainwindow/imainpage.h>
+#include <app/mainpages/imainpage.h>
 
 #include <QList>
 #include <QPointer>

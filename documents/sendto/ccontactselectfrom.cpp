@@ -1,7 +1,7 @@
 #include "ccontactselectfrom.h"
 #include "ui_ccontactselectfrom.h"
 
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>

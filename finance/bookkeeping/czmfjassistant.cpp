@@ -1,6 +1,6 @@
 #include <finance/bookkeeping/czmfjassistant.h>
 
-#include <app/openers/windowopeners.h>
+#include <app/mainpages/windowopeners.h>
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/records/readerutil.h>

@@ -1,8 +1,8 @@
 // How a capture becomes a result: the annotated crop as a PNG under the
 // user data folder's "tmp/" plus the clipboard, or saved to a file the user
 // picks. Operations of CaptureWindow.
-#include <app/imframe/modal_wnd/file_dialog_ex.h>
-#include <app/imframe/msgbox/msgbox.h>
+#include <app/imhost/imframe/modal_wnd/file_dialog_ex.h>
+#include <app/imhost/imframe/msgbox/msgbox.h>
 #include <im/capture/capture_window.h>
 
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include <app/imframe/msgbox/msgbox.h>
+#include <app/imhost/imframe/msgbox/msgbox.h>
 #include <im/capture/capture_launcher.h>
 #include <im/capture/capture_window.h>
 #include <im/capture/color_palette.h>

@@ -1,6 +1,6 @@
 #include <im/capture/image_preview_manager.h>
 
-#include <app/imsdk/host_callbacks.h>
+#include <app/imhost/imsdk/host_callbacks.h>
 #include <core/processobjects.h>
 #include <im/gui/image_view/image_view_form.h>
 #include <platform/ui/control.h>

@@ -3,7 +3,7 @@
 #include "cprojectrwtreepage.h"
 #include "ctaskdragwidget.h"
 
-#include <app/mainwindow/guide/cbubguidmanager.h>
+#include <app/guide/cbubguidmanager.h>
 
 #include <QHBoxLayout>
 #include <QScrollArea>

@@ -9,8 +9,8 @@
 #include <projects/csummarymanager.h>
 #include <projects/pages/cnewplanitem.h>
 
-#include <app/mainwindow/guide/cbubguidmanager.h>
-#include <app/mainwindow/guide/cbubguidwidget.h>
+#include <app/guide/cbubguidmanager.h>
+#include <app/guide/cbubguidwidget.h>
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -5,7 +5,7 @@
 #include <projects/looks/rowlooks.h>
 #include <projects/tasklooks.h>
 
-#include <app/home/taskinfoopener.h>
+#include <app/mainpages/taskinfoopener.h>
 #include <core/formathelpers.h>
 #include <core/records/organisationrecords.h>
 #include <data/organisation/cusermanager.h>

@@ -7,7 +7,7 @@
 // GUI thread only.
 #pragma once
 
-#include <app/mainwindow/guide/cbubguidwidget.h>
+#include <app/guide/cbubguidwidget.h>
 #include <core/records/schedulerecords.h>
 #include <core/timewindow.h>
 

@@ -10,8 +10,8 @@
 #include <projects/task/ctaskinfowidget.h>
 #include <projects/tasklooks.h>
 
-#include <app/mainwindow/guide/cbubguidmanager.h>
-#include <app/mainwindow/guide/cbubguidwidget.h>
+#include <app/guide/cbubguidmanager.h>
+#include <app/guide/cbubguidwidget.h>
 #include <data/im/cmessagedb.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>

@@ -7,8 +7,8 @@
 #include "ganttmodel.h"
 #include "ganttstyle.h"
 
-#include <app/mainwindow/guide/cbubguidmanager.h>
-#include <app/mainwindow/guide/cbubguidwidget.h>
+#include <app/guide/cbubguidmanager.h>
+#include <app/guide/cbubguidwidget.h>
 #include <core/formathelpers.h>
 #include <projects/csummarymanager.h>
 #include <widgets/lists/cnodatawidget.h>

@@ -3,7 +3,7 @@
 #include "cgantt.h"
 #include "ganttmodel.h"
 
-#include <app/mainwindow/guide/cbubguidmanager.h>
+#include <app/guide/cbubguidmanager.h>
 #include <projects/currentproject.h>
 
 #include <QVBoxLayout>

@@ -1,11 +1,11 @@
 #include <projects/home/cprojecthome.h>
 
-#include <app/newproject/ccreateprojectwidget.h>
+#include <app/createdialogs/ccreateprojectwidget.h>
 #include <projects/home/cprojectpagewidget.h>
 #include <projects/home/cxmswidget.h>
 #include <projects/projectnavigate.h>
 
-#include <app/mainwindow/cmainpageregistry.h>
+#include <app/mainpages/cmainpageregistry.h>
 #include <core/cnavigatemanager.h>
 #include <data/cdatasyncmanager.h>
 #include <data/organisation/cteammanager.h>

@@ -12,7 +12,7 @@
 // GUI thread only.
 #pragma once
 
-#include <app/mainwindow/imainpage.h>
+#include <app/mainpages/imainpage.h>
 #include <core/records/activityrecords.h>
 #include <core/timewindow.h>
 

@@ -1,8 +1,8 @@
 #include <projects/home/cprojectpagewidget.h>
 
-#include <app/mainwindow/guide/cbubguidmanager.h>
-#include <app/mainwindow/guide/cbubguidwidget.h>
-#include <app/newproject/ccreateprojectwidget.h>
+#include <app/createdialogs/ccreateprojectwidget.h>
+#include <app/guide/cbubguidmanager.h>
+#include <app/guide/cbubguidwidget.h>
 #include <projects/home/cprojecttabs.h>
 #include <projects/projectnavigate.h>
 

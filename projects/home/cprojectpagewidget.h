@@ -20,8 +20,8 @@
 // GUI thread only.
 #pragma once
 
-#include <app/mainwindow/guide/cbubguidwidget.h>
-#include <app/mainwindow/imainpage.h>
+#include <app/guide/cbubguidwidget.h>
+#include <app/mainpages/imainpage.h>
 #include <core/records/taskbo.h>
 #include <projects/pagetabs/cprojecttabregistry.h>
 

@@ -1,6 +1,6 @@
 #include <projects/members/cmemberitem.h>
 
-#include <app/openers/windowopeners.h>
+#include <app/mainpages/windowopeners.h>
 #include <data/organisation/cusermanager.h>
 #include <projects/projectnavigate.h>
 #include <widgets/controls/celidedlabel.h>

@@ -3,7 +3,7 @@
 // buttons for the member's work overview, for evaluating the member and for
 // a one-to-one chat. Which buttons show depends on the viewer's role in the
 // project. A press on the picture or the name opens the contact card (the
-// contacts library's, through its opener in app/openers/windowopeners.h).
+// contacts library's, through its opener in app/mainpages/windowopeners.h).
 //
 // The work-overview and evaluation dialogs are opened through the opener
 // that the members tab's registration installs (setDialogOpener,

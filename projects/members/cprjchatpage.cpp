@@ -1,6 +1,6 @@
 #include <projects/members/cprjchatpage.h>
 
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <core/records/taskbo.h>
 #include <data/projects/cprojectmanager.h>
 #include <widgets/cflowwindowmanager.h>

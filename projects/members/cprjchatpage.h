@@ -13,7 +13,7 @@
 // GUI thread only.
 #pragma once
 
-#include <app/mainwindow/imovewidget.h>
+#include <app/mainpages/imovewidget.h>
 #include <widgets/containers/itabwidget.h>
 
 #include <QRect>

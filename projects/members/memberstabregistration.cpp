@@ -4,7 +4,7 @@
 // members button open the member management dialog, whose choice the page's
 // host turns into requests; the member cards open the work
 // overview, the evaluation and the chat with the member, and the company's
-// HR pages a member's evaluation (app/openers/windowopeners.h).
+// HR pages a member's evaluation (app/mainpages/windowopeners.h).
 #include <projects/members/ccypjwidget.h>
 #include <projects/members/cgzkkwidget.h>
 #include <projects/members/cmemberitem.h>
@@ -14,7 +14,7 @@
 #include <projects/members/cxmcyglwidget.h>
 #include <projects/pagetabs/cprojecttabregistry.h>
 
-#include <app/openers/windowopeners.h>
+#include <app/mainpages/windowopeners.h>
 #include <projects/currentproject.h>
 #include <widgets/showwidgetbyname.h>
 

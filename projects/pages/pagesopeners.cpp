@@ -2,7 +2,7 @@
 
 #include <projects/pages/cplanstatistics.h>
 
-#include <app/openers/windowopeners.h>
+#include <app/mainpages/windowopeners.h>
 #include <widgets/showwidgetbyname.h>
 
 namespace {

@@ -2,7 +2,7 @@
 // when the program starts, and the project cards its page without a project:
 // the page knows them, and they the page, only through the tab contract.
 // The chat team's information dialog opens the team-to-project dialog
-// through the opener installed here (app/openers/windowopeners.h), as the
+// through the opener installed here (app/mainpages/windowopeners.h), as the
 // contacts library does not link the project dialogs.
 #include <projects/pagetabs/cprojecttabregistry.h>
 #include <projects/settings/cgrtdprowidget.h>
@@ -10,7 +10,7 @@
 #include <projects/settings/cxmsettingwidget.h>
 #include <projects/settings/czxmlistwidget.h>
 
-#include <app/openers/windowopeners.h>
+#include <app/mainpages/windowopeners.h>
 #include <core/records/taskbo.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>

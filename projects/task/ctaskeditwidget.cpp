@@ -4,7 +4,7 @@
 #include <projects/csummarymanager.h>
 #include <projects/task/taskreply.h>
 
-#include <app/openers/windowopeners.h>
+#include <app/mainpages/windowopeners.h>
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/methodtype.h>

@@ -1,9 +1,9 @@
-// Installs the task dialog as the frame's task opener (app/home/taskinfoopener.h)
+// Installs the task dialog as the frame's task opener (app/mainpages/taskinfoopener.h)
 // when the program starts: the home page and other pages of the frame open
 // tasks through it without linking the task pages.
 #include <projects/task/ctaskinfowidget.h>
 
-#include <app/home/taskinfoopener.h>
+#include <app/mainpages/taskinfoopener.h>
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include <app/imsdk/im_keys.h>
-#include <app/imsdk/im_sdk_start.h>
-#include <app/imsdk/server_conf.h>
+#include <app/imhost/imsdk/im_keys.h>
+#include <app/imhost/imsdk/im_sdk_start.h>
+#include <app/imhost/imsdk/server_conf.h>
 #include <app/startup/appentry.h>
 #include <app/startup/switchtable.h>
 #include <platform/sdk/wrapper/dvztest.h>

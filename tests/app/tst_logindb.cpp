@@ -1,4 +1,4 @@
-#include <app/callback/login/login_db.h>
+#include <app/imhost/callback/login/login_db.h>
 #include <platform/kitdb/sqlitedb.h>
 #include <support/testregistry.h>
 

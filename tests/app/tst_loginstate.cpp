@@ -1,9 +1,9 @@
-#include <app/callback/login/login_callback.h>
-#include <app/callback/login/login_manager.h>
-#include <app/imframe/util/windows_manager.h>
-#include <app/imsdk/host_callbacks.h>
-#include <app/imsdk/im_sdk_start.h>
-#include <app/imsdk/server_conf.h>
+#include <app/imhost/callback/login/login_callback.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/util/windows_manager.h>
+#include <app/imhost/imsdk/host_callbacks.h>
+#include <app/imhost/imsdk/im_sdk_start.h>
+#include <app/imhost/imsdk/server_conf.h>
 #include <core/processobjects.h>
 #include <platform/kitbase/logger.h>
 #include <platform/sdk/wrapper/dvzclient.h>

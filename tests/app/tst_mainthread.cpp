@@ -1,5 +1,5 @@
-#include <app/callback/login/login_callback.h>
-#include <app/imframe/util/windows_manager.h>
+#include <app/imhost/callback/login/login_callback.h>
+#include <app/imhost/imframe/util/windows_manager.h>
 #include <app/startup/mainthread.h>
 #include <app/startup/switchtable.h>
 #include <platform/kitbase/threadmanager.h>

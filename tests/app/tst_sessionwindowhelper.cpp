@@ -1,5 +1,5 @@
-#include <app/callback/login/login_callback.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/callback/login/login_callback.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <platform/sdk/wrapper/dvztest.h>
 #include <support/dvzsdkfixture.h>
 #include <support/testregistry.h>

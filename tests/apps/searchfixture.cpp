@@ -1,7 +1,7 @@
 #include "searchfixture.h"
 
-#include <app/mainwindow/cmainpageregistry.h>
-#include <app/mainwindow/imcalls.h>
+#include <app/imhost/imcalls.h>
+#include <app/mainpages/cmainpageregistry.h>
 #include <apps/search/searchnavigate.h>
 #include <core/cconfigmanager.h>
 #include <core/cuserdata.h>

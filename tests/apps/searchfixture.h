@@ -5,8 +5,8 @@
 // of the hits the service answers with.
 #pragma once
 
+#include <app/mainpages/imainpage.h>
 #include <app/mainwindow/cmainwindow.h>
-#include <app/mainwindow/imainpage.h>
 #include <support/service/servicefixture.h>
 
 #include <QList>

@@ -4,7 +4,7 @@
 // state), and the stretch button hides and shows the navigation panel.
 #include "templatefixture.h"
 
-#include <app/mainwindow/cemptymainpage.h>
+#include <app/mainpages/cemptymainpage.h>
 #include <apps/page/cyingyongitem.h>
 #include <apps/page/cyingyongpagewidget.h>
 #include <apps/page/cyingyongtreewidget.h>

@@ -6,7 +6,7 @@
 // closing both dialogs while "关闭" returns to the chooser unchanged.
 #include "templatefixture.h"
 
-#include <app/newproject/cxmmbswidget.h>
+#include <app/createdialogs/cxmmbswidget.h>
 #include <apps/templates/cxmmbinfowidget.h>
 #include <apps/templates/cxmmbitem.h>
 #include <data/projects/cxmmbmanager.h>

@@ -4,10 +4,10 @@
 // first-use guide.
 #include "companyfixture.h"
 
-#include <app/mainwindow/guide/cbubguiditem.h>
-#include <app/mainwindow/guide/cbubguidmanager.h>
-#include <app/mainwindow/guide/cbubguidwidget.h>
-#include <app/mainwindow/guide/cbubwidget.h>
+#include <app/guide/cbubguiditem.h>
+#include <app/guide/cbubguidmanager.h>
+#include <app/guide/cbubguidwidget.h>
+#include <app/guide/cbubwidget.h>
 #include <company/workspace/cteampagewidget.h>
 #include <company/workspace/cteamworkitem.h>
 #include <company/workspace/cteamworkitemlistwidget.h>

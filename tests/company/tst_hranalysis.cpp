@@ -5,7 +5,7 @@
 // selection, heights, and the one-time guide.
 #include "companyfixture.h"
 
-#include <app/mainwindow/guide/cbubguidmanager.h>
+#include <app/guide/cbubguidmanager.h>
 #include <company/hr/ccydtdptitemwidget.h>
 #include <company/hr/ccydtdptmemberitemwidget.h>
 #include <company/hr/ccydtdptwidget.h>

@@ -4,8 +4,8 @@
 // again after a case.
 #pragma once
 
+#include <app/imhost/imcalls.h>
 #include <app/mainwindow/cmainwindow.h>
-#include <app/mainwindow/imcalls.h>
 #include <core/cconfigmanager.h>
 #include <core/cuserdata.h>
 #include <widgets/cwidgetmanager.h>

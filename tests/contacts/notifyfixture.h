@@ -6,9 +6,9 @@
 
 #include "mainwindowfixture.h"
 
-#include <app/mainwindow/cmainpageregistry.h>
+#include <app/imhost/imcalls.h>
+#include <app/mainpages/cmainpageregistry.h>
 #include <app/mainwindow/cmainwindow.h>
-#include <app/mainwindow/imcalls.h>
 #include <core/cconfigmanager.h>
 #include <core/cuserdata.h>
 #include <support/service/servicefixture.h>

@@ -5,8 +5,8 @@
 // it with thirty realistic rows (screenshot).
 #include "notifyfixture.h"
 
-#include <app/mainwindow/guide/cbubguidmanager.h>
-#include <app/mainwindow/guide/cbubwidget.h>
+#include <app/guide/cbubguidmanager.h>
+#include <app/guide/cbubwidget.h>
 #include <contacts/cmessagepagewidget.h>
 #include <contacts/cmessagetypewidget.h>
 #include <contacts/cprojectnotifywidget.h>

@@ -2,7 +2,7 @@
 // person asked for; its chat button calls the opener back, once for a card
 // asked for twice, and not once the opener is gone; without a callback it
 // opens the conversation on the contacts page.
-#include <app/openers/windowopeners.h>
+#include <app/mainpages/windowopeners.h>
 #include <contacts/ccontactinfowidget.h>
 #include <contacts/contactsopeners.h>
 #include <core/cnavigatemanager.h>

@@ -3,7 +3,7 @@
 // and the one-time settings guide.
 #include "salesfixture.h"
 
-#include <app/mainwindow/guide/cbubguidmanager.h>
+#include <app/guide/cbubguidmanager.h>
 #include <crm/sales/cteamgpglpage.h>
 #include <crm/sales/cteamkhglpage.h>
 #include <crm/sales/cteamkhtjpage.h>

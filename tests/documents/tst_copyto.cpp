@@ -2,7 +2,7 @@
 // real document hub and the loopback service; the path label's fitting.
 #include "tipcheck.h"
 
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <core/cwebservice.h>
 #include <core/serviceurls.h>
 #include <data/documents/cdocumentcenter.h>

@@ -6,8 +6,8 @@
 // picker opens.
 #include "tipcheck.h"
 
-#include <app/mainwindow/mainwindowhooks.h>
-#include <app/openers/windowopeners.h>
+#include <app/mainpages/mainwindowhooks.h>
+#include <app/mainpages/windowopeners.h>
 #include <documents/ccloudfileselectwidget.h>
 #include <documents/documentopeners.h>
 #include <documents/drive/cjudgewindow.h>

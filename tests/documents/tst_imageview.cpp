@@ -1,6 +1,6 @@
 #include "explorerfixture.h"
 
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <core/cuserdata.h>
 #include <core/serviceurls.h>
 #include <data/documents/fileaddresses.h>

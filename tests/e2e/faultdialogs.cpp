@@ -1,9 +1,9 @@
 #include "faultdialogs.h"
 
+#include <app/createdialogs/cxmmbswidget.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>
-#include <app/newproject/cxmmbswidget.h>
 #include <apps/search/csearchpagewidget.h>
 #include <apps/search/csearchrespage.h>
 #include <company/hr/cgstjwidget.h>

@@ -1,11 +1,11 @@
 // The apps page: project templates, mail notices, the file templates page.
 #include "walk.h"
 
+#include <app/createdialogs/ccreateprojectwidget.h>
+#include <app/createdialogs/cxmmbswidget.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>
-#include <app/newproject/ccreateprojectwidget.h>
-#include <app/newproject/cxmmbswidget.h>
 #include <apps/mail/ctjyxwidget.h>
 #include <apps/mail/cyjtzpage.h>
 #include <apps/page/cyingyongitem.h>

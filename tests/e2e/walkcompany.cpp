@@ -3,10 +3,10 @@
 // pages of company projects, company files and "我发起的".
 #include "walk.h"
 
+#include <app/guide/cbubguidwidget.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>
-#include <app/mainwindow/guide/cbubguidwidget.h>
 #include <company/organization/cdepartmentiteamwidget.h>
 #include <company/organization/cdepartmentsettingwidget.h>
 #include <company/organization/cdepartmentwidget.h>

@@ -1,10 +1,10 @@
 // Document lists and the cloud drive with the dialogs their operations open.
 #include "walk.h"
 
-#include <app/callback/login/login_manager.h>
-#include <app/imframe/util/windows_manager.h>
-#include <app/imsdk/host_callbacks.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/util/windows_manager.h>
+#include <app/imhost/imsdk/host_callbacks.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>

@@ -1,12 +1,12 @@
 // The home page after login and every entry of the navigation bar.
 #include "walk.h"
 
+#include <app/createdialogs/ccreateprojectwidget.h>
 #include <app/dialogs/cfastnewwidget.h>
 #include <app/home/chomepagewidget.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>
-#include <app/newproject/ccreateprojectwidget.h>
 #include <support/screenshots.h>
 #include <widgets/cwidgetmanager.h>
 

@@ -1,9 +1,9 @@
 // Screen capture, a video call, a voice message, a chat picture and the whiteboard.
 #include "walk.h"
 
-#include <app/callback/login/login_manager.h>
-#include <app/imframe/util/windows_manager.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/util/windows_manager.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <im/callback/audio/audio_manager.h>
 #include <im/capture/capture_launcher.h>
 #include <im/capture/capture_window.h>

@@ -6,12 +6,12 @@
 #include <app/dialogs/caboutwidget.h>
 #include <app/dialogs/cupdatepassword.h>
 #include <app/dialogs/cuserinfowidget.h>
+#include <app/guide/cbubwidget.h>
+#include <app/guide/cguidewidget.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cmoretipwidget.h>
 #include <app/mainwindow/cmorewidget.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
-#include <app/mainwindow/guide/cbubwidget.h>
-#include <app/mainwindow/guide/cguidewidget.h>
 #include <contacts/cmessagepagewidget.h>
 #include <contacts/cnewsitemwidget.h>
 #include <contacts/cprojectnotifywidget.h>

@@ -2,14 +2,14 @@
 // tabs, and its settings.
 #include "walk.h"
 
-#include <app/callback/login/login_manager.h>
-#include <app/imframe/util/windows_manager.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/createdialogs/ccreateprojectwidget.h>
+#include <app/guide/cbubguidwidget.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/util/windows_manager.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>
-#include <app/mainwindow/guide/cbubguidwidget.h>
-#include <app/newproject/ccreateprojectwidget.h>
 #include <data/projects/cprojectmanager.h>
 #include <documents/projectdocs/cprojectdocpage.h>
 #include <im/callback/audio/audio_manager.h>

@@ -1,7 +1,7 @@
 // The workbench's sales pages and customer profiles.
 #include "walk.h"
 
-#include <app/mainwindow/guide/cbubguidwidget.h>
+#include <app/guide/cbubguidwidget.h>
 #include <company/workspace/cteamworktablepage.h>
 #include <crm/profiles/chypanel.h>
 #include <crm/profiles/ckhzlbgjlwidget.h>

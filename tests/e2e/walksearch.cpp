@@ -1,9 +1,9 @@
 // The title bar's search box and the search page.
 #include "walk.h"
 
-#include <app/callback/login/login_manager.h>
-#include <app/imframe/util/windows_manager.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/util/windows_manager.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cnavwidgetitem.h>
 #include <apps/search/csearchcontrollerpanle.h>

@@ -5,10 +5,10 @@
 // Files seeded by URL are written into the fixture's data folder first.
 #pragma once
 
-#include <app/callback/login/login_callback.h>
-#include <app/callback/login/login_manager.h>
-#include <app/imframe/util/windows_manager.h>
-#include <app/imsdk/im_sdk_start.h>
+#include <app/imhost/callback/login/login_callback.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/util/windows_manager.h>
+#include <app/imhost/imsdk/im_sdk_start.h>
 #include <platform/sdk/wrapper/dvztest.h>
 #include <platform/ui/globalmanager.h>
 #include <support/dvzsdkfixture.h>

@@ -4,12 +4,12 @@
 // lists), and every service instance dropped again at the end.
 #pragma once
 
-#include <app/callback/login/login_callback.h>
-#include <app/callback/login/login_manager.h>
-#include <app/imframe/util/windows_manager.h>
-#include <app/imsdk/host_callbacks.h>
-#include <app/imsdk/im_sdk_start.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/callback/login/login_callback.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/util/windows_manager.h>
+#include <app/imhost/imsdk/host_callbacks.h>
+#include <app/imhost/imsdk/im_sdk_start.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <im/module/service/im_services.h>
 #include <platform/sdk/wrapper/dvztest.h>
 #include <platform/ui/globalmanager.h>

@@ -4,7 +4,7 @@
 // results go (the history window, a chat window, nowhere).
 #include "imservicefixture.h"
 
-#include <app/imframe/util/window_ex.h>
+#include <app/imhost/imframe/util/window_ex.h>
 #include <core/processobjects.h>
 #include <im/callback/audio/audio_callback.h>
 #include <im/callback/audio/audio_manager.h>

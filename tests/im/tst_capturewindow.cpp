@@ -4,7 +4,7 @@
 // text box, finishing (file, clipboard, scale), saving and the launcher.
 #include "windowprobe.h"
 
-#include <app/imframe/msgbox/msgbox.h>
+#include <app/imhost/imframe/msgbox/msgbox.h>
 #include <im/capture/capture_edit.h>
 #include <im/capture/capture_launcher.h>
 #include <im/capture/capture_window.h>

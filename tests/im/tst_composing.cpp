@@ -6,9 +6,9 @@
 #include "imfixture.h"
 #include "windowprobe.h"
 
-#include <app/callback/login/login_db.h>
-#include <app/imsdk/host_callbacks.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/callback/login/login_db.h>
+#include <app/imhost/imsdk/host_callbacks.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <im/callback/audio/audio_manager.h>
 #include <im/callback/session/talk_callback.h>
 #include <im/capture/capture_launcher.h>

@@ -5,7 +5,7 @@
 // the file is saved in.
 #include "bubblehost.h"
 
-#include <app/imsdk/host_callbacks.h>
+#include <app/imhost/imsdk/host_callbacks.h>
 #include <im/callback/session/talk_callback.h>
 #include <im/capture/image_preview_manager.h>
 #include <im/gui/image_view/uiimageview.h>

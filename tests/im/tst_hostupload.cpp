@@ -4,9 +4,9 @@
 // after the end are dropped and nothing stays behind.
 #include "imfixture.h"
 
-#include <app/callback/upload/host_upload_bridge.h>
-#include <app/imsdk/host_callbacks.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/callback/upload/host_upload_bridge.h>
+#include <app/imhost/imsdk/host_callbacks.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <app/mainwindow/cmainhostshell.h>
 #include <data/documents/cuploader.h>
 #include <im/callback/session/talk_callback.h>

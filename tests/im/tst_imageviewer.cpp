@@ -7,7 +7,7 @@
 #include "imagefiles.h"
 #include "windowprobe.h"
 
-#include <app/imsdk/host_callbacks.h>
+#include <app/imhost/imsdk/host_callbacks.h>
 #include <core/processobjects.h>
 #include <im/capture/image_preview_manager.h>
 #include <im/capture/zoom_image.h>

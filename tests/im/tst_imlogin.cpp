@@ -3,9 +3,9 @@
 // @-me test of team messages and the reconnect window that follows the link.
 #include "imservicefixture.h"
 
-#include <app/callback/login/app_version.h>
-#include <app/callback/login/login_controller.h>
-#include <app/callback/login/login_manager.h>
+#include <app/imhost/callback/login/app_version.h>
+#include <app/imhost/callback/login/login_controller.h>
+#include <app/imhost/callback/login/login_manager.h>
 #include <im/gui/main/link_form.h>
 #include <im/module/session/notify_center.h>
 #include <platform/ui/control.h>

@@ -1,6 +1,6 @@
 #include "bubblehost.h"
 
-#include <app/imsdk/host_callbacks.h>
+#include <app/imhost/imsdk/host_callbacks.h>
 #include <im/gui/session/msg_bubble_file.h>
 #include <im/gui/session/session_util.h>
 #include <im/module/msglog/msg_extend_db.h>

@@ -1,6 +1,6 @@
 // Server configuration values: the attributes of the first element of
 // server_conf.txt, read anew on every call.
-#include <app/imsdk/server_conf.h>
+#include <app/imhost/imsdk/server_conf.h>
 #include <support/testregistry.h>
 
 #include <QFile>

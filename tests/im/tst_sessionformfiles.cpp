@@ -5,8 +5,8 @@
 #include "bubblehost.h"
 #include "windowprobe.h"
 
-#include <app/imsdk/host_callbacks.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/imsdk/host_callbacks.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <im/callback/session/talk_callback.h>
 #include <im/gui/session/msg_bubble_file.h>
 #include <im/gui/session/rich_content.h>

@@ -6,8 +6,8 @@
 #include "bubblehost.h"
 #include "windowprobe.h"
 
-#include <app/callback/login/login_manager.h>
-#include <app/imsdk/host_callbacks.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imsdk/host_callbacks.h>
 #include <im/callback/audio/audio_manager.h>
 #include <im/callback/session/talk_callback.h>
 #include <im/gui/main/link_form.h>

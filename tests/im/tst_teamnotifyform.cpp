@@ -5,7 +5,7 @@
 
 #include "imservicefixture.h"
 
-#include <app/imframe/msgbox/msgbox.h>
+#include <app/imhost/imframe/msgbox/msgbox.h>
 #include <im/gui/team_info/team_notify_form.h>
 #include <im/module/service/team_service.h>
 #include <im/module/service/user_service.h>

@@ -5,7 +5,7 @@
 #include "imfixture.h"
 #include "windowprobe.h"
 
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <im/callback/session/talk_callback.h>
 #include <im/gui/session/at_list_form.h>
 #include <im/gui/session/session_form.h>

@@ -1,7 +1,7 @@
 // Reading and clicking the named controls of an IM window in tests.
 #pragma once
 
-#include <app/imframe/msgbox/msgbox.h>
+#include <app/imhost/imframe/msgbox/msgbox.h>
 #include <platform/ui/control.h>
 #include <platform/ui/window.h>
 

@@ -5,19 +5,19 @@
 #include <app/imframe/imframefixture.h>
 #include <app/mainwindow/mainwindowfixture.h>
 
+#include <app/createdialogs/caddchatgroupwidget.h>
+#include <app/createdialogs/caddfriendwidget.h>
+#include <app/createdialogs/ccreateprojectwidget.h>
+#include <app/createdialogs/cxmmbswidget.h>
 #include <app/dialogs/caboutwidget.h>
-#include <app/dialogs/caddchatgroupwidget.h>
-#include <app/dialogs/caddfriendwidget.h>
 #include <app/dialogs/cfastnewwidget.h>
 #include <app/dialogs/cupdatepassword.h>
 #include <app/dialogs/cuserinfowidget.h>
-#include <app/imframe/msgbox/msgbox.h>
+#include <app/guide/cguidewidget.h>
+#include <app/imhost/imframe/msgbox/msgbox.h>
 #include <app/login/cloginwidget.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cmoretipwidget.h>
-#include <app/mainwindow/guide/cguidewidget.h>
-#include <app/newproject/ccreateprojectwidget.h>
-#include <app/newproject/cxmmbswidget.h>
 #include <app/tray/cmsgballoonwidget.h>
 #include <app/tray/csysnaviwidget.h>
 #include <apps/mail/ctjyxwidget.h>

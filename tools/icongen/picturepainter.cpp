@@ -1,6 +1,6 @@
 #include "picturepainter.h"
 
-#include <app/mainwindow/guide/tutorialhotspots.h>
+#include <app/guide/tutorialhotspots.h>
 
 #include <QFont>
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "backstagecards.h"
 #include "ui_cbackstageitem.h"
 
-#include <app/logcategories.h>
+#include <app/mainpages/logcategories.h>
 #include <data/documents/cofficehelper.h>
 
 #include <QDebug>

@@ -4,9 +4,9 @@
 // built once; the page sends no request.
 #pragma once
 
+#include <app/mainpages/imainpage.h>
 #include <app/mainwindow/backstage/backstagecards.h>
 #include <app/mainwindow/backstage/cbackstageitem.h>
-#include <app/mainwindow/imainpage.h>
 
 #include <QPointer>
 #include <QWidget>

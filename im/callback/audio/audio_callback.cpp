@@ -1,6 +1,6 @@
 #include <im/callback/audio/audio_callback.h>
 
-#include <app/imframe/util/post_task_to_ui.h>
+#include <app/imhost/imframe/util/post_task_to_ui.h>
 #include <im/callback/audio/audio_manager.h>
 #include <platform/kitbase/logger.h>
 

@@ -1,7 +1,7 @@
 #include <im/callback/audio/audio_manager.h>
 
-#include <app/imframe/util/window_ex.h>
-#include <app/imframe/util/windows_manager.h>
+#include <app/imhost/imframe/util/window_ex.h>
+#include <app/imhost/imframe/util/windows_manager.h>
 #include <core/processobjects.h>
 #include <im/callback/audio/audio_callback.h>
 #include <im/gui/session/session_form.h>

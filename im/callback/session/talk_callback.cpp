@@ -1,7 +1,7 @@
 #include <im/callback/session/talk_callback.h>
 
-#include <app/callback/login/login_manager.h>
-#include <app/imsdk/im_sdk_start.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imsdk/im_sdk_start.h>
 #include <im/gui/session/session_form.h>
 #include <im/gui/session/session_util.h>
 #include <im/module/session/notify_center.h>

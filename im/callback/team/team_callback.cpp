@@ -1,6 +1,6 @@
 #include <im/callback/team/team_callback.h>
 
-#include <app/callback/login/login_manager.h>
+#include <app/imhost/callback/login/login_manager.h>
 #include <im/gui/session/session_form.h>
 #include <im/module/service/team_service.h>
 #include <im/module/session/session_manager.h>

@@ -1,8 +1,8 @@
 #include <im/gui/broad/broad_form.h>
 
-#include <app/callback/login/login_manager.h>
-#include <app/imframe/msgbox/msgbox.h>
-#include <app/imframe/util/windows_manager.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/msgbox/msgbox.h>
+#include <app/imhost/imframe/util/windows_manager.h>
 #include <im/gui/session/session_form.h>
 #include <im/module/session/session_manager.h>
 #include <platform/kitbase/logger.h>

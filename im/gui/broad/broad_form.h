@@ -9,7 +9,7 @@
 // Threads: GUI thread only; the answer is bound weakly to the window.
 #pragma once
 
-#include <app/imframe/util/window_ex.h>
+#include <app/imhost/imframe/util/window_ex.h>
 #include <platform/sdk/wrapper/dvztypes.h>
 
 #include <QString>

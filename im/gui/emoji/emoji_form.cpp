@@ -1,6 +1,6 @@
 #include <im/gui/emoji/emoji_form.h>
 
-#include <app/imframe/util/post_task_to_ui.h>
+#include <app/imhost/imframe/util/post_task_to_ui.h>
 #include <im/gui/session/emoji_catalogue.h>
 #include <platform/kitbase/stringutil.h>
 #include <platform/ui/globalmanager.h>

@@ -8,7 +8,7 @@
 // Threads: GUI thread only.
 #pragma once
 
-#include <app/imframe/util/window_ex.h>
+#include <app/imhost/imframe/util/window_ex.h>
 
 #include <functional>
 #include <string>

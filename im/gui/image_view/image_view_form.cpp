@@ -1,7 +1,7 @@
 #include <im/gui/image_view/image_view_form.h>
 
-#include <app/imframe/modal_wnd/file_dialog_ex.h>
-#include <app/imframe/msgbox/msgbox.h>
+#include <app/imhost/imframe/modal_wnd/file_dialog_ex.h>
+#include <app/imhost/imframe/msgbox/msgbox.h>
 #include <im/capture/image_preview_manager.h>
 #include <im/capture/zoom_image.h>
 #include <im/gui/image_view/animated_image.h>

@@ -1,7 +1,7 @@
 #include <im/gui/main/link_form.h>
 
-#include <app/callback/login/login_callback.h>
-#include <app/imframe/util/windows_manager.h>
+#include <app/imhost/callback/login/login_callback.h>
+#include <app/imhost/imframe/util/windows_manager.h>
 #include <im/module/session/notify_center.h>
 #include <platform/kitbase/threadmanager.h>
 #include <platform/ui/box.h>

@@ -15,7 +15,7 @@
 // down again.
 #pragma once
 
-#include <app/imframe/util/window_ex.h>
+#include <app/imhost/imframe/util/window_ex.h>
 #include <im/module/service/callback_registry.h>
 
 #include <json/json.h>

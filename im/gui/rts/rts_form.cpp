@@ -1,7 +1,7 @@
 #include <im/gui/rts/rts_form.h>
 
-#include <app/callback/login/login_manager.h>
-#include <app/imframe/msgbox/msgbox.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/msgbox/msgbox.h>
 #include <im/gui/rts/board_control.h>
 #include <im/gui/session/session_form.h>
 #include <im/gui/video/call_scheduler.h>

@@ -24,7 +24,7 @@
 // window and dropped once it is gone. Time comes from CallScheduler.
 #pragma once
 
-#include <app/imframe/util/window_ex.h>
+#include <app/imhost/imframe/util/window_ex.h>
 #include <im/gui/rts/draw_op_info.h>
 #include <im/module/service/callback_registry.h>
 #include <platform/kitbase/weakcallback.h>

@@ -1,6 +1,6 @@
 #include <im/gui/session/at_list_form.h>
 
-#include <app/callback/login/login_manager.h>
+#include <app/imhost/callback/login/login_manager.h>
 #include <im/module/service/photo_service.h>
 #include <im/module/service/pinyin_table.h>
 #include <im/module/service/team_service.h>

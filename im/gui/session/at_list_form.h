@@ -15,7 +15,7 @@
 // request only hides it. Threads: GUI thread only.
 #pragma once
 
-#include <app/imframe/util/window_ex.h>
+#include <app/imhost/imframe/util/window_ex.h>
 #include <im/module/service/callback_registry.h>
 #include <platform/sdk/wrapper/dvztypes.h>
 #include <platform/ui/scrollablebox.h>

@@ -1,6 +1,6 @@
 #include <im/gui/session/msg_bubble_file.h>
 
-#include <app/imframe/modal_wnd/file_dialog_ex.h>
+#include <app/imhost/imframe/modal_wnd/file_dialog_ex.h>
 #include <im/gui/session/session_util.h>
 #include <im/module/msglog/msg_extend_db.h>
 #include <im/module/session/session_manager.h>

@@ -1,8 +1,8 @@
 #include <im/gui/session/msg_bubble_image.h>
 
-#include <app/imframe/modal_wnd/file_dialog_ex.h>
-#include <app/imframe/msgbox/msgbox.h>
-#include <app/imframe/util/post_task_to_ui.h>
+#include <app/imhost/imframe/modal_wnd/file_dialog_ex.h>
+#include <app/imhost/imframe/msgbox/msgbox.h>
+#include <app/imhost/imframe/util/post_task_to_ui.h>
 #include <im/capture/image_preview_manager.h>
 #include <im/capture/zoom_image.h>
 #include <im/gui/session/session_util.h>

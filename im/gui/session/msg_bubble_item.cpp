@@ -1,6 +1,6 @@
 #include <im/gui/session/msg_bubble_item.h>
 
-#include <app/callback/login/login_manager.h>
+#include <app/imhost/callback/login/login_manager.h>
 #include <im/gui/session/session_util.h>
 #include <im/module/msglog/service_lookups.h>
 #include <platform/kitbase/stringutil.h>

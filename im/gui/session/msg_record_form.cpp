@@ -1,7 +1,7 @@
 #include <im/gui/session/msg_record_form.h>
 
-#include <app/callback/login/login_manager.h>
-#include <app/imframe/util/windows_manager.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/util/windows_manager.h>
 #include <im/callback/audio/audio_manager.h>
 #include <im/gui/session/session_util.h>
 #include <im/module/msglog/service_lookups.h>

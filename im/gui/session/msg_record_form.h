@@ -9,7 +9,7 @@
 // Threads: GUI thread only; the SDK's answers are bound to the window.
 #pragma once
 
-#include <app/imframe/util/window_ex.h>
+#include <app/imhost/imframe/util/window_ex.h>
 #include <im/callback/audio/audio_manager.h>
 #include <im/gui/session/bubble_factory.h>
 #include <im/module/service/callback_registry.h>

@@ -1,6 +1,6 @@
 #include <im/gui/session/rich_content.h>
 
-#include <app/imframe/util/post_task_to_ui.h>
+#include <app/imhost/imframe/util/post_task_to_ui.h>
 #include <im/gui/session/emoji_catalogue.h>
 #include <im/gui/session/session_util.h>
 #include <platform/kitbase/stringutil.h>

@@ -1,7 +1,7 @@
 #include <im/gui/session/session_form.h>
 
-#include <app/callback/login/login_manager.h>
-#include <app/imframe/msgbox/msgbox.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/msgbox/msgbox.h>
 #include <im/capture/capture_launcher.h>
 #include <im/gui/broad/broad_form.h>
 #include <im/gui/session/audio_capture_view.h>

@@ -41,8 +41,8 @@
 // thread; SDK answers are bound to the window's weak flag.
 #pragma once
 
-#include <app/imframe/util/window_ex.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/imframe/util/window_ex.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <im/callback/audio/audio_manager.h>
 #include <im/gui/session/bubble_factory.h>
 #include <im/module/service/callback_registry.h>

@@ -1,7 +1,7 @@
 // Voice message results in the chat and history windows: the audio
 // manager's play and stop reports reach the voice bubble of their message;
 // a failed playback is told to the user whether or not its bubble still shows.
-#include <app/imframe/msgbox/msgbox.h>
+#include <app/imhost/imframe/msgbox/msgbox.h>
 #include <im/gui/session/msg_bubble_audio.h>
 #include <im/gui/session/msg_record_form.h>
 #include <im/gui/session/session_form.h>

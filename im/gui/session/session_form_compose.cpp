@@ -4,10 +4,10 @@
 // picker, and the voice panel's finished recordings.
 #include <im/gui/session/session_form.h>
 
-#include <app/callback/login/login_db.h>
-#include <app/callback/login/login_manager.h>
-#include <app/imframe/modal_wnd/file_dialog_ex.h>
-#include <app/imsdk/host_callbacks.h>
+#include <app/imhost/callback/login/login_db.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/modal_wnd/file_dialog_ex.h>
+#include <app/imhost/imsdk/host_callbacks.h>
 #include <im/capture/capture_launcher.h>
 #include <im/gui/emoji/emoji_form.h>
 #include <im/gui/session/audio_capture_view.h>

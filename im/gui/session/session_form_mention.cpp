@@ -5,8 +5,8 @@
 // whole mention; clicks elsewhere in the window and focus loss hide it.
 #include <im/gui/session/session_form.h>
 
-#include <app/callback/login/login_manager.h>
-#include <app/imframe/util/windows_manager.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/util/windows_manager.h>
 #include <im/gui/session/at_list_form.h>
 #include <im/module/service/user_service.h>
 #include <platform/kitbase/stringutil.h>

@@ -2,9 +2,9 @@
 // (ISessionBox), forwarding, paste and drop.
 #include <im/gui/session/session_form.h>
 
-#include <app/callback/login/login_manager.h>
-#include <app/imframe/msgbox/msgbox.h>
-#include <app/imsdk/host_callbacks.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/msgbox/msgbox.h>
+#include <app/imhost/imsdk/host_callbacks.h>
 #include <im/gui/session/msg_bubble_file.h>
 #include <im/gui/session/rich_content.h>
 #include <im/gui/session/richedit_ole_callback.h>

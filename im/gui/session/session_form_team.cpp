@@ -1,8 +1,8 @@
 // The chat window's team half: the team's information and member map, kept
 // current through the team service's notices, and what follows from them
 // (title, owner line, member count, the user's mute state, sender names).
-#include <app/callback/login/login_manager.h>
-#include <app/imframe/util/windows_manager.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/util/windows_manager.h>
 #include <im/gui/session/at_list_form.h>
 #include <im/gui/session/session_form.h>
 #include <im/gui/session/team_item.h>

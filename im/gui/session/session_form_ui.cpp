@@ -1,7 +1,7 @@
 // The chat window's user interface: clicks by control name, the input box's
 // menu, the header's peer card or team information, the tips of the message
 // area, the window icon and the taskbar alert.
-#include <app/callback/login/login_manager.h>
+#include <app/imhost/callback/login/login_manager.h>
 #include <im/gui/main/link_form.h>
 #include <im/gui/session/rich_content.h>
 #include <im/gui/session/session_form.h>

@@ -1,8 +1,8 @@
 #include <im/gui/session/session_util.h>
 
-#include <app/callback/login/login_callback.h>
-#include <app/callback/login/login_manager.h>
-#include <app/imframe/util/post_task_to_ui.h>
+#include <app/imhost/callback/login/login_callback.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/util/post_task_to_ui.h>
 #include <im/capture/zoom_image.h>
 #include <im/gui/session/rich_content.h>
 #include <im/module/msglog/msg_attach.h>

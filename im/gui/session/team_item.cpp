@@ -1,8 +1,8 @@
 #include <im/gui/session/team_item.h>
 
-#include <app/callback/login/login_manager.h>
-#include <app/imframe/util/windows_manager.h>
-#include <app/imsdk/host_callbacks.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/util/windows_manager.h>
+#include <app/imhost/imsdk/host_callbacks.h>
 #include <im/callback/team/team_callback.h>
 #include <im/gui/session/session_form.h>
 #include <im/module/service/photo_service.h>

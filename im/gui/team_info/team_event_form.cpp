@@ -1,6 +1,6 @@
 #include <im/gui/team_info/team_event_form.h>
 
-#include <app/imframe/util/windows_manager.h>
+#include <app/imhost/imframe/util/windows_manager.h>
 #include <im/callback/team/sysmsg_callback.h>
 #include <im/gui/team_info/custom_msg_bubble.h>
 #include <im/module/msglog/msg_extend_db.h>

@@ -1,7 +1,7 @@
 #include <im/gui/team_info/team_notify_form.h>
 
-#include <app/imframe/msgbox/msgbox.h>
-#include <app/imframe/util/windows_manager.h>
+#include <app/imhost/imframe/msgbox/msgbox.h>
+#include <app/imhost/imframe/util/windows_manager.h>
 #include <im/callback/team/sysmsg_callback.h>
 #include <im/callback/team/team_callback.h>
 #include <im/module/service/team_service.h>

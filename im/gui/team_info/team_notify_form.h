@@ -16,7 +16,7 @@
 // Threads: GUI thread only.
 #pragma once
 
-#include <app/imframe/util/window_ex.h>
+#include <app/imhost/imframe/util/window_ex.h>
 #include <im/module/service/callback_registry.h>
 #include <platform/sdk/wrapper/dvztypes.h>
 

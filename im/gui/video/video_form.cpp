@@ -1,7 +1,7 @@
 #include <im/gui/video/video_form.h>
 
-#include <app/imframe/modal_wnd/file_dialog_ex.h>
-#include <app/imframe/msgbox/msgbox.h>
+#include <app/imhost/imframe/modal_wnd/file_dialog_ex.h>
+#include <app/imhost/imframe/msgbox/msgbox.h>
 #include <im/gui/video/bitmap_control.h>
 #include <im/gui/video/call_scheduler.h>
 #include <im/gui/video/video_manager.h>

@@ -1,7 +1,7 @@
 #include <im/gui/video/video_manager.h>
 
-#include <app/imframe/util/windows_manager.h>
-#include <app/imsdk/server_conf.h>
+#include <app/imhost/imframe/util/windows_manager.h>
+#include <app/imhost/imsdk/server_conf.h>
 #include <im/gui/video/video_form.h>
 #include <im/gui/video/video_setting_form.h>
 #include <im/module/rts/rts_manager.h>

@@ -5,7 +5,7 @@
 // Threads: GUI thread only.
 #pragma once
 
-#include <app/imframe/util/window_ex.h>
+#include <app/imhost/imframe/util/window_ex.h>
 
 #include <string>
 

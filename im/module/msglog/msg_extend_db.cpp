@@ -1,6 +1,6 @@
 #include <im/module/msglog/msg_extend_db.h>
 
-#include <app/callback/login/login_manager.h>
+#include <app/imhost/callback/login/login_manager.h>
 #include <core/cusersecret.h>
 #include <core/processobjects.h>
 #include <platform/kitbase/logger.h>

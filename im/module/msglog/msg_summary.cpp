@@ -1,6 +1,6 @@
 #include <im/module/msglog/msg_summary.h>
 
-#include <app/callback/login/login_manager.h>
+#include <app/imhost/callback/login/login_manager.h>
 #include <im/module/msglog/msg_attach.h>
 #include <im/module/msglog/service_lookups.h>
 #include <platform/kitbase/logger.h>

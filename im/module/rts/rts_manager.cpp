@@ -1,7 +1,7 @@
 #include <im/module/rts/rts_manager.h>
 
-#include <app/imframe/util/windows_manager.h>
-#include <app/imsdk/im_sdk_start.h>
+#include <app/imhost/imframe/util/windows_manager.h>
+#include <app/imhost/imsdk/im_sdk_start.h>
 #include <core/processobjects.h>
 #include <im/gui/rts/rts_form.h>
 #include <im/gui/video/video_manager.h>

@@ -1,9 +1,9 @@
 #include <im/module/service/im_services.h>
 
-#include <app/callback/login/login_callback.h>
-#include <app/imsdk/host_callbacks.h>
-#include <app/imsdk/im_sdk_start.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/callback/login/login_callback.h>
+#include <app/imhost/imsdk/host_callbacks.h>
+#include <app/imhost/imsdk/im_sdk_start.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <im/callback/audio/audio_manager.h>
 #include <im/callback/audio/ring.h>
 #include <im/callback/session/talk_callback.h>

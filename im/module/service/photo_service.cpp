@@ -1,7 +1,7 @@
 #include <im/module/service/photo_service.h>
 
-#include <app/callback/login/login_manager.h>
-#include <app/imframe/util/post_task_to_ui.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/util/post_task_to_ui.h>
 #include <core/processobjects.h>
 #include <data/boundedpicture.h>
 #include <im/module/service/team_service.h>

@@ -1,6 +1,6 @@
 #include <im/module/service/team_service.h>
 
-#include <app/callback/login/login_manager.h>
+#include <app/imhost/callback/login/login_manager.h>
 #include <core/processobjects.h>
 #include <im/module/service/photo_service.h>
 #include <im/module/service/user_service.h>

@@ -1,6 +1,6 @@
 #include <im/module/service/user_service.h>
 
-#include <app/imsdk/host_callbacks.h>
+#include <app/imhost/imsdk/host_callbacks.h>
 #include <core/processobjects.h>
 #include <im/module/service/photo_service.h>
 #include <platform/kitbase/logger.h>

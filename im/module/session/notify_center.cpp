@@ -1,6 +1,6 @@
 #include <im/module/session/notify_center.h>
 
-#include <app/callback/login/login_manager.h>
+#include <app/imhost/callback/login/login_manager.h>
 #include <core/processobjects.h>
 #include <platform/sdk/wrapper/dvztypes.h>
 

@@ -1,6 +1,6 @@
 #include <im/module/session/recent_session_manager.h>
 
-#include <app/imsdk/host_callbacks.h>
+#include <app/imhost/imsdk/host_callbacks.h>
 #include <core/processobjects.h>
 #include <im/module/msglog/msg_summary.h>
 #include <im/module/msglog/service_lookups.h>

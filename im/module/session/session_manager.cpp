@@ -1,8 +1,8 @@
 #include <im/module/session/session_manager.h>
 
-#include <app/callback/login/login_manager.h>
-#include <app/imsdk/host_callbacks.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imsdk/host_callbacks.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <core/processobjects.h>
 #include <im/gui/session/session_form.h>
 #include <im/gui/session/session_util.h>

@@ -4,15 +4,15 @@
 // rows open, and the speed of a long list.
 #include "homefixture.h"
 
+#include <app/guide/cbubguidmanager.h>
+#include <app/guide/cbubguidwidget.h>
+#include <app/guide/cbubwidget.h>
 #include <app/home/chomepagewidget.h>
 #include <app/home/cwdrwitemwidget.h>
 #include <app/home/czjxmitemwidget.h>
-#include <app/mainwindow/cmainpageregistry.h>
+#include <app/imhost/imcalls.h>
+#include <app/mainpages/cmainpageregistry.h>
 #include <app/mainwindow/cmainwindow.h>
-#include <app/mainwindow/guide/cbubguidmanager.h>
-#include <app/mainwindow/guide/cbubguidwidget.h>
-#include <app/mainwindow/guide/cbubwidget.h>
-#include <app/mainwindow/imcalls.h>
 #include <core/cconfigmanager.h>
 #include <core/cuserdata.h>
 #include <core/records/activityrecords.h>

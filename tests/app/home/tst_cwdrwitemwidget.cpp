@@ -5,7 +5,7 @@
 #include "homefixture.h"
 
 #include <app/home/cwdrwitemwidget.h>
-#include <app/home/taskinfoopener.h>
+#include <app/mainpages/taskinfoopener.h>
 #include <core/records/organisationrecords.h>
 #include <data/organisation/cusermanager.h>
 #include <projects/csummarymanager.h>

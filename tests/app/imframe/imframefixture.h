@@ -1,8 +1,8 @@
 // IM windows for the frame's tests, built on the toolkit's test skin.
 #pragma once
 
-#include <app/imframe/util/window_ex.h>
-#include <app/imframe/util/windows_manager.h>
+#include <app/imhost/imframe/util/window_ex.h>
+#include <app/imhost/imframe/util/windows_manager.h>
 #include <platform/ui/ui.h>
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 // and name rules, and LoadXmlFromFile.
 #include "imframefixture.h"
 
-#include <app/imframe/modal_wnd/async_modal_runner.h>
-#include <app/imframe/modal_wnd/file_dialog_ex.h>
+#include <app/imhost/imframe/modal_wnd/async_modal_runner.h>
+#include <app/imhost/imframe/modal_wnd/file_dialog_ex.h>
 #include <core/processobjects.h>
 #include <support/testregistry.h>
 

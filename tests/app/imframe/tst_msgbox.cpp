@@ -3,7 +3,7 @@
 // a system close.
 #include "imframefixture.h"
 
-#include <app/imframe/msgbox/msgbox.h>
+#include <app/imhost/imframe/msgbox/msgbox.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 

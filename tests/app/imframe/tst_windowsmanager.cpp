@@ -2,7 +2,7 @@
 // replaced entries, closing, ShowOrActivate, Esc and close rules.
 #include "imframefixture.h"
 
-#include <app/imframe/util/windows_controller.h>
+#include <app/imhost/imframe/util/windows_controller.h>
 #include <support/testregistry.h>
 
 #include <QPointer>

@@ -4,7 +4,7 @@
 // reaching the IM side, and login data in a folder of the test's own.
 #pragma once
 
-#include <app/mainwindow/imcalls.h>
+#include <app/imhost/imcalls.h>
 #include <core/csqldb.h>
 #include <core/cuserdata.h>
 #include <core/serviceurls.h>

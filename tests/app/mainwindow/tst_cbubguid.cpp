@@ -4,10 +4,10 @@
 // a guide.
 #include "mainwindowfixture.h"
 
-#include <app/mainwindow/guide/cbubguiditem.h>
-#include <app/mainwindow/guide/cbubguidmanager.h>
-#include <app/mainwindow/guide/cbubguidwidget.h>
-#include <app/mainwindow/guide/cbubwidget.h>
+#include <app/guide/cbubguiditem.h>
+#include <app/guide/cbubguidmanager.h>
+#include <app/guide/cbubguidwidget.h>
+#include <app/guide/cbubwidget.h>
 #include <support/testregistry.h>
 
 #include <QFile>

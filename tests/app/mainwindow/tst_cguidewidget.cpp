@@ -1,7 +1,7 @@
 // The beginner tutorial: the picture size chosen by the window's height,
 // its hotspots page by page, the jumps of the first picture, the last
 // picture and ending and reopening the tour.
-#include <app/mainwindow/guide/cguidewidget.h>
+#include <app/guide/cguidewidget.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 

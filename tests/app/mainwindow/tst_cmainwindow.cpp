@@ -5,13 +5,13 @@
 #include "mainwindowfixture.h"
 
 #include <app/dialogs/cfastnewwidget.h>
+#include <app/guide/cguidewidget.h>
 #include <app/home/chomepagewidget.h>
-#include <app/mainwindow/cemptymainpage.h>
-#include <app/mainwindow/cmainpageregistry.h>
+#include <app/mainpages/cemptymainpage.h>
+#include <app/mainpages/cmainpageregistry.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>
-#include <app/mainwindow/guide/cguidewidget.h>
 #include <core/cconfigmanager.h>
 #include <core/cuserdata.h>
 #include <core/cwebservice.h>

@@ -3,8 +3,8 @@
 // calendars, each level, the owner and a template; the project's
 // information dialog opened afterwards shows every one of them, and a
 // project made from a template holds the template's task groups.
-#include <app/newproject/ccreateprojectwidget.h>
-#include <app/newproject/cxmmbswidget.h>
+#include <app/createdialogs/ccreateprojectwidget.h>
+#include <app/createdialogs/cxmmbswidget.h>
 
 #include <core/records/templaterecords.h>
 #include <data/projects/cprojectmanager.h>

@@ -1,7 +1,7 @@
 // The table of the windows one feature library opens for another: an opener
 // nobody installed opens nothing; each installed opener is reached by its own
 // call only, with the caller's arguments, and an empty one uninstalls it.
-#include <app/openers/windowopeners.h>
+#include <app/mainpages/windowopeners.h>
 #include <support/testregistry.h>
 
 #include <QStringList>

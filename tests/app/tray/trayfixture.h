@@ -4,7 +4,7 @@
 // would.
 #pragma once
 
-#include <app/mainwindow/imainpage.h>
+#include <app/mainpages/imainpage.h>
 #include <app/tray/itrayicon.h>
 #include <data/im/cmessagemanager.h>
 #include <data/im/imhostrecords.h>

@@ -5,11 +5,11 @@
 // open conversations.
 #pragma once
 
-#include <app/callback/login/login_callback.h>
-#include <app/callback/login/login_manager.h>
-#include <app/imframe/util/windows_manager.h>
-#include <app/imsdk/im_sdk_start.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/callback/login/login_callback.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/util/windows_manager.h>
+#include <app/imhost/imsdk/im_sdk_start.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <data/im/cchatgroupmanager.h>
 #include <data/im/csessionmanager.h>
 #include <data/organisation/cteammanager.h>

@@ -5,8 +5,8 @@
 // participants, and the dialog stays open until the service answered.
 #include "contactsfixture.h"
 
-#include <app/dialogs/caddchatgroupwidget.h>
-#include <app/dialogs/caddfriendwidget.h>
+#include <app/createdialogs/caddchatgroupwidget.h>
+#include <app/createdialogs/caddfriendwidget.h>
 #include <support/testregistry.h>
 #include <widgets/datawidgets/pickers/cpersonshowwidget.h>
 

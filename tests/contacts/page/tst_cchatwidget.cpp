@@ -5,7 +5,7 @@
 // and the frame pointer never names a destroyed frame.
 #include "contactsfixture.h"
 
-#include <app/mainwindow/imovewidget.h>
+#include <app/mainpages/imovewidget.h>
 #include <contacts/page/cchatwidget.h>
 #include <im/gui/session/session_form.h>
 #include <im/module/session/session_manager.h>

@@ -4,7 +4,7 @@
 // a card press or its buttons open or ask for.
 #include "contactsfixture.h"
 
-#include <app/dialogs/caddfriendwidget.h>
+#include <app/createdialogs/caddfriendwidget.h>
 #include <contacts/ccontactinfowidget.h>
 #include <contacts/cteaminfowidget.h>
 #include <contacts/page/cmembercards.h>

@@ -4,7 +4,7 @@
 // and nothing when unchanged, and leaves through the quit request.
 #include "contactsfixture.h"
 
-#include <app/openers/windowopeners.h>
+#include <app/mainpages/windowopeners.h>
 #include <contacts/cteaminfowidget.h>
 #include <support/testregistry.h>
 #include <widgets/cwidgetmanager.h>

@@ -6,12 +6,12 @@
 #include <support/live/formsteps.h>
 #include <support/live/liveservice.h>
 
-#include <app/callback/login/login_callback.h>
-#include <app/callback/login/login_manager.h>
-#include <app/dialogs/caddchatgroupwidget.h>
-#include <app/imframe/util/windows_manager.h>
-#include <app/imsdk/im_sdk_start.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/createdialogs/caddchatgroupwidget.h>
+#include <app/imhost/callback/login/login_callback.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/util/windows_manager.h>
+#include <app/imhost/imsdk/im_sdk_start.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <contacts/cteaminfowidget.h>
 #include <contacts/page/cnewmessagewidget.h>
 #include <data/im/cchatgroupmanager.h>

@@ -6,9 +6,9 @@
 // viewed once.
 #include "deskwalk.h"
 
-#include <app/callback/login/login_manager.h>
-#include <app/imframe/util/windows_manager.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/callback/login/login_manager.h>
+#include <app/imhost/imframe/util/windows_manager.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>

@@ -6,8 +6,8 @@
 // again once it has closed.
 #include "deskwalk.h"
 
-#include <app/imframe/util/windows_manager.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/imframe/util/windows_manager.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <apps/search/csearchcontrollerpanle.h>
 #include <apps/search/csearchpagewidget.h>

@@ -4,10 +4,10 @@
 // page whose engine the client loads when the chart first shows.
 #include "deskwalk.h"
 
+#include <app/guide/cbubguidwidget.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>
-#include <app/mainwindow/guide/cbubguidwidget.h>
 #include <company/chart/cwebchartwidget.h>
 #include <company/statistics/cteamsjtjpage.h>
 #include <company/workspace/cteamhomepage.h>

@@ -7,7 +7,7 @@
 #include "deskwalk.h"
 
 #include <app/dialogs/cfastnewwidget.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cmoretipwidget.h>
 #include <app/mainwindow/cnavigatebarwidget.h>

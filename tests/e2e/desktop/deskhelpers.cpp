@@ -1,7 +1,7 @@
 #include "deskwalk.h"
 
-#include <app/mainwindow/guide/cbubguiditem.h>
-#include <app/mainwindow/guide/cbubwidget.h>
+#include <app/guide/cbubguiditem.h>
+#include <app/guide/cbubwidget.h>
 #include <widgets/cwidgetmanager.h>
 
 #include <QAbstractButton>

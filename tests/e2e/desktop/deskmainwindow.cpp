@@ -6,7 +6,7 @@
 #include "deskwalk.h"
 
 #include <app/home/chomepagewidget.h>
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cmoretipwidget.h>
 #include <app/mainwindow/cmorewidget.h>

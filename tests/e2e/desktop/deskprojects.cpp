@@ -6,12 +6,12 @@
 // project information's shade.
 #include "deskwalk.h"
 
-#include <app/imsdk/session_window_helper.h>
+#include <app/createdialogs/ccreateprojectwidget.h>
+#include <app/guide/cbubguidwidget.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>
-#include <app/mainwindow/guide/cbubguidwidget.h>
-#include <app/newproject/ccreateprojectwidget.h>
 #include <core/cwebservice.h>
 #include <projects/board/cprojectrwpage.h>
 #include <projects/board/cprojectrwtreepage.h>

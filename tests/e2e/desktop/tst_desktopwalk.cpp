@@ -13,9 +13,9 @@
 // ORV_DESK_STEP) then walk every main-window page and every messaging window.
 #include "deskwalk.h"
 
+#include <app/guide/cbubguidmanager.h>
 #include <app/login/cloginwidget.h>
 #include <app/mainwindow/cmainwindow.h>
-#include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/startup/appentry.h>
 #include <app/startup/loginhandover.h>
 #include <app/startup/mainthread.h>

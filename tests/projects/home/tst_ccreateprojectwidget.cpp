@@ -4,10 +4,10 @@
 // template chooser, and what the dialog does with the service's answer.
 #include "projectworld.h"
 
-#include <app/mainwindow/guide/cbubguidmanager.h>
-#include <app/mainwindow/guide/cbubguidwidget.h>
-#include <app/newproject/ccreateprojectwidget.h>
-#include <app/newproject/cxmmbswidget.h>
+#include <app/createdialogs/ccreateprojectwidget.h>
+#include <app/createdialogs/cxmmbswidget.h>
+#include <app/guide/cbubguidmanager.h>
+#include <app/guide/cbubguidwidget.h>
 #include <apps/templates/cxmmbinfowidget.h>
 #include <apps/templates/cxmmbitem.h>
 

@@ -10,10 +10,10 @@
 #include <projects/home/cprojecttabs.h>
 #include <projects/projectnavigate.h>
 
-#include <app/mainwindow/guide/cbubguiditem.h>
-#include <app/mainwindow/guide/cbubguidmanager.h>
-#include <app/mainwindow/guide/cbubguidwidget.h>
-#include <app/mainwindow/guide/cbubwidget.h>
+#include <app/guide/cbubguiditem.h>
+#include <app/guide/cbubguidmanager.h>
+#include <app/guide/cbubguidwidget.h>
+#include <app/guide/cbubwidget.h>
 #include <core/cnavigatemanager.h>
 #include <data/im/cmessagemanager.h>
 #include <data/im/imhostrecords.h>

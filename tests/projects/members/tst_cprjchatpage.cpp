@@ -8,8 +8,8 @@
 
 #include <projects/members/cprjchatpage.h>
 
-#include <app/imsdk/session_window_helper.h>
-#include <app/mainwindow/imovewidget.h>
+#include <app/imhost/imsdk/session_window_helper.h>
+#include <app/mainpages/imovewidget.h>
 #include <support/testregistry.h>
 #include <widgets/cflowwindowmanager.h>
 

@@ -1,0 +1,164 @@
+#include <app/guide/cguidewidget.h>
+
+#include "ui_cguidewidget.h"
+#include <app/guide/tutorialhotspots.h>
+
+#include <app/mainpages/mainwindowhooks.h>
+#include <widgets/windowlooks/translucency.h>
+
+#include <QMouseEvent>
+
+namespace {
+
+CGuideWidget *g_current = nullptr;
+
+void place(QLabel *label, const tutorial::Box &box)
+{
+    label->move(box.x, box.y);
+    label->setFixedSize(box.w, box.h);
+}
+
+} // namespace
+
+CGuideWidget *CGuideWidget::instance()
+{
+    if (!g_current)
+        g_current = new CGuideWidget(mainwindowhooks::window());
+    return g_current;
+}
+
+CGuideWidget *CGuideWidget::current()
+{
+    return g_current;
+}
+
+CGuideWidget::CGuideWidget(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::CGuideWidget>())
+{
+    ui->setupUi(this);
+    for (QLabel *label :
+        {ui->labelXyb, ui->labelTcjc, ui->labelClose, ui->labelStep1, ui->labelStep2, ui->labelStep3}) {
+        label->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 0);"));
+        label->installEventFilter(this);
+    }
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setWindowOpacity(1);
+    // Where windows are not composed it is white, which the veil greys.
+    translucency::makeTranslucent(this);
+    setAutoFillBackground(true);
+    // The fill is clear: the veil's own colour dims the main window below.
+    QPalette clear = palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    setPalette(clear);
+    for (int i = 1; i <= tutorial::kPageCount; ++i)
+        m_pictures << QStringLiteral(":/style/blue/guide/873_546/xsjc_%1.png").arg(i);
+    for (int i = 1; i <= tutorial::kPageCount; ++i)
+        m_pictures << QStringLiteral(":/style/blue/guide/1200_800/xsjc_%1.png").arg(i);
+}
+
+CGuideWidget::~CGuideWidget()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+QString CGuideWidget::picture() const
+{
+    return m_pictures.value(m_smallMode ? m_step : tutorial::kPageCount + m_step);
+}
+
+QLabel *CGuideWidget::hotspot(const QString &name) const
+{
+    return findChild<QLabel *>(name);
+}
+
+void CGuideWidget::startGuide()
+{
+    show();
+    m_step = 0;
+    const tutorial::ModeSpots &mode = height() < kLargeHeight ? tutorial::kSmall : tutorial::kLarge;
+    m_smallMode = &mode == &tutorial::kSmall;
+    ui->bkWidget->setFixedSize(mode.width, mode.height);
+    preparePicture();
+}
+
+void CGuideWidget::onBtnNextClicked()
+{
+    // The next hotspot is hidden on the last picture; never step past it.
+    if (m_step + 1 < tutorial::kPageCount)
+        showStep(m_step + 1);
+}
+
+void CGuideWidget::showStep(int step)
+{
+    m_step = step;
+    preparePicture();
+}
+
+void CGuideWidget::preparePicture()
+{
+    ui->labelClose->hide();
+    ui->labelStep1->hide();
+    ui->labelStep2->hide();
+    ui->labelStep3->hide();
+    ui->labelTcjc->show();
+    ui->labelXyb->show();
+    layoutPicture();
+}
+
+void CGuideWidget::layoutPicture()
+{
+    ui->bkWidget->setStyleSheet(
+        QStringLiteral("QWidget#bkWidget{border-image:url(%1);border:0px solid #ffffff;border-radius:5px;}")
+            .arg(picture()));
+    const tutorial::ModeSpots &mode = m_smallMode ? tutorial::kSmall : tutorial::kLarge;
+    const tutorial::PageSpots &page = mode.pages[m_step];
+    if (page.next.w > 0)
+        place(ui->labelXyb, page.next);
+    else
+        ui->labelXyb->hide();
+    if (page.leave.w > 0)
+        place(ui->labelTcjc, page.leave);
+    if (m_step == 0) {
+        ui->labelTcjc->hide();
+        place(ui->labelClose, mode.close);
+        QLabel *jumps[3] = {ui->labelStep1, ui->labelStep2, ui->labelStep3};
+        for (int i = 0; i < 3; ++i) {
+            place(jumps[i], mode.jumps[i]);
+            jumps[i]->show();
+        }
+        ui->labelClose->show();
+    }
+}
+
+void CGuideWidget::endTour()
+{
+    close();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+bool CGuideWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return QWidget::eventFilter(watched, event);
+    if (watched == ui->labelXyb) {
+        onBtnNextClicked();
+    } else if (watched == ui->labelTcjc || watched == ui->labelClose) {
+        endTour();
+    } else if (watched == ui->labelStep1 || watched == ui->labelStep2 || watched == ui->labelStep3) {
+        const int jump = watched == ui->labelStep1 ? 0 : watched == ui->labelStep2 ? 1 : 2;
+        showStep(tutorial::kJumpTargets[jump]);
+    } else {
+        return QWidget::eventFilter(watched, event);
+    }
+    event->accept();
+    return true;
+}
+
+void CGuideWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    preparePicture();
+}
