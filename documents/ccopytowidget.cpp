@@ -6,9 +6,9 @@
 
 #include <data/documents/cdocumentcenter.h>
 #include <data/documents/crecandsenddocument.h>
+#include <platform/windowlooks/translucency.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QCloseEvent>
 

@@ -2,10 +2,10 @@
 #include "ui_cselectcolorwidget.h"
 
 #include <data/documents/cdocumentcenter.h>
+#include <platform/windowlooks/stacking.h>
+#include <platform/windowlooks/translucency.h>
 #include <widgets/ctools.h>
 #include <widgets/popupdismissal.h>
-#include <widgets/windowlooks/stacking.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QEvent>
 #include <QPainter>

@@ -29,7 +29,7 @@
 #    <data/datarequest.h> or <core/serviceurls.h> or calls
 #    CWebService::callService: pages ask a manager of data/, which posts the
 #    request;
-#  - no window is made translucent outside widgets/windowlooks/translucency.cpp, which
+#  - no window is made translucent outside platform/windowlooks/translucency.cpp, which
 #    keeps it opaque where no compositing manager runs (a translucent window
 #    comes out black there);
 #  - no button or label is given one character as its icon: icons are
@@ -205,10 +205,10 @@ report() {
 
 check_looks() {
     local out failed_looks=0
-    out="$(git ls-files -z '*.cpp' '*.h' '*.ui' ':!:tests/*' ':!:widgets/windowlooks/translucency.cpp' ':!:widgets/windowlooks/translucency.h' |
+    out="$(git ls-files -z '*.cpp' '*.h' '*.ui' ':!:tests/*' ':!:platform/windowlooks/translucency.cpp' ':!:platform/windowlooks/translucency.h' |
         xargs -0 -r grep -n 'WA_TranslucentBackground' || true)"
     if [ -n "$out" ]; then
-        report "windows are made translucent through translucency::makeTranslucent (widgets/windowlooks/translucency.h) only" <<<"$out"
+        report "windows are made translucent through translucency::makeTranslucent (platform/windowlooks/translucency.h) only" <<<"$out"
         failed_looks=1
     fi
     # One character shown as an icon: an arrow, a shape, a dingbat, a cross or

@@ -1,10 +1,10 @@
 #include "cpackagewidget.h"
 #include "ui_cpackagewidget.h"
 
+#include <platform/windowlooks/translucency.h>
 #include <updater/cpackagecheck.h>
 #include <updater/cwebservice.h>
 #include <updater/startprogram.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QCloseEvent>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "ctools.h"
 
+#include <platform/windowlooks/stacking.h>
 #include <widgets/dialogs/cloadingwidget.h>
 #include <widgets/dialogs/cstyletipwidget.h>
 #include <widgets/dialogs/ctipmessage.h>
 #include <widgets/dialogs/ctippopwidget.h>
-#include <widgets/windowlooks/stacking.h>
 
 #include <QApplication>
 #include <QCryptographicHash>

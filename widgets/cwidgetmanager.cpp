@@ -6,8 +6,8 @@
 #include <widgets/dialogs/cwarnwidget.h>
 
 #include <core/processobjects.h>
-#include <widgets/windowlooks/stacking.h>
-#include <widgets/windowlooks/windowtitles.h>
+#include <platform/windowlooks/stacking.h>
+#include <platform/windowlooks/windowtitles.h>
 
 #include <QApplication>
 #include <QCloseEvent>

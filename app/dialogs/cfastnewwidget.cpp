@@ -2,9 +2,9 @@
 
 #include "cquickcreatedialogs.h"
 
+#include <platform/windowlooks/translucency.h>
 #include <widgets/popupdismissal.h>
 #include <widgets/showwidgetbyname.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

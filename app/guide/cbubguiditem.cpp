@@ -2,7 +2,7 @@
 
 #include "ui_cbubguiditem.h"
 
-#include <widgets/windowlooks/translucency.h>
+#include <platform/windowlooks/translucency.h>
 
 #include <QStyle>
 #include <QTextDocument>

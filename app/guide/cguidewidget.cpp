@@ -4,7 +4,7 @@
 #include <app/guide/tutorialhotspots.h>
 
 #include <app/mainpages/mainwindowhooks.h>
-#include <widgets/windowlooks/translucency.h>
+#include <platform/windowlooks/translucency.h>
 
 #include <QMouseEvent>
 

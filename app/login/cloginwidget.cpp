@@ -14,8 +14,8 @@
 #include <core/screenpictures.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cusermanager.h>
+#include <platform/windowlooks/translucency.h>
 #include <widgets/ctools.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QDateTime>
 #include <QDebug>

@@ -39,11 +39,11 @@
 #include <data/im/hostcallbacks.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
+#include <platform/windowlooks/translucency.h>
 #include <widgets/ccapturermanager.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/cnettipwidget.h>
 #include <widgets/showwidgetbyname.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QApplication>
 #include <QBoxLayout>

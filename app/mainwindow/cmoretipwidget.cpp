@@ -11,9 +11,9 @@
 #include <data/documents/cofficehelper.h>
 #include <data/im/cmessagemanager.h>
 #include <data/organisation/cusermanager.h>
+#include <platform/windowlooks/stacking.h>
+#include <platform/windowlooks/translucency.h>
 #include <widgets/popupdismissal.h>
-#include <widgets/windowlooks/stacking.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QDateTime>
 #include <QMouseEvent>

@@ -7,8 +7,8 @@
 #include <core/processobjects.h>
 #include <data/im/cmessagemanager.h>
 #include <data/projects/cprojectmanager.h>
+#include <platform/windowlooks/translucency.h>
 #include <projects/csummarymanager.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -11,7 +11,7 @@
 #include <data/im/cmessagemanager.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
-#include <widgets/windowlooks/translucency.h>
+#include <platform/windowlooks/translucency.h>
 
 #include <QDebug>
 #include <QListWidgetItem>

@@ -4,8 +4,8 @@
 #include <apps/search/csearchcontrollerpanle.h>
 #include <apps/search/csearchresultpanel.h>
 #include <data/csearchmanager.h>
+#include <platform/windowlooks/translucency.h>
 #include <widgets/cflowwindowmanager.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QLinearGradient>
 #include <QPainter>

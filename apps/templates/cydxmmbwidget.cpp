@@ -2,8 +2,8 @@
 #include <apps/templates/templateforms.h>
 
 #include <data/projects/cxmmbmanager.h>
+#include <platform/windowlooks/translucency.h>
 #include <widgets/ctools.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include <company/organization/cdepartmentsettingwidget.h>
 
-#include <widgets/windowlooks/translucency.h>
+#include <platform/windowlooks/translucency.h>
 
 #include <QEvent>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 
 #include <company/organization/orgforms.h>
 #include <data/organisation/cdepartmentmanager.h>
-#include <widgets/windowlooks/translucency.h>
+#include <platform/windowlooks/translucency.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 #include <company/workspace/teamactiontips.h>
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
+#include <platform/windowlooks/translucency.h>
 #include <widgets/ctools.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QPainter>
 

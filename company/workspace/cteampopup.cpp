@@ -1,6 +1,6 @@
 #include <company/workspace/cteampopup.h>
 
-#include <widgets/windowlooks/translucency.h>
+#include <platform/windowlooks/translucency.h>
 
 #include <QEvent>
 

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
-#include <widgets/windowlooks/translucency.h>
+#include <platform/windowlooks/translucency.h>
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "cnewfolderwidget.h"
 
+#include <platform/windowlooks/translucency.h>
 #include <widgets/popupdismissal.h>
 #include <widgets/showwidgetbyname.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QEvent>
 #include <QPainter>

@@ -14,11 +14,11 @@
 #include <data/documents/documenthelpers.h>
 #include <documents/docsavehelpers.h>
 #include <documents/logcategories.h>
+#include <platform/windowlooks/translucency.h>
 #include <projects/csummarymanager.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QFile>
 #include <QFileInfo>

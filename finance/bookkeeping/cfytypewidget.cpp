@@ -4,7 +4,7 @@
 #include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/cfytypeitem.h>
 #include <finance/bookkeeping/cxzflwidget.h>
-#include <widgets/windowlooks/stacking.h>
+#include <platform/windowlooks/stacking.h>
 
 #include <QHBoxLayout>
 #include <QSet>

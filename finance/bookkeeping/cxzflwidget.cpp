@@ -3,8 +3,8 @@
 #include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/categoryadder.h>
 #include <finance/bookkeeping/categorylist.h>
+#include <platform/windowlooks/translucency.h>
 #include <widgets/lists/clistwidget.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QEvent>
 #include <QHBoxLayout>

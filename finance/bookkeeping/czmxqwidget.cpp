@@ -4,8 +4,8 @@
 #include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/bookkeeping/entrykinds.h>
 #include <finance/bookkeeping/financeframe.h>
+#include <platform/windowlooks/translucency.h>
 #include <widgets/dialogs/dialogframe.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QLabel>
 #include <QMovie>

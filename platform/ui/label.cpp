@@ -69,7 +69,7 @@ void Label::SetText(const std::u16string &text)
         return;
     m_text = value;
     // Read by assistive tools, and by the window's title lookup
-    // (widgets/windowlooks/windowtitles.h) when the label is the window's title.
+    // (platform/windowlooks/windowtitles.h) when the label is the window's title.
     setAccessibleName(value);
     update();
     if (GetFixedWidth() == DUI_LENGTH_AUTO || GetFixedHeight() == DUI_LENGTH_AUTO)

@@ -2,9 +2,9 @@
 #include <platform/ui/box.h>
 #include <platform/ui/globalmanager.h>
 #include <platform/ui/window.h>
-#include <widgets/windowlooks/stacking.h>
-#include <widgets/windowlooks/translucency.h>
-#include <widgets/windowlooks/windowtitles.h>
+#include <platform/windowlooks/stacking.h>
+#include <platform/windowlooks/translucency.h>
+#include <platform/windowlooks/windowtitles.h>
 
 #include <QApplication>
 #include <QCloseEvent>

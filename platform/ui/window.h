@@ -3,7 +3,7 @@
 // A Window object drives one native window: a frameless top-level QWidget
 // (its "handle", HWND) with an optional soft shadow around the client area
 // (a thin opaque frame instead where no compositing manager runs, see
-// widgets/windowlooks/translucency.h), or a child widget of a Qt page when created with WS_CHILD. The object
+// platform/windowlooks/translucency.h), or a child widget of a Qt page when created with WS_CHILD. The object
 // owns itself: it is deleted by OnFinalMessage after its native window is gone, never from inside one of its
 // own handlers.
 //

@@ -6,11 +6,11 @@
 #include <projects/pages/cplanstatistics.h>
 #include <projects/task/taskreply.h>
 
+#include <platform/windowlooks/translucency.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/popupdismissal.h>
 #include <widgets/showwidgetbyname.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QEvent>
 #include <QHBoxLayout>

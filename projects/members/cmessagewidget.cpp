@@ -3,8 +3,8 @@
 #include <projects/members/cmessagewidgetitem.h>
 #include <projects/members/ctimelinerowwidgets.h>
 
+#include <platform/windowlooks/translucency.h>
 #include <widgets/lists/sortkeyitem.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QListWidget>
 #include <QPainter>

@@ -7,8 +7,8 @@
 #include <core/responsecheck.h>
 #include <data/organisation/cteammanager.h>
 #include <data/projects/cprojectmanager.h>
+#include <platform/windowlooks/translucency.h>
 #include <widgets/ctools.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QCheckBox>
 #include <QDebug>

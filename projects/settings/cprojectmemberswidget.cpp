@@ -5,8 +5,8 @@
 #include <core/methodtype.h>
 #include <core/records/taskbo.h>
 #include <data/projects/cprojectmanager.h>
+#include <platform/windowlooks/translucency.h>
 #include <widgets/ctools.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>

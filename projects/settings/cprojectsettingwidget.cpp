@@ -6,13 +6,13 @@
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
+#include <platform/windowlooks/translucency.h>
 #include <widgets/calendar/cdateedit.h>
 #include <widgets/ctools.h>
 #include <widgets/datawidgets/dialogs/cgointowidget.h>
 #include <widgets/inputs/climitlineedit.h>
 #include <widgets/inputs/climittextedit.h>
 #include <widgets/showwidgetbyname.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

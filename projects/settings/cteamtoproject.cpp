@@ -6,12 +6,12 @@
 #include <data/im/cchatgroupmanager.h>
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
+#include <platform/windowlooks/translucency.h>
 #include <widgets/calendar/cdateedit.h>
 #include <widgets/ctools.h>
 #include <widgets/inputs/climitlineedit.h>
 #include <widgets/inputs/climittextedit.h>
 #include <widgets/showwidgetbyname.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

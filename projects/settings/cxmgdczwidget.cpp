@@ -5,10 +5,10 @@
 
 #include <core/methodtype.h>
 #include <data/projects/cprojectmanager.h>
+#include <platform/windowlooks/translucency.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -9,11 +9,11 @@
 #include <core/methodtype.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
+#include <platform/windowlooks/translucency.h>
 #include <projects/pagetabs/cprojecttabregistry.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/popupdismissal.h>
 #include <widgets/showwidgetbyname.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 #include <projects/settings/settingslooks.h>
 
 #include <data/projects/cxmmbmanager.h>
+#include <platform/windowlooks/translucency.h>
 #include <widgets/ctools.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -5,8 +5,8 @@
 #include <projects/task/taskreply.h>
 
 #include <core/cwebservice.h>
+#include <platform/windowlooks/translucency.h>
 #include <widgets/ctools.h>
-#include <widgets/windowlooks/translucency.h>
 
 CCopyTaskWidget::CCopyTaskWidget(QWidget *parent)
     : CUserDialog(parent)

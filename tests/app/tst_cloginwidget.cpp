@@ -6,10 +6,10 @@
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cusermanager.h>
 #include <platform/os/singleinstance.h>
+#include <platform/windowlooks/translucency.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/ctools.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QCheckBox>
 #include <QFile>

@@ -7,8 +7,8 @@
 #include "uitestfixture.h"
 
 #include <platform/ui/label.h>
+#include <platform/windowlooks/translucency.h>
 #include <support/testregistry.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QContextMenuEvent>
 #include <QDialog>

@@ -3,8 +3,8 @@
 // scrolling and menus.
 #include "uitestfixture.h"
 
+#include <platform/windowlooks/translucency.h>
 #include <support/testregistry.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QAbstractScrollArea>
 #include <QGuiApplication>

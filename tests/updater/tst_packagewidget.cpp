@@ -6,10 +6,10 @@
 #include <support/loopbackserver.h>
 #include <support/testregistry.h>
 
+#include <platform/windowlooks/translucency.h>
 #include <updater/cpackagewidget.h>
 #include <updater/cwebservice.h>
 #include <updater/startprogram.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,12 +1,12 @@
 #include "testwindows.h"
 #include "widgetsfixture.h"
 
+#include <platform/windowlooks/translucency.h>
 #include <support/testregistry.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/dialogs/cshadewidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QLabel>
 #include <QLineEdit>

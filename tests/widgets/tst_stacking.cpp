@@ -1,8 +1,8 @@
 // A window kept above another: transient for it once shown, its native
 // window made when it is first shown (where its opener placed it), never
 // earlier, and never one made for the window it stays above.
+#include <platform/windowlooks/stacking.h>
 #include <support/testregistry.h>
-#include <widgets/windowlooks/stacking.h>
 
 #include <QPointer>
 #include <QWidget>

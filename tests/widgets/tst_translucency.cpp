@@ -5,13 +5,13 @@
 #include "testwindows.h"
 #include "widgetsfixture.h"
 
+#include <platform/windowlooks/translucency.h>
 #include <support/testregistry.h>
 #include <widgets/calendar/ccalendar.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/cloadingwidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QVBoxLayout>
 #include <QtTest>

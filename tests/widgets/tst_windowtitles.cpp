@@ -4,10 +4,10 @@
 // window sets itself stays.
 #include "widgetsfixture.h"
 
+#include <platform/windowlooks/windowtitles.h>
 #include <support/testregistry.h>
 #include <widgets/dialogs/cuserdialog.h>
 #include <widgets/dialogs/cwarnwidget.h>
-#include <widgets/windowlooks/windowtitles.h>
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -79,6 +79,7 @@
 #include <finance/bookkeeping/czmxqwidget.h>
 #include <finance/claims/cbxjlwidget.h>
 #include <finance/claims/csqbxwidget.h>
+#include <platform/windowlooks/windowtitles.h>
 #include <projects/members/ccypjwidget.h>
 #include <projects/members/cgzkkwidget.h>
 #include <projects/members/cxmcyglwidget.h>
@@ -106,7 +107,6 @@
 #include <widgets/dialogs/ctippopwidget.h>
 #include <widgets/dialogs/ctipwidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
-#include <widgets/windowlooks/windowtitles.h>
 
 #include <QApplication>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "calendarhelpers.h"
 
-#include <widgets/windowlooks/translucency.h>
+#include <platform/windowlooks/translucency.h>
 
 #include <QPainter>
 #include <QWidget>

@@ -1,10 +1,10 @@
 #include "ccalendar.h"
 #include "ui_ccalendar.h"
 
+#include <platform/windowlooks/translucency.h>
 #include <widgets/calendar/calendarhelpers.h>
 #include <widgets/calendar/ccalitem.h>
 #include <widgets/calendar/cnavitem.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QEvent>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #include "cdateselectwidget.h"
 #include "ui_cdateselectwidget.h"
 
+#include <platform/windowlooks/stacking.h>
 #include <widgets/calendar/calendarhelpers.h>
 #include <widgets/calendar/ccalendar.h>
-#include <widgets/windowlooks/stacking.h>
 
 #include <QMouseEvent>
 

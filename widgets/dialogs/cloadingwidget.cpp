@@ -1,8 +1,8 @@
 #include "cloadingwidget.h"
 
+#include <platform/windowlooks/translucency.h>
 #include <widgets/dialogs/ctippopwidget.h>
 #include <widgets/lists/cspinner.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QHBoxLayout>
 

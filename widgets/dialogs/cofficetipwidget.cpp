@@ -1,8 +1,8 @@
 #include "cofficetipwidget.h"
 #include "ui_cofficetipwidget.h"
 
+#include <platform/windowlooks/translucency.h>
 #include <widgets/desktopopen.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QUrl>
 

@@ -1,7 +1,7 @@
 #include "cshadewidget.h"
 #include "ui_cshadewidget.h"
 
-#include <widgets/windowlooks/translucency.h>
+#include <platform/windowlooks/translucency.h>
 
 CShadeWidget::CShadeWidget(QWidget *parent)
     : QWidget(parent)

@@ -1,8 +1,8 @@
 #include "ctipmessage.h"
 #include "ui_ctipmessage.h"
 
+#include <platform/windowlooks/translucency.h>
 #include <widgets/cwidgetmanager.h>
-#include <widgets/windowlooks/translucency.h>
 
 CTipMessage::CTipMessage(const QString &text, QWidget *parent)
     : CUserDialog(parent)

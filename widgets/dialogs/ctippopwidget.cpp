@@ -1,7 +1,7 @@
 #include "ctippopwidget.h"
 
+#include <platform/windowlooks/translucency.h>
 #include <widgets/cwidgetmanager.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

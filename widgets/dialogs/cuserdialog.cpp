@@ -1,7 +1,7 @@
 #include "cuserdialog.h"
 
-#include <widgets/windowlooks/translucency.h>
-#include <widgets/windowlooks/windowtitles.h>
+#include <platform/windowlooks/translucency.h>
+#include <platform/windowlooks/windowtitles.h>
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
 #include "cwarnwidget.h"
 #include "ui_cwarnwidget.h"
 
+#include <platform/windowlooks/translucency.h>
 #include <widgets/cwidgetmanager.h>
-#include <widgets/windowlooks/translucency.h>
 
 CWarnWidget::CWarnWidget(QWidget *parent, const QString &title)
     : CUserDialog(parent)

@@ -2,10 +2,10 @@
 #include "ui_cfliterselectwidget.h"
 
 #include <core/records/taskbo.h>
+#include <platform/windowlooks/stacking.h>
+#include <platform/windowlooks/translucency.h>
 #include <widgets/filters/cfliteritemwidget.h>
 #include <widgets/logcategories.h>
-#include <widgets/windowlooks/stacking.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QApplication>
 #include <QCursor>

@@ -1,8 +1,8 @@
 #include "cvideoshadewidget.h"
 #include "ui_cvideoshadewidget.h"
 
+#include <platform/windowlooks/translucency.h>
 #include <widgets/lists/cspinner.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 
 #include <core/cnavigatemanager.h>
 #include <data/organisation/cusermanager.h>
-#include <widgets/windowlooks/translucency.h>
+#include <platform/windowlooks/translucency.h>
 
 #include <QTimer>
 

@@ -4,9 +4,9 @@
 #include <core/records/taskbo.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cteammanager.h>
+#include <platform/windowlooks/translucency.h>
 #include <widgets/lists/nofocusdelegate.h>
 #include <widgets/teams/ctdqhitem.h>
-#include <widgets/windowlooks/translucency.h>
 
 #include <QEvent>
 #include <QPainter>
