@@ -14,6 +14,7 @@
 #include <widgets/dialogs/cofficetipwidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
+#include <widgets/windowlooks/uifonts.h>
 
 #include <app/startup/mainthread.h>
 #include <app/startup/messagingside.h>
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
@@ -107,9 +107,7 @@ void applyStyle(const QString &name)
         bytes.truncate(zero);
     // UTF-8: the sheets name Chinese fonts.
     qApp->setStyleSheet(QString::fromUtf8(bytes));
-    QFont font;
-    font.setFamily(QStringLiteral("微软雅黑"));
-    QApplication::setFont(font);
+    uifonts::install();
 }
 
 int acquireSingleInstance(const char *key)
