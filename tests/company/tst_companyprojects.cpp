@@ -425,6 +425,34 @@ private slots:
         QCOMPARE(m_service.server.requestsTo(kProjectsPath).size(), before + 1);
     }
 
+    // The chosen option is told from a hovered one by a blue check mark
+    // (both rows are the same pale grey); the others carry none.
+    void theChosenOptionCarriesABlueCheckMark()
+    {
+        auto widget = openWidget();
+        CTeamXmFilterWidget *filter = widget->filterWidget();
+        widget->departmentPage()->onBtnSxClicked();
+        QVERIFY(QTest::qWaitForWindowExposed(filter->window()));
+        CListWidget *levels = filter->levelList();
+        QTest::mouseClick(
+            levels->viewport(), Qt::LeftButton, {}, levels->visualItemRect(levels->item(0)).center());
+        auto blueDots = [levels](int row) {
+            QWidget *option = levels->itemWidget(levels->item(row));
+            const QImage picture = option->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int count = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    count += c.blue() > 200 && c.red() < 140 && c.green() < 190;
+                }
+            }
+            return count;
+        };
+        QVERIFY2(blueDots(0) >= 10, "the chosen 非常重要 shows no check mark");
+        QCOMPARE(blueDots(1), 0);
+        QCOMPARE(blueDots(2), 0);
+    }
+
     // The member picked in the panel goes with the request; a second click
     // on it takes it back, a click on another moves the choice.
     void theChosenMemberGoesWithTheRequest_data()
