@@ -1,5 +1,6 @@
 #include <company/organization/cdepartmentsettingwidget.h>
 
+#include <widgets/popupdismissal.h>
 #include <widgets/windowlooks/translucency.h>
 
 #include <QEvent>
@@ -113,7 +114,7 @@ void CDepartmentSettingWidget::onButtonClicked(int action)
 
 bool CDepartmentSettingWidget::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowDeactivate)
+    if (dismissesPopup(event))
         hide();
     return QWidget::event(event);
 }
