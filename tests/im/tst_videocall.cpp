@@ -321,6 +321,11 @@ void TestVideoCall::outgoingCallEnds()
                              .toImage()
                              .convertToFormat(QImage::Format_RGB32);
     QCOMPARE(under.pixelColor(0, 0), QColor(0x1f, 0x23, 0x29));
+    // Its line stands in the middle of the window, audio or video.
+    QWidget *tip = form->FindControl(u"end_call_tip");
+    QWidget *content = form->FindControl(u"end_call_page")->parentWidget();
+    QVERIFY(tip && content);
+    QVERIFY(qAbs(tip->mapTo(content, tip->rect().center()).x() - content->rect().center().x()) <= 1);
     for (int y = 0; y < under.height(); ++y) {
         for (int x = 0; x < under.width(); ++x)
             QVERIFY2(under.pixelColor(x, y) == under.pixelColor(0, 0),
