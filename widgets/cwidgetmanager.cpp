@@ -109,6 +109,26 @@ void CWidgetManager::shadePageWindow(bool shaded)
     m_pageShade->installEventFilter(this);
 }
 
+void CWidgetManager::shadeUnder(QWidget *window, QWidget *under)
+{
+    if (m_underShades.value(window))
+        return;
+    auto *shade = new CShadeWidget(under, CShadeWidget::Placement::InsideParent);
+    shade->cover(under);
+    shade->show();
+    m_underShades.insert(window, shade);
+    connect(window, &QObject::destroyed, this, [this, window] { liftShadeUnder(window); });
+}
+
+void CWidgetManager::liftShadeUnder(QObject *window)
+{
+    const QPointer<CShadeWidget> shade = m_underShades.take(window);
+    if (!shade)
+        return;
+    shade->hide();
+    shade->deleteLater();
+}
+
 QWidget *CWidgetManager::shadeWidget() const
 {
     return m_shade;
@@ -140,11 +160,21 @@ void CWidgetManager::showPopup(QWidget *window)
     // under it, hidden and blocked by the opener's modality. It keeps its
     // parent; only its window changes.
     QWidget *opener = openerWindow(window, m_mainWindow, m_shade);
-    const bool promoted = opener && !window->isWindow() && !window->isVisible();
+    const bool opening = !window->isVisible();
+    const bool promoted = opener && !window->isWindow() && opening;
     if (promoted)
         window->setWindowFlags(window->windowFlags() | Qt::Dialog);
     if (opener && window->isWindow())
         stacking::keepAbove(window, opener);
+    // The dialog it stands on is dimmed, so that the two read as one dialog
+    // over another rather than as one broken dialog: the window it was
+    // opened from, else the dialog drawn inside the shade before it.
+    QWidget *under = opener && window->isWindow() ? opener : nullptr;
+    if (!under && m_shade && m_currentPopup && m_currentPopup != window && m_currentPopup->isVisible()
+        && m_currentPopup->parentWidget() == m_shade && !m_currentPopup->isWindow())
+        under = m_currentPopup;
+    if (under && opening)
+        shadeUnder(window, under);
 
     m_currentPopup = window;
     // A second install only moves the filter to the front of the list.
@@ -251,6 +281,9 @@ void CWidgetManager::removeShade()
 
 bool CWidgetManager::eventFilter(QObject *watched, QEvent *event)
 {
+    // Minimising hides a window too (spontaneously); the shade stays then.
+    if (event->type() == QEvent::Hide && !event->spontaneous())
+        liftShadeUnder(watched);
     if (event->type() == QEvent::MouseButtonPress) {
         // The page window's shade is a part of the shade.
         if (m_shade && (watched == m_shade || (m_pageShade && watched == m_pageShade))) {

@@ -85,6 +85,10 @@ private:
     void removeShade();
     // Lays the page window's shade, or takes it away.
     void shadePageWindow(bool shaded);
+    // Dims `under`, the dialog `window` stands on, until `window` hides or
+    // goes; liftShadeUnder takes that shade away.
+    void shadeUnder(QWidget *window, QWidget *under);
+    void liftShadeUnder(QObject *window);
     bool isSelfManaged(QObject *object) const;
     // A watched window's Close, or a dialog's end by Escape or accept():
     // one shade user less, the window hidden and deleted, once per window.
@@ -95,6 +99,8 @@ private:
     QPointer<CShadeWidget> m_shade;
     QPointer<QWidget> m_pageWindow;
     QPointer<CShadeWidget> m_pageShade;
+    // The dialog standing on another → the shade over that other one.
+    QHash<QObject *, QPointer<CShadeWidget>> m_underShades;
     int m_shadeUsers = 0;
     QHash<QString, Factory> m_factories;
     QSet<QObject *> m_selfManaged;

@@ -9,6 +9,7 @@
 #include <data/dataobjects.h>
 #include <data/documents/cofficehelper.h>
 #include <platform/os/singleinstance.h>
+#include <platform/windowlooks/uifonts.h>
 #include <widgets/ctools.h>
 #include <widgets/desktopopen.h>
 #include <widgets/dialogs/cofficetipwidget.h>
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
@@ -107,9 +107,7 @@ void applyStyle(const QString &name)
         bytes.truncate(zero);
     // UTF-8: the sheets name Chinese fonts.
     qApp->setStyleSheet(QString::fromUtf8(bytes));
-    QFont font;
-    font.setFamily(QStringLiteral("微软雅黑"));
-    QApplication::setFont(font);
+    uifonts::install();
 }
 
 int acquireSingleInstance(const char *key)

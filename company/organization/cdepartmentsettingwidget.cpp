@@ -1,6 +1,7 @@
 #include <company/organization/cdepartmentsettingwidget.h>
 
 #include <platform/windowlooks/translucency.h>
+#include <widgets/popupdismissal.h>
 
 #include <QEvent>
 #include <QPushButton>
@@ -113,7 +114,7 @@ void CDepartmentSettingWidget::onButtonClicked(int action)
 
 bool CDepartmentSettingWidget::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowDeactivate)
+    if (dismissesPopup(event))
         hide();
     return QWidget::event(event);
 }

@@ -230,6 +230,7 @@ CTeamProjectItem::CTeamProjectItem(QWidget *parent)
     m_block->setFixedHeight(74);
     m_block->setCursor(Qt::PointingHandCursor);
     auto *blockRow = new QHBoxLayout(m_block);
+    m_blockRow = blockRow;
     blockRow->setContentsMargins(0, 0, 0, 0);
     blockRow->setSpacing(27);
     m_level = new QWidget(m_block);
@@ -272,8 +273,10 @@ CTeamProjectItem::CTeamProjectItem(QWidget *parent)
     blockRow->addWidget(managerGroup);
 
     auto *timeGroup = new QWidget(m_block);
+    m_timeGroup = timeGroup;
     timeGroup->setMinimumWidth(100);
     auto *timeRow = new QHBoxLayout(timeGroup);
+    m_timeRow = timeRow;
     timeRow->setContentsMargins(0, 0, 80, 0);
     timeRow->setSpacing(30);
     m_progress = new QProgressBar(timeGroup);
@@ -432,9 +435,8 @@ void CTeamProjectItem::setProject(const TaskBo &project)
     m_progress->setUpdatesEnabled(false);
     m_progress->setValue(overdue ? 100 : qBound(0, summary.progress, 100));
     m_progress->setUpdatesEnabled(true);
-    const bool dated = summary.endDate.isValid();
-    m_progress->setVisible(dated);
-    m_days->setVisible(dated);
+    m_dated = summary.endDate.isValid();
+    applyWidth();
 
     syncSubProjects();
     const bool hasSubProjects = !m_project.subList.isEmpty();
@@ -457,6 +459,25 @@ int CTeamProjectItem::restylesFor(const TaskBo &project) const
     if (!project.subList.isEmpty())
         count += restyles(m_toggle, QStringLiteral("open")) ? 1 : 0;
     return count;
+}
+
+void CTeamProjectItem::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool narrow = width() < kFullWidth;
+    if (narrow == m_narrow)
+        return;
+    m_narrow = narrow;
+    applyWidth();
+}
+
+void CTeamProjectItem::applyWidth()
+{
+    m_blockRow->setSpacing(m_narrow ? 12 : 27);
+    m_blockRow->setStretchFactor(m_timeGroup, m_narrow ? 0 : 1);
+    m_timeRow->setContentsMargins(0, 0, m_narrow ? 12 : 80, 0);
+    m_progress->setVisible(m_dated && !m_narrow);
+    m_days->setVisible(m_dated);
 }
 
 void CTeamProjectItem::syncSubProjects()

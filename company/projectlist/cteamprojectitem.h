@@ -19,6 +19,7 @@
 #include <QWidget>
 
 class CElidedLabel;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -64,6 +65,10 @@ public:
     static constexpr int kCardHeight = 105;
     static constexpr int kStripHeight = 33;
     static constexpr int kToggleHeight = 30;
+    // Narrower than this (the list in a 1280 px window), the card closes its
+    // gaps and leaves the progress bar out, so that the title keeps its room
+    // and the days text never meets the bar; the days text stays.
+    static constexpr int kFullWidth = 800;
 
     explicit CTeamProjectItem(QWidget *parent = nullptr);
 
@@ -108,18 +113,26 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void syncSubProjects();
+    // The block's gaps and the bar for the current width.
+    void applyWidth();
 
     TaskBo m_project;
     QMap<qint64, QListWidgetItem *> m_subRows;
     bool m_expanded = false;
+    bool m_dated = false;
+    bool m_narrow = false;
     QWidget *m_yearStrip;
     QWidget *m_monthStrip;
     QLabel *m_year;
     QLabel *m_month;
     QWidget *m_block;
+    QHBoxLayout *m_blockRow;
+    QWidget *m_timeGroup;
+    QHBoxLayout *m_timeRow;
     QWidget *m_level;
     QLabel *m_state;
     QLabel *m_picture;

@@ -498,7 +498,12 @@ void CBjzmWidget::fillEntryForSave(double amount)
     const UserInfo user = CUserManager::instance()->currentUserInfo();
     m_entry.taskId = m_projectId;
     m_entry.recordType = manager->dictionaryCode(m_kind + 1);
-    m_entry.consumptionId = m_picker->selectedId();
+    // A contract amount has no category. The picker, shared by the kinds,
+    // holds one once the project's categories have come; saving it would
+    // file the amount under that category (an edited contract amount came
+    // back as 交通).
+    if (m_kind != kContractKind)
+        m_entry.consumptionId = m_picker->selectedId();
     m_entry.accountMoney = amount;
     // The picked day as the service keeps it, whatever this machine's zone.
     m_entry.accountDate = serviceDayStart(m_date->date());

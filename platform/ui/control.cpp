@@ -597,7 +597,19 @@ void Control::PaintBkColor(QPainter &painter)
 
 void Control::PaintBkImage(QPainter &painter)
 {
+    if (m_borderRound <= 0) {
+        DrawImage(painter, m_bkImage, rect());
+        return;
+    }
+    // A round control (a person's photo) shows its picture inside its round
+    // border, not as the picture's square.
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), m_borderRound, m_borderRound);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setClipPath(path, Qt::IntersectClip);
     DrawImage(painter, m_bkImage, rect());
+    painter.restore();
 }
 
 void Control::PaintStatusImage(QPainter &painter)

@@ -146,6 +146,7 @@ void CProjectInfoItem::buildForm()
                                          "QWidget#widget_zxm_bak:hover{background-color:#f8f8f8;}"));
     cardLayout->addWidget(m_body);
     auto *row = new QHBoxLayout(m_body);
+    m_row = row;
     row->setObjectName(QStringLiteral("horizontalLayout_2"));
     row->setSpacing(40);
     row->setContentsMargins(0, 0, 30, 0);
@@ -221,11 +222,13 @@ void CProjectInfoItem::buildForm()
     row->addWidget(managerPart, 1);
 
     auto *timePart = new QWidget(m_body);
+    m_timePart = timePart;
     timePart->setObjectName(QStringLiteral("widget_sysj_bj"));
     auto *timeLayout = new QHBoxLayout(timePart);
     timeLayout->setSpacing(0);
     timeLayout->setContentsMargins(0, 0, 0, 0);
     auto *daysPart = new QWidget(timePart);
+    m_daysPart = daysPart;
     daysPart->setObjectName(QStringLiteral("widget"));
     daysPart->setMinimumWidth(255);
     auto *daysLayout = new QHBoxLayout(daysPart);
@@ -328,9 +331,8 @@ void CProjectInfoItem::setProjectInfo(const TaskBo &project)
         rowlooks::setStatus(m_stripe, status);
     m_pinned->setVisible(s.topId != 0);
 
-    const bool dated = s.endDate.isValid();
-    m_progress->setVisible(dated);
-    m_days->setVisible(dated);
+    m_dated = s.endDate.isValid();
+    applyWidth();
 
     refreshSubProjects();
     if (m_project.childIds.isEmpty()) {
@@ -342,6 +344,25 @@ void CProjectInfoItem::setProjectInfo(const TaskBo &project)
     }
     updateUnreadDot();
     m_body->setEnabled(checkProjectAccess(m_project, false));
+}
+
+void CProjectInfoItem::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool narrow = width() < kFullWidth;
+    if (narrow == m_narrow)
+        return;
+    m_narrow = narrow;
+    applyWidth();
+}
+
+void CProjectInfoItem::applyWidth()
+{
+    m_row->setSpacing(m_narrow ? 16 : 40);
+    m_row->setStretchFactor(m_timePart, m_narrow ? 0 : 2);
+    m_daysPart->setMinimumWidth(m_narrow ? 0 : 255);
+    m_progress->setVisible(m_dated && !m_narrow);
+    m_days->setVisible(m_dated);
 }
 
 void CProjectInfoItem::refreshSubProjects()

@@ -27,6 +27,7 @@
 class CElidedLabel;
 class CProjectCInfoItem;
 class QLabel;
+class QHBoxLayout;
 class QListWidget;
 class QListWidgetItem;
 class QProgressBar;
@@ -36,6 +37,11 @@ class CProjectInfoItem : public QWidget
     Q_OBJECT
 public:
     static constexpr int kSubRowHeight = 60;
+    // The width the card's form is drawn for. Narrower (the company's
+    // projects in a 1280 px window), the card closes its gaps and leaves the
+    // progress bar out, so that the name keeps its room and the days text
+    // never meets the bar; the days text stays.
+    static constexpr int kFullWidth = 880;
 
     explicit CProjectInfoItem(QWidget *parent = nullptr);
 
@@ -79,23 +85,31 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildForm();
     void setExpanded(bool expanded);
     void refreshSubProjects();
     void updateUnreadDot();
+    // The row's gaps and the bar for the current width.
+    void applyWidth();
 
     TaskBo m_project;
     QMap<qint64, QListWidgetItem *> m_childRows;
     bool m_expanded = false;
     bool m_showCompanyName = false;
+    bool m_dated = false;
+    bool m_narrow = false;
 
     QWidget *m_yearHeader = nullptr;
     QLabel *m_year = nullptr;
     QWidget *m_monthHeader = nullptr;
     QLabel *m_month = nullptr;
     QWidget *m_body = nullptr;
+    QHBoxLayout *m_row = nullptr;
+    QWidget *m_timePart = nullptr;
+    QWidget *m_daysPart = nullptr;
     QLabel *m_stripe = nullptr;
     QLabel *m_state = nullptr;
     QLabel *m_picture = nullptr;

@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -196,6 +197,63 @@ private slots:
         QTEST(row.progressBar()->isVisibleTo(&row), "dated");
         QTEST(row.daysLabel()->isVisibleTo(&row), "dated");
         QCOMPARE(row.titleLabel()->textFormat(), Qt::PlainText);
+    }
+
+    // A row of the list in a maximised window (about 1010 px) and in a
+    // 1280 x 800 one (about 640): a short title is never cut, the days text
+    // is whole and no part of the row is drawn over another.
+    void aNarrowRowKeepsTheTitleWholeAndTheDaysClearOfTheBar_data()
+    {
+        QTest::addColumn<int>("width"); // negative: first narrow, then this wide
+        QTest::addColumn<bool>("bar");
+        QTest::newRow("maximised") << 1010 << true;
+        QTest::newRow("just wide enough") << CTeamProjectItem::kFullWidth << true;
+        QTest::newRow("1280 x 800") << 640 << false;
+        QTest::newRow("1280 x 800, then maximised") << -1010 << true;
+    }
+    void aNarrowRowKeepsTheTitleWholeAndTheDaysClearOfTheBar()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, bar);
+        const QString title = QStringLiteral("设备管理平台升级");
+        CTeamProjectItem row;
+        row.setStyleSheet(CTeamProjectItem::listStyle());
+        TaskBo record;
+        record.summaryBean.id = 7;
+        record.summaryBean.title = title;
+        record.summaryBean.tstate = 2;
+        record.summaryBean.progress = 40;
+        record.summaryBean.daysRemaining = QStringLiteral("102");
+        record.summaryBean.endDate = QDate(2027, 3, 31);
+        record.summaryBean.isGetInto = 1;
+        row.setProject(record);
+        row.resize(width < 0 ? 640 : width, row.sizeHint().height());
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        if (width < 0)
+            row.resize(-width, row.sizeHint().height());
+        QTRY_COMPARE(row.progressBar()->isVisible(), bar);
+        row.projectBlock()->layout()->activate();
+        QVERIFY(row.daysLabel()->isVisible());
+        QCOMPARE(row.daysLabel()->text(), QStringLiteral("剩余102天"));
+        // The title is cut again once the layout has settled.
+        QTRY_COMPARE(row.titleLabel()->text(), title);
+        QLabel *days = row.daysLabel();
+        QVERIFY(days->width() >= days->fontMetrics().horizontalAdvance(days->text()));
+        QList<QWidget *> parts {row.titleLabel(), row.managerLabel(), days};
+        if (bar)
+            parts << row.progressBar();
+        QWidget *block = row.projectBlock();
+        for (int i = 0; i < parts.size(); ++i) {
+            const QRect a(parts.at(i)->mapTo(block, QPoint()), parts.at(i)->size());
+            QVERIFY2(block->rect().contains(a), qPrintable(parts.at(i)->objectName()));
+            for (int j = i + 1; j < parts.size(); ++j) {
+                const QRect b(parts.at(j)->mapTo(block, QPoint()), parts.at(j)->size());
+                QVERIFY2(!a.intersects(b),
+                    qPrintable(
+                        parts.at(i)->objectName() + QStringLiteral(" over ") + parts.at(j)->objectName()));
+            }
+        }
     }
 
     void theToggleOpensTheSubProjectsAndAPressReportsTheProject()
@@ -423,6 +481,34 @@ private slots:
             QVERIFY(!list->currentItem());
         QVERIFY(servicetest::settleReplies(m_service));
         QCOMPARE(m_service.server.requestsTo(kProjectsPath).size(), before + 1);
+    }
+
+    // The chosen option is told from a hovered one by a blue check mark
+    // (both rows are the same pale grey); the others carry none.
+    void theChosenOptionCarriesABlueCheckMark()
+    {
+        auto widget = openWidget();
+        CTeamXmFilterWidget *filter = widget->filterWidget();
+        widget->departmentPage()->onBtnSxClicked();
+        QVERIFY(QTest::qWaitForWindowExposed(filter->window()));
+        CListWidget *levels = filter->levelList();
+        QTest::mouseClick(
+            levels->viewport(), Qt::LeftButton, {}, levels->visualItemRect(levels->item(0)).center());
+        auto blueDots = [levels](int row) {
+            QWidget *option = levels->itemWidget(levels->item(row));
+            const QImage picture = option->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int count = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    count += c.blue() > 200 && c.red() < 140 && c.green() < 190;
+                }
+            }
+            return count;
+        };
+        QVERIFY2(blueDots(0) >= 10, "the chosen 非常重要 shows no check mark");
+        QCOMPARE(blueDots(1), 0);
+        QCOMPARE(blueDots(2), 0);
     }
 
     // The member picked in the panel goes with the request; a second click

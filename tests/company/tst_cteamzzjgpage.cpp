@@ -630,6 +630,12 @@ private slots:
         QCOMPARE(menu->height(), height);
         if (flags == 3)
             QVERIFY(orvtest::saveWindowShot(menu, QStringLiteral("company_organisation_menu")));
+        // Escape puts it away as a click outside does, and nothing is done.
+        QSignalSpy chosen(menu, &CDepartmentSettingWidget::signal_settingclicked);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QVERIFY(!menu->isVisible());
+        QCOMPARE(chosen.count(), 0);
+        QVERIFY(!popup());
     }
 
     void movingWithASingleDepartmentIsRefusedWithATip()

@@ -317,6 +317,53 @@ private slots:
         }
     }
 
+    // A contract amount edited in its details window stays without a
+    // category (it was given the category the shared picker held).
+    void anEditedContractAmountKeepsNoCategory()
+    {
+        CProjectJzPage page;
+        QVERIFY(openTab(page));
+        page.button(QStringLiteral("xjzmButton"))->click();
+        CXjzmWidget *dialog = waitForPopup<CXjzmWidget>();
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitFor([dialog] { return dialog->draftCount() == 3; }, 10000));
+        QVERIFY(m_live.settle());
+        dialog->tabButton(2)->click();
+        CBjzmWidget *editor = dialog->page(2);
+        const qint64 id = editor->accountRecord().id;
+        typeInto(editor->amountEdit(), QStringLiteral("1234.56"));
+        typeInto(editor->remarksEdit()->textEdit(), QStringLiteral("合同"));
+        QSignalSpy saved(editor, &CBjzmWidget::signal_clicked);
+        qobject_cast<QPushButton *>(editor->part(QStringLiteral("saveButton")))->click();
+        QVERIFY(saved.wait(10000));
+        QVERIFY(waitClosed(dialog));
+        QVERIFY(m_live.settle());
+
+        CZmxqWidget *details = openDetails(page, id);
+        QVERIFY(details);
+        CBjzmWidget *shown = details->editor();
+        qobject_cast<QPushButton *>(shown->part(QStringLiteral("editButton")))->click();
+        QCOMPARE(shown->editState(), 1);
+        QTRY_VERIFY(shown->categoryPicker()->button(kTravel));
+        QTextEdit *note = shown->remarksEdit()->textEdit();
+        note->setFocus();
+        note->moveCursor(QTextCursor::End);
+        typeText(note, QStringLiteral("第二期"));
+        QSignalSpy edited(shown, &CBjzmWidget::signal_clicked);
+        qobject_cast<QPushButton *>(shown->part(QStringLiteral("saveButton")))->click();
+        QVERIFY(edited.wait(10000));
+        QVERIFY(m_live.settle());
+        details->close();
+        QVERIFY(waitClosed(details));
+        closePopups();
+
+        const QVariantMap stored = m_live.store().row(QStringLiteral("accountRecord"), id);
+        QCOMPARE(stored.value(QStringLiteral("remarks")).toString(), QStringLiteral("合同第二期"));
+        QCOMPARE(stored.value(QStringLiteral("consumptionId")).toLongLong(), qint64(0));
+        QTRY_VERIFY(!page.table()->rebuildPending());
+        QCOMPARE(tableRow(page.table(), id).category, QStringLiteral("--"));
+    }
+
     // An entry edited in its details window keeps what was typed, markup
     // in the remarks too, and drops the participant taken away.
     void anEditedEntryComesBackAsTyped()

@@ -312,6 +312,25 @@ void TestVideoCall::outgoingCallEnds()
     }
     QCOMPARE(form->GetEndReason(), reason);
     QVERIFY(visible(form, u"end_call_page"));
+    // The end page stands alone: nothing of the name and the status under
+    // it shows through (its own line is drawn where the name was).
+    QWidget *window = form->GetHWND();
+    QWidget *status = form->FindControl(u"chat_status");
+    QVERIFY(status);
+    const QImage under = window->grab(QRect(status->mapTo(window, QPoint()), status->size()))
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(under.pixelColor(0, 0), QColor(0x1f, 0x23, 0x29));
+    // Its line stands in the middle of the window, audio or video.
+    QWidget *tip = form->FindControl(u"end_call_tip");
+    QWidget *content = form->FindControl(u"end_call_page")->parentWidget();
+    QVERIFY(tip && content);
+    QVERIFY(qAbs(tip->mapTo(content, tip->rect().center()).x() - content->rect().center().x()) <= 1);
+    for (int y = 0; y < under.height(); ++y) {
+        for (int x = 0; x < under.width(); ++x)
+            QVERIFY2(under.pixelColor(x, y) == under.pixelColor(0, 0),
+                qPrintable(QStringLiteral("%1 at %2,%3").arg(under.pixelColor(x, y).name()).arg(x).arg(y)));
+    }
     if (!sound.isEmpty())
         QCOMPARE(call.opened().last(), QStringLiteral("open ") + sound);
     call.scheduler.AdvanceSeconds(closeSeconds - 1);

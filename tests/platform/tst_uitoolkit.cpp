@@ -96,6 +96,7 @@ private slots:
     void aWindowWithoutShadowGetsNoFrame_data();
     void aWindowWithoutShadowGetsNoFrame();
     void aRoundButtonStaysRoundWhenSelected();
+    void aRoundPhotoShowsNoSquareAroundIt();
     void testSkinScreenshot();
 };
 
@@ -716,6 +717,35 @@ void TestUiToolkit::aRoundButtonStaysRoundWhenSelected()
     // Its corners stay clear: no square of the selected colour.
     QVERIFY2(
         picture.pixelColor(1, 1) != QColor(0x40, 0x9c, 0xf2), qPrintable(picture.pixelColor(1, 1).name()));
+}
+
+void TestUiToolkit::aRoundPhotoShowsNoSquareAroundIt()
+{
+    // A call window's photo of the caller: a square picture with a white
+    // ground in a round control on a dark window.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QImage square(88, 88, QImage::Format_ARGB32);
+    square.fill(Qt::white);
+    const QString photo = dir.filePath(QStringLiteral("photo.png"));
+    QVERIFY(square.save(photo));
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette dark = window.palette();
+    dark.setColor(QPalette::Window, QColor(0x1f, 0x23, 0x29));
+    window.setPalette(dark);
+    window.resize(88, 88);
+    auto *head = new ui::Control(&window);
+    head->SetAttribute(QStringLiteral("borderround"), QStringLiteral("44"));
+    head->SetAttribute(QStringLiteral("bkcolor"), QStringLiteral("#FF3A3F47"));
+    head->resize(88, 88);
+    head->SetBkImage(photo);
+    const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.pixelColor(44, 44), QColor(Qt::white));
+    // Outside the round border the window shows, not the picture's corner.
+    for (const QPoint corner : {QPoint(2, 2), QPoint(85, 2), QPoint(2, 85), QPoint(85, 85)})
+        QVERIFY2(picture.pixelColor(corner) == QColor(0x1f, 0x23, 0x29),
+            qPrintable(picture.pixelColor(corner).name()));
 }
 
 void TestUiToolkit::testSkinScreenshot()

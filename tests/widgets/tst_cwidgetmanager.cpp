@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWindow>
 #include <QtTest>
 
@@ -52,6 +53,8 @@ private slots:
     void dialogFromMainWindowStaysOverTheShade();
     void pageWindowIsShadedWithTheMainWindow_data();
     void pageWindowIsShadedWithTheMainWindow();
+    void dialogOnADialogDimsTheOneUnderIt_data();
+    void dialogOnADialogDimsTheOneUnderIt();
 };
 
 void TestWidgetManager::needsShade_data()
@@ -601,6 +604,71 @@ void TestWidgetManager::pageWindowIsShadedWithTheMainWindow()
     QTRY_VERIFY(!chatShade);
     QTRY_VERIFY(!dialog);
     manager->setPageWindow(nullptr);
+}
+
+// A confirmation opened from a dialog (删除公司 over 公司设置) dims that
+// dialog while it stands on it, wherever each is drawn, and only while it
+// does; a dialog opened over the plain shade dims nothing.
+void TestWidgetManager::dialogOnADialogDimsTheOneUnderIt_data()
+{
+    QTest::addColumn<bool>("composited");
+    QTest::addColumn<QString>("under"); // "inside": drawn inside the shade, "window": one of its own, "none"
+    QTest::addColumn<QString>("ending"); // "ok", "escape", "close"
+    QTest::newRow("both inside the shade, 确定") << false << "inside"
+                                                 << "ok";
+    QTest::newRow("both inside the shade, escape") << false << "inside"
+                                                   << "escape";
+    QTest::newRow("over a dialog window, ×") << false << "window"
+                                             << "close";
+    QTest::newRow("translucent shade, both inside it") << true << "inside"
+                                                       << "ok";
+    QTest::newRow("nothing under it") << false << "none"
+                                      << "ok";
+}
+
+void TestWidgetManager::dialogOnADialogDimsTheOneUnderIt()
+{
+    QFETCH(bool, composited);
+    QFETCH(QString, under);
+    QFETCH(QString, ending);
+    translucency::overrideForTesting(composited);
+    QWidget *main = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QWidget *opener = nullptr;
+    if (under == QLatin1String("inside")) {
+        opener = ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
+    } else if (under == QLatin1String("window")) {
+        opener = ShowWidgetByName<TestDialogWindow>(QStringLiteral("TestDialogWindow"));
+        QVERIFY(QTest::qWaitForWindowActive(opener));
+    }
+    QPointer<CWarnWidget> warn = qobject_cast<CWarnWidget *>(
+        ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("删除公司"), opener));
+    translucency::overrideForTesting(std::nullopt);
+    QVERIFY(warn);
+    const QList<CShadeWidget *> everyShade = main->window()->findChildren<CShadeWidget *>();
+    if (!opener) {
+        for (CShadeWidget *shade : everyShade)
+            QCOMPARE(shade, CWidgetManager::instance()->shadeWidget());
+        return;
+    }
+    QPointer<CShadeWidget> dim = opener->findChild<CShadeWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY2(dim, "the dialog under the confirmation is left bright");
+    QVERIFY(!dim->isWindow());
+    QVERIFY(dim->isVisible());
+    QCOMPARE(dim->geometry(), opener->rect());
+    // It is painted dark over the dialog, under the confirmation.
+    const QImage picture = opener->grab().toImage();
+    QVERIFY2(qGray(picture.pixel(2, 2)) < 200, qPrintable(QColor(picture.pixel(2, 2)).name()));
+    if (ending == QLatin1String("ok"))
+        QTest::mouseClick(warn->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+    else if (ending == QLatin1String("escape"))
+        QTest::keyClick(warn, Qt::Key_Escape);
+    else
+        warn->close();
+    QTRY_VERIFY(!dim);
+    QVERIFY(opener->isVisible());
+    opener->close();
 }
 
 ORV_TEST_CLASS(TestWidgetManager);

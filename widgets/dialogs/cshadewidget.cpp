@@ -3,12 +3,12 @@
 
 #include <platform/windowlooks/translucency.h>
 
-CShadeWidget::CShadeWidget(QWidget *parent)
+CShadeWidget::CShadeWidget(QWidget *parent, Placement placement)
     : QWidget(parent)
     , ui(new Ui::CShadeWidget)
 {
     ui->setupUi(this);
-    if (translucency::available()) {
+    if (placement == Placement::OwnWindowWhereTranslucent && translucency::available()) {
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
         setWindowOpacity(1.0);
         translucency::makeTranslucent(this);

@@ -16,6 +16,7 @@
 #include <widgets/controls/celidedlabel.h>
 
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QProgressBar>
 
@@ -79,6 +80,8 @@ private slots:
     void init();
     void daysTextAndBar_data();
     void daysTextAndBar();
+    void aNarrowCardKeepsTheNameWholeAndTheDaysClearOfTheBar_data();
+    void aNarrowCardKeepsTheNameWholeAndTheDaysClearOfTheBar();
     void subProjectRowsAreKeptById();
     void foldingUnfoldsOnlyRowsThereAre();
     void monthHeaderAddsItsHeight();
@@ -137,6 +140,57 @@ void TestProjectCards::daysTextAndBar()
     QVERIFY(card.daysLabel()->styleSheet().contains(overdue ? "#fc4c45" : "#333333"));
     QCOMPARE(card.progressBar()->value(), overdue ? 100 : 40);
     QCOMPARE(card.progressBar()->styleSheet().contains("rgba(146, 126, 250, 255)"), overdue);
+}
+
+// The company's projects in a maximised window (about 1010 px a card) and
+// in a 1280 x 800 one (about 640): a short name is never cut, the days text
+// is whole and no part of the card is drawn over another.
+void TestProjectCards::aNarrowCardKeepsTheNameWholeAndTheDaysClearOfTheBar_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("bar");
+    QTest::newRow("maximised: the form's layout") << 1010 << true;
+    QTest::newRow("just the form's width") << CProjectInfoItem::kFullWidth << true;
+    QTest::newRow("1280 x 800") << 640 << false;
+    QTest::newRow("1280 x 800, then maximised again") << -1010 << true;
+}
+
+void TestProjectCards::aNarrowCardKeepsTheNameWholeAndTheDaysClearOfTheBar()
+{
+    QFETCH(int, width);
+    QFETCH(bool, bar);
+    const QString title = QStringLiteral("设备管理平台升级");
+    TaskBo record = cardRecord(kProject, title);
+    record.summaryBean.daysRemaining = QStringLiteral("102");
+    CProjectInfoItem card;
+    card.setProjectInfo(record);
+    card.resize(width < 0 ? 640 : width, card.expandedHeight());
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    if (width < 0)
+        card.resize(-width, card.expandedHeight());
+    QTRY_COMPARE(card.progressBar()->isVisible(), bar);
+    card.body()->layout()->activate();
+    QVERIFY(card.daysLabel()->isVisible());
+    QCOMPARE(card.daysLabel()->text(), QStringLiteral("剩余102天"));
+    // The name is cut again once the layout has settled.
+    QTRY_COMPARE(card.titleLabel()->text(), title);
+    QVERIFY(card.titleLabel()->width() >= card.titleLabel()->fontMetrics().horizontalAdvance(title));
+    QVERIFY(card.daysLabel()->width()
+        >= card.daysLabel()->fontMetrics().horizontalAdvance(card.daysLabel()->text()));
+    // Every shown part in its own room inside the card.
+    QList<QWidget *> parts {card.titleLabel(), card.managerLabel(), card.daysLabel()};
+    if (bar)
+        parts << card.progressBar();
+    for (int i = 0; i < parts.size(); ++i) {
+        const QRect a(parts.at(i)->mapTo(card.body(), QPoint()), parts.at(i)->size());
+        QVERIFY2(card.body()->rect().contains(a), qPrintable(parts.at(i)->objectName()));
+        for (int j = i + 1; j < parts.size(); ++j) {
+            const QRect b(parts.at(j)->mapTo(card.body(), QPoint()), parts.at(j)->size());
+            QVERIFY2(!a.intersects(b),
+                qPrintable(parts.at(i)->objectName() + QStringLiteral(" over ") + parts.at(j)->objectName()));
+        }
+    }
 }
 
 void TestProjectCards::subProjectRowsAreKeptById()
