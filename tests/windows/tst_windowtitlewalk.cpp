@@ -111,8 +111,10 @@
 #include <widgets/windowlooks/windowtitles.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <functional>
@@ -158,6 +160,8 @@ private slots:
     void everyTopLevelWindowCarriesAProductTitle();
     void aDialogIsListedUnderTheTitleItsHeaderShows_data() { everyTopLevelWindowCarriesAProductTitle_data(); }
     void aDialogIsListedUnderTheTitleItsHeaderShows();
+    void everyPictureAWindowNamesIsThere_data() { everyTopLevelWindowCarriesAProductTitle_data(); }
+    void everyPictureAWindowNamesIsThere();
 
 private:
     orvtest::LoopbackServer m_server;
@@ -385,6 +389,35 @@ void TestWindowTitleWalk::aDialogIsListedUnderTheTitleItsHeaderShows()
     QVERIFY2(header.contains(title),
         qPrintable(QStringLiteral("titled \"%1\", the header shows \"%2\"").arg(title, header.join(" | "))));
     QCOMPARE(window->windowHandle()->title(), title);
+}
+
+void TestWindowTitleWalk::everyPictureAWindowNamesIsThere()
+{
+    QFETCH(Opener, open);
+    QFETCH(bool, owned);
+    QPointer<QWidget> window = open();
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    // A picture named in a style sheet that the resources lack draws
+    // nothing: an empty place where an icon should be.
+    static const QRegularExpression named(QStringLiteral("url\\(\\s*[\"']?(:/[^)\"']+)"));
+    QStringList missing;
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    for (const QWidget *widget : widgets) {
+        auto it = named.globalMatch(widget->styleSheet());
+        while (it.hasNext()) {
+            const QString path = it.next().captured(1).trimmed();
+            const QString entry = path + QStringLiteral(" (") + widget->objectName() + QLatin1Char(')');
+            if (!QFile::exists(path) && !missing.contains(entry))
+                missing << entry;
+        }
+    }
+    if (owned)
+        window->deleteLater();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 ORV_TEST_CLASS(TestWindowTitleWalk, "gui");
