@@ -99,6 +99,7 @@ void CCreateProjectWidget::buildForm()
     outer->setSpacing(0);
 
     const dialogframe::Header header = dialogframe::makeHeader(this, QStringLiteral("新建项目"));
+    m_header = header.band;
     m_titleLabel = header.title;
     outer->addWidget(header.band);
 
@@ -109,6 +110,7 @@ void CCreateProjectWidget::buildForm()
     scroll->setStyleSheet(QStringLiteral("QScrollArea{border:0px;background:#ffffff;}"
                                          "QScrollBar:vertical{background:transparent;width:10px;}"));
     auto *form = new QWidget(scroll);
+    m_form = form;
     form->setObjectName(QStringLiteral("formPage"));
     form->setStyleSheet(QStringLiteral("QWidget#formPage{background:#ffffff;}"));
     auto *column = new QVBoxLayout(form);
@@ -223,6 +225,7 @@ void CCreateProjectWidget::buildForm()
     column->addStretch();
 
     auto *buttons = new QWidget(this);
+    m_buttonBar = buttons;
     buttons->setObjectName(QStringLiteral("widgetcontrol"));
     auto *buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(20, 12, 20, 20);
@@ -287,6 +290,7 @@ void CCreateProjectWidget::onResponseGetProjects()
         m_companyButtons.insert(id, button);
         m_ownerLayout->insertWidget(1, button);
     }
+    growToForm();
     showOwnershipGuide();
 }
 
@@ -311,6 +315,13 @@ void CCreateProjectWidget::showOwnershipGuide()
     guides->setProjectBelongGuide(false);
 }
 
+void CCreateProjectWidget::growToForm()
+{
+    const auto barHeight
+        = [](const QWidget *bar) { return qMax(bar->sizeHint().height(), bar->minimumHeight()); };
+    growHeightTo(barHeight(m_header) + m_form->sizeHint().height() + barHeight(m_buttonBar));
+}
+
 bool CCreateProjectWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
@@ -318,10 +329,12 @@ bool CCreateProjectWidget::eventFilter(QObject *watched, QEvent *event)
             m_descriptionLink->setStyleSheet(QString::fromUtf8(kPlainStyle));
             m_descriptionLink->setText(QStringLiteral("项目描述："));
             m_description->show();
+            growToForm();
         } else if (watched == m_dateLink) {
             m_dateLink->setStyleSheet(QString::fromUtf8(kPlainStyle));
             m_dateLink->setText(QStringLiteral("起止时间："));
             m_dateRow->show();
+            growToForm();
         } else if (watched == m_templateLink) {
             openTemplateChooser();
         }

@@ -65,6 +65,9 @@ private:
     void buildForm();
     void openTemplateChooser();
     void showOwnershipGuide();
+    // A block opened or a company added makes the form taller: the dialog
+    // grows where the screen has room rather than scroll a form that fits.
+    void growToForm();
     void finishWaiting();
     bool isMyReply(const QVariant &tag) const;
 
@@ -75,6 +78,9 @@ private:
     QMap<QRadioButton *, qint64> m_companyIds;
     QMap<qint64, QRadioButton *> m_companyButtons;
 
+    QWidget *m_header;
+    QWidget *m_form;
+    QWidget *m_buttonBar;
     QLabel *m_titleLabel;
     CLimitLineEdit *m_name;
     QLabel *m_nameWarning;

@@ -161,10 +161,8 @@ void CMoreTipWidget::on_aboutBtn_clicked()
         return;
     if (!g_aboutFactory)
         return;
-    if (QWidget *about = g_aboutFactory()) {
-        about->setWindowTitle(QStringLiteral("提示"));
+    if (QWidget *about = g_aboutFactory())
         about->show();
-    }
 }
 
 void CMoreTipWidget::onBtnShareClicked()

@@ -123,14 +123,22 @@ QString titleLabelText(const QWidget *window)
     return inHeader ? inHeader->second : QString();
 }
 
+bool drawsItsOwnTitleBar(const QWidget *window)
+{
+    return window && window->windowType() == Qt::Dialog
+        && window->windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
 QString productTitle(const QWidget *window)
 {
     if (!window)
         return productName();
+    const QString label = titleLabelText(window);
+    if (drawsItsOwnTitleBar(window) && !label.isEmpty())
+        return label;
     const QString own = window->windowTitle();
     if (!isClassLike(own))
         return own;
-    const QString label = titleLabelText(window);
     return label.isEmpty() ? productName() : label;
 }
 
@@ -141,9 +149,13 @@ void apply(QWidget *window)
     const QString own = window->windowTitle();
     const QVariant given = window->property(kGivenTitle);
     const bool ours = given.isValid() && given.toString() == own;
-    if (!ours && !isClassLike(own))
-        return;
     const QString label = titleLabelText(window);
+    // A dialog that draws its own title bar is known by what its header
+    // shows, also where its form or its opener named it otherwise (a form
+    // titled for creating that the opener turned into an edit).
+    const bool headed = drawsItsOwnTitleBar(window) && !label.isEmpty();
+    if (!headed && !ours && !isClassLike(own))
+        return;
     const QString title = label.isEmpty() ? productName() : label;
     window->setProperty(kGivenTitle, title);
     if (title != own)

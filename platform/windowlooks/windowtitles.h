@@ -9,7 +9,9 @@
 // (install(); the window registry and the dialog base install it), and once
 // more after the events queued by the show have run, so a title label that
 // the opener fills right after showing the window is taken. A title the
-// window sets itself is never overwritten. GUI thread only.
+// window sets itself is kept, except by a dialog that draws its own title
+// bar: there the header's text is what a person knows the window by, so the
+// task bar says the same. GUI thread only.
 #pragma once
 
 #include <QString>
@@ -31,8 +33,13 @@ bool isClassLike(const QString &title);
 // its header band; empty when there is none.
 QString titleLabelText(const QWidget *window);
 
-// What the window's title should be: its own title unless class-like, else
-// its title label's text, else productName().
+// A frameless dialog: the window system draws no title for it, the person
+// reads the one its header shows.
+bool drawsItsOwnTitleBar(const QWidget *window);
+
+// What the window's title should be: for a dialog that draws its own title
+// bar, the text of its title label when it has one; else its own title
+// unless class-like, else its title label's text, else productName().
 QString productTitle(const QWidget *window);
 
 // Gives `window` its product title when its own is class-like.

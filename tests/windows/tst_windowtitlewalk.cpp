@@ -1,7 +1,9 @@
 // Every top-level window class that can be made here is shown and must carry
 // a product title: never a class or form name ("CTaskInfoWidget",
 // "CWarnWidget", "Form"), whatever its form says. The title comes from the
-// window itself, its title label or the client's name.
+// window itself, its title label or the client's name. A dialog that draws its
+// own title bar is listed in the task bar under the words its header shows,
+// also after its opener turned it into another form of itself.
 #include <app/imframe/imframefixture.h>
 #include <app/mainwindow/mainwindowfixture.h>
 
@@ -109,7 +111,10 @@
 #include <widgets/dialogs/cwarnwidget.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <functional>
@@ -153,6 +158,10 @@ private slots:
 
     void everyTopLevelWindowCarriesAProductTitle_data();
     void everyTopLevelWindowCarriesAProductTitle();
+    void aDialogIsListedUnderTheTitleItsHeaderShows_data() { everyTopLevelWindowCarriesAProductTitle_data(); }
+    void aDialogIsListedUnderTheTitleItsHeaderShows();
+    void everyPictureAWindowNamesIsThere_data() { everyTopLevelWindowCarriesAProductTitle_data(); }
+    void everyPictureAWindowNamesIsThere();
 
 private:
     orvtest::LoopbackServer m_server;
@@ -290,6 +299,27 @@ void TestWindowTitleWalk::everyTopLevelWindowCarriesAProductTitle_data()
         CTools::showTip(QStringLiteral("保存成功"));
         return static_cast<QWidget *>(CTools::currentTip());
     }) << false;
+    // Dialogs whose opener turns them into another form after building them.
+    QTest::newRow("CNewPlanWidget editing a group") << Opener([] {
+        auto *dialog = new CNewPlanWidget;
+        ScheduleSummaryBo group;
+        group.summaryBean.id = 7;
+        group.summaryBean.title = QStringLiteral("第一阶段");
+        dialog->prepareEdit(group, 1);
+        return static_cast<QWidget *>(dialog);
+    }) << true;
+    QTest::newRow("CUploadFileWidget read-only") << Opener([] {
+        auto *dialog = new CUploadFileWidget;
+        dialog->setReadOnlyUpload();
+        return static_cast<QWidget *>(dialog);
+    }) << true;
+    QTest::newRow("CAboutWidget from the main menu") << Opener([] {
+        QPointer<QWidget> about;
+        CMoreTipWidget::setAboutFactory([&about] { return about = new CAboutWidget; });
+        CMoreTipWidget::instance()->on_aboutBtn_clicked();
+        CMoreTipWidget::setAboutFactory({});
+        return static_cast<QWidget *>(about);
+    }) << true;
     QTest::newRow("CMainWindow") << Opener([] { return static_cast<QWidget *>(new CMainWindow); }) << true;
     QTest::newRow("CMoreTipWidget") << Opener([] {
         return static_cast<QWidget *>(CMoreTipWidget::instance());
@@ -330,6 +360,64 @@ void TestWindowTitleWalk::everyTopLevelWindowCarriesAProductTitle()
     QCOMPARE(window->windowHandle()->title(), title);
     if (owned)
         window->deleteLater();
+}
+
+void TestWindowTitleWalk::aDialogIsListedUnderTheTitleItsHeaderShows()
+{
+    QFETCH(Opener, open);
+    QFETCH(bool, owned);
+    QPointer<QWidget> window = open();
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    const QString title = window->windowTitle();
+    if (owned)
+        window->deleteLater();
+    if (window->windowType() != Qt::Dialog || !window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        QSKIP("the window system draws this window's title");
+    // What a person reads at the top: the shown texts of the header band.
+    QStringList header;
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        const QString text = label->text().trimmed();
+        if (label->window() == window && label->isVisibleTo(window) && !text.isEmpty()
+            && label->mapTo(window, QPoint(0, 0)).y() < 50)
+            header << text;
+    }
+    if (header.isEmpty())
+        QSKIP("no text in the header band");
+    QVERIFY2(header.contains(title),
+        qPrintable(QStringLiteral("titled \"%1\", the header shows \"%2\"").arg(title, header.join(" | "))));
+    QCOMPARE(window->windowHandle()->title(), title);
+}
+
+void TestWindowTitleWalk::everyPictureAWindowNamesIsThere()
+{
+    QFETCH(Opener, open);
+    QFETCH(bool, owned);
+    QPointer<QWidget> window = open();
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    // A picture named in a style sheet that the resources lack draws
+    // nothing: an empty place where an icon should be.
+    static const QRegularExpression named(QStringLiteral("url\\(\\s*[\"']?(:/[^)\"']+)"));
+    QStringList missing;
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    for (const QWidget *widget : widgets) {
+        auto it = named.globalMatch(widget->styleSheet());
+        while (it.hasNext()) {
+            const QString path = it.next().captured(1).trimmed();
+            const QString entry = path + QStringLiteral(" (") + widget->objectName() + QLatin1Char(')');
+            if (!QFile::exists(path) && !missing.contains(entry))
+                missing << entry;
+        }
+    }
+    if (owned)
+        window->deleteLater();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 ORV_TEST_CLASS(TestWindowTitleWalk, "gui");

@@ -3,8 +3,11 @@
 #include <platform/windowlooks/translucency.h>
 #include <platform/windowlooks/windowtitles.h>
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
+#include <QWindow>
 #include <cmath>
 
 CUserDialog::CUserDialog(QWidget *parent)
@@ -21,6 +24,36 @@ void CUserDialog::moveToParentCenter()
     if (!m_centerParent)
         return;
     move((m_centerParent->width() - width()) / 2, (m_centerParent->height() - height()) / 2);
+}
+
+void CUserDialog::growHeightTo(int wanted)
+{
+    QRect room;
+    if (!isWindow() && parentWidget()) {
+        room = parentWidget()->rect();
+    } else {
+        QScreen *screen = windowHandle() ? windowHandle()->screen() : nullptr;
+        if (!screen)
+            screen = QGuiApplication::screenAt(geometry().center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            room = screen->availableGeometry();
+    }
+    const int height = qMin(qMin(wanted, maximumHeight()), room.isValid() ? room.height() : wanted);
+    if (height <= this->height())
+        return;
+    QRect area = geometry();
+    const int middle = area.center().y();
+    area.setHeight(height);
+    area.moveTop(middle - height / 2);
+    if (room.isValid()) {
+        if (area.bottom() > room.bottom())
+            area.moveBottom(room.bottom());
+        if (area.top() < room.top())
+            area.moveTop(room.top());
+    }
+    setGeometry(area);
 }
 
 void CUserDialog::paintEvent(QPaintEvent *event)

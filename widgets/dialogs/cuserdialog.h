@@ -19,6 +19,12 @@ public:
     // coordinates of the dialog's own geometry; nothing without a parent.
     virtual void moveToParentCenter();
 
+    // Grows the dialog (never shrinks it) towards `wanted` px high, as far as
+    // its room allows: the centring parent where it is drawn inside it, else
+    // the work area of its screen. Its middle stays where it was unless that
+    // would put an edge outside the room.
+    void growHeightTo(int wanted);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
