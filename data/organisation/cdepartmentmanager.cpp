@@ -93,6 +93,7 @@ void CDepartmentManager::connectSignals()
     connect(service, &W::signal_response_systemchecking, this, &M::onResponseSystemChecking);
     connect(service, &W::signal_editAdminGroup, this, &M::onResponseEditAdminGroup);
     connect(service, &W::signal_getTaskMembers, this, &M::onResponseFindTaskMember);
+    connectAnswers();
     datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Departments));
 }
 
