@@ -490,12 +490,15 @@ void CDepartmentManager::onResponseResetTeamInviteLink(const QVariant &tag, cons
 
 void CDepartmentManager::onResponseEditAdminGroup(const QVariant &tag, const QVariantMap &dataMap)
 {
+    const qint64 companyId = readerutil::toInt64(tag);
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataDepartments) << kCallFailed;
+        emit signal_adminGroupEdited(companyId, false, ResponseMessage(dataMap));
         return;
     }
     // The company record carries the administrators; fetch it again.
-    CTeamManager::instance()->GetGsDetail(readerutil::toInt64(tag));
+    CTeamManager::instance()->GetGsDetail(companyId);
+    emit signal_adminGroupEdited(companyId, true, QString());
 }
 
 void CDepartmentManager::onResponseFindTaskMember(const QVariant &tag, const QVariantMap &dataMap)

@@ -177,6 +177,9 @@ signals:
     // project assignment of a company: its request type, whether the service
     // accepted it and the service's "message". The pages tell the user from it.
     void signal_response_orgaction(int type, qlonglong companyId, bool ok, const QString &message);
+    // Every answer to EditAdminGroup: the company, whether the service took
+    // it and, when not, its text (empty when it gave none).
+    void signal_adminGroupEdited(qlonglong companyId, bool ok, const QString &message);
     // A request of this manager got no answer (network failure, time-out):
     // its kind, the caller's tag and the network error code.
     void signal_request_failed(int type, const QVariant &tag, int code);

@@ -186,8 +186,13 @@ signals:
     void signal_response_getzjxmsFailed();
     void signal_updateView();
     void signal_response_getxmablemembers();
+    // The members that may be picked for this project have been read.
+    void signal_selectableMembersRead(qlonglong taskId);
     void signal_response_copyxm(qlonglong id);
     void signal_response_isgointoxm(qlonglong id, int code);
+    // The same answer with the tag IsGoIntoXm returned, so that a caller
+    // tells its own: code 0 when the user may enter.
+    void signal_entryDecided(const QVariantMap &asked, int code);
     void signal_response_gettaskoutline(const TaskOutlineBO &bo);
     void signal_response_showzxm(qlonglong parentId);
     void signal_response_needrefresh();

@@ -512,4 +512,5 @@ void CProjectManager::onResponseIsGoIntoXm(const QVariant &tag, const QVariantMa
     if (showmsg && !message.isEmpty())
         datahooks::showProjectNotice(message, QString(), 0);
     emit signal_response_isgointoxm(taskId, code);
+    emit signal_entryDecided(m, code);
 }

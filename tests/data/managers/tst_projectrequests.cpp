@@ -320,11 +320,15 @@ void TestProjectRequests::mayEnter()
     m_service.answer(kGoIntoPath, data, code);
     m_service.answer(kOwnPath, R"({"count":0,"list":[]})");
     QSignalSpy spy(projects(), &CProjectManager::signal_response_isgointoxm);
-    projects()->IsGoIntoXm(801, tcategory, showmsg);
+    QSignalSpy decided(projects(), &CProjectManager::signal_entryDecided);
+    const QVariantMap asked = projects()->IsGoIntoXm(801, tcategory, showmsg);
     QVERIFY(spy.wait());
     datahooks::setProjectNoticeFunction(nullptr);
     QCOMPARE(spy.at(0).at(0).toLongLong(), Q_INT64_C(801));
     QCOMPARE(spy.at(0).at(1).toInt(), answer);
+    // The same decision with the tag the asker holds.
+    QCOMPARE(decided.size(), 1);
+    QCOMPARE(decided.at(0), (QVariantList {asked, answer}));
     QCOMPARE(notices, notice.isEmpty() ? QStringList() : QStringList {notice});
     QCOMPARE(headerText(m_service.requestsTo(kGoIntoPath).at(0), "taskId"), QStringLiteral("801"));
     if (reload)
