@@ -4,7 +4,6 @@
 #include <app/imhost/imsdk/session_window_helper.h>
 #include <app/mainpages/mainwindowhooks.h>
 #include <core/cnavigatemanager.h>
-#include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <data/organisation/cusermanager.h>
@@ -128,7 +127,7 @@ CContactInfoWidget::CContactInfoWidget(QWidget *parent)
     connect(m_deleteButton, &QPushButton::clicked, this, &CContactInfoWidget::onDeleteClicked);
     connect(m_groupBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
         &CContactInfoWidget::onGroupChosen);
-    connect(CWebService::instance(), &CWebService::signal_response_delfriend, this,
+    connect(CUserManager::instance(), &CUserManager::signal_deleteFriendResult, this,
         &CContactInfoWidget::onDeleteAnswer);
     connect(CUserManager::instance(), &CUserManager::signal_request_failed, this,
         &CContactInfoWidget::onRequestFailed);
@@ -291,18 +290,17 @@ void CContactInfoWidget::onDeleteFriend()
     CUserManager::instance()->DeleteFriend(person.id, person.contactGroupId);
 }
 
-void CContactInfoWidget::onDeleteAnswer(const QVariant &tag, const QVariantMap &reply)
+void CContactInfoWidget::onDeleteAnswer(qint64 personId, bool ok, const QString &message)
 {
-    if (!m_deleting || tag.toLongLong() != m_userId)
+    if (!m_deleting || personId != m_userId)
         return;
     m_deleting = false;
-    if (IsResponseOk(reply)) {
+    if (ok) {
         const mainwindowhooks::View *main = mainwindowhooks::view();
         if (main && (main->currentNavId() == 2 || main->currentNavId() == NavigateParam::kChat))
             dvz_comp::CSessionWindowHelper::HideSessionWindowFor(QString::number(m_userId).toStdString());
         CTools::showTip(QStringLiteral("删除成功"));
     } else {
-        const QString message = reply.value(QStringLiteral("message")).toString();
         CTools::showTip(message.isEmpty() ? QStringLiteral("删除失败") : message);
     }
     close();

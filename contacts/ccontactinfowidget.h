@@ -52,7 +52,7 @@ private slots:
     void onDeleteClicked();
     void onDeleteFriend();
     void onGroupChosen(int index);
-    void onDeleteAnswer(const QVariant &tag, const QVariantMap &reply);
+    void onDeleteAnswer(qint64 personId, bool ok, const QString &message);
     void onRequestFailed(int type, const QVariant &tag, int code);
 
 protected:

@@ -3,8 +3,8 @@
 #include <apps/search/csearchcontrollerpanle.h>
 #include <apps/search/searchnavigate.h>
 #include <apps/search/searchrowparts.h>
-#include <core/cwebservice.h>
 #include <core/iconhelpers.h>
+#include <data/projects/cprojectmanager.h>
 #include <projects/csummarymanager.h>
 #include <widgets/datawidgets/avatars/clabel.h>
 
@@ -45,7 +45,7 @@ CSearchResultItem::CSearchResultItem(QWidget *parent)
 CSearchResultXmtdItem::CSearchResultXmtdItem(QWidget *parent)
     : CSearchResultItem(parent)
 {
-    connect(CWebService::instance(), &CWebService::signal_isGoIntoTask, this,
+    connect(CProjectManager::instance(), &CProjectManager::signal_entryDecided, this,
         &CSearchResultXmtdItem::onResponseIsGoIntoItem);
 }
 
@@ -70,14 +70,14 @@ void CSearchResultXmtdItem::openItem()
     m_entryTag = searchnav::askEntry(m_project.id);
 }
 
-void CSearchResultXmtdItem::onResponseIsGoIntoItem(const QVariant &tag, const QVariantMap &reply)
+void CSearchResultXmtdItem::onResponseIsGoIntoItem(const QVariantMap &asked, int code)
 {
-    if (!isVisible() || !searchnav::isOwnAnswer(m_entryTag, tag))
+    if (!isVisible() || !searchnav::isOwnAnswer(m_entryTag, asked))
         return;
     m_entryTag.clear();
     const TaskSummaryBean project = m_project; // closing the box may refill the rows
     CSearchControllerPanle::closeActiveSearch();
-    if (searchnav::entryAllowed(reply))
+    if (code == 0)
         searchnav::postProject(project.id, project.tcategory);
 }
 

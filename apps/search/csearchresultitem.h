@@ -42,7 +42,7 @@ public:
     const TaskSummaryBean &hit() const { return m_project; }
 
 public slots:
-    void onResponseIsGoIntoItem(const QVariant &tag, const QVariantMap &reply);
+    void onResponseIsGoIntoItem(const QVariantMap &asked, int code);
 
 private:
     TaskSummaryBean m_project;

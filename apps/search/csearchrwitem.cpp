@@ -2,7 +2,7 @@
 
 #include <apps/search/searchnavigate.h>
 #include <apps/search/searchrowparts.h>
-#include <core/cwebservice.h>
+#include <data/projects/cprojectmanager.h>
 #include <projects/csummarymanager.h>
 #include <widgets/inputs/highlighter.h>
 
@@ -49,7 +49,7 @@ CSearchRwItem::CSearchRwItem(QWidget *parent)
 
     connect(CSummaryManager::instance(), &CSummaryManager::signal_response_isgointorw, this,
         &CSearchRwItem::onResponseIsGoIntoItem);
-    connect(CWebService::instance(), &CWebService::signal_isGoIntoTask, this,
+    connect(CProjectManager::instance(), &CProjectManager::signal_entryDecided, this,
         &CSearchRwItem::onResponseIsGoIntoXmItem);
 }
 
@@ -101,12 +101,12 @@ void CSearchRwItem::onResponseIsGoIntoItem(qlonglong itemId, int code)
         searchnav::openTask(m_hit.itemBean, m_hit.taskBean.id);
 }
 
-void CSearchRwItem::onResponseIsGoIntoXmItem(const QVariant &tag, const QVariantMap &reply)
+void CSearchRwItem::onResponseIsGoIntoXmItem(const QVariantMap &asked, int code)
 {
-    if (!isVisible() || !searchnav::isOwnAnswer(m_entryTag, tag))
+    if (!isVisible() || !searchnav::isOwnAnswer(m_entryTag, asked))
         return;
     m_entryTag.clear();
-    if (!searchnav::entryAllowed(reply))
+    if (code != 0)
         return;
     const int category
         = m_hit.itemBean.tCategory == searchnav::kCompanyCategory ? searchnav::kCompanyCategory : 0;

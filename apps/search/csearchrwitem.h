@@ -33,7 +33,7 @@ public:
 
 public slots:
     void onResponseIsGoIntoItem(qlonglong itemId, int code);
-    void onResponseIsGoIntoXmItem(const QVariant &tag, const QVariantMap &reply);
+    void onResponseIsGoIntoXmItem(const QVariantMap &asked, int code);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

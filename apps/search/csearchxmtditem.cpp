@@ -1,7 +1,7 @@
 #include <apps/search/csearchxmtditem.h>
 
 #include <apps/search/searchnavigate.h>
-#include <core/cwebservice.h>
+#include <data/projects/cprojectmanager.h>
 
 #include <QLabel>
 
@@ -10,7 +10,7 @@ CSearchXmtdItem::CSearchXmtdItem(QWidget *parent)
 {
     iconLabel()->setStyleSheet(
         QStringLiteral("QLabel{image: url(:/style/blue/xiangmu/project_Project list_project_n.png);}"));
-    connect(CWebService::instance(), &CWebService::signal_isGoIntoTask, this,
+    connect(CProjectManager::instance(), &CProjectManager::signal_entryDecided, this,
         &CSearchXmtdItem::onResponseIsGoIntoItem);
 }
 
@@ -38,11 +38,11 @@ void CSearchXmtdItem::openItem()
     m_entryTag = searchnav::askEntry(m_project.id);
 }
 
-void CSearchXmtdItem::onResponseIsGoIntoItem(const QVariant &tag, const QVariantMap &reply)
+void CSearchXmtdItem::onResponseIsGoIntoItem(const QVariantMap &asked, int code)
 {
-    if (!isVisible() || !searchnav::isOwnAnswer(m_entryTag, tag))
+    if (!isVisible() || !searchnav::isOwnAnswer(m_entryTag, asked))
         return;
     m_entryTag.clear();
-    if (searchnav::entryAllowed(reply))
+    if (code == 0)
         searchnav::postProject(m_project.id, m_project.tcategory);
 }

@@ -3,8 +3,6 @@
 #include <apps/logcategories.h>
 #include <core/cnavigatemanager.h>
 #include <core/records/pickerrecords.h>
-#include <core/records/readerutil.h>
-#include <core/responsecheck.h>
 #include <data/im/cchatgroupmanager.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
@@ -108,24 +106,10 @@ QVariantMap askEntry(qint64 id)
     return CProjectManager::instance()->IsGoIntoXm(id, 0, true);
 }
 
-bool isOwnAnswer(const QVariantMap &askedTag, const QVariant &answerTag)
+bool isOwnAnswer(const QVariantMap &askedTag, const QVariantMap &answerTag)
 {
     static const QString serial = QStringLiteral("serial");
-    return !askedTag.isEmpty() && answerTag.toMap().value(serial) == askedTag.value(serial);
-}
-
-bool entryAllowed(const QVariantMap &reply)
-{
-    if (!IsResponseOk(reply)) {
-        qCDebug(lcSearch) << "进入项目的查询失败";
-        return false;
-    }
-    const QVariantMap data = readerutil::toObject(reply.value(QStringLiteral("data")));
-    if (data.isEmpty())
-        return false;
-    GoIntoResult result;
-    result.fromMap(data);
-    return result.isGetInto != 0;
+    return !askedTag.isEmpty() && answerTag.value(serial) == askedTag.value(serial);
 }
 
 void setTaskOpener(TaskOpener opener)

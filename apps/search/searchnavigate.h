@@ -58,9 +58,7 @@ void postProject(qint64 id, int tcategory);
 // The may-I-enter request of a project or company; the returned tag tells
 // the caller its own answer (isOwnAnswer).
 QVariantMap askEntry(qint64 id);
-bool isOwnAnswer(const QVariantMap &askedTag, const QVariant &answerTag);
-// True when the answer allows entry; a failed answer writes a debug line.
-bool entryAllowed(const QVariantMap &reply);
+bool isOwnAnswer(const QVariantMap &askedTag, const QVariantMap &answerTag);
 
 // The task window: (owner kind, owner id, task group id, task id).
 using TaskOpener = std::function<void(int source, qint64 ownerId, qint64 groupId, qint64 taskId)>;

@@ -2,7 +2,6 @@
 
 #include <company/hr/cxmgstjitemwidget.h>
 #include <company/hr/hrforms.h>
-#include <core/cwebservice.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <data/organisation/cdepartmentmanager.h>
@@ -58,7 +57,7 @@ CGrXmGstjPage::CGrXmGstjPage(QWidget *parent)
         m_list, CXmGstjItemWidget::kRowHeight, [this](QListWidgetItem *item) { return makeRow(item); });
 
     connect(m_period, &CPeriodFilter::signal_periodChanged, this, &CGrXmGstjPage::requestRecords);
-    connect(CWebService::instance(), &CWebService::signal_response_gettdcyxmgstj, this,
+    connect(CDepartmentManager::instance(), &CDepartmentManager::signal_memberProjectHours, this,
         &CGrXmGstjPage::onResponseGetTdcyxmGstj);
 }
 
@@ -76,18 +75,12 @@ void CGrXmGstjPage::requestRecords()
         m_companyId, m_personId, period.year, period.month);
 }
 
-void CGrXmGstjPage::onResponseGetTdcyxmGstj(const QVariant &tag, const QVariantMap &reply)
+void CGrXmGstjPage::onResponseGetTdcyxmGstj(
+    const QVariantMap &asked, bool ok, const QList<WorkHourRecord> &records)
 {
-    if (tag.toMap() != m_asked)
+    if (asked != m_asked || !ok)
         return;
-    if (!hrforms::statisticsReplyOk(reply))
-        return;
-    m_records.clear();
-    readerutil::forEachObject(reply.value(QStringLiteral("data")), [this](const QVariantMap &element) {
-        WorkHourRecord record;
-        record.fromMap(element);
-        m_records.append(record);
-    });
+    m_records = records;
     m_sync->schedule();
 }
 

@@ -43,7 +43,7 @@ public:
     QWidget *rowWidget(int row) const;
 
 public slots:
-    void onResponseGetTdcyxmGstj(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetTdcyxmGstj(const QVariantMap &asked, bool ok, const QList<WorkHourRecord> &records);
 
 private:
     void requestRecords();

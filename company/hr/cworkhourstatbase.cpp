@@ -1,7 +1,6 @@
 #include <company/hr/cworkhourstatbase.h>
 
 #include <company/hr/hrforms.h>
-#include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
@@ -76,7 +75,7 @@ CWorkHourStatBase::CWorkHourStatBase(bool compact, QWidget *parent)
     row->addWidget(m_calendarFrame, compact ? 0 : 3, Qt::AlignTop);
     row->addWidget(buildStatistics(compact), 2, Qt::AlignTop);
 
-    connect(CWebService::instance(), &CWebService::signal_response_gettdcygstj, this,
+    connect(CDepartmentManager::instance(), &CDepartmentManager::signal_memberHourTotals, this,
         &CWorkHourStatBase::onResponseGetTdcyGstj);
 }
 
@@ -169,14 +168,12 @@ void CWorkHourStatBase::requestDay(qint64 companyId, qint64 personId, const QDat
     m_monthBadge->setText(QStringLiteral("%1月").arg(date.month()));
 }
 
-void CWorkHourStatBase::onResponseGetTdcyGstj(const QVariant &tag, const QVariantMap &reply)
+void CWorkHourStatBase::onResponseGetTdcyGstj(
+    const QVariantMap &asked, bool ok, const WorkHourStatBean &totals)
 {
-    if (tag.toMap() != m_asked)
+    if (asked != m_asked || !ok)
         return;
-    if (!hrforms::statisticsReplyOk(reply))
-        return;
-    m_stat = WorkHourStatBean();
-    m_stat.fromMap(readerutil::toObject(reply.value(QStringLiteral("data"))));
+    m_stat = totals;
     m_draw->schedule();
 }
 

@@ -56,7 +56,7 @@ protected:
     void requestDay(qint64 companyId, qint64 personId, const QDate &date);
 
 private slots:
-    void onResponseGetTdcyGstj(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetTdcyGstj(const QVariantMap &asked, bool ok, const WorkHourStatBean &totals);
 
 private:
     QWidget *buildStatistics(bool compact);

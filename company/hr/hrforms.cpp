@@ -253,12 +253,4 @@ void setElided(CElidedLabel *label, const QString &text)
     label->setElidedText(text);
 }
 
-bool statisticsReplyOk(const QVariantMap &reply)
-{
-    if (IsResponseOk(reply))
-        return true;
-    qCDebug(lcHr) << "新建项目接口调用失败!";
-    return false;
-}
-
 } // namespace hrforms

@@ -82,8 +82,4 @@ void setElided(CElidedLabel *label, const QString &text);
 // ascending text order puts most hours first and ties go by name.
 QString hoursSortKey(float hours, const QString &name);
 
-// IsResponseOk, and a debug line in the HR category when the statistics
-// service refused: the pages then keep what they show.
-bool statisticsReplyOk(const QVariantMap &reply);
-
 } // namespace hrforms

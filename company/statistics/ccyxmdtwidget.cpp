@@ -3,7 +3,6 @@
 #include <company/hr/ccyxmitemwidget.h>
 #include <company/hr/hrforms.h>
 #include <company/workspace/cteampagewidget.h>
-#include <core/cwebservice.h>
 #include <core/records/readerutil.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cusermanager.h>
@@ -37,9 +36,9 @@ CCyXmdtWidget::CCyXmdtWidget(QWidget *parent)
     bodyColumn->addWidget(m_list);
     column->addWidget(body, 1);
 
-    connect(CWebService::instance(), &CWebService::signal_response_cxcypj, this,
+    connect(CProjectManager::instance(), &CProjectManager::signal_memberAssessment, this,
         &CCyXmdtWidget::onResponseCxCypj);
-    connect(CWebService::instance(), &CWebService::signal_response_gettdxmrwwcl, this,
+    connect(CDepartmentManager::instance(), &CDepartmentManager::signal_projectSchedule, this,
         &CCyXmdtWidget::onResponseGetTdxmRwwcl);
 }
 
@@ -52,25 +51,22 @@ void CCyXmdtWidget::setProject(qint64 projectId)
     m_assessAsked = CProjectManager::instance()->GetMemberAssessInfo(projectId, m_userId);
 }
 
-void CCyXmdtWidget::onResponseGetTdxmRwwcl(const QVariant &tag, const QVariantMap &reply)
+void CCyXmdtWidget::onResponseGetTdxmRwwcl(const QVariantMap &asked, bool ok, const TaskBo &project)
 {
-    if (tag.toMap() != m_scheduleAsked || !hrforms::statisticsReplyOk(reply))
+    if (asked != m_scheduleAsked || !ok)
         return;
-    m_project = TaskBo();
-    m_project.fromMap(readerutil::toObject(reply.value(QStringLiteral("data"))));
+    m_project = project;
     m_scheduleReceived = true;
     m_apply->schedule();
 }
 
-void CCyXmdtWidget::onResponseCxCypj(const QVariant &tag, const QVariantMap &reply)
+void CCyXmdtWidget::onResponseCxCypj(const QVariantMap &asked, bool ok, const MemberAssessBean &assessment)
 {
     // Only the evaluation of this member in this project: the card's own
     // evaluation dialog, and other people's, ask the same question kind.
-    if (tag.toMap() != m_assessAsked || !hrforms::statisticsReplyOk(reply))
+    if (asked != m_assessAsked || !ok)
         return;
-    const QVariantMap data = readerutil::toObject(reply.value(QStringLiteral("data")));
-    m_assessment = MemberAssessBean();
-    m_assessment.fromMap(readerutil::toObject(data.value(QStringLiteral("assessBean"))));
+    m_assessment = assessment;
     m_assessReceived = true;
     m_apply->schedule();
 }

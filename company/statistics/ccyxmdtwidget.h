@@ -37,8 +37,8 @@ public:
     CCyxmItemWidget *projectRow() const;
 
 public slots:
-    void onResponseGetTdxmRwwcl(const QVariant &tag, const QVariantMap &reply);
-    void onResponseCxCypj(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetTdxmRwwcl(const QVariantMap &asked, bool ok, const TaskBo &project);
+    void onResponseCxCypj(const QVariantMap &asked, bool ok, const MemberAssessBean &assessment);
     void onItemExpand(qint64 projectId, int expanded);
 
 private:

@@ -2,8 +2,8 @@
 
 #include <company/hr/hrforms.h>
 #include <company/workspace/cteamemptypage.h>
-#include <core/cwebservice.h>
 #include <core/records/readerutil.h>
+#include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cteammanager.h>
 #include <widgets/controls/celidedlabel.h>
 #include <widgets/deferredwork.h>
@@ -232,7 +232,7 @@ CKqTableWidget::CKqTableWidget(QWidget *parent)
     });
     // A jump refills the widgets it leaves rather than making new ones.
     m_lazy->setKeep(LazyRowWidgets::kAround);
-    connect(CWebService::instance(), &CWebService::signal_response_getkqtjlist, this,
+    connect(CDepartmentManager::instance(), &CDepartmentManager::signal_attendanceStatistics, this,
         &CKqTableWidget::onResponseGetKqtjList);
 }
 
@@ -250,16 +250,12 @@ void CKqTableWidget::setTeamId(qint64 id)
     m_stack->setCurrentIndex(1);
 }
 
-void CKqTableWidget::onResponseGetKqtjList(const QVariant &tag, const QVariantMap &reply)
+void CKqTableWidget::onResponseGetKqtjList(
+    const QVariantMap &asked, bool ok, const QList<AttendanceStatBean> &records)
 {
-    if (m_asked.isEmpty() || tag.toMap() != m_asked || !hrforms::statisticsReplyOk(reply))
+    if (m_asked.isEmpty() || asked != m_asked || !ok)
         return;
-    m_records.clear();
-    readerutil::forEachObject(reply.value(QStringLiteral("data")), [this](const QVariantMap &element) {
-        AttendanceStatBean record;
-        record.fromMap(element);
-        m_records.append(record);
-    });
+    m_records = records;
     m_rebuild->schedule();
 }
 

@@ -83,7 +83,7 @@ public:
     QWidget *rowWidget(int row) const;
 
 public slots:
-    void onResponseGetKqtjList(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetKqtjList(const QVariantMap &asked, bool ok, const QList<AttendanceStatBean> &records);
 
 private:
     void rebuild();

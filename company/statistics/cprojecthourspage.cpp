@@ -5,7 +5,6 @@
 #include <company/statistics/cxmjditemwidget.h>
 #include <company/teampages/cteampagefactory.h>
 #include <company/workspace/cteamemptypage.h>
-#include <core/cwebservice.h>
 #include <core/records/readerutil.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <widgets/deferredwork.h>
@@ -115,9 +114,9 @@ CProjectHoursPage::CProjectHoursPage(bool dynamicsMode, QWidget *parent)
     // Connected once filled, so that filling asks nothing.
     hrtabs::connectTabs(m_states, this, &CProjectHoursPage::onBtttonClicked);
     connect(m_period, &CPeriodFilter::signal_periodChanged, this, &CProjectHoursPage::requestList);
-    connect(CWebService::instance(), &CWebService::signal_response_gettdxmgklist, this,
+    connect(CDepartmentManager::instance(), &CDepartmentManager::signal_projectHours, this,
         &CProjectHoursPage::onResponseGeTtdxmgkList);
-    connect(CWebService::instance(), &CWebService::signal_response_gettdxmgkxmstj, this,
+    connect(CDepartmentManager::instance(), &CDepartmentManager::signal_projectHoursOutline, this,
         &CProjectHoursPage::onResponseGetTdxmgkXmstj);
     m_stack->setCurrentIndex(1);
 }
@@ -163,29 +162,24 @@ void CProjectHoursPage::onBtttonClicked(int index)
     rebuildRows();
 }
 
-void CProjectHoursPage::onResponseGeTtdxmgkList(const QVariant &tag, const QVariantMap &reply)
+void CProjectHoursPage::onResponseGeTtdxmgkList(
+    const QVariantMap &asked, bool ok, const QList<WorkHourRecord> &records)
 {
     // Taken once: the same question asked by another page is answered to it.
-    if (m_listAsked.isEmpty() || tag.toMap() != m_listAsked || !hrforms::statisticsReplyOk(reply))
+    if (m_listAsked.isEmpty() || asked != m_listAsked || !ok)
         return;
     m_listAsked.clear();
-    m_records.clear();
-    const QVariantMap data = readerutil::toObject(reply.value(QStringLiteral("data")));
-    for (const QVariant &element : data.value(QStringLiteral("list")).toList()) {
-        WorkHourRecord record;
-        record.fromMap(element.toMap());
-        m_records.append(record);
-    }
+    m_records = records;
     m_rebuild->schedule();
 }
 
-void CProjectHoursPage::onResponseGetTdxmgkXmstj(const QVariant &tag, const QVariantMap &reply)
+void CProjectHoursPage::onResponseGetTdxmgkXmstj(
+    const QVariantMap &asked, bool ok, const TaskOutlineBO &outline)
 {
-    if (m_outlineAsked.isEmpty() || tag.toMap() != m_outlineAsked || !hrforms::statisticsReplyOk(reply))
+    if (m_outlineAsked.isEmpty() || asked != m_outlineAsked || !ok)
         return;
     m_outlineAsked.clear();
-    m_outline = TaskOutlineBO();
-    m_outline.fromMap(readerutil::toObject(reply.value(QStringLiteral("data"))));
+    m_outline = outline;
     m_counts->schedule();
 }
 

@@ -62,8 +62,8 @@ public:
 
 public slots:
     void onBtttonClicked(int index);
-    void onResponseGeTtdxmgkList(const QVariant &tag, const QVariantMap &reply);
-    void onResponseGetTdxmgkXmstj(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGeTtdxmgkList(const QVariantMap &asked, bool ok, const QList<WorkHourRecord> &records);
+    void onResponseGetTdxmgkXmstj(const QVariantMap &asked, bool ok, const TaskOutlineBO &outline);
 
 private:
     void requestList();

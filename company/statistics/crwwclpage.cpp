@@ -2,7 +2,6 @@
 
 #include <company/hr/hrforms.h>
 #include <company/workspace/cteampagewidget.h>
-#include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/records/readerutil.h>
 #include <data/organisation/cdepartmentmanager.h>
@@ -249,7 +248,7 @@ CRwwclPage::CRwwclPage(QWidget *parent)
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_list);
-    connect(CWebService::instance(), &CWebService::signal_response_gettdxmrwwcl, this,
+    connect(CDepartmentManager::instance(), &CDepartmentManager::signal_projectSchedule, this,
         &CRwwclPage::onResponseGetTdxmRwwcl);
 }
 
@@ -260,12 +259,11 @@ void CRwwclPage::setProjectId(qint64 projectId, qint64 companyId)
         companyId != 0 ? companyId : CTeamPageWidget::currentTeamId, projectId, true);
 }
 
-void CRwwclPage::onResponseGetTdxmRwwcl(const QVariant &tag, const QVariantMap &reply)
+void CRwwclPage::onResponseGetTdxmRwwcl(const QVariantMap &asked, bool ok, const TaskBo &project)
 {
-    if (tag.toMap() != m_asked || !hrforms::statisticsReplyOk(reply))
+    if (asked != m_asked || !ok)
         return;
-    m_project = TaskBo();
-    m_project.fromMap(readerutil::toObject(reply.value(QStringLiteral("data"))));
+    m_project = project;
     m_build->schedule();
 }
 

@@ -104,7 +104,7 @@ public:
     CXmrwwclItemWidget *card() const;
 
 public slots:
-    void onResponseGetTdxmRwwcl(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetTdxmRwwcl(const QVariantMap &asked, bool ok, const TaskBo &project);
     void onItemExpand(qint64 projectId, int expanded);
 
 private:

@@ -5,7 +5,6 @@
 #include <company/hr/hrforms.h>
 #include <company/teampages/cteampagefactory.h>
 #include <company/workspace/cteampagewidget.h>
-#include <core/cwebservice.h>
 #include <core/records/organisationrecords.h>
 #include <core/records/readerutil.h>
 #include <data/organisation/cdepartmentmanager.h>
@@ -234,7 +233,7 @@ CTeamGSTJPage::CTeamGSTJPage(QWidget *parent)
 
     connect(CDepartmentManager::instance(), &CDepartmentManager::signal_response_getdepartmentlist, this,
         &CTeamGSTJPage::onResponseGetDepartmentList);
-    connect(CWebService::instance(), &CWebService::signal_response_gettdgstjlist, this,
+    connect(CDepartmentManager::instance(), &CDepartmentManager::signal_departmentMemberHours, this,
         &CTeamGSTJPage::onResponseGetTdGstjList);
     connect(m_period, &CPeriodFilter::signal_periodChanged, this, [this] { requestStatistics(false); });
     connect(m_departments, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -303,17 +302,12 @@ void CTeamGSTJPage::currentBmChanged(int index)
     m_rowsWork->schedule();
 }
 
-void CTeamGSTJPage::onResponseGetTdGstjList(const QVariant &tag, const QVariantMap &reply)
+void CTeamGSTJPage::onResponseGetTdGstjList(
+    const QVariantMap &asked, bool ok, const QList<WorkHourStatBean> &records)
 {
-    if (m_asked.isEmpty() || tag.toMap() != m_asked || !hrforms::statisticsReplyOk(reply))
+    if (m_asked.isEmpty() || asked != m_asked || !ok)
         return;
-    m_statistics.clear();
-    const QVariantMap data = readerutil::toObject(reply.value(QStringLiteral("data")));
-    readerutil::forEachObject(data.value(QStringLiteral("list")), [this](const QVariantMap &element) {
-        WorkHourStatBean entry;
-        entry.fromMap(element);
-        m_statistics.append(entry);
-    });
+    m_statistics = records;
     m_rowsWork->schedule();
 }
 

@@ -92,7 +92,7 @@ public:
 
 public slots:
     void onResponseGetDepartmentList(qint64 companyId);
-    void onResponseGetTdGstjList(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetTdGstjList(const QVariantMap &asked, bool ok, const QList<WorkHourStatBean> &records);
     void currentBmChanged(int index);
 
 private:

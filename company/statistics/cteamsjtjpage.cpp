@@ -3,7 +3,6 @@
 #include <company/hr/hrforms.h>
 #include <company/organization/orgforms.h>
 #include <core/cjsonhelper.h>
-#include <core/cwebservice.h>
 #include <core/records/readerutil.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <widgets/calendar/calendarhelpers.h>
@@ -170,7 +169,7 @@ CTeamSJTJPage::CTeamSJTJPage(QWidget *parent)
     connect(m_month, &QPushButton::clicked, this, &CTeamSJTJPage::onBtnMonthClicked);
     connect(m_week, &QPushButton::clicked, this, &CTeamSJTJPage::onBtnWeekClicked);
     connect(m_view, &QPushButton::clicked, this, &CTeamSJTJPage::onBtnCkClicked);
-    connect(CWebService::instance(), &CWebService::signal_response_getzdzqtdxmtjlist, this,
+    connect(CDepartmentManager::instance(), &CDepartmentManager::signal_periodFigures, this,
         &CTeamSJTJPage::onResponseGetZdzqTdxmtjList);
     selectWeek();
 }
@@ -239,13 +238,13 @@ void CTeamSJTJPage::onBtnCkClicked()
     CDepartmentManager::instance()->FindDateList(teamId, requestParameters());
 }
 
-void CTeamSJTJPage::onResponseGetZdzqTdxmtjList(const QVariant &tag, const QVariantMap &reply)
+void CTeamSJTJPage::onResponseGetZdzqTdxmtjList(
+    qint64 companyId, bool ok, const TaskOutlineBO &figures, const QByteArray &answerJson)
 {
-    if (!hrforms::statisticsReplyOk(reply) || tag.toLongLong() != teamId)
+    if (!ok || companyId != teamId)
         return;
-    m_figures = TaskOutlineBO();
-    m_figures.fromMap(readerutil::toObject(reply.value(QStringLiteral("data"))));
-    m_chartText = QString::fromUtf8(CJsonHelper::mapToJson(reply));
+    m_figures = figures;
+    m_chartText = QString::fromUtf8(answerJson);
     m_show->schedule();
 }
 

@@ -63,7 +63,8 @@ public slots:
     void onBtnMonthClicked();
     void onBtnWeekClicked();
     void onBtnCkClicked();
-    void onResponseGetZdzqTdxmtjList(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetZdzqTdxmtjList(
+        qint64 companyId, bool ok, const TaskOutlineBO &figures, const QByteArray &answerJson);
 
 private:
     void selectWeek();

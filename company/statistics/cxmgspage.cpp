@@ -3,7 +3,6 @@
 #include <company/hr/hrforms.h>
 #include <company/statistics/cgrxmgsitemwidget.h>
 #include <company/workspace/cteampagewidget.h>
-#include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/records/readerutil.h>
 #include <data/organisation/cdepartmentmanager.h>
@@ -69,7 +68,7 @@ CXmgsPage::CXmgsPage(QWidget *parent)
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_list, 1);
-    connect(CWebService::instance(), &CWebService::signal_response_gettdxmcygslist, this,
+    connect(CDepartmentManager::instance(), &CDepartmentManager::signal_projectMemberHours, this,
         &CXmgsPage::onResponseGetTdxmcyGsList);
 }
 
@@ -80,16 +79,12 @@ void CXmgsPage::setProjectId(qint64 projectId, qint64 companyId)
         companyId != 0 ? companyId : CTeamPageWidget::currentTeamId, projectId, 0, 0);
 }
 
-void CXmgsPage::onResponseGetTdxmcyGsList(const QVariant &tag, const QVariantMap &reply)
+void CXmgsPage::onResponseGetTdxmcyGsList(
+    const QVariantMap &asked, bool ok, const QList<WorkHourStatBean> &records)
 {
-    if (tag.toMap() != m_asked || !hrforms::statisticsReplyOk(reply))
+    if (asked != m_asked || !ok)
         return;
-    m_records.clear();
-    readerutil::forEachObject(reply.value(QStringLiteral("data")), [this](const QVariantMap &element) {
-        WorkHourStatBean record;
-        record.fromMap(element);
-        m_records.append(record);
-    });
+    m_records = records;
     m_rebuild->schedule();
 }
 

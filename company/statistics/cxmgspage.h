@@ -37,7 +37,7 @@ public:
     QLabel *overtimeLabel() const { return m_overtime; }
 
 public slots:
-    void onResponseGetTdxmcyGsList(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetTdxmcyGsList(const QVariantMap &asked, bool ok, const QList<WorkHourStatBean> &records);
 
 private:
     void rebuild();

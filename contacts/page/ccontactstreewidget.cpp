@@ -7,7 +7,6 @@
 #include <contacts/page/cgrouptypeitemwidget.h>
 #include <contacts/page/clxrfzitemwidget.h>
 #include <contacts/page/cwdqzitemwidget.h>
-#include <core/cwebservice.h>
 #include <core/responsecheck.h>
 #include <data/im/cmessagedb.h>
 #include <data/im/cmessagemanager.h>
@@ -100,8 +99,8 @@ CContactsTreeWidget::CContactsTreeWidget(QWidget *parent)
         &CContactsTreeWidget::onResponseUpdateGroupInfo);
     connect(CMessageManager::instance(), &CMessageManager::signal_comingrequestmessage, this,
         &CContactsTreeWidget::onResponseComingRequestMessage);
-    connect(CWebService::instance(), &CWebService::signal_response_deletegroup, this,
-        &CContactsTreeWidget::onResponseDeleteGroup);
+    connect(CUserManager::instance(), &CUserManager::signal_deleteGroupResult, this,
+        [this](qint64, bool ok, const QString &message) { onResponseDeleteGroup(ok, message); });
 
     m_menu->setStyleSheet(QStringLiteral("QMenu{background:white;color:black;font:10pt \"宋体\";}"
                                          "QMenu::item:selected{background:#CCDAE7;}"));
@@ -670,19 +669,17 @@ void CContactsTreeWidget::onWarnDeleteGroupSelectOk()
     CUserManager::instance()->DeleteGroup(group.teamId);
 }
 
-void CContactsTreeWidget::onResponseDeleteGroup(const QVariant &tag, const QVariantMap &reply)
+void CContactsTreeWidget::onResponseDeleteGroup(bool ok, const QString &message)
 {
-    Q_UNUSED(tag)
     if (m_deletingName.isNull())
         return;
     const QString name = m_deletingName;
     m_deletingName = QString();
     // The tip follows the service's answer, not the asking.
-    if (IsResponseOk(reply)) {
+    if (ok) {
         CTools::showTip(QStringLiteral("你已成功删除分组") + name);
         return;
     }
-    const QString message = reply.value(QStringLiteral("message")).toString();
     CTools::showTip(message.isEmpty() ? QStringLiteral("删除分组失败") : message);
 }
 

@@ -103,7 +103,7 @@ public slots:
     void doActionDeleteGroup();
     void onTimer();
     void onSelectTimer();
-    void onResponseDeleteGroup(const QVariant &tag, const QVariantMap &reply);
+    void onResponseDeleteGroup(bool ok, const QString &message);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -3,7 +3,6 @@
 #include <contacts/confirmclear.h>
 #include <contacts/page/caddfriendto.h>
 #include <contacts/page/cfriendrequestitemwidget.h>
-#include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <data/im/cmessagedb.h>
@@ -100,11 +99,12 @@ CFriendRequestWidget::CFriendRequestWidget(QWidget *parent)
         &CFriendRequestWidget::onResponseFriendRequestMessage);
     connect(store, &CMessageDB::signal_friendrequestscleared, this,
         &CFriendRequestWidget::onFriendRequestsCleared);
-    CWebService *service = CWebService::instance();
-    connect(service, &CWebService::signal_response_agreeaddfriend, this,
-        &CFriendRequestWidget::onResponseAgreeAddFriend);
-    connect(service, &CWebService::signal_response_jumpToFriend, this,
-        &CFriendRequestWidget::onResponseJumpToFriend);
+    // The chat opens once the acceptance is answered.
+    connect(CUserManager::instance(), &CUserManager::signal_acceptFriendResult, this,
+        [this](qint64, bool ok, const QString &message) {
+            onResponseAgreeAddFriend(ok, message);
+            onResponseJumpToFriend();
+        });
     connect(m_clear, &QPushButton::clicked, this, &CFriendRequestWidget::onBtnClearClicked);
     datarequest::onRequestEnded(store, this, [this](int type, const QVariant &, const QString &message) {
         if (type == MethodType_GetFriendRequestMessage)
@@ -244,14 +244,12 @@ void CFriendRequestWidget::onResponseAddFriend(qlonglong personId)
     CMessageManager::instance()->clearMessage(kFriendRequests, record.fromId);
 }
 
-void CFriendRequestWidget::onResponseAgreeAddFriend(const QVariant &tag, const QVariantMap &reply)
+void CFriendRequestWidget::onResponseAgreeAddFriend(bool ok, const QString &message)
 {
-    Q_UNUSED(tag)
     if (m_acceptingRequestId == 0)
         return;
-    if (!IsResponseOk(reply)) {
+    if (!ok) {
         m_acceptingRequestId = 0;
-        const QString message = reply.value(QStringLiteral("message")).toString();
         CTools::showTip(message.isEmpty() ? QStringLiteral("接受好友请求失败") : message);
         return;
     }

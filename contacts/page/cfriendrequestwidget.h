@@ -58,7 +58,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private slots:
-    void onResponseAgreeAddFriend(const QVariant &tag, const QVariantMap &reply);
+    void onResponseAgreeAddFriend(bool ok, const QString &message);
     void onFriendRequestsCleared(bool ok, const QString &message);
 
 private:

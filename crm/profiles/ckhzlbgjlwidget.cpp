@@ -1,6 +1,5 @@
 #include <crm/profiles/ckhzlbgjlwidget.h>
 
-#include <core/cwebservice.h>
 #include <core/responsecheck.h>
 #include <crm/sales/lists/deferredrefresh.h>
 #include <data/business/ccrmmanager.h>
@@ -215,7 +214,7 @@ CkhzlBgjlWidget::CkhzlBgjlWidget(QWidget *parent)
 
     m_deferred = new DeferredRefresh(this, [this] { syncRows(); });
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
-    connect(CWebService::instance(), &CWebService::signal_getkhzlbgjllist, this,
+    connect(CCrmManager::instance(), &CCrmManager::signal_customerProcess, this,
         &CkhzlBgjlWidget::onResponseGetKhzlBgjlList);
 }
 
@@ -233,21 +232,16 @@ QList<CKhzlBgjlItem *> CkhzlBgjlWidget::rows() const
     return out;
 }
 
-void CkhzlBgjlWidget::onResponseGetKhzlBgjlList(const QVariant &tag, const QVariantMap &reply)
+void CkhzlBgjlWidget::onResponseGetKhzlBgjlList(
+    qint64 customerId, bool ok, const QList<BehSummaryBean> &entries)
 {
-    if (tag.toLongLong() != m_customerId)
+    if (customerId != m_customerId)
         return;
-    if (!IsResponseOk(reply)) {
+    if (!ok) {
         qDebug("change log of a customer could not be loaded");
         return;
     }
-    const QVariantList list
-        = reply.value(QStringLiteral("data")).toMap().value(QStringLiteral("list")).toList();
-    for (const QVariant &element : list) {
-        if (element.type() != QVariant::Map)
-            continue;
-        BehSummaryBean entry;
-        entry.fromMap(element.toMap());
+    for (const BehSummaryBean &entry : entries) {
         auto known = std::find_if(m_entries.begin(), m_entries.end(),
             [&entry](const BehSummaryBean &e) { return e.id == entry.id; });
         if (known != m_entries.end())

@@ -71,7 +71,7 @@ public:
     QList<CKhzlBgjlItem *> rows() const;
 
 public slots:
-    void onResponseGetKhzlBgjlList(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetKhzlBgjlList(qint64 customerId, bool ok, const QList<BehSummaryBean> &entries);
 
 private:
     void syncRows();

@@ -1,6 +1,5 @@
 #include <crm/profiles/ckjfwwidget.h>
 
-#include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/records/organisationrecords.h>
 #include <core/responsecheck.h>
@@ -144,7 +143,7 @@ CKJFWWidget::CKJFWWidget(QWidget *parent)
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(m_send, &QPushButton::clicked, this, &CKJFWWidget::on_sendBtn_clicked);
-    connect(CWebService::instance(), &CWebService::signal_response_getdepartmentkjxlist, this,
+    connect(CCrmManager::instance(), &CCrmManager::signal_departmentVisibility, this,
         &CKJFWWidget::onResponseGetDepartmentKjxList);
     CCrmManager *crm = CCrmManager::instance();
     connect(crm, &CCrmManager::signal_customerSeeEdited, this, [this](qint64 customerId) {
@@ -181,25 +180,16 @@ bool CKJFWWidget::departmentVisibilityLess(const MemberGroupBean &a, const Membe
     return collator.compare(a.name, b.name) < 0;
 }
 
-void CKJFWWidget::onResponseGetDepartmentKjxList(const QVariant &tag, const QVariantMap &reply)
+void CKJFWWidget::onResponseGetDepartmentKjxList(
+    qint64 customerId, bool ok, const QList<MemberGroupBean> &shown)
 {
-    if (bizrequest::tagId(tag, "customerId") != m_customer.id)
+    if (customerId != m_customer.id)
         return;
-    if (!IsResponseOk(reply)) {
+    if (!ok) {
         qDebug("departments of a visibility scope could not be loaded");
         return;
     }
-    QList<MemberGroupBean> departments;
-    QMap<qint64, PersonBean> persons;
-    const QVariantList list
-        = reply.value(QStringLiteral("data")).toMap().value(QStringLiteral("list")).toList();
-    for (const QVariant &element : list) {
-        if (element.type() != QVariant::Map)
-            continue;
-        MemberGroupBean department;
-        department.fromMap(element.toMap(), persons);
-        departments.append(department);
-    }
+    QList<MemberGroupBean> departments = shown;
     std::stable_sort(departments.begin(), departments.end(), departmentVisibilityLess);
     qDeleteAll(m_rows);
     m_rows.clear();

@@ -54,7 +54,8 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
 
 public slots:
-    void onResponseGetDepartmentKjxList(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetDepartmentKjxList(
+        qint64 customerId, bool ok, const QList<MemberGroupBean> &departments);
     void on_sendBtn_clicked();
 
 private:

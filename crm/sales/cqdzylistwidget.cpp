@@ -1,6 +1,5 @@
 #include <crm/sales/cqdzylistwidget.h>
 
-#include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
@@ -28,12 +27,11 @@ CQdzyListWidgetTable::CQdzyListWidgetTable(QWidget *parent)
                          "QListWidget::item{ border-bottom:1px solid #dbdbdb; }"
                          "QListWidget::item:hover{ background-color: #ffffff; }"
                          "QListWidget::item:selected{ background-color: #ffffff; }"));
-    CWebService *service = CWebService::instance();
-    for (auto signal : {&CWebService::signal_response_getqdzykhxxlist,
-             &CWebService::signal_response_getgztjkhxxlist, &CWebService::signal_response_getkhlytjkhxxlist})
-        connect(service, signal, this, &CQdzyListWidgetTable::onResponseGetKhxxList);
+    CXsglManager *sales = CXsglManager::instance();
+    connect(
+        sales, &CXsglManager::signal_statisticsCustomers, this, &CQdzyListWidgetTable::onResponseGetKhxxList);
     // The latest list that got no answer at all ends the wait as a refusal does.
-    connect(service, &CWebService::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
+    connect(sales, &CXsglManager::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
         const bool mine = type == MethodType_GetQdzyKhxxList || type == MethodType_GetGztjKhxxList
             || type == MethodType_GetKhlytjKhxxList;
         if (mine && companyId() != 0 && statisticsquery::matches(tag, m_expected))
@@ -118,28 +116,18 @@ void CQdzyListWidgetTable::queryCreatorCustomers(qint64 companyId, qint64 creato
         companyId, creatorId, channel, labelCode, start, size, year, month, day);
 }
 
-void CQdzyListWidgetTable::onResponseGetKhxxList(const QVariant &tag, const QVariantMap &reply)
+void CQdzyListWidgetTable::onResponseGetKhxxList(
+    const QVariant &query, bool ok, const SaleCustomerPage &page, const QString &message)
 {
     // The three lists answer alike; only the answer to this table's latest
     // request counts, whichever window sent the others.
-    if (companyId() == 0 || !statisticsquery::matches(tag, m_expected))
+    if (companyId() == 0 || !statisticsquery::matches(query, m_expected))
         return;
-    if (!IsResponseOk(reply)) {
+    if (!ok) {
         qCDebug(lcSalesStatistics) << "statistics customers refused";
-        const QString message = reply.value(QStringLiteral("message")).toString();
         endWait(message.isEmpty() ? QStringLiteral("网络异常，请稍后重试") : message);
         return;
     }
-    const QVariant data = reply.value(QStringLiteral("data"));
-    if (data.type() != QVariant::Map) {
-        qCDebug(lcSalesStatistics) << "statistics customers without a data map";
-        endWait(QStringLiteral("客户列表读取失败"));
-        return;
-    }
-    const readerutil::MapReader r(data.toMap());
-    SaleCustomerPage page;
-    page.count = r.int32("count");
-    r.appendRecords("list", page.list);
     showCustomers(page);
 }
 

@@ -34,7 +34,8 @@ public:
     const QList<SaleCustomerBean> &customers() const { return m_page.list; }
 
 public slots:
-    void onResponseGetKhxxList(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetKhxxList(
+        const QVariant &query, bool ok, const SaleCustomerPage &page, const QString &message);
 
 protected:
     CSalesRowWidget *createRow(QWidget *parent) override;

@@ -1,6 +1,5 @@
 #include <crm/sales/khdrwidget.h>
 
-#include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <crm/sales/ckhsjcfwidget.h>
 #include <crm/sales/salesdialog.h>
@@ -135,13 +134,10 @@ khdrWidget::khdrWidget(QWidget *parent)
     connect(download, &QPushButton::clicked, this, &khdrWidget::on_btn_download_clicked);
     connect(remove, &QPushButton::clicked, this, &khdrWidget::on_btn_delete_clicked);
     connect(refresh, &QPushButton::clicked, this, &khdrWidget::on_btn_refresh_clicked);
-    CWebService *service = CWebService::instance();
-    connect(
-        service, &CWebService::signal_response_uploadprogress, this, &khdrWidget::onResponseUploadProgress);
-    connect(
-        service, &CWebService::signal_response_uploadexception, this, &khdrWidget::onResponseUploadException);
-    connect(CXsglManager::instance(), &CXsglManager::signal_uploadExcel, this,
-        &khdrWidget::onResponseUploadExcel);
+    CXsglManager *sales = CXsglManager::instance();
+    connect(sales, &CXsglManager::signal_excelUploadProgress, this, &khdrWidget::onResponseUploadProgress);
+    connect(sales, &CXsglManager::signal_excelUploadFailed, this, &khdrWidget::onResponseUploadException);
+    connect(sales, &CXsglManager::signal_uploadExcel, this, &khdrWidget::onResponseUploadExcel);
 }
 
 void khdrWidget::setCompanyId(qint64 companyId)
@@ -207,12 +203,11 @@ void khdrWidget::sendImport(int isContinue, int isCover)
     CXsglManager::instance()->requestReadExcelFile(m_companyId, m_path, m_guid, isContinue, isCover);
 }
 
-void khdrWidget::onResponseUploadProgress(const QVariant &tag, qlonglong bytesSent, qlonglong bytesTotal)
+void khdrWidget::onResponseUploadProgress(const QString &guid, qlonglong bytesSent, qlonglong bytesTotal)
 {
     // A report the network thread queued before the answer came may arrive
     // after it: the sheet is no longer on its way then.
-    if (!m_awaitingReply || tag.toMap().value(QStringLiteral("guid")).toString() != m_guid || m_guid.isEmpty()
-        || bytesSent == 0 || bytesTotal == 0)
+    if (!m_awaitingReply || guid != m_guid || m_guid.isEmpty() || bytesSent == 0 || bytesTotal == 0)
         return;
     QString text = QStringLiteral("上传中");
     float progress = 0;
@@ -227,9 +222,9 @@ void khdrWidget::onResponseUploadProgress(const QVariant &tag, qlonglong bytesSe
     m_send->setEnabled(false);
 }
 
-void khdrWidget::onResponseUploadException(const QVariant &tag)
+void khdrWidget::onResponseUploadException(const QString &guid)
 {
-    if (m_guid.isEmpty() || tag.toMap().value(QStringLiteral("guid")).toString() != m_guid)
+    if (m_guid.isEmpty() || guid != m_guid)
         return;
     m_awaitingReply = false;
     enterFailedState();

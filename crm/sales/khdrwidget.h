@@ -53,9 +53,9 @@ public slots:
     void on_btnClose_clicked();
     void on_cancelBtn_clicked();
     void on_sendBtn_clicked();
-    void onResponseUploadProgress(const QVariant &tag, qlonglong bytesSent, qlonglong bytesTotal);
+    void onResponseUploadProgress(const QString &guid, qlonglong bytesSent, qlonglong bytesTotal);
     void onResponseUploadExcel(qlonglong companyId, const QVariantMap &reply);
-    void onResponseUploadException(const QVariant &tag);
+    void onResponseUploadException(const QString &guid);
     void onResponseKhsjcfclSelected(int choice);
 
 private:

@@ -90,6 +90,9 @@ void CApprovalManager::connectSignals()
     connect(s, &CWebService::signal_response_gettdytjjllist, this,
         &CApprovalManager::onResponseGetTaskRecordDates);
     connect(s, &CWebService::signal_response_updateRecord, this, &CApprovalManager::onResponseUpdateRecord);
+    connect(s, &CWebService::signal_response_gettdxmrgslist, this, &CApprovalManager::onResponseDayRecords);
+    connect(
+        s, &CWebService::signal_response_edittdxmrgslist, this, &CApprovalManager::onResponseEditTaskRecord);
 }
 
 void CApprovalManager::resetForTesting()
@@ -275,6 +278,26 @@ void CApprovalManager::onResponseUpdateRecord(const QVariant &tag, const QVarian
     }
     emit signal_updateRecord();
     emit signal_updateRecordResult(ids, recordType, true, QString());
+}
+
+void CApprovalManager::onResponseDayRecords(const QVariant &tag, const QVariantMap &dataMap)
+{
+    WorkHourPage page;
+    const bool ok = IsResponseOk(dataMap);
+    if (ok)
+        page.fromMap(readerutil::toObject(dataMap.value(QStringLiteral("data"))));
+    else
+        logFailure("onResponseDayRecords", dataMap);
+    emit signal_dayRecords(
+        pageTagOwner(tag), pageTagDay(tag), ok, page, ok ? QString() : ResponseMessage(dataMap));
+}
+
+void CApprovalManager::onResponseEditTaskRecord(const QVariant &tag, const QVariantMap &dataMap)
+{
+    const bool ok = IsResponseOk(dataMap);
+    if (!ok)
+        logFailure("onResponseEditTaskRecord", dataMap);
+    emit signal_taskRecordEdited(bizrequest::toId(tag), ok, ok ? QString() : ResponseMessage(dataMap));
 }
 
 bool CApprovalManager::approvalPage(qint64 key, WorkHourPage &out) const

@@ -8,7 +8,8 @@
 // month that hold records. A page connects to the manager's signal, sends
 // with its key and, on the signal carrying that key, reads the accessor.
 // Approving or rejecting only signals completion; the filing and the records
-// of a day are answered to their callers through the web service's signals.
+// of a day are answered, decoded, to the dialog that asked
+// (signal_taskRecordEdited, signal_dayRecords).
 //
 // GUI thread only: created on first use there (no lock) and never destroyed;
 // requests are issued there and the web service's answers arrive there as
@@ -50,9 +51,9 @@ public:
     bool requestEditTaskRecord(
         qint64 taskId, const QString &attendanceStr, const QList<WorkHourEntry> &entries);
     void requestGetTaskRecordDates(qint64 taskId, int year, int month);
-    // The records of one day, answered through the web service's
-    // signal_response_gettdxmrgslist; its tag names the owner and the day
-    // (pageTagOwner, pageTagDay), so that a page of another day is told apart.
+    // The records of one day, answered by signal_dayRecords with the owner
+    // and the day (its tag names them too: pageTagOwner, pageTagDay), so that
+    // a page of another day is told apart.
     void requestFindPageTaskRecord(qint64 taskId, const QString &attendanceStr, int isApproval);
     static qint64 pageTagOwner(const QVariant &tag);
     static QString pageTagDay(const QVariant &tag);
@@ -84,6 +85,13 @@ signals:
     void signal_getMonthApproval(qint64 id);
     void signal_getTaskRecordDates(qint64 id);
     void signal_updateRecord();
+    // The records of a day (requestFindPageTaskRecord): the owner and the
+    // day's text asked for; ok false with the service's text (empty when it
+    // gave none) for a refusal.
+    void signal_dayRecords(
+        qint64 ownerId, const QString &day, bool ok, const WorkHourPage &page, const QString &message);
+    // Every answer to requestEditTaskRecord, likewise.
+    void signal_taskRecordEdited(qint64 ownerId, bool ok, const QString &message);
     // Every answer to requestUpdateRecordType: the records and the state
     // asked for, whether the service took it and, when not, its message.
     void signal_updateRecordResult(
@@ -95,6 +103,8 @@ protected slots:
     void onResponseGetMonthApproval(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseGetTaskRecordDates(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseUpdateRecord(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseDayRecords(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseEditTaskRecord(const QVariant &tag, const QVariantMap &dataMap);
 
 private:
     CApprovalManager() = default;

@@ -86,6 +86,9 @@ void CCrmManager::connectSignals()
     connect(s, &CWebService::signal_deleteCustomer, this, &CCrmManager::onResponseDeleteCustomer);
     connect(s, &CWebService::signal_findTaskCustomer, this, &CCrmManager::onResponseFindTaskCustomer);
     connect(s, &CWebService::signal_findCustomerInfo, this, &CCrmManager::onResponseFindCustomerInfo);
+    connect(s, &CWebService::signal_getkhzlbgjllist, this, &CCrmManager::onResponseCustomerProcess);
+    connect(s, &CWebService::signal_response_getdepartmentkjxlist, this,
+        &CCrmManager::onResponseDepartmentVisibility);
 }
 
 bool CCrmManager::accepted(int type, const QVariant &tag, const QVariantMap &dataMap, const char *slot)
@@ -462,6 +465,45 @@ void CCrmManager::onResponseEditCustomerSee(const QVariant &tag, const QVariantM
 {
     if (accepted(MethodType_EditCustomerSee, tag, dataMap, "onResponseEditCustomerSee"))
         emit signal_customerSeeEdited(tagId(tag, "visibilityOf"));
+}
+
+void CCrmManager::onResponseCustomerProcess(const QVariant &tag, const QVariantMap &dataMap)
+{
+    const bool ok = IsResponseOk(dataMap);
+    QList<BehSummaryBean> entries;
+    if (ok) {
+        readerutil::forEachObject(
+            readerutil::toObject(dataMap.value(QStringLiteral("data"))).value(QStringLiteral("list")),
+            [&entries](const QVariantMap &map) {
+                BehSummaryBean entry;
+                entry.fromMap(map);
+                entries.append(entry);
+            });
+    } else {
+        logFailure("onResponseCustomerProcess", dataMap);
+    }
+    emit signal_customerProcess(
+        bizrequest::toId(tag), ok, entries, ok ? QString() : ResponseMessage(dataMap));
+}
+
+void CCrmManager::onResponseDepartmentVisibility(const QVariant &tag, const QVariantMap &dataMap)
+{
+    const bool ok = IsResponseOk(dataMap);
+    QList<MemberGroupBean> departments;
+    if (ok) {
+        QMap<qint64, PersonBean> persons;
+        readerutil::forEachObject(
+            readerutil::toObject(dataMap.value(QStringLiteral("data"))).value(QStringLiteral("list")),
+            [&departments, &persons](const QVariantMap &map) {
+                MemberGroupBean department;
+                department.fromMap(map, persons);
+                departments.append(department);
+            });
+    } else {
+        logFailure("onResponseDepartmentVisibility", dataMap);
+    }
+    emit signal_departmentVisibility(
+        tagId(tag, "customerId"), ok, departments, ok ? QString() : ResponseMessage(dataMap));
 }
 
 // --- accessors

@@ -20,7 +20,9 @@
 // queued signals. No member is locked. Accessors hand out copies.
 #pragma once
 
+#include <core/records/activityrecords.h>
 #include <core/records/customerrecords.h>
+#include <core/records/statisticsrecords.h>
 #include <data/idataprovider.h>
 
 #include <QList>
@@ -55,13 +57,13 @@ public:
     // Does nothing for taskId 0.
     void requestFindPageTaskCustomer(qint64 taskId, int start, int pageSize);
     void requestFindCustomerInfo(qint64 taskId, qint64 customerId);
-    // Answered to the change-log dialog through the web service's signal.
+    // Answered by signal_customerProcess.
     void requestFindTaskCustomerProcess(qint64 customerId);
     void requestFindIndustryOutLine(qint64 taskId);
     void requestGetCountriesList();
     void requestFindDictionaryListByType(const QString &typeStr);
     void requestGetAllCitys(const QString &ignored = QString());
-    // Answered to the visibility-scope dialog through the web service's signal.
+    // Answered by signal_departmentVisibility.
     void requestFindDepartmentList(qint64 taskId, qint64 customerId);
     // Answered by signal_customerSeeEdited or signal_request_refused.
     void requestEditCustomerSeeArthrityBean(qint64 customerId, const QList<qint64> &departmentIds);
@@ -107,6 +109,14 @@ signals:
     // Declared for the profile table; the manager never emits it.
     void signal_addCustomer(qlonglong id);
     void signal_industry();
+    // The change log of a customer, and the company's departments with
+    // whether each sees the customer: the customer asked for, ok false with
+    // the service's text (empty when it gave none) for a refusal. Neither
+    // is cached: the dialog that asked keeps them.
+    void signal_customerProcess(
+        qlonglong customerId, bool ok, const QList<BehSummaryBean> &entries, const QString &message);
+    void signal_departmentVisibility(
+        qlonglong customerId, bool ok, const QList<MemberGroupBean> &departments, const QString &message);
 
 protected slots:
     void onResponseAddIndustry(const QVariant &tag, const QVariantMap &dataMap);
@@ -121,6 +131,8 @@ protected slots:
     void onResponseFindTaskCustomer(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseFindCustomerInfo(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseEditCustomerSee(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseCustomerProcess(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseDepartmentVisibility(const QVariant &tag, const QVariantMap &dataMap);
 
 private:
     CCrmManager();

@@ -195,7 +195,8 @@ void CExpenseManager::onResponseSqbxXmzm(const QVariant &tag, const QVariantMap 
     const qint64 key = bizrequest::toId(tag);
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseSqbxXmzm", dataMap);
-        emit signal_sqbxxmzm_failed(key, dataMap.value(QStringLiteral("code")).toInt());
+        emit signal_sqbxxmzm_failed(
+            key, dataMap.value(QStringLiteral("code")).toInt(), ResponseMessage(dataMap));
         return;
     }
     emit signal_sqbxxmzm(key);
@@ -218,13 +219,14 @@ void CExpenseManager::onResponsePlspzm(const QVariant &tag, const QVariantMap &d
     emit signal_trialStateResult(taskId, ids, tstate, true, QString());
 }
 
-void CExpenseManager::onResponseUpdateApproval(const QVariant &, const QVariantMap &dataMap)
+void CExpenseManager::onResponseUpdateApproval(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
+    const bool ok = IsResponseOk(dataMap);
+    if (!ok)
         logFailure("onResponseUpdateApproval", dataMap);
-        return;
-    }
-    emit signal_updateApproval();
+    else
+        emit signal_updateApproval();
+    emit signal_approvalResubmitted(bizrequest::toId(tag), ok, ok ? QString() : ResponseMessage(dataMap));
 }
 
 void CExpenseManager::onResponseGetTaskTrialMember(const QVariant &tag, const QVariantMap &dataMap)

@@ -63,6 +63,14 @@ void CExpenseManager::connectSignals()
         const QString lost = QStringLiteral("网络异常，请稍后重试");
         if (type == MethodType_getZmInfo) {
             emit signal_getzminfoFailed(readerutil::toInt64(tag), lost);
+        } else if (type == MethodType_addTdFylx) {
+            emit signal_categoryAdded(bizrequest::toId(tag), false, QString());
+        } else if (type == MethodType_editTdFylx) {
+            emit signal_categoryRenamed(tagId(tag, "id"), false, QString());
+        } else if (type == MethodType_updateZmInfo) {
+            emit signal_entrySaved(tagId(tag, "zmid"), false, QString());
+        } else if (type == MethodType_deleteZmjl) {
+            emit signal_entryDeleted(tagId(tag, "zmid"), false, QString());
         } else if (type == MethodType_TaskTrialMember) {
             emit signal_getTaskTrialMemberFailed(readerutil::toInt64(tag), QString());
         } else if (type == MethodType_UpdateTrialState) {
@@ -97,6 +105,7 @@ void CExpenseManager::connectSignals()
     connect(s, &CWebService::signal_response_accountList, this, &CExpenseManager::onResponseAccountList);
     connect(
         s, &CWebService::signal_response_updateApproval, this, &CExpenseManager::onResponseUpdateApproval);
+    connectAnswers();
 }
 
 void CExpenseManager::resetForTesting()
@@ -187,34 +196,39 @@ void CExpenseManager::onResponseGetTdFylxList(const QVariant &tag, const QVarian
 
 void CExpenseManager::onResponseAddTdFylx(const QVariant &tag, const QVariantMap &dataMap)
 {
+    const qint64 key = bizrequest::toId(tag);
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseAddTdFylx", dataMap);
+        emit signal_categoryAdded(key, false, ResponseMessage(dataMap));
         return;
     }
-    const qint64 key = bizrequest::toId(tag);
     const auto sets = m_categoryIdCache.find(key);
-    if (sets == m_categoryIdCache.end())
-        return;
-    ConsumptionTypeBean category;
-    category.fromMap(readerutil::toObject(replyData(dataMap)));
-    m_categoryCache.insert(category.id, category);
-    const int kind = kindOf(category);
-    if (kind != 0)
-        sets->kinds[kind - 1].insert(category.id);
-    emit signal_gettdfylxlist(key);
+    if (sets != m_categoryIdCache.end()) {
+        ConsumptionTypeBean category;
+        category.fromMap(readerutil::toObject(replyData(dataMap)));
+        m_categoryCache.insert(category.id, category);
+        const int kind = kindOf(category);
+        if (kind != 0)
+            sets->kinds[kind - 1].insert(category.id);
+        emit signal_gettdfylxlist(key);
+    }
+    emit signal_categoryAdded(key, true, QString());
 }
 
 void CExpenseManager::onResponseEditTdFylx(const QVariant &tag, const QVariantMap &dataMap)
 {
+    const qint64 id = tagId(tag, "id");
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseEditTdFylx", dataMap);
+        emit signal_categoryRenamed(id, false, ResponseMessage(dataMap));
         return;
     }
-    const auto category = m_categoryCache.find(tagId(tag, "id"));
-    if (category == m_categoryCache.end())
-        return;
-    category->name = bizrequest::tagText(tag, "name");
-    emit signal_gettdfylxlist(tagId(tag, "xmid"));
+    const auto category = m_categoryCache.find(id);
+    if (category != m_categoryCache.end()) {
+        category->name = bizrequest::tagText(tag, "name");
+        emit signal_gettdfylxlist(tagId(tag, "xmid"));
+    }
+    emit signal_categoryRenamed(id, true, QString());
 }
 
 void CExpenseManager::onResponseDeleteTdFylx(const QVariant &tag, const QVariantMap &dataMap)
@@ -337,6 +351,7 @@ void CExpenseManager::onResponseUpdateZmInfo(const QVariant &tag, const QVariant
     if (!IsResponseOk(dataMap)) {
         // The cached entry stays as the service still has it.
         logFailure("onResponseUpdateZmInfo", dataMap);
+        emit signal_entrySaved(tagId(tag, "zmid"), false, ResponseMessage(dataMap));
         return;
     }
     const QVariant edited = tag.toMap().value(kEntryKey);
@@ -347,6 +362,7 @@ void CExpenseManager::onResponseUpdateZmInfo(const QVariant &tag, const QVariant
         m_entryCache.insert(entry.id, entry);
     }
     emit signal_updatezminfo(tagId(tag, "xmid"), tagId(tag, "zmid"));
+    emit signal_entrySaved(tagId(tag, "zmid"), true, QString());
 }
 
 void CExpenseManager::requestDeleteAccountRecord(qint64 xmid, qint64 zmid)
@@ -363,6 +379,7 @@ void CExpenseManager::onResponseDeleteZmjl(const QVariant &tag, const QVariantMa
 {
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseDeleteZmjl", dataMap);
+        emit signal_entryDeleted(tagId(tag, "zmid"), false, ResponseMessage(dataMap));
         return;
     }
     const qint64 xmid = tagId(tag, "xmid");
@@ -372,6 +389,7 @@ void CExpenseManager::onResponseDeleteZmjl(const QVariant &tag, const QVariantMa
         ids->remove(zmid);
     m_entryCache.remove(zmid);
     emit signal_deletezmjl(xmid, zmid);
+    emit signal_entryDeleted(zmid, true, QString());
 }
 
 void CExpenseManager::onResponseGetXmZmList(const QVariant &tag, const QVariantMap &dataMap)

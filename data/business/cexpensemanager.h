@@ -19,7 +19,8 @@
 // requests are issued there and the web service's answers arrive there as
 // queued signals. No member is locked. Accessors hand out copies. The code is
 // split by concern: cexpensemanager.cpp (categories, entries, statistics,
-// attachments), cexpenseclaims.cpp (claims and approvers).
+// attachments), cexpenseclaims.cpp (claims and approvers), cexpenseanswers.cpp
+// (the decoded answers the dialogs wait on).
 #pragma once
 
 #include <core/records/bookkeepingrecords.h>
@@ -159,7 +160,8 @@ signals:
     void signal_gettdmysprecord(qlonglong tdid);
     void signal_trialRecordsFor(qlonglong tdid, int asker);
     void signal_sqbxxmzm(qlonglong id);
-    void signal_sqbxxmzm_failed(qlonglong id, int code);
+    // A refused claim: the project, the service's code and its text.
+    void signal_sqbxxmzm_failed(qlonglong id, int code, const QString &message);
     void signal_accountlist(qlonglong xmid);
     void signal_accountOutline(qlonglong xmid);
     void signal_updateApproval();
@@ -172,6 +174,40 @@ signals:
     // its message.
     void signal_trialStateResult(
         qlonglong tdid, const QList<qint64> &ids, int tstate, bool ok, const QString &message);
+
+    // Answers a dialog waits on, decoded, each with the key the dialog asked
+    // with (cexpenseanswers.cpp). ok is false when the service refused; the
+    // message is then its text (empty when it gave none) and no record comes.
+    // The four of categories and entries also end so, with no text, when
+    // their request got no answer at all.
+    void signal_categoryAdded(qlonglong projectId, bool ok, const QString &message);
+    void signal_categoryRenamed(qlonglong categoryId, bool ok, const QString &message);
+    void signal_entrySaved(qlonglong entryId, bool ok, const QString &message);
+    void signal_entryDeleted(qlonglong entryId, bool ok, const QString &message);
+    // The totals of a project's entries (requestGetAccountRecordOutline).
+    void signal_projectTotals(
+        qlonglong projectId, bool ok, const AccountOutlineBean &totals, const QString &message);
+    // A draft entry for the new-entry dialog (requestSaveTempAccountRecord).
+    void signal_draftCreated(
+        qlonglong projectId, bool ok, const TaskAccountBO &draft, const QString &message);
+    // Local files uploaded to an entry: the upload's guid, the stored files
+    // and, per file, what the upload dialog is told (notifyLocalArcUploaded).
+    // ok is false too for an answer whose "data" is no list.
+    void signal_localAttachmentsAdded(qlonglong entryId, const QVariant &guid, bool ok,
+        const QList<DocumentRecord> &records, const QVariantList &results, const QString &message);
+    // Drive files attached to an entry (requestUploadOnlineArc).
+    void signal_onlineAttachmentsAdded(
+        qlonglong entryId, bool ok, const QList<DocumentRecord> &records, const QString &message);
+    void signal_attachmentRemoved(qlonglong entryId, qlonglong fileId, bool ok, const QString &message);
+    // Every claim of a project, those without approvers too
+    // (requestListTrialRecord).
+    void signal_claimRecords(
+        qlonglong projectId, bool ok, const QList<ApprovalSheetBean> &claims, const QString &message);
+    // The project's expenditure entries not yet claimed
+    // (requestListRecordByExpenditure).
+    void signal_unclaimedEntries(
+        qlonglong projectId, bool ok, const QList<AccountRecordBean> &entries, const QString &message);
+    void signal_approvalResubmitted(qlonglong approvalId, bool ok, const QString &message);
 
 protected slots:
     void onResponseGetTaskTrialMember(const QVariant &tag, const QVariantMap &dataMap);
@@ -192,10 +228,18 @@ protected slots:
     void onResponseAccountOutline(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseAccountList(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseUpdateApproval(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseProjectTotals(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseDraftCreated(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseLocalAttachments(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseOnlineAttachments(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseAttachmentRemoved(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseClaimRecords(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseUnclaimedEntries(const QVariant &tag, const QVariantMap &dataMap);
 
 private:
     CExpenseManager();
     void connectSignals();
+    void connectAnswers();
     // The kind (1 to 3) whose type code the category carries; 0 for none.
     int kindOf(const ConsumptionTypeBean &category) const;
     // The claims of a list answer whose three lists are all filled.

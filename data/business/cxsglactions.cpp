@@ -136,6 +136,7 @@ void CXsglManager::requestReadExcelFile(
     QVariantMap callTag;
     callTag.insert(QStringLiteral("type"), static_cast<int>(MethodType_UpLoadExcel));
     callTag.insert(QStringLiteral("tag"), tag);
+    m_excelUploads.insert(guid);
     CWebService::instance()->callUploadFile(
         callTag, g_url_saleService_readExcelFile, headers, QStringList {path});
 }
@@ -232,5 +233,20 @@ void CXsglManager::onResponseBjqxKhGjjl(const QVariant &tag, const QVariantMap &
 void CXsglManager::onResponseUploadExcel(const QVariant &tag, const QVariantMap &dataMap)
 {
     // The import dialog reads the outcome, an error included, from the reply.
+    m_excelUploads.remove(bizrequest::tagText(tag, "guid"));
     emit signal_uploadExcel(bizrequest::tagId(tag, "id"), dataMap);
+}
+
+void CXsglManager::onUploadProgress(const QVariant &tag, qlonglong bytesSent, qlonglong bytesTotal)
+{
+    const QString guid = bizrequest::tagText(tag, "guid");
+    if (m_excelUploads.contains(guid))
+        emit signal_excelUploadProgress(guid, bytesSent, bytesTotal);
+}
+
+void CXsglManager::onUploadFailed(const QVariant &tag)
+{
+    const QString guid = bizrequest::tagText(tag, "guid");
+    if (m_excelUploads.remove(guid))
+        emit signal_excelUploadFailed(guid);
 }

@@ -59,6 +59,7 @@ void CXsglManager::connectSignals()
 {
     CWebService *s = CWebService::instance();
     datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Sales));
+    connectStatistics();
     connect(s, &CWebService::signal_response_getxszykhxxlist, this, &CXsglManager::onResponseGetXszyKhxxList);
     connect(s, &CWebService::signal_response_getxsglrole, this, &CXsglManager::onResponseGetXsglRole);
     connect(s, &CWebService::signal_response_getxsglzrrlist, this, &CXsglManager::onResponseGetXsglZrrList);
@@ -68,6 +69,8 @@ void CXsglManager::connectSignals()
     connect(
         s, &CWebService::signal_response_editDepartManager, this, &CXsglManager::onResponseEditDepartManager);
     connect(s, &CWebService::signal_response_uploadExcel, this, &CXsglManager::onResponseUploadExcel);
+    connect(s, &CWebService::signal_response_uploadprogress, this, &CXsglManager::onUploadProgress);
+    connect(s, &CWebService::signal_response_uploadexception, this, &CXsglManager::onUploadFailed);
     connect(s, &CWebService::signal_response_creatCustomer, this, &CXsglManager::onResponseCreatCustomer);
     connect(s, &CWebService::signal_response_updateCustomer, this, &CXsglManager::onResponseUpdateCustomer);
     connect(s, &CWebService::signal_response_getCustomerInfo, this, &CXsglManager::onResponseGetCustomerInfo);
@@ -95,6 +98,7 @@ void CXsglManager::appendItems(QVariantList &) { }
 void CXsglManager::resetForTesting()
 {
     m_departments.clear();
+    m_excelUploads.clear();
     m_customerPage = SaleCustomerPage();
     m_saleRole = SaleRoleBean();
     m_saleRole.memberAuth = 2;

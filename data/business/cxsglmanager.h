@@ -10,8 +10,8 @@
 // read it through the accessors. The change requests (customers, assignment,
 // the public pool, approvals, deals, department managers, call tags, the
 // Excel import) change no cache: each answer becomes one signal (or none).
-// The statistics requests are only sent from here; their pages connect to
-// the web service's response signals themselves.
+// The statistics answers are decoded here and handed, with the query they
+// answer, to the pages through typed signals; nothing of them is cached.
 //
 // It also keeps, per paged sales table (an opaque int kind: 0 pools and
 // channel details, 1 not closed, 2 closed, 3 pending approvals, -1 public
@@ -32,6 +32,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -82,9 +83,9 @@ public:
     void requestReadExcelFile(
         qint64 taskId, const QString &path, const QString &guid, int isContinue, int isCover);
 
-    // Statistics requests (cxsglstatistics.cpp); the pages connect to the web
-    // service's response signals. Every answer's tag is the request's
-    // parameter map, so a page can tell the answer of its latest request. The period goes out as "year", then
+    // Statistics requests (cxsglstatistics.cpp), answered by the statistics
+    // signals below. Every answer carries the request's parameter map, so a
+    // page can tell the answer of its latest request. The period goes out as "year", then
     // "month" only with a year, then "day" only with both; "start" and
     // "pageSize" go unless both are 0.
     void requestListWorkStatistics(
@@ -133,6 +134,10 @@ signals:
     void signal_getxsglzrrlist(qlonglong taskId, const QString &searchStr);
     void signal_getxsglkhcjrlist(qlonglong taskId);
     void signal_uploadExcel(qlonglong id, const QVariantMap &dataMap);
+    // The progress of a sheet on its way (requestReadExcelFile's guid), and
+    // its end without an answer (the file could not be read or changed).
+    void signal_excelUploadProgress(const QString &guid, qlonglong bytesSent, qlonglong bytesTotal);
+    void signal_excelUploadFailed(const QString &guid);
     void signal_creatCustomer(qlonglong id);
     void signal_updateCustomer(qlonglong id);
     void signal_errorRequest(const QString &err);
@@ -163,6 +168,22 @@ signals:
     void signal_listSaleProcess(qlonglong customerId);
     void signal_getxsgldspcountlist(qlonglong taskId);
     void signal_response_bjqxkhgjjl(qlonglong taskId);
+    // The statistics answers: the query they answer, ok false for a refusal
+    // (with the service's text, empty when it gave none) or an answer
+    // without its data (with a text saying so); one page of rows and the
+    // number of rows in all.
+    void signal_workStatistics(const QVariant &query, bool ok, const QList<ChannelStatBean> &rows, int count,
+        const QString &message);
+    void signal_channelStatistics(const QVariant &query, bool ok, const QList<ChannelStatBean> &rows,
+        int count, const QString &message);
+    void signal_sourceStatistics(const QVariant &query, bool ok, const QList<CustomerSourceStatBean> &rows,
+        int count, const QString &message);
+    // The totals of the channel statistics.
+    void signal_channelOutline(
+        const QVariant &query, bool ok, const ChannelStatBean &outline, const QString &message);
+    // The customers behind one statistics row, of any of the three lists.
+    void signal_statisticsCustomers(
+        const QVariant &query, bool ok, const SaleCustomerPage &page, const QString &message);
 
 protected slots:
     void onResponseListDepartment(const QVariant &tag, const QVariantMap &dataMap);
@@ -185,10 +206,18 @@ protected slots:
     void onResponseGetXsglDspCountList(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseBjqxKhGjjl(const QVariant &tag, const QVariantMap &dataMap);
     void onCustomerListFailed(int type, const QVariant &tag, int code);
+    void onUploadProgress(const QVariant &tag, qlonglong bytesSent, qlonglong bytesTotal);
+    void onUploadFailed(const QVariant &tag);
+    void onResponseWorkStatistics(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseChannelStatistics(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseSourceStatistics(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseChannelOutline(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseStatisticsCustomers(const QVariant &tag, const QVariantMap &dataMap);
 
 private:
     CXsglManager();
     void connectSignals();
+    void connectStatistics();
     // False for the answer of a customer-list request that a newer request
     // of the same state has overtaken.
     bool isLatestListAnswer(const QVariant &tag) const;
@@ -196,6 +225,8 @@ private:
     static void addPeriodAndPaging(
         QVariantMap &headers, bool paging, int start, int pageSize, int year, int month, int day);
 
+    // The guids of the sheets sent and not answered yet.
+    QSet<QString> m_excelUploads;
     QMap<qint64, QList<SaleDepartmentBean>> m_departments;
     SaleCustomerPage m_customerPage;
     SaleRoleBean m_saleRole;

@@ -93,6 +93,7 @@ void CDepartmentManager::connectSignals()
     connect(service, &W::signal_response_systemchecking, this, &M::onResponseSystemChecking);
     connect(service, &W::signal_editAdminGroup, this, &M::onResponseEditAdminGroup);
     connect(service, &W::signal_getTaskMembers, this, &M::onResponseFindTaskMember);
+    connectAnswers();
     datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Departments));
 }
 
@@ -489,12 +490,15 @@ void CDepartmentManager::onResponseResetTeamInviteLink(const QVariant &tag, cons
 
 void CDepartmentManager::onResponseEditAdminGroup(const QVariant &tag, const QVariantMap &dataMap)
 {
+    const qint64 companyId = readerutil::toInt64(tag);
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataDepartments) << kCallFailed;
+        emit signal_adminGroupEdited(companyId, false, ResponseMessage(dataMap));
         return;
     }
     // The company record carries the administrators; fetch it again.
-    CTeamManager::instance()->GetGsDetail(readerutil::toInt64(tag));
+    CTeamManager::instance()->GetGsDetail(companyId);
+    emit signal_adminGroupEdited(companyId, true, QString());
 }
 
 void CDepartmentManager::onResponseFindTaskMember(const QVariant &tag, const QVariantMap &dataMap)

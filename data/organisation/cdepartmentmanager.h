@@ -26,6 +26,7 @@
 #include <core/records/schedulerecords.h>
 #include <core/records/statisticsrecords.h>
 #include <core/records/taskbo.h>
+#include <core/records/workhourrecords.h>
 #include <data/idataprovider.h>
 
 #include <QDate>
@@ -102,11 +103,12 @@ public:
     void GetTaskStctisticsOutline(qint64 companyId);
     // The logged-in member's attendance record of today.
     void FindTaskMembershipAttendanceBean(qint64 companyId);
-    // The requests below are answered by CWebService's response signal to
-    // the page that asked; the manager keeps nothing of them. Every page
-    // that listens hears every reply, so each request is tagged with its
-    // parameters (without the token), which the call returns: a page takes
-    // only the reply whose tag equals that of its own latest request.
+    // The requests below are answered, decoded, by the statistics signals
+    // (cdepartmentanswers.cpp); the manager keeps nothing of them. Every
+    // page that listens hears every answer, so each request is tagged with
+    // its parameters (without the token), which the call returns and the
+    // signal carries: a page takes only the answer whose tag equals that of
+    // its own latest request.
     QVariantMap FindTeamTaskGeneralize(qint64 companyId, int year, int month);
     QVariantMap GetTaskGeneralizeOutline(qint64 companyId);
     QVariantMap FindTaskGeneralizeMemberInfo(qint64 companyId, qint64 projectId, int year, int month);
@@ -175,9 +177,42 @@ signals:
     // project assignment of a company: its request type, whether the service
     // accepted it and the service's "message". The pages tell the user from it.
     void signal_response_orgaction(int type, qlonglong companyId, bool ok, const QString &message);
+    // Every answer to EditAdminGroup: the company, whether the service took
+    // it and, when not, its text (empty when it gave none).
+    void signal_adminGroupEdited(qlonglong companyId, bool ok, const QString &message);
     // A request of this manager got no answer (network failure, time-out):
     // its kind, the caller's tag and the network error code.
     void signal_request_failed(int type, const QVariant &tag, int code);
+    // The statistics answers: the tag the request returned (`asked`), ok
+    // false with the service's text (empty when it gave none) for a
+    // refusal, and the records read. A member's hours per project
+    // (FindTaskMembershipRecordList), a member's hour totals
+    // (GetAttendanceCount), a project's task schedule (GetTeamTaskSchedule),
+    // the attendance statistics (ListTaskAttendanceStatistics), the
+    // projects' hours and their outline (FindTeamTaskGeneralize,
+    // GetTaskGeneralizeOutline), the members' hours of a department
+    // (FindPageTaskMembershipAttendance) and of a project
+    // (FindTaskGeneralizeMemberInfo).
+    void signal_memberProjectHours(
+        const QVariantMap &asked, bool ok, const QList<WorkHourRecord> &records, const QString &message);
+    void signal_memberHourTotals(
+        const QVariantMap &asked, bool ok, const WorkHourStatBean &totals, const QString &message);
+    void signal_projectSchedule(
+        const QVariantMap &asked, bool ok, const TaskBo &project, const QString &message);
+    void signal_attendanceStatistics(
+        const QVariantMap &asked, bool ok, const QList<AttendanceStatBean> &records, const QString &message);
+    void signal_projectHours(
+        const QVariantMap &asked, bool ok, const QList<WorkHourRecord> &records, const QString &message);
+    void signal_projectHoursOutline(
+        const QVariantMap &asked, bool ok, const TaskOutlineBO &outline, const QString &message);
+    void signal_departmentMemberHours(
+        const QVariantMap &asked, bool ok, const QList<WorkHourStatBean> &records, const QString &message);
+    void signal_projectMemberHours(
+        const QVariantMap &asked, bool ok, const QList<WorkHourStatBean> &records, const QString &message);
+    // The company's project figures of a period (FindDateList): the
+    // company, the figures and the whole answer as JSON for the chart.
+    void signal_periodFigures(qlonglong companyId, bool ok, const TaskOutlineBO &figures,
+        const QByteArray &answerJson, const QString &message);
 
 private slots:
     // Organisation replies (cdepartmentmanager.cpp).
@@ -204,10 +239,21 @@ private slots:
     void onResponseGetXmjdList(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseGetTdxmWcd(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseFindAttendance(const QVariant &tag, const QVariantMap &dataMap);
+    // Statistics answers handed on to the pages (cdepartmentanswers.cpp).
+    void onResponseMemberProjectHours(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseMemberHourTotals(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseProjectSchedule(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseAttendanceStatistics(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseProjectHours(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseProjectHoursOutline(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseDepartmentMemberHours(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseProjectMemberHours(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponsePeriodFigures(const QVariant &tag, const QVariantMap &dataMap);
 
 private:
     CDepartmentManager() = default;
     void connectSignals();
+    void connectAnswers();
     // The request with the user's token already in the header map; the
     // caller adds its keys and posts.
     static QVariantMap requestHeaders();

@@ -237,20 +237,20 @@ void CUserManager::onResponseAddFriend(const QVariant &, const QVariantMap &data
 
 void CUserManager::onResponseAgreeAddFriend(const QVariant &tag, const QVariantMap &dataMap)
 {
+    const qint64 personId = tag.toLongLong();
+    const bool ok = IsResponseOk(dataMap);
     if (contactsChanged(dataMap)) {
         GetContacts();
-        return;
-    }
-    if (!IsResponseOk(dataMap)) {
+    } else if (!ok) {
         qCDebug(lcDataUsers) << kAddFriendFailed;
-        return;
+    } else {
+        auto strangers = m_groups.find(groupIdByType(kStrangersType));
+        if (strangers != m_groups.end())
+            strangers->memberIds.removeAll(personId);
+        const qint64 groupId = readContactGroup(readerutil::toObject(dataMap.value(kDataKey)));
+        emit signal_response_addfriend(groupId);
     }
-    const qint64 personId = tag.toLongLong();
-    auto strangers = m_groups.find(groupIdByType(kStrangersType));
-    if (strangers != m_groups.end())
-        strangers->memberIds.removeAll(personId);
-    const qint64 groupId = readContactGroup(readerutil::toObject(dataMap.value(kDataKey)));
-    emit signal_response_addfriend(groupId);
+    emit signal_acceptFriendResult(personId, ok, ok ? QString() : ResponseMessage(dataMap));
 }
 
 void CUserManager::onResponseAddGroup(const QVariant &, const QVariantMap &dataMap)
@@ -267,9 +267,11 @@ void CUserManager::onResponseDelFriend(const QVariant &tag, const QVariantMap &d
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataUsers) << kDeleteFriendFailed;
+        emit signal_deleteFriendResult(tag.toLongLong(), false, ResponseMessage(dataMap));
         return;
     }
     emit signal_response_deletefriend(tag.toLongLong());
+    emit signal_deleteFriendResult(tag.toLongLong(), true, QString());
 }
 
 void CUserManager::onResponseMoveFriend(const QVariant &tag, const QVariantMap &dataMap)
@@ -342,10 +344,12 @@ void CUserManager::onResponseDeleteGroup(const QVariant &tag, const QVariantMap 
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataUsers) << kDeleteGroupFailed;
+        emit signal_deleteGroupResult(tag.toLongLong(), false, ResponseMessage(dataMap));
         return;
     }
     // The contact list read next is what the windows show; until it arrives
     // the deleted group is gone already.
     removeGroup(tag.toLongLong());
     GetContacts();
+    emit signal_deleteGroupResult(tag.toLongLong(), true, QString());
 }

@@ -68,6 +68,10 @@ void CUserManager::connectSignals()
     connect(service, &CWebService::signal_response_getPersonInfo, this, &CUserManager::onGetPersonInfo);
     connectFriendSignals();
     connectAccountSignals();
+    connect(service, &CWebService::signal_network_errormsg, this,
+        [this](
+            const QVariant &type, const QString &text) { emit signal_requestErrorText(type.toInt(), text); });
+    connect(service, &CWebService::signal_restartLogin, this, &CUserManager::signal_sessionEnded);
 }
 
 void CUserManager::resetForTesting()

@@ -161,6 +161,17 @@ signals:
     // for (a contact group's members: no data object): its kind, the tag
     // and the service's text where it gave one.
     void signal_request_refused(int type, const QVariant &tag, const QString &message);
+    // Every answer to DeleteFriend, to the acceptance of a friend request
+    // (the person) and to DeleteGroup (the group): whether the service took
+    // it and, when not, its text (empty when it gave none).
+    void signal_deleteFriendResult(qlonglong personId, bool ok, const QString &message);
+    void signal_acceptFriendResult(qlonglong personId, bool ok, const QString &message);
+    void signal_deleteGroupResult(qlonglong groupId, bool ok, const QString &message);
+    // The text of a failed request of any manager, with its kind, as the
+    // web service words it (the tips of the windows come from here), and
+    // the end of the session the service announced (code 402).
+    void signal_requestErrorText(int type, const QString &text);
+    void signal_sessionEnded();
     void signal_response_getcontacts();
     // The contacts did not come (refused, no answer, an answer without the
     // list); those read before stay.

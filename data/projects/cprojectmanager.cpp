@@ -82,6 +82,7 @@ void CProjectManager::connectSignals()
     CWebService *s = CWebService::instance();
     datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Projects));
     connect(s, &CWebService::signal_response_getprojects, this, &CProjectManager::onResponseGetProjects);
+    connect(s, &CWebService::signal_response_cxcypj, this, &CProjectManager::onResponseMemberAssessment);
     connect(s, &CWebService::signal_response_getgsxms, this, &CProjectManager::onResponseGetGsXms);
     connect(s, &CWebService::signal_response_getzdgsxms, this, &CProjectManager::onResponseGetZdGsXms);
     connect(s, &CWebService::signal_response_getzjxms, this, &CProjectManager::onResponseGetZjxms);

@@ -186,8 +186,13 @@ signals:
     void signal_response_getzjxmsFailed();
     void signal_updateView();
     void signal_response_getxmablemembers();
+    // The members that may be picked for this project have been read.
+    void signal_selectableMembersRead(qlonglong taskId);
     void signal_response_copyxm(qlonglong id);
     void signal_response_isgointoxm(qlonglong id, int code);
+    // The same answer with the tag IsGoIntoXm returned, so that a caller
+    // tells its own: code 0 when the user may enter.
+    void signal_entryDecided(const QVariantMap &asked, int code);
     void signal_response_gettaskoutline(const TaskOutlineBO &bo);
     void signal_response_showzxm(qlonglong parentId);
     void signal_response_needrefresh();
@@ -202,9 +207,17 @@ signals:
     // accepted, or refused with the service's text (empty when no answer
     // came).
     void signal_response_importtemplate(const QVariant &tag, bool ok, const QString &message);
+    // The evaluation of a member in a project (GetMemberAssessInfo): the tag
+    // the request returned, ok false with the service's text (empty when it
+    // gave none) for a refusal, the evaluation, and the member and project
+    // the answer names (0 where it names none), so that a dialog can refuse
+    // an answer about someone else.
+    void signal_memberAssessment(const QVariantMap &asked, bool ok, const MemberAssessBean &assessment,
+        qlonglong answeredPersonId, qlonglong answeredProjectId, const QString &message);
 
 private slots:
     void onResponseGetProjects(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseMemberAssessment(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseGetGsXms(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseGetZdGsXms(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseGetZjxms(const QVariant &tag, const QVariantMap &dataMap);

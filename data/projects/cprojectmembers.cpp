@@ -110,7 +110,7 @@ void CProjectManager::onResponseGetProjectMember(const QVariant &tag, const QVar
     emit signal_response_getprojectmember(tag.toLongLong());
 }
 
-void CProjectManager::onResponseGetXmableMembers(const QVariant &, const QVariantMap &dataMap)
+void CProjectManager::onResponseGetXmableMembers(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataProjects) << "获取项目详情接口调用失败!";
@@ -118,6 +118,7 @@ void CProjectManager::onResponseGetXmableMembers(const QVariant &, const QVarian
     }
     m_selectableMembers.fromMap(readerutil::toObject(dataMap.value(kDataKey)));
     emit signal_response_getxmablemembers();
+    emit signal_selectableMembersRead(tag.toLongLong());
 }
 
 void CProjectManager::confirmMemberChange(const QVariant &tag)

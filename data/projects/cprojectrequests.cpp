@@ -264,6 +264,26 @@ QVariantMap CProjectManager::GetMemberAssessInfo(qint64 taskId, qint64 personEdI
     return tag;
 }
 
+void CProjectManager::onResponseMemberAssessment(const QVariant &tag, const QVariantMap &dataMap)
+{
+    const bool ok = IsResponseOk(dataMap);
+    MemberAssessBean assessment;
+    qint64 personId = 0;
+    qint64 projectId = 0;
+    if (ok) {
+        const readerutil::MapReader data(readerutil::toObject(dataMap.value(QStringLiteral("data"))));
+        const QVariantMap assess = data.object("assessBean");
+        assessment.fromMap(assess);
+        personId = readerutil::toInt64(data.object("personBean").value(QStringLiteral("id")));
+        projectId = readerutil::toInt64(assess.value(kTaskIdKey));
+    } else {
+        qCDebug(lcDataProjects) << "CProjectManager: evaluation refused, code"
+                                << dataMap.value(QStringLiteral("code"));
+    }
+    emit signal_memberAssessment(
+        tag.toMap(), ok, assessment, personId, projectId, ok ? QString() : ResponseMessage(dataMap));
+}
+
 void CProjectManager::EditAssess(qint64 taskId, qint64 personEdId, const MemberAssessment &assessment)
 {
     QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId));
@@ -492,4 +512,5 @@ void CProjectManager::onResponseIsGoIntoXm(const QVariant &tag, const QVariantMa
     if (showmsg && !message.isEmpty())
         datahooks::showProjectNotice(message, QString(), 0);
     emit signal_response_isgointoxm(taskId, code);
+    emit signal_entryDecided(m, code);
 }

@@ -1,6 +1,5 @@
 #include <finance/approvals/cgsspage.h>
 
-#include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <data/business/capprovalmanager.h>
 #include <finance/approvals/cgsswidget.h>
@@ -104,7 +103,7 @@ CGSSPage::CGSSPage(QWidget *parent)
         &CGSSPage::on_comboBox_currentIndexChanged);
     connect(CApprovalManager::instance(), &CApprovalManager::signal_findMyInitiateApproval, this,
         &CGSSPage::onResponseFindMyInitiateApproval);
-    connect(CWebService::instance(), &CWebService::signal_response_edittdxmrgslist, this,
+    connect(CApprovalManager::instance(), &CApprovalManager::signal_taskRecordEdited, this,
         &CGSSPage::onResponseEditTdxmRgsList);
 }
 
@@ -141,7 +140,7 @@ void CGSSPage::on_comboBox_currentIndexChanged(int)
     requestRecords();
 }
 
-void CGSSPage::onResponseEditTdxmRgsList(const QVariant &, const QVariantMap &)
+void CGSSPage::onResponseEditTdxmRgsList()
 {
     requestRecords();
 }

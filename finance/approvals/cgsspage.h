@@ -46,7 +46,7 @@ public:
 public slots:
     void onResponseFindMyInitiateApproval(qint64 companyId);
     void on_comboBox_currentIndexChanged(int index);
-    void onResponseEditTdxmRgsList(const QVariant &tag, const QVariantMap &reply);
+    void onResponseEditTdxmRgsList();
     void onDateChanged();
     void onAddHeight();
 

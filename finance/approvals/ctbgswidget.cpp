@@ -1,7 +1,6 @@
 #include "ctbgswidget.h"
 #include "ui_ctbgswidget.h"
 
-#include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
@@ -41,12 +40,11 @@ CTBGSWidget::CTBGSWidget(QWidget *parent)
     connect(ui->datewidget, &CDateSelectWidget::signal_monthChanged, this, &CTBGSWidget::onMonthChanged);
     connect(CApprovalManager::instance(), &CApprovalManager::signal_getTaskRecordDates, this,
         &CTBGSWidget::onResponseGetMonthApproval);
-    CWebService *service = CWebService::instance();
+    CApprovalManager *approvals = CApprovalManager::instance();
+    connect(approvals, &CApprovalManager::signal_dayRecords, this, &CTBGSWidget::onResponseGetTdxmRgsList);
     connect(
-        service, &CWebService::signal_response_gettdxmrgslist, this, &CTBGSWidget::onResponseGetTdxmRgsList);
-    connect(service, &CWebService::signal_response_edittdxmrgslist, this,
-        &CTBGSWidget::onResponseEditTdxmRgsList);
-    connect(service, &CWebService::signal_request_failed, this, &CTBGSWidget::onRequestFailed);
+        approvals, &CApprovalManager::signal_taskRecordEdited, this, &CTBGSWidget::onResponseEditTdxmRgsList);
+    connect(approvals, &CApprovalManager::signal_request_failed, this, &CTBGSWidget::onRequestFailed);
 }
 
 CTBGSWidget::~CTBGSWidget()
@@ -116,17 +114,16 @@ void CTBGSWidget::onResponseGetMonthApproval(qint64 id)
         ui->datewidget->setMarkedDates(dates, kFiledKey);
 }
 
-void CTBGSWidget::onResponseGetTdxmRgsList(const QVariant &tag, const QVariantMap &reply)
+void CTBGSWidget::onResponseGetTdxmRgsList(
+    qint64 ownerId, const QString &day, bool ok, const WorkHourPage &page)
 {
-    if (!IsResponseOk(reply)) {
+    if (!ok) {
         qCDebug(lcFinance) << "获取项目文档接口调用失败!";
         return;
     }
-    if (CApprovalManager::pageTagOwner(tag) != m_ownerId
-        || CApprovalManager::pageTagDay(tag) != bizrequest::dayText(m_date))
+    if (ownerId != m_ownerId || day != bizrequest::dayText(m_date))
         return;
-    m_page = WorkHourPage();
-    m_page.fromMap(reply.value(QStringLiteral("data")).toMap());
+    m_page = page;
     setWorkHourDayTotal(m_page.totalManHaur);
     m_rebuildPending = true;
     update();
@@ -249,13 +246,12 @@ void CTBGSWidget::on_btnTj_clicked()
     ui->btnTj->setEnabled(false);
 }
 
-void CTBGSWidget::onResponseEditTdxmRgsList(const QVariant &tag, const QVariantMap &reply)
+void CTBGSWidget::onResponseEditTdxmRgsList(qint64 ownerId, bool ok, const QString &message)
 {
-    if (!m_submitting || bizrequest::toId(tag) != m_ownerId)
+    if (!m_submitting || ownerId != m_ownerId)
         return;
     finishSubmitting();
-    if (!IsResponseOk(reply)) {
-        const QString message = reply.value(QStringLiteral("message")).toString();
+    if (!ok) {
         CTools::showTip(message.isEmpty() ? QStringLiteral("工时提交失败") : message);
         return;
     }

@@ -53,8 +53,8 @@ private slots:
     void onDateChanged();
     void onMonthChanged(const QDate &month);
     void onResponseGetMonthApproval(qint64 id);
-    void onResponseGetTdxmRgsList(const QVariant &tag, const QVariantMap &reply);
-    void onResponseEditTdxmRgsList(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetTdxmRgsList(qint64 ownerId, const QString &day, bool ok, const WorkHourPage &page);
+    void onResponseEditTdxmRgsList(qint64 ownerId, bool ok, const QString &message);
     void onRequestFailed(int type, const QVariant &tag, int code);
     void onXmrgsUpdated();
     void on_btnTj_clicked();

@@ -2,17 +2,13 @@
 #include <QPushButton>
 #include <finance/bookkeeping/categoryadder.h>
 
-#include <core/cwebservice.h>
-#include <core/methodtype.h>
-#include <core/responsecheck.h>
 #include <data/business/cexpensemanager.h>
 #include <widgets/ctools.h>
 
 #include <QLineEdit>
 
-QString refusalText(const QVariantMap &reply, const QString &fallback)
+QString refusalText(const QString &message, const QString &fallback)
 {
-    const QString message = reply.value(QStringLiteral("message")).toString();
     return message.isEmpty() ? fallback : message;
 }
 
@@ -50,12 +46,8 @@ QWidget *categoryAddRow(
 CategoryAdder::CategoryAdder(QObject *parent)
     : QObject(parent)
 {
-    connect(CWebService::instance(), &CWebService::signal_response_addtdfylx, this, &CategoryAdder::onReply);
-    connect(CExpenseManager::instance(), &CExpenseManager::signal_request_failed, this,
-        [this](int type, const QVariant &tag, int) {
-            if (type == MethodType_addTdFylx)
-                onReply(tag, QVariantMap());
-        });
+    connect(
+        CExpenseManager::instance(), &CExpenseManager::signal_categoryAdded, this, &CategoryAdder::onReply);
 }
 
 void CategoryAdder::addFrom(QLineEdit *box, qint64 projectId, int kind)
@@ -73,16 +65,15 @@ void CategoryAdder::addFrom(QLineEdit *box, qint64 projectId, int kind)
     box->clear();
 }
 
-void CategoryAdder::onReply(const QVariant &tag, const QVariantMap &reply)
+void CategoryAdder::onReply(qint64 projectId, bool ok, const QString &message)
 {
-    const qint64 projectId = tag.toLongLong();
     auto pending = m_pending.find(projectId);
     if (pending == m_pending.end())
         return;
     if (--*pending == 0)
         m_pending.erase(pending);
-    if (IsResponseOk(reply))
+    if (ok)
         CTools::showTip(QStringLiteral("添加费用类型成功"));
     else
-        CTools::showTip(refusalText(reply, QStringLiteral("添加费用类型失败")));
+        CTools::showTip(refusalText(message, QStringLiteral("添加费用类型失败")));
 }

@@ -8,17 +8,17 @@
 // GUI thread only.
 #pragma once
 
+#include <QMap>
 #include <QObject>
-#include <QVariant>
-#include <QVariantMap>
+#include <QString>
 
 class QLineEdit;
 class QPushButton;
 class QWidget;
 
-// The service's message of a refused reply, or the fallback when it has none
+// The service's message of a refusal, or the fallback when it gave none
 // (or no reply came).
-QString refusalText(const QVariantMap &reply, const QString &fallback);
+QString refusalText(const QString &message, const QString &fallback);
 
 // The add row of both forms: the name box "flmcLineEdit" (at most 10
 // characters, its text `textPadding` px from the edge) and "保存" beside it,
@@ -36,7 +36,7 @@ public:
     void addFrom(QLineEdit *box, qint64 projectId, int kind);
 
 private:
-    void onReply(const QVariant &tag, const QVariantMap &reply);
+    void onReply(qint64 projectId, bool ok, const QString &message);
 
     // Requests of this adder not yet answered, by project id.
     QMap<qint64, int> m_pending;

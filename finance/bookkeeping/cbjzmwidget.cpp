@@ -1,8 +1,6 @@
 #include <finance/bookkeeping/cbjzmwidget.h>
 
-#include <core/cwebservice.h>
 #include <core/formathelpers.h>
-#include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <data/business/cexpensemanager.h>
 #include <data/organisation/cusermanager.h>
@@ -107,16 +105,8 @@ CBjzmWidget::CBjzmWidget(QWidget *parent)
     connect(m_participants, &CCYLineEdit::signal_changedHeight, this, &CBjzmWidget::onCYLineChanged);
     CExpenseManager *manager = CExpenseManager::instance();
     connect(manager, &CExpenseManager::signal_gettdfylxlist, this, &CBjzmWidget::onResponseGetTdFylxList);
-    CWebService *service = CWebService::instance();
-    connect(service, &CWebService::signal_response_updatezminfo, this, &CBjzmWidget::onSaveReply);
-    connect(service, &CWebService::signal_response_deletezmjl, this, &CBjzmWidget::onDeleteReply);
-    connect(
-        manager, &CExpenseManager::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
-            if (type == MethodType_updateZmInfo)
-                onSaveReply(tag, QVariantMap());
-            else if (type == MethodType_deleteZmjl)
-                onDeleteReply(tag, QVariantMap());
-        });
+    connect(manager, &CExpenseManager::signal_entrySaved, this, &CBjzmWidget::onSaveReply);
+    connect(manager, &CExpenseManager::signal_entryDeleted, this, &CBjzmWidget::onDeleteReply);
 }
 
 void CBjzmWidget::buildForm()
@@ -548,13 +538,13 @@ void CBjzmWidget::onBtnSaveClicked()
     CExpenseManager::instance()->requestUpdateAccountRecord(m_entry);
 }
 
-void CBjzmWidget::onSaveReply(const QVariant &tag, const QVariantMap &reply)
+void CBjzmWidget::onSaveReply(qint64 entryId, bool ok, const QString &message)
 {
-    if (!m_saveSent || tag.toMap().value(QStringLiteral("zmid")).toLongLong() != m_entry.id)
+    if (!m_saveSent || entryId != m_entry.id)
         return;
     m_saveSent = false;
-    if (!IsResponseOk(reply)) {
-        CTools::showTip(refusalText(reply, QStringLiteral("保存失败")));
+    if (!ok) {
+        CTools::showTip(refusalText(message, QStringLiteral("保存失败")));
         return;
     }
     setMode(m_kind, 0);
@@ -581,13 +571,13 @@ void CBjzmWidget::onDeleteSelected()
     CExpenseManager::instance()->requestDeleteAccountRecord(m_projectId, m_entry.id);
 }
 
-void CBjzmWidget::onDeleteReply(const QVariant &tag, const QVariantMap &reply)
+void CBjzmWidget::onDeleteReply(qint64 entryId, bool ok, const QString &message)
 {
-    if (!m_deleteSent || tag.toMap().value(QStringLiteral("zmid")).toLongLong() != m_entry.id)
+    if (!m_deleteSent || entryId != m_entry.id)
         return;
     m_deleteSent = false;
-    if (!IsResponseOk(reply)) {
-        CTools::showTip(refusalText(reply, QStringLiteral("删除失败")));
+    if (!ok) {
+        CTools::showTip(refusalText(message, QStringLiteral("删除失败")));
         return;
     }
     emit signal_clicked(1);

@@ -86,8 +86,8 @@ private:
     void loadParticipants();
     void loadProjectMembers();
     void fillEntryForSave(double amount);
-    void onSaveReply(const QVariant &tag, const QVariantMap &reply);
-    void onDeleteReply(const QVariant &tag, const QVariantMap &reply);
+    void onSaveReply(qint64 entryId, bool ok, const QString &message);
+    void onDeleteReply(qint64 entryId, bool ok, const QString &message);
 
     int m_kind = 1;
     int m_editState = 0;

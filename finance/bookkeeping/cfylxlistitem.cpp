@@ -1,7 +1,5 @@
 #include <finance/bookkeeping/cfylxlistitem.h>
 
-#include <core/cwebservice.h>
-#include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/categoryadder.h>
@@ -104,13 +102,8 @@ void CFylxListItem::setMode(int mode, int kind)
         "QLineEdit:hover{border:1px solid #409cf2;}"));
     m_nameEditor->hide();
     connect(m_nameEditor, &CLineEdit::editingFinished, this, &CFylxListItem::onEditingFinished);
-    connect(CWebService::instance(), &CWebService::signal_response_edittdfylx, this,
+    connect(CExpenseManager::instance(), &CExpenseManager::signal_categoryRenamed, this,
         &CFylxListItem::onRenameReply);
-    connect(CExpenseManager::instance(), &CExpenseManager::signal_request_failed, this,
-        [this](int type, const QVariant &tag, int) {
-            if (type == MethodType_editTdFylx)
-                onRenameReply(tag, QVariantMap());
-        });
 }
 
 void CFylxListItem::setConsumptionType(const ConsumptionTypeBean &category)
@@ -171,15 +164,14 @@ void CFylxListItem::onEditingFinished()
     manager->requestUpdateConsumptionTypeName(m_projectId, m_id, name);
 }
 
-void CFylxListItem::onRenameReply(const QVariant &tag, const QVariantMap &reply)
+void CFylxListItem::onRenameReply(qint64 categoryId, bool ok, const QString &message)
 {
-    const QVariantMap map = tag.toMap();
-    if (map.value(QStringLiteral("id")).toLongLong() != m_id || m_nameBeforeRename.isNull())
+    if (categoryId != m_id || m_nameBeforeRename.isNull())
         return;
-    if (!IsResponseOk(reply)) {
+    if (!ok) {
         m_name = m_nameBeforeRename;
         m_nameLabel->setText(m_name);
-        CTools::showTip(refusalText(reply, QStringLiteral("修改失败")));
+        CTools::showTip(refusalText(message, QStringLiteral("修改失败")));
     }
     m_nameBeforeRename = QString();
 }

@@ -41,7 +41,7 @@ public slots:
     void onDeleteSelected();
 
 private:
-    void onRenameReply(const QVariant &tag, const QVariantMap &reply);
+    void onRenameReply(qint64 categoryId, bool ok, const QString &message);
 
     qint64 m_id = 0;
     qint64 m_projectId = 0;

@@ -1,6 +1,5 @@
 #include <finance/bookkeeping/cprojectjzpage.h>
 
-#include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/responsecheck.h>
 #include <data/business/cexpensemanager.h>
@@ -113,7 +112,7 @@ CProjectJzPage::CProjectJzPage(QWidget *parent)
         &CProjectJzPage::onResponseFylxFilterChanged);
     connect(m_categoryDropDown, &CFliterFylxSelectWidget::signal_glflclicked, this,
         &CProjectJzPage::onGlflClicked);
-    connect(CWebService::instance(), &CWebService::signal_response_getxmzmzjetj, this,
+    connect(CExpenseManager::instance(), &CExpenseManager::signal_projectTotals, this,
         &CProjectJzPage::onResponseGetXmZmzjetj);
     connect(m_startEdit, &CDateEdit::dateChanged, this, &CProjectJzPage::onStartDateChanged);
     connect(m_endEdit, &CDateEdit::dateChanged, this, &CProjectJzPage::onEndDateChanged);
@@ -383,16 +382,15 @@ void CProjectJzPage::onEndDateChanged(const QDate &)
     m_startEdit->setMaximumDate(end.isValid() ? end : financeclock::today());
 }
 
-void CProjectJzPage::onResponseGetXmZmzjetj(const QVariant &tag, const QVariantMap &reply)
+void CProjectJzPage::onResponseGetXmZmzjetj(
+    qint64 projectId, bool ok, const AccountOutlineBean &outline, const QString &message)
 {
-    if (!IsResponseOk(reply)) {
-        qCDebug(lcFinance) << "CProjectJzPage: totals refused" << reply.value(QStringLiteral("message"));
+    if (!ok) {
+        qCDebug(lcFinance) << "CProjectJzPage: totals refused" << message;
         return;
     }
-    if (tag.toLongLong() != m_projectId)
+    if (projectId != m_projectId)
         return;
-    AccountOutlineBean outline;
-    outline.fromMap(reply.value(QStringLiteral("data")).toMap());
     const double values[] = {outline.expenditureCount, outline.incomeCount, outline.moneyCount};
     for (int i = 0; i < 3; ++i)
         m_totals[i]->setText(QStringLiteral("¥ %1").arg(formatDouble(values[i], 2)));

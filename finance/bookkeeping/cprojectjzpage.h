@@ -11,6 +11,7 @@
 // GUI thread only.
 #pragma once
 
+#include <core/records/bookkeepingrecords.h>
 #include <core/records/taskbo.h>
 #include <widgets/containers/itabwidget.h>
 
@@ -64,7 +65,8 @@ public slots:
     void onGlflClicked();
     void onStartDateChanged(const QDate &date);
     void onEndDateChanged(const QDate &date);
-    void onResponseGetXmZmzjetj(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetXmZmzjetj(
+        qint64 projectId, bool ok, const AccountOutlineBean &outline, const QString &message);
     void onResponseGetTdZmspr(qlonglong companyId);
     void onResponseSqbxXmzm(qlonglong projectId);
     void onResponseDeleteTdFylx(qlonglong projectId);

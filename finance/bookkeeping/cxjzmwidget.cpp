@@ -1,6 +1,5 @@
 #include <finance/bookkeeping/cxjzmwidget.h>
 
-#include <core/cwebservice.h>
 #include <core/responsecheck.h>
 #include <data/business/cexpensemanager.h>
 #include <data/projects/cprojectmanager.h>
@@ -71,7 +70,7 @@ void CXjzmWidget::initPages()
         connect(page(i), &CBjzmWidget::signal_clicked, this, &CXjzmWidget::onBjPageBtnClicked);
     }
     m_tabs.value(0)->setChecked(true);
-    connect(CWebService::instance(), &CWebService::signal_response_createtmpzm, this,
+    connect(CExpenseManager::instance(), &CExpenseManager::signal_draftCreated, this,
         &CXjzmWidget::onResponseCreateTmpzm);
 }
 
@@ -99,12 +98,10 @@ void CXjzmWidget::setProjectId(qint64 projectId)
     manager->requestSaveTempAccountRecord(projectId, 0);
 }
 
-void CXjzmWidget::onResponseCreateTmpzm(const QVariant &tag, const QVariantMap &reply)
+void CXjzmWidget::onResponseCreateTmpzm(qint64 projectId, bool ok, const TaskAccountBO &draft)
 {
-    if (!IsResponseOk(reply) || tag.toLongLong() != m_projectId)
+    if (!ok || projectId != m_projectId)
         return;
-    TaskAccountBO draft;
-    draft.fromMap(reply.value(QStringLiteral("data")).toMap());
     if (m_drafts < kPages)
         page(m_drafts)->setAccountRecord(draft);
     if (m_drafts < kPages - 1)

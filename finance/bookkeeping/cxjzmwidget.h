@@ -8,6 +8,7 @@
 // GUI thread only.
 #pragma once
 
+#include <core/records/bookkeepingrecords.h>
 #include <widgets/dialogs/cuserdialog.h>
 
 #include <QMap>
@@ -34,7 +35,7 @@ public:
 public slots:
     void onButtonClicked(int index);
     void onBjPageBtnClicked(qint64 code);
-    void onResponseCreateTmpzm(const QVariant &tag, const QVariantMap &reply);
+    void onResponseCreateTmpzm(qint64 projectId, bool ok, const TaskAccountBO &draft);
 
 private:
     void initPages();

@@ -1,10 +1,7 @@
 #include <finance/bookkeeping/czmfjassistant.h>
 
 #include <app/mainpages/windowopeners.h>
-#include <core/cwebservice.h>
 #include <core/formathelpers.h>
-#include <core/records/readerutil.h>
-#include <core/responsecheck.h>
 #include <data/business/cexpensemanager.h>
 #include <data/documents/documenthelpers.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
@@ -25,44 +22,18 @@ namespace {
 constexpr int kRowHeight = 50;
 constexpr int kVisibleRows = 4;
 
-// The records of an answer's "data" list; false when it is no list.
-bool readRecords(const QVariantMap &reply, QList<DocumentRecord> &out, QVariantList *results)
-{
-    const QVariant data = reply.value(QStringLiteral("data"));
-    if (data.userType() != QMetaType::QVariantList)
-        return false;
-    readerutil::forEachObject(data, [&](const QVariantMap &map) {
-        DocumentRecord record;
-        record.fromMap(map);
-        out.append(record);
-        if (!results)
-            return;
-        QVariantMap result;
-        result.insert(QStringLiteral("title"), map.value(QStringLiteral("title")));
-        result.insert(QStringLiteral("arcId"), map.value(QStringLiteral("id")));
-        result.insert(QStringLiteral("spaceFileId"), map.value(QStringLiteral("resource")));
-        for (const char *key : {"exists", "asize", "atype", "privType", "oldId"})
-            result.insert(QString::fromLatin1(key), map.value(QString::fromLatin1(key)));
-        results->append(result);
-    });
-    return true;
-}
-
 } // namespace
 
 CZmfjAssistant::CZmfjAssistant(CBjzmWidget *parent)
     : QObject(parent)
 {
-    CWebService *service = CWebService::instance();
-    disconnect(service, &CWebService::signal_response_uploadzmonlinefile, this, nullptr);
-    disconnect(service, &CWebService::signal_response_uploadzmlocalfile, this, nullptr);
-    disconnect(service, &CWebService::signal_response_deletezmfile, this, nullptr);
-    connect(service, &CWebService::signal_response_uploadzmonlinefile, this,
+    CExpenseManager *expenses = CExpenseManager::instance();
+    connect(expenses, &CExpenseManager::signal_onlineAttachmentsAdded, this,
         &CZmfjAssistant::onResponseUploadZmOnlineFile);
-    connect(service, &CWebService::signal_response_uploadzmlocalfile, this,
+    connect(expenses, &CExpenseManager::signal_localAttachmentsAdded, this,
         &CZmfjAssistant::onResponseUploadZmLocalFile);
     connect(
-        service, &CWebService::signal_response_deletezmfile, this, &CZmfjAssistant::onResponseDeleteZmFile);
+        expenses, &CExpenseManager::signal_attachmentRemoved, this, &CZmfjAssistant::onResponseDeleteZmFile);
 }
 
 void CZmfjAssistant::attachTo(CBjzmWidget *owner, QListWidget *list)
@@ -90,31 +61,29 @@ void CZmfjAssistant::addFiles(int source)
     windowopeners::attachmentUpload({2, entryId(), kMaxAttachments - rows});
 }
 
-void CZmfjAssistant::onResponseUploadZmLocalFile(const QVariant &tag, const QVariantMap &reply)
+void CZmfjAssistant::onResponseUploadZmLocalFile(qint64 entryId, const QVariant &guid, bool ok,
+    const QList<DocumentRecord> &records, const QVariantList &results, const QString &message)
 {
-    const QVariantMap map = tag.toMap();
-    if (!m_owner || map.value(QStringLiteral("id")).toLongLong() != entryId())
+    if (!m_owner || entryId != this->entryId())
         return;
-    QList<DocumentRecord> records;
-    QVariantList results;
-    if (!IsResponseOk(reply) || !readRecords(reply, records, &results)) {
-        qCDebug(lcFinance) << "CZmfjAssistant: upload refused" << reply.value(QStringLiteral("message"));
+    if (!ok) {
+        qCDebug(lcFinance) << "CZmfjAssistant: upload refused" << message;
         return;
     }
     m_owner->attachments().append(records);
     CExpenseManager *manager = CExpenseManager::instance();
-    manager->notifyLocalArcUploaded(map.value(QStringLiteral("guid")), results);
+    manager->notifyLocalArcUploaded(guid, results);
     manager->cacheAttachments(records);
     refreshRows();
 }
 
-void CZmfjAssistant::onResponseUploadZmOnlineFile(const QVariant &tag, const QVariantMap &reply)
+void CZmfjAssistant::onResponseUploadZmOnlineFile(
+    qint64 entryId, bool ok, const QList<DocumentRecord> &records, const QString &message)
 {
-    if (!m_owner || tag.toLongLong() != entryId())
+    if (!m_owner || entryId != this->entryId())
         return;
-    QList<DocumentRecord> records;
-    if (!IsResponseOk(reply) || !readRecords(reply, records, nullptr)) {
-        qCDebug(lcFinance) << "CZmfjAssistant: attaching refused" << reply.value(QStringLiteral("message"));
+    if (!ok) {
+        qCDebug(lcFinance) << "CZmfjAssistant: attaching refused" << message;
         return;
     }
     m_owner->attachments().append(records);
@@ -214,16 +183,15 @@ void CZmfjAssistant::onControlClickedItem(const QVariantMap &row)
         [entry, id] { CExpenseManager::instance()->requestDeleteItemArc(entry, id); });
 }
 
-void CZmfjAssistant::onResponseDeleteZmFile(const QVariant &tag, const QVariantMap &reply)
+void CZmfjAssistant::onResponseDeleteZmFile(qint64 entryId, qint64 fileId, bool ok, const QString &message)
 {
-    const QVariantMap map = tag.toMap();
-    if (!m_owner || map.value(QStringLiteral("id")).toLongLong() != entryId())
+    if (!m_owner || entryId != this->entryId())
         return;
-    if (!IsResponseOk(reply)) {
-        qCDebug(lcFinance) << "CZmfjAssistant: delete refused" << reply.value(QStringLiteral("message"));
+    if (!ok) {
+        qCDebug(lcFinance) << "CZmfjAssistant: delete refused" << message;
         return;
     }
-    const qint64 id = map.value(QStringLiteral("wjid")).toLongLong();
+    const qint64 id = fileId;
     QList<DocumentRecord> &records = m_owner->attachments();
     for (int i = 0; i < records.size(); ++i) {
         if (records.at(i).id == id) {

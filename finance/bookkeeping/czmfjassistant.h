@@ -10,6 +10,8 @@
 // GUI thread only; owned by its editor.
 #pragma once
 
+#include <core/records/documentrecords.h>
+
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -41,9 +43,11 @@ public:
     QList<qint64> rowIds() const;
 
 public slots:
-    void onResponseUploadZmLocalFile(const QVariant &tag, const QVariantMap &reply);
-    void onResponseUploadZmOnlineFile(const QVariant &tag, const QVariantMap &reply);
-    void onResponseDeleteZmFile(const QVariant &tag, const QVariantMap &reply);
+    void onResponseUploadZmLocalFile(qint64 entryId, const QVariant &guid, bool ok,
+        const QList<DocumentRecord> &records, const QVariantList &results, const QString &message);
+    void onResponseUploadZmOnlineFile(
+        qint64 entryId, bool ok, const QList<DocumentRecord> &records, const QString &message);
+    void onResponseDeleteZmFile(qint64 entryId, qint64 fileId, bool ok, const QString &message);
     void onControlClickedItem(const QVariantMap &row);
     void onDownLoadItem(const QVariantMap &row);
     void onClickFileItem(qlonglong id);

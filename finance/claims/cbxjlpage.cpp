@@ -1,7 +1,5 @@
 #include <finance/claims/cbxjlpage.h>
 
-#include <core/cwebservice.h>
-#include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/financeclock.h>
@@ -83,7 +81,7 @@ CBxjlPage::CBxjlPage(QWidget *parent)
     connect(m_filter.state, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
         &CBxjlPage::onCurrentIndexChanged);
     connect(m_filter.view, &QPushButton::clicked, this, &CBxjlPage::on_ckButton_clicked);
-    connect(CWebService::instance(), &CWebService::signal_response_getxmbxjlList, this,
+    connect(CExpenseManager::instance(), &CExpenseManager::signal_claimRecords, this,
         &CBxjlPage::onResponseGetXmbxjlList);
 }
 
@@ -149,24 +147,15 @@ void CBxjlPage::onCurrentIndexChanged(int)
     requestRecords(false);
 }
 
-void CBxjlPage::onResponseGetXmbxjlList(const QVariant &tag, const QVariantMap &reply)
+void CBxjlPage::onResponseGetXmbxjlList(
+    qint64 projectId, bool ok, const QList<ApprovalSheetBean> &claims, const QString &message)
 {
-    if (tag.toLongLong() != m_projectId)
+    if (projectId != m_projectId)
         return;
-    if (!IsResponseOk(reply)) {
-        qCDebug(lcFinance) << "CBxjlPage: claim records refused" << reply.value(QStringLiteral("message"));
+    if (!ok) {
+        qCDebug(lcFinance) << "CBxjlPage: claim records refused" << message;
         return;
     }
-    // Claims without approvers are listed too (the manager's reader would
-    // refuse them).
-    QList<ApprovalSheetBean> claims;
-    readerutil::forEachObject(
-        readerutil::toObject(reply.value(QStringLiteral("data"))).value(QStringLiteral("list")),
-        [&claims](const QVariantMap &map) {
-            ApprovalSheetBean claim;
-            claim.fromMap(map);
-            claims.append(claim);
-        });
     if (!claims.isEmpty()) {
         const auto earliest = std::min_element(
             claims.cbegin(), claims.cend(), [](const ApprovalSheetBean &a, const ApprovalSheetBean &b) {

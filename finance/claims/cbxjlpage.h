@@ -8,6 +8,7 @@
 // GUI thread only.
 #pragma once
 
+#include <core/records/bookkeepingrecords.h>
 #include <finance/claims/claimfilterbar.h>
 
 #include <QDate>
@@ -43,7 +44,8 @@ public slots:
     void onEndDateChanged(const QDate &date);
     void on_ckButton_clicked();
     void onCurrentIndexChanged(int index);
-    void onResponseGetXmbxjlList(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetXmbxjlList(
+        qint64 projectId, bool ok, const QList<ApprovalSheetBean> &claims, const QString &message);
 
 private:
     void requestRecords(bool force);

@@ -1,6 +1,5 @@
 #include <finance/claims/claimdetailsbase.h>
 
-#include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/responsecheck.h>
 #include <data/business/cexpensemanager.h>
@@ -101,7 +100,7 @@ CClaimDetailsBase::CClaimDetailsBase(QWidget *parent, const QString &objectName,
     layout->addWidget(background, 1);
 
     dialogframe::makeModalFrameless(this);
-    connect(CWebService::instance(), &CWebService::signal_response_updateApproval, this,
+    connect(CExpenseManager::instance(), &CExpenseManager::signal_approvalResubmitted, this,
         &CClaimDetailsBase::onResubmitReply);
 }
 
@@ -135,20 +134,20 @@ void CClaimDetailsBase::sendResubmit()
         CExpenseManager::instance()->requestUpdateApprovalState(m_resubmitSent);
 }
 
-void CClaimDetailsBase::onResubmitReply(const QVariant &tag, const QVariantMap &reply)
+void CClaimDetailsBase::onResubmitReply(qint64 approvalId, bool ok, const QString &message)
 {
-    if (m_resubmitSent == 0 || tag.toLongLong() != m_resubmitSent)
+    if (m_resubmitSent == 0 || approvalId != m_resubmitSent)
         return;
     m_resubmitSent = 0;
-    if (IsResponseOk(reply))
+    if (ok)
         resubmitAccepted();
     else
-        resubmitRefused(reply);
+        resubmitRefused(message);
 }
 
-void CClaimDetailsBase::resubmitRefused(const QVariantMap &reply)
+void CClaimDetailsBase::resubmitRefused(const QString &message)
 {
-    CTools::showTip(refusalText(reply, QStringLiteral("重新提交失败")));
+    CTools::showTip(refusalText(message, QStringLiteral("重新提交失败")));
 }
 
 QList<qint64> CClaimDetailsBase::rowIds() const

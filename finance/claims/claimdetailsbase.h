@@ -50,7 +50,8 @@ protected:
     void sendResubmit();
     void setEmptyPageShown(bool shown);
     virtual void resubmitAccepted() = 0;
-    virtual void resubmitRefused(const QVariantMap &reply);
+    // message: the service's text, empty when it gave none.
+    virtual void resubmitRefused(const QString &message);
 
     qint64 m_approvalId = 0;
     TaskTrialDetailedBo m_claim;
@@ -59,7 +60,7 @@ protected:
     QLabel *m_title;
 
 private:
-    void onResubmitReply(const QVariant &tag, const QVariantMap &reply);
+    void onResubmitReply(qint64 approvalId, bool ok, const QString &message);
 
     QLabel *m_hint;
     QWidget *m_resubmitBox;

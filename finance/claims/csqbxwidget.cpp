@@ -1,8 +1,6 @@
 #include <finance/claims/csqbxwidget.h>
 
-#include <core/cwebservice.h>
 #include <core/formathelpers.h>
-#include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <data/business/cexpensemanager.h>
 #include <data/projects/cprojectmanager.h>
@@ -110,11 +108,8 @@ CSqbxWidget::CSqbxWidget(QWidget *parent)
 
     connect(submit, &QPushButton::clicked, this, &CSqbxWidget::onBtnTjClicked);
     connect(m_header, &CZmInfoItem::signal_checkstatechanged, this, &CSqbxWidget::onCheckAllStateChanged);
-    CWebService *service = CWebService::instance();
-    connect(
-        service, &CWebService::signal_response_getxmwbxzmList, this, &CSqbxWidget::onResponseGetXmWbxzmList);
-    connect(service, &CWebService::signal_response_sqbxxmzm, this, &CSqbxWidget::onSubmitReply);
     CExpenseManager *manager = CExpenseManager::instance();
+    connect(manager, &CExpenseManager::signal_unclaimedEntries, this, &CSqbxWidget::onResponseGetXmWbxzmList);
     connect(manager, &CExpenseManager::signal_getTaskTrialMember, this, &CSqbxWidget::onResponseGetTdZmspr);
     connect(manager, &CExpenseManager::signal_updatezminfo, this, &CSqbxWidget::onResponseUpdateZminfo);
     connect(manager, &CExpenseManager::signal_deletezmjl, this, &CSqbxWidget::onResponseDeleteZmjl);
@@ -134,23 +129,16 @@ void CSqbxWidget::setTaskId(qint64 projectId)
     m_header->relayoutColumns();
 }
 
-void CSqbxWidget::onResponseGetXmWbxzmList(const QVariant &tag, const QVariantMap &reply)
+void CSqbxWidget::onResponseGetXmWbxzmList(
+    qint64 projectId, bool ok, const QList<AccountRecordBean> &entries, const QString &message)
 {
-    if (tag.toLongLong() != m_taskId)
+    if (projectId != m_taskId)
         return;
-    if (!IsResponseOk(reply)) {
-        qCDebug(lcFinance) << "CSqbxWidget: unclaimed entries refused"
-                           << reply.value(QStringLiteral("message"));
+    if (!ok) {
+        qCDebug(lcFinance) << "CSqbxWidget: unclaimed entries refused" << message;
         return;
     }
-    m_entries.clear();
-    readerutil::forEachObject(
-        readerutil::toObject(reply.value(QStringLiteral("data"))).value(QStringLiteral("list")),
-        [this](const QVariantMap &map) {
-            AccountRecordBean entry;
-            entry.fromMap(map);
-            m_entries.append(entry);
-        });
+    m_entries = entries;
     refreshEntryRows();
     m_header->setSelected(true, false);
     onCheckAllStateChanged(true);
@@ -291,23 +279,19 @@ void CSqbxWidget::onResponseSqbxXmzm(qlonglong projectId)
     close();
 }
 
-void CSqbxWidget::onResponseSqbxXmzmFailed(qlonglong projectId, int code)
+void CSqbxWidget::onResponseSqbxXmzmFailed(qlonglong projectId, int code, const QString &message)
 {
-    if (projectId != m_taskId || code != kConflict)
+    if (projectId != m_taskId)
         return;
+    // The conflict has a notice of its own; other refusals say why.
+    if (code != kConflict) {
+        CTools::showTip(refusalText(message, QStringLiteral("提交失败")));
+        return;
+    }
     if (auto *notice = qobject_cast<CGoIntoWidget *>(
             ShowWidgetByName<CGoIntoWidget>(QStringLiteral("CGoIntoWidget"), QStringLiteral("提示"))))
         notice->setMessage(QStringLiteral("部分账目已被其他管理员提交审批，请重新选择账目！"), QString());
     CExpenseManager::instance()->requestListRecordByExpenditure(m_taskId);
-}
-
-void CSqbxWidget::onSubmitReply(const QVariant &tag, const QVariantMap &reply)
-{
-    // The conflict has a notice of its own; other refusals say why.
-    const int code = reply.value(QStringLiteral("code")).toInt();
-    if (tag.toLongLong() != m_taskId || IsResponseOk(reply) || code == kConflict)
-        return;
-    CTools::showTip(refusalText(reply, QStringLiteral("提交失败")));
 }
 
 void CSqbxWidget::onResponseUpdateZminfo(qlonglong projectId, qlonglong entryId)

@@ -46,17 +46,17 @@ public slots:
     void onCheckAllStateChanged(bool checked);
     void onItemCheckStateChanged(bool checked);
     void onBtnTjClicked();
-    void onResponseGetXmWbxzmList(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetXmWbxzmList(
+        qint64 projectId, bool ok, const QList<AccountRecordBean> &entries, const QString &message);
     void onResponseGetTdZmspr(qlonglong companyId);
     void onResponseUpdateZminfo(qlonglong projectId, qlonglong entryId);
     void onResponseDeleteZmjl(qlonglong projectId, qlonglong entryId);
     void onResponseSqbxXmzm(qlonglong projectId);
-    void onResponseSqbxXmzmFailed(qlonglong projectId, int code);
+    void onResponseSqbxXmzmFailed(qlonglong projectId, int code, const QString &message);
 
 private:
     void refreshEntryRows();
     void updateSelectionSum();
-    void onSubmitReply(const QVariant &tag, const QVariantMap &reply);
 
     qint64 m_taskId = 0;
     qint64 m_ownerId = 0;

@@ -190,7 +190,7 @@ private slots:
 
         // The same answer again updates rows instead of adding them; an
         // answer about another customer changes nothing.
-        log.onResponseGetKhzlBgjlList(QVariant(qint64(9580002)),
+        emit CWebService::instance()->signal_getkhzlbgjllist(QVariant(qint64(9580002)),
             {{QStringLiteral("code"), 200},
                 {QStringLiteral("data"),
                     QVariantMap {{QStringLiteral("list"),

@@ -282,15 +282,15 @@ private slots:
         QVERIFY(m_dialog->chooseFile(m_sheet));
         const QString guid = m_dialog->uploadGuid();
         m_dialog->sendButton()->click();
-        m_dialog->onResponseUploadProgress(QVariantMap {{"guid", QStringLiteral("{earlier}")}}, 100, 200);
-        m_dialog->onResponseUploadProgress(QVariantMap {{"guid", guid}}, 0, 200);
-        m_dialog->onResponseUploadProgress(QVariantMap {{"guid", guid}}, 100, 0);
+        m_dialog->onResponseUploadProgress(QStringLiteral("{earlier}"), 100, 200);
+        m_dialog->onResponseUploadProgress(guid, 0, 200);
+        m_dialog->onResponseUploadProgress(guid, 100, 0);
         QCOMPARE(m_dialog->statusLabel()->text(), QStringLiteral("等待上传"));
 
-        m_dialog->onResponseUploadProgress(QVariantMap {{"guid", guid}}, 100, 200);
+        m_dialog->onResponseUploadProgress(guid, 100, 200);
         QCOMPARE(m_dialog->statusLabel()->text(), QStringLiteral("上传中"));
         QCOMPARE(m_dialog->progress(), 0.0f);
-        m_dialog->onResponseUploadProgress(QVariantMap {{"guid", guid}}, 512 * 1024, 1536 * 1024);
+        m_dialog->onResponseUploadProgress(guid, 512 * 1024, 1536 * 1024);
         QCOMPARE(m_dialog->statusLabel()->text(), QStringLiteral("上传中512.00KB（1.50MB）"));
         QCOMPARE(m_dialog->progress(), float(1.0 / 3.0));
         QVERIFY(!m_dialog->selectButton()->isEnabled());
@@ -309,7 +309,7 @@ private slots:
         // nothing.
         m_dialog->onResponseUploadExcel(kOwned, {{"code", 999}});
         QVERIFY(!m_dialog->statusLabel()->text().contains(QStringLiteral("上传中")));
-        m_dialog->onResponseUploadProgress(QVariantMap {{"guid", guid}}, 1536 * 1024, 1536 * 1024);
+        m_dialog->onResponseUploadProgress(guid, 1536 * 1024, 1536 * 1024);
         QCOMPARE(m_dialog->statusLabel()->text(), QStringLiteral("导入失败"));
         QVERIFY(m_dialog->selectButton()->isEnabled());
         QVERIFY(m_dialog->sendButton()->isEnabled());

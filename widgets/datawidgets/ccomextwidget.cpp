@@ -1,6 +1,5 @@
 #include "ccomextwidget.h"
 
-#include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
@@ -21,7 +20,7 @@ CComExtWidget::CComExtWidget(bool loginWindow, QWidget *parent)
         connect(CUserManager::instance(), &CUserManager::signal_response_getuserinfo, this,
             &CComExtWidget::onResponseGetUserInfo);
     }
-    connect(CWebService::instance(), &CWebService::signal_network_errormsg, this,
+    connect(CUserManager::instance(), &CUserManager::signal_requestErrorText, this,
         &CComExtWidget::onResponseNetworkErrorMsg);
 }
 
@@ -42,11 +41,11 @@ void CComExtWidget::onResponseGetUserInfo()
         close();
 }
 
-void CComExtWidget::onResponseNetworkErrorMsg(const QVariant &type, const QString &text)
+void CComExtWidget::onResponseNetworkErrorMsg(int type, const QString &text)
 {
     if (text.contains(kContactExists))
         return;
-    switch (type.toInt()) {
+    switch (type) {
     case MethodType_Login:
     case MethodType_Register:
     case MethodType_ModifyPassword:

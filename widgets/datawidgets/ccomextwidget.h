@@ -29,7 +29,7 @@ public:
 
 public slots:
     void onResponseGetUserInfo();
-    void onResponseNetworkErrorMsg(const QVariant &type, const QString &text);
+    void onResponseNetworkErrorMsg(int type, const QString &text);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -1,6 +1,5 @@
 #include <crm/sales/statistics/cstatisticspages.h>
 
-#include <core/cwebservice.h>
 #include <core/responsecheck.h>
 #include <crm/sales/cqdzylistwidget.h>
 #include <crm/sales/lists/deferredrefresh.h>
@@ -179,7 +178,7 @@ CTeamKhtjQdzytjPage::CTeamKhtjQdzytjPage(QWidget *parent)
                        "stop:1 rgba(245, 131, 237, 255))"),
         "yxllabel");
     bodyLayout()->insertWidget(0, band);
-    connect(CWebService::instance(), &CWebService::signal_response_getxsglqdzytjxx, this,
+    connect(CXsglManager::instance(), &CXsglManager::signal_channelOutline, this,
         &CTeamKhtjQdzytjPage::onResponseGetXsglQdzytjXx);
 }
 
@@ -199,14 +198,14 @@ void CTeamKhtjQdzytjPage::sendQuery(const StatisticsQuery &query)
     CXsglManager::instance()->requestGetChannelStatisticsOutLine(teamId, year, month, day);
 }
 
-void CTeamKhtjQdzytjPage::onResponseGetXsglQdzytjXx(const QVariant &tag, const QVariantMap &reply)
+void CTeamKhtjQdzytjPage::onResponseGetXsglQdzytjXx(
+    const QVariant &query, bool ok, const ChannelStatBean &outline)
 {
     // Only the totals of the latest request count; a refusal keeps the
     // cards (the table beside them tells the user).
-    if (teamId == 0 || !statisticsquery::matches(tag, m_outlineExpected) || !IsResponseOk(reply))
+    if (teamId == 0 || !statisticsquery::matches(query, m_outlineExpected) || !ok)
         return;
-    m_outline = ChannelStatBean();
-    m_outline.fromMap(reply.value(QStringLiteral("data")).toMap());
+    m_outline = outline;
     m_outlineDirty = true;
     scheduleDeferred();
 }

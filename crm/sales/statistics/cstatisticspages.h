@@ -75,7 +75,7 @@ public:
     QStringList cardTexts() const;
 
 public slots:
-    void onResponseGetXsglQdzytjXx(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetXsglQdzytjXx(const QVariant &query, bool ok, const ChannelStatBean &outline);
 
 protected:
     void sendQuery(const StatisticsQuery &query) override;

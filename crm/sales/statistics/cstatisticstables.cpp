@@ -1,6 +1,5 @@
 #include <crm/sales/statistics/cstatisticstables.h>
 
-#include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <crm/sales/lists/deferredrefresh.h>
@@ -20,7 +19,6 @@ namespace {
 const QString kHeaderSortText = QStringLiteral("     1_");
 const QString kRowSortPrefix = QStringLiteral("     0_");
 const QString kNetworkFailure = QStringLiteral("网络异常，请稍后重试");
-const QString kUnreadable = QStringLiteral("统计数据读取失败");
 } // namespace
 
 namespace statisticsquery {
@@ -88,7 +86,7 @@ CXsglStatTableWidget::CXsglStatTableWidget(int tableKind, int methodType, int ro
     m_refill = new DeferredRefresh(this, [this] { refreshView(); });
     connect(m_pager, &CFlipOverWidget::signal_currentpagechanged, this,
         &CXsglStatTableWidget::signal_currentpagechanged);
-    connect(CWebService::instance(), &CWebService::signal_request_failed, this,
+    connect(CXsglManager::instance(), &CXsglManager::signal_request_failed, this,
         &CXsglStatTableWidget::onRequestFailed);
 }
 
@@ -118,23 +116,15 @@ bool CXsglStatTableWidget::isLatest(const QVariant &tag) const
     return m_companyId != 0 && statisticsquery::matches(tag, m_expected);
 }
 
-bool CXsglStatTableWidget::acceptReply(const QVariant &tag, const QVariantMap &reply, QVariantMap &data)
+bool CXsglStatTableWidget::acceptReply(const QVariant &query, bool ok, const QString &message)
 {
-    if (!isLatest(tag))
+    if (!isLatest(query))
         return false;
-    if (!IsResponseOk(reply)) {
+    if (!ok) {
         qCDebug(lcSalesStatistics) << "statistics request refused, kind" << m_tableKind;
-        QString message = reply.value(QStringLiteral("message")).toString();
         endWaitWithMessage(message.isEmpty() ? kNetworkFailure : message);
         return false;
     }
-    const QVariant value = reply.value(QStringLiteral("data"));
-    if (value.type() != QVariant::Map) {
-        qCDebug(lcSalesStatistics) << "statistics answer without a data map, kind" << m_tableKind;
-        endWaitWithMessage(kUnreadable);
-        return false;
-    }
-    data = value.toMap();
     m_waiting = false;
     return true;
 }
@@ -238,7 +228,7 @@ CXsglGztjlbTable::CXsglGztjlbTable(QWidget *parent)
         ColumnRowDelegate::columnsOf(statisticscolumns::work()),
         statisticscolumns::captionsOf(statisticscolumns::work()), parent)
 {
-    connect(CWebService::instance(), &CWebService::signal_response_getxsglgztjlist, this,
+    connect(CXsglManager::instance(), &CXsglManager::signal_workStatistics, this,
         &CXsglGztjlbTable::onResponseGetXsglGztjList);
 }
 
@@ -250,9 +240,10 @@ void CXsglGztjlbTable::queryStatistics(qint64 departmentId, int year, int month,
         companyId(), departmentId, startRow(), kPageSize, year, month, day);
 }
 
-void CXsglGztjlbTable::onResponseGetXsglGztjList(const QVariant &tag, const QVariantMap &reply)
+void CXsglGztjlbTable::onResponseGetXsglGztjList(
+    const QVariant &query, bool ok, const QList<ChannelStatBean> &rows, int count, const QString &message)
 {
-    takeRecords(tag, reply, m_records);
+    takeRecords(query, ok, rows, count, message, m_records);
 }
 
 void CXsglGztjlbTable::showRecords(const QList<ChannelStatBean> &records, int total)
@@ -285,7 +276,7 @@ CXsglQdzytjlbTable::CXsglQdzytjlbTable(QWidget *parent)
         ColumnRowDelegate::columnsOf(statisticscolumns::channels()),
         statisticscolumns::captionsOf(statisticscolumns::channels()), parent)
 {
-    connect(CWebService::instance(), &CWebService::signal_response_getxsglqdzytjlist, this,
+    connect(CXsglManager::instance(), &CXsglManager::signal_channelStatistics, this,
         &CXsglQdzytjlbTable::onResponseGetXsglQdzytjList);
 }
 
@@ -296,9 +287,10 @@ void CXsglQdzytjlbTable::queryStatistics(int year, int month, int day)
         companyId(), startRow(), kPageSize, year, month, day);
 }
 
-void CXsglQdzytjlbTable::onResponseGetXsglQdzytjList(const QVariant &tag, const QVariantMap &reply)
+void CXsglQdzytjlbTable::onResponseGetXsglQdzytjList(
+    const QVariant &query, bool ok, const QList<ChannelStatBean> &rows, int count, const QString &message)
 {
-    takeRecords(tag, reply, m_records);
+    takeRecords(query, ok, rows, count, message, m_records);
 }
 
 QString CXsglQdzytjlbTable::sortText(int index) const
@@ -329,7 +321,7 @@ CXsglKhlytjlbTable::CXsglKhlytjlbTable(QWidget *parent)
         ColumnRowDelegate::columnsOf(statisticscolumns::sources()),
         statisticscolumns::captionsOf(statisticscolumns::sources()), parent)
 {
-    connect(CWebService::instance(), &CWebService::signal_response_getxsglkhlytjlist, this,
+    connect(CXsglManager::instance(), &CXsglManager::signal_sourceStatistics, this,
         &CXsglKhlytjlbTable::onResponseGetXsglKhlytjList);
 }
 
@@ -341,9 +333,10 @@ void CXsglKhlytjlbTable::queryStatistics(qint64 creatorId, int year, int month, 
         companyId(), creatorId, startRow(), kPageSize, year, month, day);
 }
 
-void CXsglKhlytjlbTable::onResponseGetXsglKhlytjList(const QVariant &tag, const QVariantMap &reply)
+void CXsglKhlytjlbTable::onResponseGetXsglKhlytjList(const QVariant &query, bool ok,
+    const QList<CustomerSourceStatBean> &rows, int count, const QString &message)
 {
-    takeRecords(tag, reply, m_records);
+    takeRecords(query, ok, rows, count, message, m_records);
 }
 
 QString CXsglKhlytjlbTable::sortText(int index) const

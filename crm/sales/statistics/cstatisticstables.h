@@ -68,22 +68,20 @@ protected:
     // Remembers what the answer's tag must hold (keys with their numbers;
     // a missing key reads as 0) and shows the loading page.
     void beginQuery(const QVariantMap &expected);
-    // True for an accepted answer to the latest request, with its "data" map.
-    // A refusal of the latest request ends the wait; anything else is dropped.
-    bool acceptReply(const QVariant &tag, const QVariantMap &reply, QVariantMap &data);
+    // True for an accepted answer to the latest request. A failed answer to
+    // the latest request ends the wait with its text; anything else is dropped.
+    bool acceptReply(const QVariant &query, bool ok, const QString &message);
     // New records are in: the rows follow at the next refill.
     void recordsChanged(int total);
-    // An accepted answer's "list" replaces the records, its "count" the total.
+    // An accepted answer's rows replace the records, its count the total.
     template <class R>
-    void takeRecords(const QVariant &tag, const QVariantMap &reply, QList<R> &records)
+    void takeRecords(const QVariant &query, bool ok, const QList<R> &rows, int count, const QString &message,
+        QList<R> &records)
     {
-        QVariantMap data;
-        if (!acceptReply(tag, reply, data))
+        if (!acceptReply(query, ok, message))
             return;
-        const readerutil::MapReader r(data);
-        records.clear();
-        r.appendRecords("list", records);
-        recordsChanged(r.int32("count"));
+        records = rows;
+        recordsChanged(count);
     }
 
     virtual QString sortText(int index) const = 0;
@@ -127,7 +125,8 @@ public:
     int recordCount() const override { return m_records.size(); }
 
 public slots:
-    void onResponseGetXsglGztjList(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetXsglGztjList(const QVariant &query, bool ok, const QList<ChannelStatBean> &rows,
+        int count, const QString &message);
 
 protected:
     QString sortText(int index) const override;
@@ -149,7 +148,8 @@ public:
     int recordCount() const override { return m_records.size(); }
 
 public slots:
-    void onResponseGetXsglQdzytjList(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetXsglQdzytjList(const QVariant &query, bool ok, const QList<ChannelStatBean> &rows,
+        int count, const QString &message);
 
 protected:
     QString sortText(int index) const override;
@@ -172,7 +172,8 @@ public:
     int recordCount() const override { return m_records.size(); }
 
 public slots:
-    void onResponseGetXsglKhlytjList(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetXsglKhlytjList(const QVariant &query, bool ok,
+        const QList<CustomerSourceStatBean> &rows, int count, const QString &message);
 
 protected:
     QString sortText(int index) const override;

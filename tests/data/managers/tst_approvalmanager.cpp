@@ -74,6 +74,8 @@ private slots:
     void initiatedApprovals();
     void monthAndDatesHoldOneKey();
     void decisions();
+    void dayRecordsAndFilingReachTheDialog_data();
+    void dayRecordsAndFilingReachTheDialog();
 
 private:
     servicetest::ServiceFixture m_service;
@@ -314,6 +316,54 @@ void TestApprovalManager::decisions()
     QCOMPARE(spy.count(), 0);
     approvals()->requestUpdateRecordType({1}, 3);
     QVERIFY(spy.wait());
+}
+
+void TestApprovalManager::dayRecordsAndFilingReachTheDialog_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("accepted") << false;
+    QTest::newRow("refused") << true;
+}
+
+void TestApprovalManager::dayRecordsAndFilingReachTheDialog()
+{
+    QFETCH(bool, refused);
+    const QString refusal = QStringLiteral("工时已锁定");
+    const QString day = QStringLiteral("2024-03-05T00:00:00.000+0800");
+    const QString findPage = QStringLiteral("/tc/taskMemberService/findPageTaskRecord");
+    if (refused) {
+        m_service.answer(findPage, "null", 500, refusal);
+        m_service.answer(kEditRecord, "null", 500, refusal);
+    } else {
+        m_service.answer(findPage,
+            R"({"recordObj":{"list":[{"id":"9007199254741025","taskId":"55","manHaur":"2.5"},)"
+            R"({"id":"2","taskId":"56","manHaur":"6"}]}})");
+        m_service.answer(kEditRecord, "null");
+    }
+    QObject context;
+    int pages = 0;
+    connect(approvals(), &CApprovalManager::signal_dayRecords, &context,
+        [&](qint64 owner, const QString &asked, bool ok, const WorkHourPage &page, const QString &message) {
+            ++pages;
+            QCOMPARE(owner, qint64(9007199254740993LL));
+            QCOMPARE(asked, day);
+            QCOMPARE(ok, !refused);
+            QCOMPARE(message, refused ? refusal : QString());
+            QCOMPARE(page.records.size(), refused ? 0 : 2);
+            QCOMPARE(page.totalManHaur, refused ? 0.f : 8.5f);
+        });
+    int filed = 0;
+    connect(approvals(), &CApprovalManager::signal_taskRecordEdited, &context,
+        [&](qint64 owner, bool ok, const QString &message) {
+            ++filed;
+            QCOMPARE(owner, qint64(9007199254740993LL));
+            QCOMPARE(ok, !refused);
+            QCOMPARE(message, refused ? refusal : QString());
+        });
+    approvals()->requestFindPageTaskRecord(9007199254740993LL, day, 0);
+    QTRY_COMPARE(pages, 1);
+    QVERIFY(approvals()->requestEditTaskRecord(9007199254740993LL, day, {entry(2.5f)}));
+    QTRY_COMPARE(filed, 1);
 }
 
 ORV_TEST_CLASS(TestApprovalManager, "net");

@@ -77,6 +77,8 @@ private slots:
     void readsThatDoNotComeAreReportedAndKeepWhatWasRead_data();
     void readsThatDoNotComeAreReportedAndKeepWhatWasRead();
     void customerInfoNotCached();
+    void changeLogAndVisibilityReachTheDialog_data();
+    void changeLogAndVisibilityReachTheDialog();
 
 private:
     void loadIndustries(qint64 taskId);
@@ -470,6 +472,63 @@ void TestCrmManager::customerInfoNotCached()
     QVERIFY(spy.wait());
     QCOMPARE(spy.first().first().value<TaskCustomerBean>().id, 9007199254740993LL);
     QVERIFY(!crm()->findCustomer(9007199254740993LL, nullptr));
+}
+
+void TestCrmManager::changeLogAndVisibilityReachTheDialog_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("accepted") << false;
+    QTest::newRow("refused") << true;
+}
+
+void TestCrmManager::changeLogAndVisibilityReachTheDialog()
+{
+    QFETCH(bool, refused);
+    const QString log = QStringLiteral("/tc/taskCRMService/findTaskCustomerProcess");
+    const QString scope = QStringLiteral("/tc/taskDepartmentService/findDepartmentList");
+    const QString refusal = QStringLiteral("客户已删除");
+    if (refused) {
+        m_service.answer(log, "null", 500, refusal);
+        m_service.answer(scope, "null", 500, refusal);
+    } else {
+        m_service.answer(log, R"({"list":[{"id":"9007199254740997","behType":101108003},"x",{"id":"2"}]})");
+        m_service.answer(scope,
+            R"({"list":[{"id":"11","name":"财务部","isSetSeeAuthority":1},)"
+            R"({"id":"12","name":"<b>x</b>"}]})");
+    }
+    QObject context;
+    QStringList entries;
+    int logs = 0;
+    connect(crm(), &CCrmManager::signal_customerProcess, &context,
+        [&](qint64 customer, bool ok, const QList<BehSummaryBean> &list, const QString &message) {
+            ++logs;
+            QCOMPARE(customer, kCompany);
+            QCOMPARE(ok, !refused);
+            QCOMPARE(message, refused ? refusal : QString());
+            for (const BehSummaryBean &entry : list)
+                entries.append(QStringLiteral("%1/%2").arg(entry.id).arg(entry.behType));
+        });
+    QStringList departments;
+    int scopes = 0;
+    connect(crm(), &CCrmManager::signal_departmentVisibility, &context,
+        [&](qint64 customer, bool ok, const QList<MemberGroupBean> &list, const QString &message) {
+            ++scopes;
+            QCOMPARE(customer, qint64(77));
+            QCOMPARE(ok, !refused);
+            QCOMPARE(message, refused ? refusal : QString());
+            for (const MemberGroupBean &department : list)
+                departments.append(
+                    QStringLiteral("%1/%2").arg(department.name).arg(department.isSetSeeAuthority));
+        });
+    crm()->requestFindTaskCustomerProcess(kCompany);
+    crm()->requestFindDepartmentList(kOther, 77);
+    QTRY_COMPARE(logs, 1);
+    QTRY_COMPARE(scopes, 1);
+    QCOMPARE(entries,
+        refused ? QStringList()
+                : (QStringList {QStringLiteral("9007199254740997/101108003"), QStringLiteral("2/0")}));
+    QCOMPARE(departments,
+        refused ? QStringList() : (QStringList {QStringLiteral("财务部/1"), QStringLiteral("<b>x</b>/0")}));
 }
 
 ORV_TEST_CLASS(TestCrmManager, "net");

@@ -505,14 +505,24 @@ void TestDepartmentManager::editAdminGroup()
     m_service.answer(kAdminPath, "true");
     m_service.answer(kCompanyPath, R"({"summaryBean":{"id":88,"title":"公司","tcategory":5}})");
     QSignalSpy company(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail);
+    QSignalSpy edited(departments(), &CDepartmentManager::signal_adminGroupEdited);
     departments()->EditAdminGroup(kCompany, {kLongPerson, 2001});
     QVERIFY(company.wait());
+    QCOMPARE(edited.size(), 1);
+    QCOMPARE(edited.first(), (QVariantList {kCompany, true, QString()}));
     const auto requests = m_service.requestsTo(kAdminPath);
     QCOMPARE(headerText(requests.at(0), "taskId"), QStringLiteral("88"));
     QCOMPARE(QJsonDocument::fromJson(requests.at(0).body).object().toVariantMap(),
         (QVariantMap {{QStringLiteral("memberIds"),
             QStringList {QStringLiteral("9007199254740993"), QStringLiteral("2001")}}}));
     QCOMPARE(headerText(m_service.requestsTo(kCompanyPath).at(0), "taskId"), QStringLiteral("88"));
+
+    // A refusal reads nothing again and carries the service's text.
+    m_service.answer(kAdminPath, "null", 500, QStringLiteral("不是负责人"));
+    departments()->EditAdminGroup(kCompany, {2001});
+    QVERIFY(edited.wait());
+    QCOMPARE(edited.at(1), (QVariantList {kCompany, false, QStringLiteral("不是负责人")}));
+    QCOMPARE(m_service.server.requestsTo(kCompanyPath).size(), 1);
 }
 
 void TestDepartmentManager::departmentItems()

@@ -108,7 +108,41 @@ const std::vector<std::pair<const char *, std::function<void()>>> &requestTable(
     return table;
 }
 
+// What a statistics page heard: the tag, whether it came, the records' names
+// (or the one record's figure) and the failure's text.
+struct Heard
+{
+    int count = 0;
+    QVariantMap asked;
+    bool ok = false;
+    QString decoded;
+    QString message;
+};
+using Listen = std::function<void(Heard *h, QObject *context)>;
+using Ask = std::function<QVariantMap()>;
+
+void hear(Heard *h, const QVariantMap &asked, bool ok, const QString &decoded, const QString &message)
+{
+    ++h->count;
+    h->asked = asked;
+    h->ok = ok;
+    h->decoded = decoded;
+    h->message = message;
+}
+
+template <typename T, typename Name>
+QString names(const QList<T> &records, Name name)
+{
+    QStringList out;
+    for (const T &record : records)
+        out.append(name(record));
+    return out.join(QLatin1Char(','));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Listen)
+Q_DECLARE_METATYPE(Ask)
 
 class TestDepartmentStatistics : public QObject
 {
@@ -133,6 +167,8 @@ private slots:
     void editAttendanceRule();
     void addTaskMemberRefetches();
     void failuresChangeNothing();
+    void statisticsAnswersCarryTheirTag_data();
+    void statisticsAnswersCarryTheirTag();
 
 private:
     ServiceFixture m_service;
@@ -572,6 +608,149 @@ void TestDepartmentStatistics::failuresChangeNothing()
     QVERIFY(!departments()->workShift(rule, kCompany));
     // The failed task-member addition fetched nothing again.
     QVERIFY(m_service.server.requestsTo(kListPath).isEmpty());
+}
+
+void TestDepartmentStatistics::statisticsAnswersCarryTheirTag_data()
+{
+    QTest::addColumn<Ask>("ask");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<Listen>("listen");
+    QTest::addColumn<QString>("decoded");
+    auto *m = departments();
+    using M = CDepartmentManager;
+    const QString stats = QStringLiteral("/tc/taskStctisticsService/");
+    const QString members = QStringLiteral("/tc/taskMemberService/");
+    const auto title = [](const WorkHourRecord &r) { return r.taskTitle; };
+    const auto user = [](const WorkHourStatBean &r) { return r.username; };
+    // Elements that are no object are left out.
+    const QByteArray hours
+        = R"([{"taskTitle":"项目一","username":"张三"},"x",{"taskTitle":"<b>x</b>","username":"😀"}])";
+    const QByteArray hourPage = "{\"list\":" + hours + "}";
+    QTest::newRow("member's project hours")
+        << Ask([m] { return m->FindTaskMembershipRecordList(kCompany, kPerson, 2021, 3); })
+        << members + "findTaskMembershipRecordList" << hours << Listen([m, title](Heard *h, QObject *c) {
+               QObject::connect(m, &M::signal_memberProjectHours, c,
+                   [h, title](const QVariantMap &a, bool ok, const QList<WorkHourRecord> &r,
+                       const QString &t) { hear(h, a, ok, names(r, title), t); });
+           })
+        << QStringLiteral("项目一,<b>x</b>");
+    QTest::newRow("member's hour totals")
+        << Ask([m] { return m->GetAttendanceCount(kCompany, kPerson, QStringLiteral("2021-03-05")); })
+        << members + "findTaskMembershipAttendanceCount" << QByteArray(R"({"username":"张三"})")
+        << Listen([m](Heard *h, QObject *c) {
+               QObject::connect(m, &M::signal_memberHourTotals, c,
+                   [h](const QVariantMap &a, bool ok, const WorkHourStatBean &r, const QString &t) {
+                       hear(h, a, ok, r.username, t);
+                   });
+           })
+        << QStringLiteral("张三");
+    QTest::newRow("project schedule")
+        << Ask([m] { return m->GetTeamTaskSchedule(kCompany, 300, true); })
+        << stats + "findTeamTaskScheduleById" << QByteArray(R"({"summaryBean":{"id":"9007199254740993"}})")
+        << Listen([m](Heard *h, QObject *c) {
+               QObject::connect(m, &M::signal_projectSchedule, c,
+                   [h](const QVariantMap &a, bool ok, const TaskBo &r, const QString &t) {
+                       hear(h, a, ok, ok ? QString::number(r.summaryBean.id) : QString(), t);
+                   });
+           })
+        << QStringLiteral("9007199254740993");
+    QTest::newRow("attendance statistics")
+        << Ask([m] { return m->ListTaskAttendanceStatistics(kCompany, QDate(2021, 3, 5), 1, 6, 7); })
+        << members + "listTaskAttendanceStatistics"
+        << QByteArray(R"([{"personName":"张三"},{"personName":"李四"}])")
+        << Listen([m](Heard *h, QObject *c) {
+               QObject::connect(m, &M::signal_attendanceStatistics, c,
+                   [h](const QVariantMap &a, bool ok, const QList<AttendanceStatBean> &r, const QString &t) {
+                       hear(h, a, ok, names(r, [](const AttendanceStatBean &b) { return b.personName; }), t);
+                   });
+           })
+        << QStringLiteral("张三,李四");
+    QTest::newRow("projects' hours") << Ask([m] { return m->FindTeamTaskGeneralize(kCompany, 2021, 3); })
+                                     << stats + "findTeamTaskGeneralize" << hourPage
+                                     << Listen([m, title](Heard *h, QObject *c) {
+                                            QObject::connect(m, &M::signal_projectHours, c,
+                                                [h, title](const QVariantMap &a, bool ok,
+                                                    const QList<WorkHourRecord> &r, const QString &t) {
+                                                    hear(h, a, ok, names(r, title), t);
+                                                });
+                                        })
+                                     << QStringLiteral("项目一,<b>x</b>");
+    QTest::newRow("projects' hours outline")
+        << Ask([m] { return m->GetTaskGeneralizeOutline(kCompany); }) << stats + "getTaskGeneralizeOutline"
+        << QByteArray(R"({"count":"7"})") << Listen([m](Heard *h, QObject *c) {
+               QObject::connect(m, &M::signal_projectHoursOutline, c,
+                   [h](const QVariantMap &a, bool ok, const TaskOutlineBO &r, const QString &t) {
+                       hear(h, a, ok, ok ? QString::number(r.count) : QString(), t);
+                   });
+           })
+        << QStringLiteral("7");
+    QTest::newRow("department's member hours")
+        << Ask([m] { return m->FindPageTaskMembershipAttendance(kCompany, 5, 2021, 3); })
+        << members + "findPageTaskMembershipAttendance" << hourPage
+        << Listen([m, user](Heard *h, QObject *c) {
+               QObject::connect(m, &M::signal_departmentMemberHours, c,
+                   [h, user](const QVariantMap &a, bool ok, const QList<WorkHourStatBean> &r,
+                       const QString &t) { hear(h, a, ok, names(r, user), t); });
+           })
+        << QStringLiteral("张三,😀");
+    QTest::newRow("project's member hours")
+        << Ask([m] { return m->FindTaskGeneralizeMemberInfo(kCompany, 300, 0, 0); })
+        << stats + "findTaskGeneralizeMemberInfo" << hours << Listen([m, user](Heard *h, QObject *c) {
+               QObject::connect(m, &M::signal_projectMemberHours, c,
+                   [h, user](const QVariantMap &a, bool ok, const QList<WorkHourStatBean> &r,
+                       const QString &t) { hear(h, a, ok, names(r, user), t); });
+           })
+        << QStringLiteral("张三,😀");
+    QTest::newRow("period figures")
+        << Ask([m] {
+               DateListQuery query;
+               query.screenType = 2;
+               m->FindDateList(kCompany, query);
+               return QVariantMap {{QStringLiteral("company"), kCompany}};
+           })
+        << stats + "findDateList" << QByteArray(R"({"count":"7"})") << Listen([m](Heard *h, QObject *c) {
+               QObject::connect(m, &M::signal_periodFigures, c,
+                   [h](qint64 company, bool ok, const TaskOutlineBO &r, const QByteArray &json,
+                       const QString &t) {
+                       // The chart is handed the whole answer.
+                       const QVariantMap answer = QJsonDocument::fromJson(json).object().toVariantMap();
+                       hear(h, QVariantMap {{QStringLiteral("company"), company}}, ok,
+                           ok ? QStringLiteral("%1 %2").arg(r.count).arg(answer.value(QStringLiteral("data"))
+                                                                             .toMap()
+                                                                             .value(QStringLiteral("count"))
+                                                                             .toString())
+                              : QString(json),
+                           t);
+                   });
+           })
+        << QStringLiteral("7 7");
+}
+
+void TestDepartmentStatistics::statisticsAnswersCarryTheirTag()
+{
+    QFETCH(Ask, ask);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, data);
+    QFETCH(Listen, listen);
+    QFETCH(QString, decoded);
+    for (const bool refused : {false, true}) {
+        const QString refusal = QStringLiteral("统计暂不可用");
+        if (refused)
+            m_service.answer(path, "null", 500, refusal);
+        else
+            m_service.answer(path, data);
+        Heard h;
+        QObject context;
+        listen(&h, &context);
+        const QVariantMap asked = ask();
+        QTRY_COMPARE(h.count, 1);
+        QCOMPARE(h.asked, asked);
+        QVERIFY(!h.asked.contains(QStringLiteral("proxyUserToken")));
+        QCOMPARE(h.ok, !refused);
+        QCOMPARE(h.decoded, refused ? QString() : decoded);
+        QCOMPARE(h.message, refused ? refusal : QString());
+    }
 }
 
 ORV_TEST_CLASS(TestDepartmentStatistics, "net");

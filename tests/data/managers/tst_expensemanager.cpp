@@ -69,6 +69,44 @@ QList<qint64> ids(const QList<ConsumptionTypeBean> &categories)
     return out;
 }
 
+// What a dialog heard through one of the manager's typed answers.
+struct Heard
+{
+    int count = 0;
+    qint64 key = 0;
+    bool ok = false;
+    QString message;
+    QString decoded; // the records' ids or titles, the totals
+};
+// Connects the signal under test to `h`, for as long as `context` lives.
+using Listen = std::function<void(Heard *h, QObject *context)>;
+
+void heard(Heard *h, qint64 key, bool ok, const QString &message, const QString &decoded = QString())
+{
+    ++h->count;
+    h->key = key;
+    h->ok = ok;
+    h->message = message;
+    h->decoded = decoded;
+}
+
+template <typename T>
+QString idText(const QList<T> &records)
+{
+    QStringList out;
+    for (const T &record : records)
+        out.append(QString::number(record.id));
+    return out.join(QLatin1Char(','));
+}
+
+QString titles(const QList<DocumentRecord> &records)
+{
+    QStringList out;
+    for (const DocumentRecord &record : records)
+        out.append(record.title);
+    return out.join(QLatin1Char(','));
+}
+
 QList<qint64> approvalIds(const QList<ApprovalSheetBean> &claims)
 {
     QList<qint64> out;
@@ -78,6 +116,8 @@ QList<qint64> approvalIds(const QList<ApprovalSheetBean> &claims)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Listen)
 
 class TestExpenseManager : public QObject
 {
@@ -101,11 +141,14 @@ private slots:
     void claimListRefusesInvalidDates();
     void claimFilingAndDecisions();
     void approvers();
+    void answersReachTheDialogDecoded_data();
+    void answersReachTheDialogDecoded();
 
 private:
     void loadEntries();
     void loadCategories();
     servicetest::ServiceFixture m_service;
+    QTemporaryDir m_files;
 };
 
 void TestExpenseManager::init()
@@ -579,7 +622,7 @@ void TestExpenseManager::claimFilingAndDecisions()
     QSignalSpy failed(expenses(), &CExpenseManager::signal_sqbxxmzm_failed);
     expenses()->requestSaveTrialRecord(kProject, {1});
     QVERIFY(failed.wait());
-    QCOMPARE(failed.first(), (QVariantList {kProject, 500}));
+    QCOMPARE(failed.first(), (QVariantList {kProject, 500, QStringLiteral("失败")}));
     QCOMPARE(filed.count(), 0);
     expenses()->requestSaveTrialRecord(kProject, {1});
     QVERIFY(filed.wait());
@@ -631,6 +674,201 @@ void TestExpenseManager::approvers()
     QCOMPARE(edited.first(), (QVariantList {qint64(7)}));
     QVERIFY(expenses()->trialMembers(members, 7));
     QCOMPARE(members.trialMemberList.first().id, qint64(9)); // unchanged until read again
+}
+
+void TestExpenseManager::answersReachTheDialogDecoded_data()
+{
+    QTest::addColumn<RequestCall>("call");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<Listen>("listen");
+    QTest::addColumn<qint64>("key");
+    QTest::addColumn<QString>("decoded");
+    QTest::addColumn<bool>("lost");
+    auto *m = expenses();
+    const QString upload = m_files.filePath(QStringLiteral("发票.pdf"));
+    QFile file(upload);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF") == 4);
+    file.close();
+    const QByteArray files
+        = R"([{"id":"9007199254741001","title":"发票.pdf"},{"id":"2","title":"<b>x</b>"}])";
+    const QByteArray list = R"({"list":[{"id":"9007199254740993"},{"id":"4"}]})";
+    struct Row
+    {
+        const char *name;
+        RequestCall call;
+        QString path;
+        QByteArray data;
+        Listen listen;
+        qint64 key;
+        QString decoded;
+        bool endsWhenLost = false; // also when no answer came at all
+    };
+    const Row rows[] = {
+        {"project totals", [m] { m->requestGetAccountRecordOutline(55); },
+            QStringLiteral("/tc/taskAccountService/getAccountRecordOutline"),
+            R"({"expenditureCount":"1.5","incomeCount":2.25,"moneyCount":"-3"})",
+            [m](Heard *h, QObject *c) {
+                QObject::connect(m, &CExpenseManager::signal_projectTotals, c,
+                    [h](qint64 id, bool ok, const AccountOutlineBean &t, const QString &message) {
+                        heard(h, id, ok, message,
+                            ok ? QStringLiteral("%1/%2/%3")
+                                     .arg(t.expenditureCount)
+                                     .arg(t.incomeCount)
+                                     .arg(t.moneyCount)
+                               : QString());
+                    });
+            },
+            55, QStringLiteral("1.5/2.25/-3")},
+        {"draft entry", [m] { m->requestSaveTempAccountRecord(55, 0); },
+            QStringLiteral("/tc/taskAccountService/saveTempAccountRecord"),
+            R"({"accountRecordBean":{"id":"9007199254740993"}})",
+            [m](Heard *h, QObject *c) {
+                QObject::connect(m, &CExpenseManager::signal_draftCreated, c,
+                    [h](qint64 id, bool ok, const TaskAccountBO &draft, const QString &message) {
+                        heard(h, id, ok, message, ok ? QString::number(draft.id) : QString());
+                    });
+            },
+            55, QStringLiteral("9007199254740993")},
+        {"local files uploaded",
+            [m, upload] {
+                LocalArcUpload local;
+                local.ownerId = 31;
+                local.guid = QStringLiteral("g-7");
+                local.paths = QStringList {upload};
+                m->requestUploadLocalArc(local);
+            },
+            kUploadLocal, files,
+            [m](Heard *h, QObject *c) {
+                QObject::connect(m, &CExpenseManager::signal_localAttachmentsAdded, c,
+                    [h](qint64 id, const QVariant &guid, bool ok, const QList<DocumentRecord> &records,
+                        const QVariantList &results, const QString &message) {
+                        QStringList arcIds;
+                        for (const QVariant &result : results)
+                            arcIds.append(result.toMap().value(QStringLiteral("arcId")).toString());
+                        heard(h, id, ok, message,
+                            ok ? guid.toString() + QLatin1Char(' ') + titles(records) + QLatin1Char(' ')
+                                    + arcIds.join(QLatin1Char(','))
+                               : QString());
+                    });
+            },
+            31, QStringLiteral("g-7 发票.pdf,<b>x</b> 9007199254741001,2")},
+        {"drive files attached",
+            [m] {
+                m->requestUploadOnlineArc(31, {9007199254741001LL, 2});
+            },
+            kUploadOnline, files,
+            [m](Heard *h, QObject *c) {
+                QObject::connect(m, &CExpenseManager::signal_onlineAttachmentsAdded, c,
+                    [h](qint64 id, bool ok, const QList<DocumentRecord> &records, const QString &message) {
+                        heard(h, id, ok, message, titles(records));
+                    });
+            },
+            31, QStringLiteral("发票.pdf,<b>x</b>")},
+        {"attachment removed", [m] { m->requestDeleteItemArc(31, 9007199254741001LL); },
+            QStringLiteral("/tc/taskAccountService/deleteItemArc"), "null",
+            [m](Heard *h, QObject *c) {
+                QObject::connect(m, &CExpenseManager::signal_attachmentRemoved, c,
+                    [h](qint64 id, qint64 fileId, bool ok, const QString &message) {
+                        heard(h, id, ok, message, ok ? QString::number(fileId) : QString());
+                    });
+            },
+            31, QStringLiteral("9007199254741001")},
+        {"claims of a project", [m] { m->requestListTrialRecord(55, 0, QDate(), QDate()); },
+            QStringLiteral("/tc/taskAccountService/listTrialRecord"),
+            R"({"list":[{"approvalId":"9007199254740993"},{"approvalId":"4","title":"无审批人"}]})",
+            [m](Heard *h, QObject *c) {
+                QObject::connect(m, &CExpenseManager::signal_claimRecords, c,
+                    [h](qint64 id, bool ok, const QList<ApprovalSheetBean> &claims, const QString &message) {
+                        QStringList ids;
+                        for (qint64 approval : approvalIds(claims))
+                            ids.append(QString::number(approval));
+                        heard(h, id, ok, message, ids.join(QLatin1Char(',')));
+                    });
+            },
+            55, QStringLiteral("9007199254740993,4")},
+        {"entries not yet claimed", [m] { m->requestListRecordByExpenditure(55); },
+            QStringLiteral("/tc/taskAccountService/listRecordByExpenditure"), list,
+            [m](Heard *h, QObject *c) {
+                QObject::connect(m, &CExpenseManager::signal_unclaimedEntries, c,
+                    [h](qint64 id, bool ok, const QList<AccountRecordBean> &entries, const QString &message) {
+                        heard(h, id, ok, message, idText(entries));
+                    });
+            },
+            55, QStringLiteral("9007199254740993,4")},
+        {"category added", [m] { m->requestSaveConsumptionType(55, QStringLiteral("交通"), 1); },
+            kSaveCategory, R"({"id":"501"})",
+            [m](Heard *h, QObject *c) {
+                QObject::connect(m, &CExpenseManager::signal_categoryAdded, c,
+                    [h](qint64 id, bool ok, const QString &message) { heard(h, id, ok, message); });
+            },
+            55, QString(), true},
+        {"category renamed", [m] { m->requestUpdateConsumptionTypeName(55, 501, QStringLiteral("出行")); },
+            kRenameCategory, "null",
+            [m](Heard *h, QObject *c) {
+                QObject::connect(m, &CExpenseManager::signal_categoryRenamed, c,
+                    [h](qint64 id, bool ok, const QString &message) { heard(h, id, ok, message); });
+            },
+            501, QString(), true},
+        {"entry saved", [m] { m->requestUpdateAccountRecord(editedEntry()); }, kUpdateEntry, "null",
+            [m](Heard *h, QObject *c) {
+                QObject::connect(m, &CExpenseManager::signal_entrySaved, c,
+                    [h](qint64 id, bool ok, const QString &message) { heard(h, id, ok, message); });
+            },
+            kEntryId, QString(), true},
+        {"entry deleted", [m] { m->requestDeleteAccountRecord(55, kEntryId); }, kDeleteEntry, "null",
+            [m](Heard *h, QObject *c) {
+                QObject::connect(m, &CExpenseManager::signal_entryDeleted, c,
+                    [h](qint64 id, bool ok, const QString &message) { heard(h, id, ok, message); });
+            },
+            kEntryId, QString(), true},
+        {"claim sent on", [m] { m->requestUpdateApprovalState(9007199254741007LL); },
+            QStringLiteral("/tc/taskAccountService/updateApprovalState"), "null",
+            [m](Heard *h, QObject *c) {
+                QObject::connect(m, &CExpenseManager::signal_approvalResubmitted, c,
+                    [h](qint64 id, bool ok, const QString &message) { heard(h, id, ok, message); });
+            },
+            9007199254741007LL, QString()},
+    };
+    for (const Row &row : rows) {
+        for (const bool refused : {false, true}) {
+            QTest::addRow("%s, %s", row.name, refused ? "refused" : "accepted")
+                << row.call << row.path << (refused ? QByteArray() : row.data) << row.listen << row.key
+                << (refused ? QString() : row.decoded) << false;
+        }
+        if (row.endsWhenLost) {
+            QTest::addRow("%s, no answer", row.name)
+                << row.call << row.path << QByteArray() << row.listen << row.key << QString() << true;
+        }
+    }
+}
+
+void TestExpenseManager::answersReachTheDialogDecoded()
+{
+    QFETCH(RequestCall, call);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, data);
+    QFETCH(Listen, listen);
+    QFETCH(qint64, key);
+    QFETCH(QString, decoded);
+    QFETCH(bool, lost);
+    const bool refused = data.isNull();
+    const QString refusal = lost ? QString() : QStringLiteral("账目已被删除 🙁");
+    if (lost)
+        QVERIFY(m_service.refuseConnections());
+    else if (refused)
+        m_service.answer(path, "null", 500, refusal);
+    else
+        m_service.answer(path, data);
+    Heard h;
+    QObject context;
+    listen(&h, &context);
+    call();
+    QTRY_COMPARE(h.count, 1);
+    QCOMPARE(h.key, key);
+    QCOMPARE(h.ok, !refused);
+    QCOMPARE(h.message, refused ? refusal : QString());
+    QCOMPARE(h.decoded, decoded);
 }
 
 ORV_TEST_CLASS(TestExpenseManager, "net");

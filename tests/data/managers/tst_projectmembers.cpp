@@ -102,8 +102,11 @@ void TestProjectMembers::pickerTree()
 {
     m_service.answerFile(kPickerPath, QStringLiteral("managers/picker.json"));
     QSignalSpy spy(projects(), &CProjectManager::signal_response_getxmablemembers);
+    QSignalSpy read(projects(), &CProjectManager::signal_selectableMembersRead);
     projects()->GetXmableMembers(0);
     QVERIFY(spy.wait());
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first(), (QVariantList {qlonglong(0)}));
     const auto request = m_service.requestsTo(kPickerPath).at(0);
     QVERIFY(!request.hasHeader("taskId"));
     QCOMPARE(headerText(request, "proxyUserToken"), kToken);

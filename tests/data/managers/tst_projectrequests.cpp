@@ -62,6 +62,8 @@ private slots:
     void stateNotices();
     void settingsRecord();
     void assessmentRequests();
+    void assessmentAnswerNamesItsMember_data();
+    void assessmentAnswerNamesItsMember();
 
 private:
     void loadOwn();
@@ -318,11 +320,15 @@ void TestProjectRequests::mayEnter()
     m_service.answer(kGoIntoPath, data, code);
     m_service.answer(kOwnPath, R"({"count":0,"list":[]})");
     QSignalSpy spy(projects(), &CProjectManager::signal_response_isgointoxm);
-    projects()->IsGoIntoXm(801, tcategory, showmsg);
+    QSignalSpy decided(projects(), &CProjectManager::signal_entryDecided);
+    const QVariantMap asked = projects()->IsGoIntoXm(801, tcategory, showmsg);
     QVERIFY(spy.wait());
     datahooks::setProjectNoticeFunction(nullptr);
     QCOMPARE(spy.at(0).at(0).toLongLong(), Q_INT64_C(801));
     QCOMPARE(spy.at(0).at(1).toInt(), answer);
+    // The same decision with the tag the asker holds.
+    QCOMPARE(decided.size(), 1);
+    QCOMPARE(decided.at(0), (QVariantList {asked, answer}));
     QCOMPARE(notices, notice.isEmpty() ? QStringList() : QStringList {notice});
     QCOMPARE(headerText(m_service.requestsTo(kGoIntoPath).at(0), "taskId"), QStringLiteral("801"));
     if (reload)
@@ -546,6 +552,52 @@ void TestProjectRequests::assessmentRequests()
     QCOMPARE(headerText(edited, "efficiency"), QStringLiteral("5"));
     QCOMPARE(headerText(edited, "performance"), QStringLiteral("4"));
     QCOMPARE(headerText(m_service.requestsTo(stats).at(0), "personId"), QStringLiteral("2001"));
+}
+
+void TestProjectRequests::assessmentAnswerNamesItsMember_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<qint64>("person");
+    QTest::addColumn<qint64>("project");
+    QTest::newRow("names member and project")
+        << QByteArray(
+               R"({"personBean":{"id":"2001"},"assessBean":{"taskId":"802","assessContent":"<b>x</b>"}})")
+        << 200 << QStringLiteral("<b>x</b>") << qint64(2001) << qint64(802);
+    QTest::newRow("names neither") << QByteArray(R"({"assessBean":{"assessContent":"很好"}})") << 200
+                                   << QStringLiteral("很好") << qint64(0) << qint64(0);
+    QTest::newRow("refused") << QByteArray("null") << 500 << QString() << qint64(0) << qint64(0);
+}
+
+void TestProjectRequests::assessmentAnswerNamesItsMember()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, code);
+    QFETCH(QString, content);
+    QFETCH(qint64, person);
+    QFETCH(qint64, project);
+    m_service.answer(QStringLiteral("/tc/taskMemberService/findMemberAssessInfo"), data, code,
+        code == 200 ? QString() : QStringLiteral("无权查看"));
+    QObject context;
+    int heard = 0;
+    // Only the answer to this question: an earlier case's may still come.
+    const QVariantMap mine {{QStringLiteral("taskId"), QStringLiteral("802")},
+        {QStringLiteral("personEdId"), QStringLiteral("2002")}};
+    connect(projects(), &CProjectManager::signal_memberAssessment, &context,
+        [&](const QVariantMap &tag, bool ok, const MemberAssessBean &assessment, qint64 personId,
+            qint64 projectId, const QString &message) {
+            if (tag != mine)
+                return;
+            ++heard;
+            QCOMPARE(ok, code == 200);
+            QCOMPARE(message, code == 200 ? QString() : QStringLiteral("无权查看"));
+            QCOMPARE(assessment.assessContent, content);
+            QCOMPARE(personId, person);
+            QCOMPARE(projectId, project);
+        });
+    QCOMPARE(projects()->GetMemberAssessInfo(802, 2002), mine);
+    QTRY_COMPARE(heard, 1);
 }
 
 ORV_TEST_CLASS(TestProjectRequests, "net");

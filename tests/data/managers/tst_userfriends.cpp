@@ -57,6 +57,9 @@ private slots:
     void strangerFiling();
     void strangerFilingAsAccountOne();
     void isFriend();
+    void friendActionsEndWithTheirResult_data();
+    void friendActionsEndWithTheirResult();
+    void serviceErrorsAndSessionEndReachTheWindows();
 
 private:
     CUserManager *users() { return CUserManager::instance(); }
@@ -498,6 +501,62 @@ void TestUserFriends::isFriend()
     users()->removeGroup(11);
     QCOMPARE(users()->defaultGroupId(), Q_INT64_C(0));
     QVERIFY(!users()->isFriend(2001, true));
+}
+
+void TestUserFriends::friendActionsEndWithTheirResult_data()
+{
+    QTest::addColumn<int>("action"); // 0 delete a friend, 1 accept a request, 2 delete a group
+    QTest::addColumn<bool>("refused");
+    const char *names[] = {"friend deleted", "request accepted", "group deleted"};
+    for (int action = 0; action < 3; ++action) {
+        QTest::addRow("%s", names[action]) << action << false;
+        QTest::addRow("%s, refused", names[action]) << action << true;
+    }
+}
+
+void TestUserFriends::friendActionsEndWithTheirResult()
+{
+    QFETCH(int, action);
+    QFETCH(bool, refused);
+    loadContacts();
+    const QString paths[] = {kDeletePath, kAgreePath, kDeleteGroupPath};
+    const qint64 keys[] = {2002, 2003, 12};
+    const QString refusal = QStringLiteral("对方已不是你的好友");
+    if (refused)
+        m_service.answer(paths[action], "null", 500, refusal);
+    else
+        m_service.answer(paths[action],
+            action == 1 ? servicetest::fixtureBytes(QStringLiteral("messaging/added_group.json"))
+                        : QByteArray("null"));
+    using Result = void (CUserManager::*)(qlonglong, bool, const QString &);
+    const Result ends[] = {&CUserManager::signal_deleteFriendResult, &CUserManager::signal_acceptFriendResult,
+        &CUserManager::signal_deleteGroupResult};
+    QSignalSpy results(users(), ends[action]);
+    if (action == 0) {
+        users()->DeleteFriend(2002, 11);
+    } else if (action == 1) {
+        const QVariantMap callTag {{QStringLiteral("type"), int(MethodType_AgreeFriendRequestMessage)},
+            {QStringLiteral("tag"), qlonglong(2003)}};
+        CWebService::instance()->callService(
+            callTag, m_service.server.baseUrl() + kAgreePath, QVariantMap(), QVariant());
+    } else {
+        users()->DeleteGroup(12);
+    }
+    QVERIFY(results.wait());
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(results.first(), (QVariantList {keys[action], !refused, refused ? refusal : QString()}));
+}
+
+void TestUserFriends::serviceErrorsAndSessionEndReachTheWindows()
+{
+    QSignalSpy texts(users(), &CUserManager::signal_requestErrorText);
+    QSignalSpy ended(users(), &CUserManager::signal_sessionEnded);
+    emit CWebService::instance()->signal_network_errormsg(
+        QVariant(int(MethodType_Login)), QStringLiteral("密码错误"));
+    emit CWebService::instance()->signal_restartLogin();
+    QTRY_COMPARE(texts.size(), 1);
+    QCOMPARE(texts.first(), (QVariantList {int(MethodType_Login), QStringLiteral("密码错误")}));
+    QTRY_COMPARE(ended.size(), 1);
 }
 
 ORV_TEST_CLASS(TestUserFriends, "net");

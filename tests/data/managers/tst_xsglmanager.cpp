@@ -77,7 +77,40 @@ SaleCustomerBean row(qint64 id, const QString &name)
     return customer;
 }
 
+// What a statistics page heard: the query, whether it came, the rows'
+// names, the total and the failure's text.
+struct Heard
+{
+    int count = 0;
+    QVariantMap query;
+    bool ok = false;
+    QString rows;
+    int total = 0;
+    QString message;
+};
+using Listen = std::function<void(Heard *h, QObject *context)>;
+
+void hear(Heard *h, const QVariant &query, bool ok, const QString &rows, int total, const QString &message)
+{
+    ++h->count;
+    h->query = query.toMap();
+    h->ok = ok;
+    h->rows = rows;
+    h->total = total;
+    h->message = message;
+}
+
+QString channelNames(const QList<ChannelStatBean> &rows)
+{
+    QStringList names;
+    for (const ChannelStatBean &row : rows)
+        names.append(row.channelName);
+    return names.join(QLatin1Char(','));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Listen)
 
 class TestXsglManager : public QObject
 {
@@ -98,6 +131,9 @@ private slots:
     void createAndEditReportServiceErrors();
     void actionSignalsCarryCompany();
     void excelImportAlwaysAnswers();
+    void excelUploadProgressAndFailureNameTheSheet();
+    void statisticsAnswersCarryTheirQuery_data();
+    void statisticsAnswersCarryTheirQuery();
 
 private:
     servicetest::ServiceFixture m_service;
@@ -545,6 +581,138 @@ void TestXsglManager::excelImportAlwaysAnswers()
     QCOMPARE(parts.size(), 1);
     QCOMPARE(parts.first().name, QByteArray("xls"));
     QCOMPARE(parts.first().data, QByteArray("PK-sheet"));
+}
+
+void TestXsglManager::excelUploadProgressAndFailureNameTheSheet()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("客户.xlsx"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(256 * 1024, 'x'));
+    file.close();
+    m_service.answer(kReadExcel, "null");
+    QSignalSpy progress(sales(), &CXsglManager::signal_excelUploadProgress);
+    QSignalSpy failed(sales(), &CXsglManager::signal_excelUploadFailed);
+    QSignalSpy answered(sales(), &CXsglManager::signal_uploadExcel);
+    sales()->requestReadExcelFile(kCompany, path, QStringLiteral("import-1"), 0, 0);
+    QVERIFY(answered.wait());
+    QVERIFY(!progress.isEmpty());
+    for (const QList<QVariant> &report : qAsConst(progress))
+        QCOMPARE(report.first().toString(), QStringLiteral("import-1"));
+    QCOMPARE(progress.last().at(2).toLongLong(), progress.last().at(1).toLongLong());
+
+    // A sheet that cannot be read ends without an answer, named by its guid.
+    sales()->requestReadExcelFile(
+        kCompany, dir.filePath(QStringLiteral("gone.xlsx")), QStringLiteral("import-2"), 0, 0);
+    QVERIFY(failed.wait());
+    QCOMPARE(failed.first(), (QVariantList {QStringLiteral("import-2")}));
+}
+
+void TestXsglManager::statisticsAnswersCarryTheirQuery_data()
+{
+    QTest::addColumn<RequestCall>("call");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Listen>("listen");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("unreadable");
+    auto *m = sales();
+    const Listen work = [m](Heard *h, QObject *c) {
+        QObject::connect(m, &CXsglManager::signal_workStatistics, c,
+            [h](const QVariant &q, bool ok, const QList<ChannelStatBean> &rows, int count,
+                const QString &message) { hear(h, q, ok, channelNames(rows), count, message); });
+    };
+    const Listen channels = [m](Heard *h, QObject *c) {
+        QObject::connect(m, &CXsglManager::signal_channelStatistics, c,
+            [h](const QVariant &q, bool ok, const QList<ChannelStatBean> &rows, int count,
+                const QString &message) { hear(h, q, ok, channelNames(rows), count, message); });
+    };
+    const Listen sources = [m](Heard *h, QObject *c) {
+        QObject::connect(m, &CXsglManager::signal_sourceStatistics, c,
+            [h](const QVariant &q, bool ok, const QList<CustomerSourceStatBean> &rows, int count,
+                const QString &message) {
+                QStringList names;
+                for (const CustomerSourceStatBean &row : rows)
+                    names.append(row.name);
+                hear(h, q, ok, names.join(QLatin1Char(',')), count, message);
+            });
+    };
+    const Listen customers = [m](Heard *h, QObject *c) {
+        QObject::connect(m, &CXsglManager::signal_statisticsCustomers, c,
+            [h](const QVariant &q, bool ok, const SaleCustomerPage &page, const QString &message) {
+                QStringList names;
+                for (const SaleCustomerBean &row : page.list)
+                    names.append(row.name);
+                hear(h, q, ok, names.join(QLatin1Char(',')), page.count, message);
+            });
+    };
+    const QString tables = QStringLiteral("统计数据读取失败");
+    const QString lists = QStringLiteral("客户列表读取失败");
+    QTest::newRow("work") << RequestCall([m] {
+        m->requestListWorkStatistics(kCompany, 3, 0, 10, 2024, 2, 0);
+    }) << QStringLiteral("/tc/saleService/listWorkStatistics")
+                          << work << QStringLiteral("微信,<b>x</b>") << tables;
+    QTest::newRow("channels") << RequestCall([m] {
+        m->requestListChannelStatistics(kCompany, 10, 10, 0, 0, 0);
+    }) << QStringLiteral("/tc/saleService/listChannelStatistics")
+                              << channels << QStringLiteral("微信,<b>x</b>") << tables;
+    QTest::newRow("sources") << RequestCall([m] {
+        m->requestListCreatorStatistics(kCompany, 12, 0, 10, 2024, 12, 31);
+    }) << QStringLiteral("/tc/saleService/ListCreatorStatistics")
+                             << sources << QStringLiteral("张三,<b>x</b>") << tables;
+    QTest::newRow("customers of a channel") << RequestCall([m] {
+        m->requestListStatisticsCustomer(kCompany, QStringLiteral("微信"), QString(), 0, 10, 0, 0, 0);
+    }) << QStringLiteral("/tc/saleService/listStatisticsCustomer")
+                                            << customers << QStringLiteral("张三,<b>x</b>") << lists;
+    QTest::newRow("customers of a member") << RequestCall([m] {
+        m->requestListWorkStatisticsCustomer(kCompany, 5, QStringLiteral("微信"), QString(), 0, 10, 0, 0, 0);
+    }) << QStringLiteral("/tc/saleService/listWorkStatisticsCustomer")
+                                           << customers << QStringLiteral("张三,<b>x</b>") << lists;
+    QTest::newRow("customers of a creator") << RequestCall([m] {
+        m->requestListStatisticsCreatorCustomer(
+            kCompany, 12, QStringLiteral("电话"), QString(), 0, 10, 0, 0, 0);
+    }) << QStringLiteral("/tc/saleService/listStatisticsCreatorCustomer")
+                                            << customers << QStringLiteral("张三,<b>x</b>") << lists;
+}
+
+void TestXsglManager::statisticsAnswersCarryTheirQuery()
+{
+    QFETCH(RequestCall, call);
+    QFETCH(QString, path);
+    QFETCH(Listen, listen);
+    QFETCH(QString, rows);
+    QFETCH(QString, unreadable);
+    const QByteArray page
+        = R"({"count":"27","list":[)"
+          R"({"channelName":"微信","name":"张三"},{"channelName":"<b>x</b>","name":"<b>x</b>"}]})";
+    struct Case
+    {
+        QByteArray data;
+        QVariant code;
+        QString message;
+    };
+    const Case cases[] = {
+        {page, 200, QString()}, // accepted
+        {"null", 500, QStringLiteral("无权查看统计")}, // refused
+        {"[1,2]", 200, QString()}, // no data object
+    };
+    for (const Case &answer : cases) {
+        m_service.answer(path, answer.data, answer.code, answer.message);
+        Heard h;
+        QObject context;
+        listen(&h, &context);
+        call();
+        QTRY_COMPARE(h.count, 1);
+        // The query comes back as it went out, so a page tells its latest.
+        const QVariantMap query = h.query;
+        QCOMPARE(query.value(QStringLiteral("taskId")).toString(), QStringLiteral("9007199254740995"));
+        const bool accepted = answer.code == 200 && answer.data == page;
+        QCOMPARE(h.ok, accepted);
+        QCOMPARE(h.rows, accepted ? rows : QString());
+        QCOMPARE(h.total, accepted ? 27 : 0);
+        QCOMPARE(h.message, accepted ? QString() : answer.code == 200 ? unreadable : answer.message);
+    }
 }
 
 ORV_TEST_CLASS(TestXsglManager, "net");

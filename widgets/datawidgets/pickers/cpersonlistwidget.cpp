@@ -1,7 +1,6 @@
 #include "cpersonlistwidget.h"
 #include "ui_cpersonlistwidget.h"
 
-#include <core/cwebservice.h>
 #include <core/responsecheck.h>
 #include <data/projects/cprojectmanager.h>
 #include <widgets/datawidgets/pickers/ctlzitemselectwidget.h>
@@ -30,7 +29,7 @@ void CPersonListWidget::init()
     // carries the tag (the record id) and reaches this slot after the
     // manager has stored the answer, so the picker loads only its own.
     CProjectManager::instance();
-    connect(CWebService::instance(), &CWebService::signal_response_getxmablemembers, this,
+    connect(CProjectManager::instance(), &CProjectManager::signal_selectableMembersRead, this,
         &CPersonListWidget::onResponseGetXmableMembers);
 }
 
@@ -52,9 +51,9 @@ QList<qint64> CPersonListWidget::pickedIdList() const
     return ui->personswidget->selectedIdList();
 }
 
-void CPersonListWidget::onResponseGetXmableMembers(const QVariant &tag, const QVariantMap &dataMap)
+void CPersonListWidget::onResponseGetXmableMembers(qint64 taskId)
 {
-    if (!m_requested || tag.toLongLong() != m_taskId || !IsResponseOk(dataMap))
+    if (!m_requested || taskId != m_taskId)
         return;
     ui->personswidget->loadMembers();
 }

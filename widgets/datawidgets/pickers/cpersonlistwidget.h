@@ -31,7 +31,7 @@ signals:
     void signal_addPerson(QList<SelectInfo> &people);
 
 public slots:
-    void onResponseGetXmableMembers(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseGetXmableMembers(qint64 taskId);
 
 private slots:
     void on_sendBtn_clicked();

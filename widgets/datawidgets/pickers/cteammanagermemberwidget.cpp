@@ -1,7 +1,6 @@
 #include "cteammanagermemberwidget.h"
 #include "ui_cteammanagermemberwidget.h"
 
-#include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <data/organisation/cdepartmentmanager.h>
@@ -21,7 +20,7 @@ CTeamManagerMemberWidget::CTeamManagerMemberWidget(QWidget *parent)
     setWindowFlags(Qt::FramelessWindowHint);
     setModal(true);
     CDepartmentManager::instance();
-    connect(CWebService::instance(), &CWebService::signal_editAdminGroup, this,
+    connect(CDepartmentManager::instance(), &CDepartmentManager::signal_adminGroupEdited, this,
         &CTeamManagerMemberWidget::onResponseEditAdminGroup);
     connect(CDepartmentManager::instance(), &CDepartmentManager::signal_request_failed, this,
         &CTeamManagerMemberWidget::onRequestFailed);
@@ -70,15 +69,13 @@ void CTeamManagerMemberWidget::onRequestFailed(int type, const QVariant &tag, in
     CTools::showTip(QStringLiteral("设置管理员失败，请检查网络后重试"), false, nullptr);
 }
 
-void CTeamManagerMemberWidget::onResponseEditAdminGroup(const QVariant &tag, const QVariantMap &dataMap)
+void CTeamManagerMemberWidget::onResponseEditAdminGroup(qint64 companyId, bool ok, const QString &message)
 {
-    if (!endSaving(tag))
+    if (!endSaving(companyId))
         return;
-    if (!IsResponseOk(dataMap)) {
-        QString message = dataMap.value(QStringLiteral("message")).toString();
-        if (message.isEmpty())
-            message = QStringLiteral("设置管理员失败，请稍后重试");
-        CTools::showTip(message, false, nullptr);
+    if (!ok) {
+        CTools::showTip(
+            message.isEmpty() ? QStringLiteral("设置管理员失败，请稍后重试") : message, false, nullptr);
         return;
     }
     emit signal_editAdminGroup(m_savingIds);

@@ -38,7 +38,7 @@ private slots:
     void on_btnOk_clicked();
     void on_btnCancel_clicked();
     void on_btnClose_clicked();
-    void onResponseEditAdminGroup(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseEditAdminGroup(qint64 companyId, bool ok, const QString &message);
     void onRequestFailed(int type, const QVariant &tag, int code);
 
 protected:
