@@ -18,6 +18,8 @@ namespace {
 
 const QString kNothingFound = QStringLiteral("什么都没搜到，换个词试试？");
 const QString kSearchFailed = QStringLiteral("搜索失败，请稍后重试");
+// The property a row widget keeps the look it was filled for in.
+const char kLookProperty[] = "searchRowLook";
 
 // The request each page's keyword sends.
 int searchTypeOf(int kind)
@@ -128,6 +130,10 @@ CSearchResPage::CSearchResPage(int kind, int rowHeight, QWidget *parent)
         const auto make = m_rowMakers.constFind(item);
         return make != m_rowMakers.constEnd() && (*make)(kept, nullptr) != nullptr;
     });
+    // A kept row restyled for another look costs about as much as a new one.
+    m_rows->setFit([this](QWidget *kept, QListWidgetItem *item) {
+        return kept->property(kLookProperty).toInt() == m_rowLooks.value(item) ? 0 : 1;
+    });
     resultsLayout->addWidget(m_list);
     m_stack->addWidget(results);
     layout->addWidget(m_stack);
@@ -171,6 +177,7 @@ void CSearchResPage::clearRowMap()
     ISearchResPage::clearRowMap();
     m_rows->forgetAll();
     m_rowMakers.clear();
+    m_rowLooks.clear();
 }
 
 bool CSearchResPage::isLoading() const
@@ -290,6 +297,11 @@ void CSearchResPage::sortRows(Qt::SortOrder order)
     m_rows->refresh();
 }
 
+void CSearchResPage::noteLook(QWidget *row, int look)
+{
+    row->setProperty(kLookProperty, look);
+}
+
 QListWidgetItem *CSearchResPage::appendRow(RowMaker make, const QString &sortText)
 {
     // Written before it joins the list: data set on an item of a list (its
@@ -309,5 +321,6 @@ void CSearchResPage::dropRow(QListWidgetItem *item)
     // run inside the row's own event handling.
     m_rows->forget(item);
     m_rowMakers.remove(item);
+    m_rowLooks.remove(item);
     delete item;
 }

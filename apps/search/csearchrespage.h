@@ -26,6 +26,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <type_traits>
 
 class CSpinner;
 class LazyRowWidgets;
@@ -76,9 +77,11 @@ protected:
     void sortRows(Qt::SortOrder order);
 
     // One hit: its key, whether it passes the filter, its sort text and how
-    // to make or refresh its row.
-    template <class Row, class Hit, class KeyFn, class PassFn, class SortFn>
-    void reconcile(const QList<Hit> &hits, KeyFn key, PassFn pass, SortFn sortText)
+    // to make or refresh its row; `lookOf`, when given, names the look of its
+    // row (a state a refill restyles the row for): a kept row that already
+    // has a row's look is refilled for it first.
+    template <class Row, class Hit, class KeyFn, class PassFn, class SortFn, class LookFn = std::nullptr_t>
+    void reconcile(const QList<Hit> &hits, KeyFn key, PassFn pass, SortFn sortText, LookFn lookOf = nullptr)
     {
         QSet<QString> shown;
         for (const Hit &hit : hits)
@@ -97,21 +100,31 @@ protected:
             if (!shown.contains(id))
                 continue;
             const QString keyword = m_keyword;
+            int look = 0;
+            if constexpr (!std::is_same_v<LookFn, std::nullptr_t>)
+                look = lookOf(hit);
             // A kept row of this page's kind is filled again; none: one is
             // made inside the list.
-            RowMaker make = [keyword, hit](QWidget *kept, QWidget *parent) -> QWidget * {
+            RowMaker make = [keyword, hit, look](QWidget *kept, QWidget *parent) -> QWidget * {
                 Row *row = kept ? qobject_cast<Row *>(kept) : new Row(parent);
-                if (row)
+                if (row) {
                     row->setData(keyword, hit);
+                    noteLook(row, look);
+                }
                 return row;
             };
             if (QListWidgetItem *item = m_rowMap.value(id)) {
-                if (auto *row = static_cast<Row *>(madeRow(item)))
+                if (auto *row = static_cast<Row *>(madeRow(item))) {
                     row->setData(m_keyword, hit);
+                    noteLook(row, look);
+                }
                 m_rowMakers.insert(item, std::move(make));
+                m_rowLooks.insert(item, look);
                 continue;
             }
-            m_rowMap.insert(id, appendRow(std::move(make), sortText(hit)));
+            QListWidgetItem *item = appendRow(std::move(make), sortText(hit));
+            m_rowLooks.insert(item, look);
+            m_rowMap.insert(id, item);
         }
         refreshRows();
         updatePageState();
@@ -129,6 +142,8 @@ private:
     using RowMaker = std::function<QWidget *(QWidget *kept, QWidget *parent)>;
     QListWidgetItem *appendRow(RowMaker make, const QString &sortText);
     QWidget *madeRow(QListWidgetItem *item) const;
+    // Marks a row widget with the look it was filled for.
+    static void noteLook(QWidget *row, int look);
     void dropRow(QListWidgetItem *item);
     void scheduleRebuild();
     void showLoading(bool loading);
@@ -140,6 +155,9 @@ private:
     const int m_rowHeight;
     LazyRowWidgets *m_rows;
     QHash<QListWidgetItem *, RowMaker> m_rowMakers;
+    // The look of each item's row (reconcile's lookOf), kept beside the
+    // item: data set on an item in a list makes the list search its rows.
+    QHash<QListWidgetItem *, int> m_rowLooks;
     bool m_rebuildQueued = false;
     QLabel *m_count;
     QWidget *m_titleBar;

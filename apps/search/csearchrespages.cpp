@@ -116,7 +116,9 @@ void CSearchRwPage::rebuild()
             return filter == 0 || (filter == 1 && hit.itemBean.status == 1)
                 || (filter == 2 && hit.itemBean.status == 0);
         },
-        [](const SearchTaskRecord &hit) { return hit.itemBean.createDate.toString(Qt::ISODate); });
+        [](const SearchTaskRecord &hit) { return hit.itemBean.createDate.toString(Qt::ISODate); },
+        // A completed task's row has an icon and a title style of its own.
+        [](const SearchTaskRecord &hit) { return hit.itemBean.status == 1 ? 1 : 0; });
     sortRows(orderOf(m_sort));
 }
 

@@ -20,11 +20,10 @@
 #include <documents/ccopytowidget.h>
 #include <documents/cimageviewmanager.h>
 #include <documents/cmydocexplorerwidget.h>
-#include <documents/cversionwidget.h>
 #include <documents/docsavehelpers.h>
+#include <documents/pageoperations.h>
 #include <documents/sendto/ccontactselectfrom.h>
 #include <documents/upload/ccreatefilewidget.h>
-#include <documents/upload/cdoccombinewidget.h>
 #include <documents/upload/cuploadfilewidget.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/cwarnwidget.h>
@@ -40,7 +39,6 @@ namespace {
 // The user's own documents, in the hub and in the permission rules.
 constexpr int kDriveKind = 1;
 constexpr int kDriveBinKind = 12;
-constexpr int kMergeLimit = 10;
 const QString kDeleteQuestion = QStringLiteral("你所选文件(夹)将被删除，是否确认？");
 
 qint64 personId()
@@ -332,25 +330,20 @@ void CYunpanPageWidget::onBtnClicked(int operation)
     CMyDocExplorerWidget *list = ui->myDocAreaWidget;
     QPoint top;
     const QList<qint64> ids = checkedIds(&top);
+    SharedOperationSetup shared;
+    shared.list = list;
+    shared.versionRights = 0; // the user's own documents
+    shared.mergeTarget = QVariantMap {{QStringLiteral("parentId"), m_currentFolderId}};
+    shared.mergeClosed = [this] { onCombineWidgetClose(); };
+    shared.context = this;
+    if (runSharedOperation(operation, ids, shared))
+        return;
     switch (operation) {
     case fileop::Download:
         download(ids, ids.isEmpty() ? QPoint(-1, -1) : QPoint(240, top.y() + 210));
         break;
     case fileop::Delete:
         confirmDelete(QStringLiteral("删除确认"), ids);
-        break;
-    case fileop::Rename:
-        list->renameCurrentItem();
-        break;
-    case fileop::Edit: {
-        DocumentNode node;
-        const qint64 id = list->currentItemId();
-        if (CDocumentCenter::instance()->findFile(id, node, false) && node.record.atype != 0)
-            openOfficeEdit(id);
-        break;
-    }
-    case fileop::Version:
-        openDialog<CVersionWidget>("CVersionWidget")->setArcId(list->currentItemId(), 0);
         break;
     case fileop::Share:
         openShareLinks(ids);
@@ -359,18 +352,6 @@ void CYunpanPageWidget::onBtnClicked(int operation)
         auto *send = openDialog<CSendFileWidget>("CSendFileWidget");
         send->setMode(0);
         send->setDocumentIds(ids);
-        break;
-    }
-    case fileop::Merge: {
-        if (ids.size() > kMergeLimit) {
-            CTools::showTip(QStringLiteral("超出合并数量！你最多可以合并10个文档"));
-            break;
-        }
-        auto *merge = openDialog<CDocCombineWidget>("CDocCombineWidget");
-        connect(merge, &CDocCombineWidget::signal_close, this, &CYunpanPageWidget::onCombineWidgetClose,
-            Qt::UniqueConnection);
-        merge->setDocuments(ids, QVariantMap {{QStringLiteral("parentId"), m_currentFolderId}});
-        merge->setSourceExplorer(list);
         break;
     }
     case fileop::Move: {
@@ -385,13 +366,6 @@ void CYunpanPageWidget::onBtnClicked(int operation)
     case fileop::Send:
         openDialog<CContactSelectFrom>("CContactSelectFrom", QStringLiteral("发送"))->setSendItems(ids);
         break;
-    case fileop::Compare: {
-        QList<qint64> stored;
-        list->checkedStoredFileIds(stored);
-        if (stored.size() >= 2)
-            openOfficeCompare(stored.at(1), stored.at(0));
-        break;
-    }
     default:
         break;
     }

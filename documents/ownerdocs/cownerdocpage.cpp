@@ -16,16 +16,15 @@
 #include <documents/assistant/csharelinkwidget.h>
 #include <documents/ccopytowidget.h>
 #include <documents/cimageviewmanager.h>
-#include <documents/cversionwidget.h>
 #include <documents/docsavehelpers.h>
 #include <documents/drive/cmovefilewidget.h>
 #include <documents/drive/crecyclebinwidget.h>
 #include <documents/drive/drivepath.h>
 #include <documents/mergearea/ccombinerecwidget.h>
+#include <documents/pageoperations.h>
 #include <documents/permissions/cpermissionsettingwidget.h>
 #include <documents/sendto/ccontactselectfrom.h>
 #include <documents/upload/ccreatefilewidget.h>
-#include <documents/upload/cdoccombinewidget.h>
 #include <documents/upload/cuploadfilewidget.h>
 #include <widgets/controls/cdirnavigatewidget.h>
 #include <widgets/ctools.h>
@@ -509,6 +508,14 @@ void COwnerDocPage::onBtnClicked(int operation)
     if (operation < fileop::Download || operation > fileop::Compare)
         return;
     const QList<qint64> ids = selectedIds();
+    SharedOperationSetup shared;
+    shared.list = m_list;
+    shared.mergeTarget
+        = QVariantMap {{kTaskIdKey, m_ownerId}, {QStringLiteral("parentId"), m_currentFolderId}};
+    shared.mergeClosed = [this] { reloadCurrentFolder(); };
+    shared.context = this;
+    if (runSharedOperation(operation, ids, shared))
+        return;
     CRecAndSendDocument *checks = CRecAndSendDocument::instance();
     const auto askCopyCheck = [&](int code) {
         m_copyChecks.insert(code, ids);
@@ -547,33 +554,6 @@ void COwnerDocPage::onBtnClicked(int operation)
         else
             askOtherCheck(CheckMove);
         break;
-    case fileop::Rename:
-        m_list->renameCurrentItem();
-        break;
-    case fileop::Edit: {
-        DocumentNode node;
-        const qint64 id = m_list->currentItemId();
-        if (CDocumentCenter::instance()->findFile(id, node, false) && node.record.atype != 0)
-            openOfficeEdit(id);
-        break;
-    }
-    case fileop::Version:
-        openDialog<CVersionWidget>("CVersionWidget")
-            ->setArcId(m_list->currentItemId(), m_list->currentItemType());
-        break;
-    case fileop::Merge: {
-        if (ids.size() > kMergeLimit) {
-            CTools::showTip(QStringLiteral("超出合并数量！你最多可以合并10个文档"));
-            break;
-        }
-        auto *merge = openDialog<CDocCombineWidget>("CDocCombineWidget");
-        connect(merge, &CDocCombineWidget::signal_close, this, &COwnerDocPage::reloadCurrentFolder,
-            Qt::UniqueConnection);
-        merge->setDocuments(
-            ids, QVariantMap {{kTaskIdKey, m_ownerId}, {QStringLiteral("parentId"), m_currentFolderId}});
-        merge->setSourceExplorer(m_list);
-        break;
-    }
     case fileop::Lock: {
         DocumentNode node;
         if (ids.size() != 1 || !CDocumentCenter::instance()->findFile(ids.first(), node, false))
@@ -588,13 +568,6 @@ void COwnerDocPage::onBtnClicked(int operation)
     case fileop::Permission:
         onShowGroupSetting(m_list->currentItemId());
         break;
-    case fileop::Compare: {
-        QList<qint64> stored;
-        m_list->selectedFileIds(stored);
-        if (stored.size() >= 2)
-            openOfficeCompare(stored.at(1), stored.at(0));
-        break;
-    }
     default:
         break;
     }

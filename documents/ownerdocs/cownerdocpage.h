@@ -48,7 +48,6 @@ public:
     };
     // The hub's document kind of project and company documents.
     static constexpr int kDocKind = 0;
-    static constexpr int kMergeLimit = 10;
 
     COwnerDocPage(COwnerDocExplorer *list, const Setup &setup, QWidget *parent = nullptr);
     ~COwnerDocPage() override;

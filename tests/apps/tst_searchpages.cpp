@@ -65,6 +65,21 @@ QByteArray fourTasks()
     return list(hits);
 }
 
+// Counts the style changes of the widgets it watches.
+class StyleChangeCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class TestSearchPages : public QObject
@@ -385,6 +400,55 @@ private slots:
                 break;
         }
         QVERIFY2(made.size() < 100, qPrintable(QString::number(made.size())));
+    }
+
+    // A kept row goes first to a hit of the state it shows (a completed
+    // task's icon and title have styles of their own, and a new style costs
+    // a refill as much as a new row): a jump restyles few rows (without the
+    // preference, about half of them), and each row still shows its own
+    // hit's state.
+    void keptRowsAreRefilledForHitsOfTheirOwnState()
+    {
+        constexpr int kHits = 600;
+        // Runs of three of one state, so that no order of the kept rows
+        // matches the rows coming into view by chance.
+        const auto completed = [](int i) { return (i / 3) % 2 == 1; };
+        QVariantList hits;
+        for (int i = 0; i < kHits; ++i)
+            hits << taskHit(task(i + 1, QStringLiteral("项目任务%1").arg(i + 1), completed(i) ? 1 : 0, 0, 501,
+                                601, QString::number(1700000000000LL + qint64(kHits - i) * 60000)),
+                QStringLiteral("网关研发"), QStringLiteral("第一阶段"));
+        m_service.answer(kTasksPath, list(hits));
+        m_page->openTab(1);
+        auto *page = static_cast<CSearchRwPage *>(m_page->resultPage(1));
+        page->setKeyword(QStringLiteral("项目"));
+        QTRY_COMPARE(page->listWidget()->count(), kHits);
+        QScrollBar *bar = page->listWidget()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        StyleChangeCounter restyles;
+        int refilled = 0;
+        QSet<QWidget *> watched;
+        for (int value = 0;; value = qMin(bar->maximum(), value + bar->pageStep() * 5)) {
+            bar->setValue(value);
+            QCoreApplication::processEvents();
+            for (QWidget *row : page->rows()) {
+                auto *task = static_cast<CSearchRwItem *>(row);
+                const bool done = task->hit().itemBean.status == 1;
+                QCOMPARE(done, completed(int(task->hit().itemBean.id) - 1));
+                QCOMPARE(task->statusIcon()->styleSheet().contains(QStringLiteral("unfinished_a.png")), done);
+                if (!watched.contains(row)) {
+                    watched.insert(row);
+                    task->statusIcon()->installEventFilter(&restyles);
+                } else {
+                    ++refilled;
+                }
+            }
+            if (value == bar->maximum())
+                break;
+        }
+        QVERIFY(refilled > 100);
+        QVERIFY2(restyles.count * 5 < refilled,
+            qPrintable(QStringLiteral("%1 restyles in %2 refills").arg(restyles.count).arg(refilled)));
     }
 
     void pagesLookRight()

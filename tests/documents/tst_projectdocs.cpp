@@ -3,10 +3,12 @@
 // service: filling and refreshing the lists, the row marks and widths,
 // paging, folder navigation, the path, and the operations guarded by locks
 // and by the selection checks.
+#include "drivefixture.h"
 #include "tipcheck.h"
 
 #include <core/serviceurls.h>
 #include <data/documents/cdocumentcenter.h>
+#include <data/documents/cofficehelper.h>
 #include <data/documents/crecandsenddocument.h>
 #include <data/documents/documenthelpers.h>
 #include <data/organisation/cteammanager.h>
@@ -23,7 +25,9 @@
 #include <documents/projectdocs/cprojectdocpage.h>
 #include <documents/projectdocs/cxmfileinfoitemwidget.h>
 #include <documents/upload/ccreatefilewidget.h>
+#include <documents/upload/cdoccombinewidget.h>
 #include <documents/upload/cuploadfilewidget.h>
+#include <support/browserrecorder.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
@@ -128,6 +132,9 @@ private slots:
     void uploadDialogNamesTheFolderAsTheOwnerPageSays();
     void downloadIconStartsBesideTheFirstSelectedRow_data();
     void downloadIconStartsBesideTheFirstSelectedRow();
+    void sharedOperationsRunOnTheOwnersRows_data();
+    void sharedOperationsRunOnTheOwnersRows();
+    void mergeAskedTwiceListsTheFolderOnceWhenItCloses();
     void screenshots();
 
 private:
@@ -946,6 +953,83 @@ void TestProjectDocs::downloadIconStartsBesideTheFirstSelectedRow()
     page->onBtnClicked(fileop::Download);
     emit CRecAndSendDocument::instance()->signal_response_checkcopyfiles(1, company ? 1 : 0, true);
     QCOMPARE(flights, QList<QPoint> {QPoint(startX, top.y() + 330)});
+}
+
+// The operations the owner pages share with the drive page: each acts on the
+// owner's checked rows, on either kind of owner page.
+void TestProjectDocs::sharedOperationsRunOnTheOwnersRows_data()
+{
+    QTest::addColumn<bool>("company");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("checked");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("tip");
+    for (const bool company : {false, true}) {
+        const char *owner = company ? "company" : "project";
+        QTest::addRow("%s: version", owner)
+            << company << int(fileop::Version) << 1 << QStringLiteral("CVersionWidget") << QString();
+        QTest::addRow("%s: merge ten", owner)
+            << company << int(fileop::Merge) << 10 << QStringLiteral("CDocCombineWidget") << QString();
+        QTest::addRow("%s: merge eleven", owner) << company << int(fileop::Merge) << 11 << QString()
+                                                 << QStringLiteral("超出合并数量！你最多可以合并10个文档");
+        QTest::addRow("%s: rename", owner) << company << int(fileop::Rename) << 1 << QString() << QString();
+        QTest::addRow("%s: compare", owner) << company << int(fileop::Compare) << 2 << QString() << QString();
+    }
+}
+
+void TestProjectDocs::sharedOperationsRunOnTheOwnersRows()
+{
+    QFETCH(bool, company);
+    QFETCH(int, operation);
+    QFETCH(int, checked);
+    QFETCH(QString, dialog);
+    QFETCH(QString, tip);
+    QVERIFY(drivetest::configureWebPages(m_service));
+    orvtest::BrowserRecorder browser;
+    std::unique_ptr<COwnerDocPage> page = ownerPage(company, docs(300, 12, company ? kCompany : kRoot));
+    COwnerDocExplorer *list = page->explorer();
+    for (int i = 0; i < checked; ++i)
+        list->ensureRow(list->itemOf(300 + i))->setSelected(true, true);
+    CTools::showTip(kNoTip);
+    delete CWidgetManager::instance()->currentPopup();
+    emit list->signal_clicked(operation);
+    QWidget *popup = CWidgetManager::instance()->currentPopup();
+    QCOMPARE(popup && popup->isVisible() ? QString::fromLatin1(popup->metaObject()->className()) : QString(),
+        dialog);
+    QCOMPARE(currentTip(), tip.isEmpty() ? kNoTip : tip);
+    if (operation == fileop::Rename)
+        QVERIFY(list->rowWidget(list->itemOf(300))->isRenaming());
+    if (operation == fileop::Compare) {
+        // The stored file of the lower row against that of the upper one.
+        const bool firstOnTop
+            = list->listWidget()->row(list->itemOf(300)) < list->listWidget()->row(list->itemOf(301));
+        QTRY_COMPARE(browser.opened.size(), 1);
+        QCOMPARE(browser.opened.first(),
+            firstOnTop ? office::officeCompareUrl(90301, 90300) : office::officeCompareUrl(90300, 90301));
+    } else {
+        QCoreApplication::processEvents();
+        QVERIFY(browser.opened.isEmpty());
+    }
+}
+
+// The merge dialog brought back by a second ask closes into the page once.
+void TestProjectDocs::mergeAskedTwiceListsTheFolderOnceWhenItCloses()
+{
+    std::unique_ptr<COwnerDocPage> page = ownerPage(false, docs(300, 4));
+    QVERIFY(page);
+    COwnerDocExplorer *list = page->explorer();
+    list->ensureRow(list->itemOf(300))->setSelected(true, true);
+    list->ensureRow(list->itemOf(301))->setSelected(true, true);
+    emit list->signal_clicked(fileop::Merge);
+    emit list->signal_clicked(fileop::Merge);
+    auto *merge = qobject_cast<CDocCombineWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(merge);
+    QVERIFY(servicetest::settleReplies(m_service));
+    const QString listPath = pathOf(g_url_taskService_findTaskArcTreeByParent);
+    const int before = m_service.requestsTo(listPath).size();
+    emit merge->signal_close();
+    QVERIFY(servicetest::settleReplies(m_service));
+    QCOMPARE(m_service.requestsTo(listPath).size(), before + 1);
 }
 
 void TestProjectDocs::screenshots()

@@ -51,6 +51,20 @@ void CElidedLabel::onTimer()
     setText(m_cut);
 }
 
+QSize CElidedLabel::sizeHint() const
+{
+    ensurePolished();
+    const QSize hint = m_hint.of(this);
+    return hint.isValid() ? hint : QLabel::sizeHint();
+}
+
+QSize CElidedLabel::minimumSizeHint() const
+{
+    ensurePolished();
+    const QSize hint = m_hint.of(this);
+    return hint.isValid() ? hint : QLabel::minimumSizeHint();
+}
+
 bool CElidedLabel::event(QEvent *event)
 {
     // The tool tip label renders a text that looks like HTML as rich text;

@@ -7,6 +7,8 @@
 // unchanged, since callers read the name back from it.
 #pragma once
 
+#include <widgets/lists/linelabel.h>
+
 #include <QFont>
 #include <QLabel>
 
@@ -20,6 +22,11 @@ public:
     ~CElidedLabel() override;
 
     void setElidedText(const QString &text);
+
+    // QLabel's hints, measured once per cut (LineLabelHint): a refilled
+    // row's names are cut anew for every row.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void clicked();
@@ -41,4 +48,5 @@ private:
     QString m_cutSource;
     QFont m_cutFont;
     int m_cutWidth = -1;
+    mutable LineLabelHint m_hint;
 };
