@@ -109,6 +109,30 @@ void CWidgetManager::shadePageWindow(bool shaded)
     m_pageShade->installEventFilter(this);
 }
 
+void CWidgetManager::shadeOpener(QWidget *window, QWidget *opener)
+{
+    if (m_openerShades.value(window))
+        return;
+    auto *shade = new CShadeWidget(opener);
+    // Drawn by the opener over its own content, whatever the desktop can do:
+    // a window of its own would have to be stacked between the two dialogs.
+    if (shade->isWindow())
+        shade->setWindowFlags(Qt::Widget);
+    shade->cover(opener);
+    shade->show();
+    m_openerShades.insert(window, shade);
+    connect(window, &QObject::destroyed, this, [this, window] { unshadeOpener(window); });
+}
+
+void CWidgetManager::unshadeOpener(QObject *window)
+{
+    const QPointer<CShadeWidget> shade = m_openerShades.take(window);
+    if (shade) {
+        shade->hide();
+        shade->deleteLater();
+    }
+}
+
 QWidget *CWidgetManager::shadeWidget() const
 {
     return m_shade;
@@ -143,8 +167,10 @@ void CWidgetManager::showPopup(QWidget *window)
     const bool promoted = opener && !window->isWindow() && !window->isVisible();
     if (promoted)
         window->setWindowFlags(window->windowFlags() | Qt::Dialog);
-    if (opener && window->isWindow())
+    if (opener && window->isWindow()) {
         stacking::keepAbove(window, opener);
+        shadeOpener(window, opener);
+    }
 
     m_currentPopup = window;
     // A second install only moves the filter to the front of the list.
@@ -266,6 +292,8 @@ bool CWidgetManager::eventFilter(QObject *watched, QEvent *event)
         auto *widget = qobject_cast<QWidget *>(watched);
         return widget && !widget->isWindow() && !isSelfManaged(watched);
     }
+    if (event->type() == QEvent::Hide && m_openerShades.contains(watched))
+        unshadeOpener(watched);
     if (event->type() == QEvent::Close) {
         // The main and login windows decide about their own close (a main
         // window may stay in the tray); they are not counted shade users.

@@ -8,7 +8,9 @@
 // each dialog over it is one user, and the shade goes when its last dialog
 // closes or when it is clicked (which closes every dialog over it at once).
 // A dialog opened from another window above the main window (a dialog, a
-// chat) is a window of its own, kept above that window.
+// chat) is a window of its own, kept above that window, which is dimmed by
+// a shade of its own while the dialog is up (a confirmation over a dialog
+// would otherwise read as a part of it).
 //
 // Windows opened without the shade (the main window, the login window and the
 // like) are watched but handle their own presses and Close events: they drag
@@ -85,6 +87,10 @@ private:
     void removeShade();
     // Lays the page window's shade, or takes it away.
     void shadePageWindow(bool shaded);
+    // Dims the window `window` was opened from while `window` is up; the
+    // shade goes when `window` is hidden or goes.
+    void shadeOpener(QWidget *window, QWidget *opener);
+    void unshadeOpener(QObject *window);
     bool isSelfManaged(QObject *object) const;
     // A watched window's Close, or a dialog's end by Escape or accept():
     // one shade user less, the window hidden and deleted, once per window.
@@ -95,6 +101,7 @@ private:
     QPointer<CShadeWidget> m_shade;
     QPointer<QWidget> m_pageWindow;
     QPointer<CShadeWidget> m_pageShade;
+    QHash<QObject *, QPointer<CShadeWidget>> m_openerShades;
     int m_shadeUsers = 0;
     QHash<QString, Factory> m_factories;
     QSet<QObject *> m_selfManaged;
