@@ -98,15 +98,17 @@ void ClaimListPage::rebuildList()
 
 void ClaimListPage::fitFilterWidths()
 {
-    // A panel this wide widens the filter's boxes to this.
-    constexpr int kWidePanel = 800;
+    // The boxes widen to this where the whole row still fits its bar so:
+    // a fixed panel width to switch at let the row run over itself between
+    // it and the width the wide row needs (批量操作 into the state box, 查看
+    // over the end date's arrow).
     constexpr int kWideWidth = 180;
-    if (m_panel->width() >= kWidePanel) {
-        m_filter.state->setMinimumWidth(kWideWidth);
-        m_filter.start->setMinimumWidth(kWideWidth);
-        m_filter.end->setMinimumWidth(kWideWidth);
+    m_filter.state->setMinimumWidth(kWideWidth);
+    m_filter.start->setMinimumWidth(kWideWidth);
+    m_filter.end->setMinimumWidth(kWideWidth);
+    const QWidget *bar = m_filterRow->parentWidget();
+    if (m_filterRow->minimumSize().width() <= bar->width())
         return;
-    }
     // On a narrow one they shrink, a date box never below its text: cut
     // short, the date would be unreadable.
     m_filter.state->setMinimumWidth(m_look.narrowStateWidth);

@@ -28,6 +28,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -35,6 +36,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace financetest;
@@ -92,6 +94,8 @@ private slots:
     void claimsPageListsAndAsksAgainWhenTold();
     void claimDetailsFollowTheirEntries();
     void dateBoxesKeepTheirTextAtTheNarrowestPage_data();
+    void filterRowControlsStandApartAtEveryWidth_data();
+    void filterRowControlsStandApartAtEveryWidth();
     void dateBoxesKeepTheirTextAtTheNarrowestPage();
     void hoursRequestKeys_data();
     void hoursRequestKeys();
@@ -292,6 +296,70 @@ void TestInitiatedPages::dateBoxesKeepTheirTextAtTheNarrowestPage()
                 QStringLiteral("%1: %2 px for %3").arg(box->objectName()).arg(field->width()).arg(needed)));
     }
     QVERIFY(orvtest::saveWindowShot(page.get(), shot));
+}
+
+void TestInitiatedPages::filterRowControlsStandApartAtEveryWidth_data()
+{
+    QTest::addColumn<bool>("approver");
+    QTest::addColumn<int>("width");
+    // The page's widths in a main window of 1200 to 1600 px and around the
+    // width where the boxes widen.
+    for (const bool approver : {false, true}) {
+        for (const int width : {700, 780, 820, 850, 880, 920, 1000, 1180}) {
+            QTest::addRow("%s, %d px", approver ? "to approve" : "initiated", width) << approver << width;
+        }
+    }
+}
+
+void TestInitiatedPages::filterRowControlsStandApartAtEveryWidth()
+{
+    QFETCH(bool, approver);
+    QFETCH(int, width);
+    // Inside the company page's stack the page gets the width left to it,
+    // whatever its row would like.
+    QWidget host;
+    host.resize(width, 560);
+    ClaimListPage *page = nullptr;
+    if (approver)
+        page = new CSPJZPage(&host);
+    else
+        page = new CFQJZPage(&host);
+    page->setTeamId(kCompany);
+    page->setGeometry(0, 0, width, 560);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    // Resized once laid out, as the main window is restored or maximised.
+    page->setGeometry(0, 0, width - 1, 560);
+    QCoreApplication::processEvents();
+    page->setGeometry(0, 0, width, 560);
+    QCOMPARE(page->width(), width);
+    QWidget *bar = page->filter().state->parentWidget();
+    QTRY_VERIFY(bar->width() > 0 && bar->layout() && !bar->layout()->geometry().isEmpty());
+    QCoreApplication::processEvents();
+    QList<QWidget *> controls;
+    for (QWidget *child : bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && !child->isWindow())
+            controls << child;
+    }
+    QVERIFY(controls.size() >= 5);
+    // Left to right, each apart from the next: run together, 批量操作 reads
+    // as a part of the state box and 查看 covers the end date's arrow.
+    std::sort(
+        controls.begin(), controls.end(), [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
+    for (int i = 0; i < controls.size(); ++i) {
+        QVERIFY2(bar->rect().contains(controls[i]->geometry()),
+            qPrintable(QStringLiteral("%1 leaves the bar").arg(controls[i]->objectName())));
+        if (i == 0)
+            continue;
+        const QRect left = controls[i - 1]->geometry();
+        const QRect right = controls[i]->geometry();
+        const int gap = right.left() - left.right() - 1;
+        QVERIFY2(gap >= 8,
+            qPrintable(QStringLiteral("%1 and %2 %3 px apart in a %4 px bar")
+                           .arg(controls[i - 1]->objectName(), controls[i]->objectName())
+                           .arg(gap)
+                           .arg(bar->width())));
+    }
 }
 
 void TestInitiatedPages::hoursRequestKeys_data()

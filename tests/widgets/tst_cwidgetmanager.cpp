@@ -524,6 +524,21 @@ void TestWidgetManager::dialogFromDialogStandsAboveIt()
                 QPoint((shade->width() - inner->width()) / 2, (shade->height() - inner->height()) / 2)));
     }
     QCOMPARE(manager->shadeUsers(), 2);
+    // The dialog under it is dimmed, all of it, while it is up; and bright
+    // again once it went.
+    const auto openerShade = [opener] {
+        for (auto *child : opener->findChildren<CShadeWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible())
+                return child;
+        }
+        return static_cast<CShadeWidget *>(nullptr);
+    };
+    QVERIFY(openerShade());
+    QCOMPARE(openerShade()->geometry(), opener->rect());
+    inner->close();
+    QTRY_VERIFY(!openerShade());
+    QVERIFY(opener->isVisible());
+    QCOMPARE(manager->shadeUsers(), 1);
 }
 
 // Opened from the main window, or from a menu of its own window that goes
