@@ -11,6 +11,8 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kHeight = 30;
@@ -75,6 +77,7 @@ private slots:
     void scrollToAsInALaidOutList();
     void clickHoverAndToolTip();
     void rowsGrowAndShrinkTheRange();
+    void rangeSelectionAndItsRepaint();
 };
 
 void TestUniformRowList::placesAreTheLaidOutOnes_data()
@@ -200,6 +203,8 @@ void TestUniformRowList::clickHoverAndToolTip()
 
     // What is painted: the rows in view, each at its place, with its state.
     list.setCurrentRow(1);
+    list.activateWindow();
+    list.setFocus();
     delegate->painted.clear();
     QTest::mouseMove(list.viewport(), QPoint(20, 2 * kHeight + 5));
     list.viewport()->repaint();
@@ -212,6 +217,9 @@ void TestUniformRowList::clickHoverAndToolTip()
     QVERIFY(delegate->painted.value(4) & QStyle::State_Enabled);
     QVERIFY(delegate->painted.value(2) & QStyle::State_MouseOver);
     QVERIFY(!(delegate->painted.value(1) & QStyle::State_MouseOver));
+    // Only the current row carries the focus, while the list has it.
+    QCOMPARE(bool(delegate->painted.value(1) & QStyle::State_HasFocus), list.hasFocus());
+    QVERIFY(!(delegate->painted.value(0) & QStyle::State_HasFocus));
 
     // The tool tip of the row under the pointer.
     const QPoint onRow5(20, 5 * kHeight + 5);
@@ -245,6 +253,39 @@ void TestUniformRowList::rowsGrowAndShrinkTheRange()
     list.clear();
     QTRY_COMPARE(list.verticalScrollBar()->maximum(), 0);
     QVERIFY(!list.indexAt(QPoint(5, 5)).isValid());
+}
+
+// A shift-click selects the range as in the laid-out list, and a selection
+// made elsewhere repaints the rows it changed.
+void TestUniformRowList::rangeSelectionAndItsRepaint()
+{
+    Pair pair(40);
+    QVERIFY(QTest::qWaitForWindowExposed(&pair.counted));
+    for (CListWidget *list : {static_cast<CListWidget *>(&pair.counted), &pair.plain}) {
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 2 * kHeight + 5));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(20, 6 * kHeight + 5));
+    }
+    auto rows = [](CListWidget *list) {
+        QList<int> selected;
+        for (QListWidgetItem *item : list->selectedItems())
+            selected << list->row(item);
+        std::sort(selected.begin(), selected.end());
+        return selected;
+    };
+    // Row 3 is disabled: not selected.
+    QCOMPARE(rows(&pair.counted), (QList<int> {2, 4, 5, 6}));
+    QCOMPARE(rows(&pair.counted), rows(&pair.plain));
+
+    auto *delegate = new RecordingDelegate(&pair.counted);
+    pair.counted.setItemDelegate(delegate);
+    pair.counted.viewport()->repaint();
+    delegate->painted.clear();
+    QAbstractItemModel *model = pair.counted.model();
+    pair.counted.selectionModel()->select(model->index(8, 0), QItemSelectionModel::ClearAndSelect);
+    QTRY_VERIFY(delegate->painted.value(8) & QStyle::State_Selected);
+    QVERIFY(delegate->painted.contains(2));
+    QVERIFY(!(delegate->painted.value(2) & QStyle::State_Selected));
 }
 
 ORV_TEST_CLASS(TestUniformRowList);
