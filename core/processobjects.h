@@ -105,4 +105,59 @@ private:
     std::atomic<T *> m_object {nullptr};
 };
 
+// One process-wide object of a session (the IM side's services): a reset
+// drops it and the next get() makes a fresh one, as at the session's start,
+// so nothing of the last session is found by the next. Joined once, at its
+// first making: resets and the end keep the registry's one order whatever
+// the object is remade in between. Kept as a function-local static; `make`
+// is given at each get() so that a class may keep its constructor private:
+//
+//     static processobjects::Renewed<TeamService> one("TeamService");
+//     return one.get([] { return new TeamService; });
+//
+// Like Owned, it has no destructor of its own. GUI thread only.
+template <class T>
+class Renewed
+{
+public:
+    explicit Renewed(const char *name)
+        : m_name(name)
+    {
+    }
+    Renewed(const Renewed &) = delete;
+    Renewed &operator=(const Renewed &) = delete;
+
+    template <class Make>
+    T *get(Make make)
+    {
+        if (!m_object) {
+            m_object = make();
+            if (!m_joined) {
+                m_joined = true;
+                join(
+                    m_name, [this] { drop(); },
+                    [this] {
+                        drop();
+                        m_joined = false;
+                    });
+            }
+        }
+        return m_object;
+    }
+    // The object when it is made, else null (never makes it).
+    T *peek() const { return m_object; }
+    void drop()
+    {
+        // Null before the object goes: its destructor may ask for it again.
+        T *object = m_object;
+        m_object = nullptr;
+        delete object;
+    }
+
+private:
+    const char *m_name;
+    T *m_object = nullptr;
+    bool m_joined = false;
+};
+
 } // namespace processobjects

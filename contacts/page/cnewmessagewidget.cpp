@@ -12,6 +12,7 @@
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/coveredrowdelegate.h>
 #include <widgets/lists/lazyrowwidgets.h>
+#include <widgets/lists/uniformrowlist.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -55,7 +56,7 @@ CNewMessageWidget::CNewMessageWidget(QWidget *parent)
     , m_btnOpen(new QPushButton(QStringLiteral("打开通讯录")))
     , m_loading(new QLabel)
     , m_panel(new QWidget)
-    , m_list(new CListWidget)
+    , m_list(new UniformRowList(kRowHeight))
     , m_reloadTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("CNewMessageWidget"));

@@ -13,7 +13,9 @@
 // Loads are deferred to the next paint while the page shows (one 100 ms
 // timer for any number of requests) and add at most 31 new rows each; a
 // further load (scrolling to the bottom) adds the next ones. Rows are bare
-// list items whose widgets are made only while in view; widgets that leave
+// list items of one height, whose places the list counts rather than lays
+// out (UniformRowList), so a load costs the same however many rows are
+// shown; their widgets are made only while in view; widgets that leave
 // the view are kept and refilled for the rows coming into it (they are
 // children of the list's viewport, not its item widgets). A load goes on in
 // the session list where the last one stopped (from the start again once

@@ -58,6 +58,12 @@ Dependent *dependentInstance()
     return object.get();
 }
 
+processobjects::Renewed<Counted> &renewedCounted()
+{
+    static processobjects::Renewed<Counted> object("RenewedCounted");
+    return object;
+}
+
 void resetCounts()
 {
     Counted::made = 0;
@@ -76,6 +82,7 @@ private slots:
     void resetMayMakeAnotherObject();
     void webServiceThreadStopsAndComesBack();
     void ownedObjectIsMadeOnceAndJoinsOnce();
+    void renewedObjectIsDroppedAtResetAndJoinsOnce();
     void ownedObjectEndsAndIsMadeAgain();
     void ownedObjectResetsTheCurrentObject();
     void ownedObjectMadeFromManyThreadsIsOne();
@@ -148,6 +155,34 @@ void TestProcessObjects::ownedObjectIsMadeOnceAndJoinsOnce()
     QCOMPARE(Counted::made.load(), 1);
     QCOMPARE(processobjects::names(), QStringList {"Counted"});
     processobjects::shutdown();
+}
+
+void TestProcessObjects::renewedObjectIsDroppedAtResetAndJoinsOnce()
+{
+    processobjects::shutdown();
+    resetCounts();
+    auto make = [] { return new Counted; };
+    Counted *first = renewedCounted().get(make);
+    QCOMPARE(renewedCounted().get(make), first);
+    QCOMPARE(Counted::made.load(), 1);
+    // A reset drops it: nothing of it is found, the next use makes a fresh one.
+    processobjects::resetAll();
+    QCOMPARE(Counted::ended.load(), 1);
+    QCOMPARE(renewedCounted().peek(), nullptr);
+    renewedCounted().get(make);
+    QCOMPARE(Counted::made.load(), 2);
+    QCOMPARE(Counted::resets, 0);
+    // Joined once, whatever it was made again since.
+    QCOMPARE(processobjects::names(), QStringList {"RenewedCounted"});
+    processobjects::shutdown();
+    QCOMPARE(Counted::ended.load(), 2);
+    QVERIFY(processobjects::names().isEmpty());
+    // After the end it joins again with its next making.
+    renewedCounted().get(make);
+    QCOMPARE(processobjects::names(), QStringList {"RenewedCounted"});
+    processobjects::shutdown();
+    QCOMPARE(Counted::ended.load(), 3);
+    QCOMPARE(renewedCounted().peek(), nullptr);
 }
 
 void TestProcessObjects::ownedObjectEndsAndIsMadeAgain()

@@ -10,6 +10,7 @@
 #include <app/imhost/imsdk/host_callbacks.h>
 #include <app/imhost/imsdk/im_sdk_start.h>
 #include <app/imhost/imsdk/session_window_helper.h>
+#include <core/processobjects.h>
 #include <im/module/service/im_services.h>
 #include <platform/sdk/wrapper/dvztest.h>
 #include <platform/ui/globalmanager.h>
@@ -33,7 +34,7 @@ public:
             ui::GlobalManager::Startup();
         dvz_comp::WindowsManager::GetInstance()->ResetForTesting();
         dvz_comp::LoginCallback::Reset();
-        dvz_comp::ResetImServices();
+        processobjects::resetAll();
         dvz::Test::Seed(seed.isEmpty() ? orvtest::DvzSdkFixture::sampleSeed() : seed);
         dvz_comp::InstallImServices();
         dvz_comp::StartImSdk();
@@ -46,7 +47,7 @@ public:
     {
         dvz_comp::WindowsManager::GetInstance()->DestroyWindows();
         settle();
-        dvz_comp::ResetImServices();
+        processobjects::resetAll();
         dvz_comp::LoginCallback::Hooks() = dvz_comp::LoginHooks();
         dvz_comp::ImSdkHooks::Get() = dvz_comp::ImSdkHooks();
         dvz_comp::SessionWindowHooks::Get() = dvz_comp::SessionWindowHooks();

@@ -18,10 +18,13 @@
 #include <support/testregistry.h>
 
 #include <QJsonArray>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace imtest;
 using dvz_comp::SessionForm;
@@ -58,6 +61,8 @@ private slots:
     void deletedMessageLeavesNoGap_data();
     void deletedMessageLeavesNoGap();
     void longWordWrapsIntoWholeLines();
+    void textHeightHoldsTheShownText_data();
+    void textHeightHoldsTheShownText();
 
 private:
     SessionForm *open();
@@ -270,6 +275,58 @@ void TestChatLooks::longWordWrapsIntoWholeLines()
                            .arg(lengths.first())));
     QVERIFY(lengths.last() <= lengths.first());
     QCOMPARE(lengths.size(), (word.size() + lengths.first() - 1) / lengths.first());
+}
+
+void TestChatLooks::textHeightHoldsTheShownText_data()
+{
+    QTest::addColumn<QString>("text");
+    QString faces;
+    for (int i = 0; i < 30; ++i)
+        faces += QStringLiteral("好[微笑]的[OK]");
+    QTest::newRow("a 320-character word") << QString(320, QLatin1Char('w'));
+    QTest::newRow("wrapped text with many faces") << faces;
+    QTest::newRow("mixed Chinese and Latin")
+        << QStringLiteral("明天上午十点 review the design 评审会记得带上样机 and the prototype，")
+               .repeated(6);
+    QTest::newRow("a link") << QStringLiteral("下午的评审请看 https://docs.example.com/r/")
+            + QString(120, QLatin1Char('a')) + QStringLiteral(" 谢谢");
+    QTest::newRow("a quote")
+        << QStringLiteral("「张三：这一条比较长，需要在气泡里折行显示」\n———\n收到[OK]，").repeated(4);
+}
+
+// The height a text bubble measures for its text is the height the text
+// takes where the bubble shows it (same font, width and margins), in the
+// chat window and again after the window is made narrower: no last line is
+// cut off, nothing scrolls inside the bubble.
+void TestChatLooks::textHeightHoldsTheShownText()
+{
+    QFETCH(QString, text);
+    SessionForm *form = open();
+    QVERIFY(form);
+    form->ShowMsg(peerText("m", kStart, text.toStdString()), false);
+    ui::ListBox *list = form->GetMsgList();
+    for (int narrower : {0, 230}) {
+        if (narrower) {
+            QWidget *window = form->GetHWND();
+            window->resize(window->width() - narrower, window->height());
+        }
+        QCoreApplication::processEvents();
+        list->EndDown();
+        QCoreApplication::processEvents();
+        auto *bubble = dynamic_cast<dvz_comp::MsgBubbleText *>(list->FindSubControl(QStringLiteral("m")));
+        QVERIFY(bubble);
+        ui::RichEdit *edit = bubble->GetTextEdit();
+        auto *view = edit->findChild<QTextEdit *>();
+        QVERIFY(view);
+        QVERIFY(view->isVisible());
+        QCOMPARE(view->document()->textWidth(), qreal(view->viewport()->width()));
+        QCOMPARE(view->viewport()->height(), int(std::ceil(view->document()->size().height())));
+        QCOMPARE(view->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(edit->GetPos().height(), edit->GetFixedHeight());
+        // The bubble holds the whole text box, and its row the whole bubble.
+        QVERIFY(bubble->rect().contains(QRect(edit->mapTo(bubble, QPoint(0, 0)), edit->size())));
+        QCOMPARE(list->GetRowRect(list->GetItemIndex(bubble)).height(), bubble->height());
+    }
 }
 
 ORV_TEST_CLASS(TestChatLooks);

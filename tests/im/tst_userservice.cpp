@@ -254,7 +254,7 @@ void TestUserService::friendListArrivesAgainAtASecondLogin()
     QVERIFY(im.settle());
     dvz_comp::ShutdownImSdk();
     if (!serviceKept)
-        dvz_comp::ResetImServices();
+        processobjects::resetAll();
     // Meanwhile 1001 made a friend of 1003 elsewhere. A new run of the SDK
     // knows none of the registrations of the last one.
     dvz::Test::Reset(sdkKeepsRegistrations);

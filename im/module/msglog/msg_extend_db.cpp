@@ -10,9 +10,10 @@
 namespace dvz_comp {
 
 namespace {
-    std::unique_ptr<MsgExDB> &Instance()
+    // Dropped at every reset of the process-wide objects (a new session).
+    processobjects::Renewed<MsgExDB> &Instance()
     {
-        static std::unique_ptr<MsgExDB> instance;
+        static processobjects::Renewed<MsgExDB> instance("MsgExDB");
         return instance;
     }
 
@@ -51,20 +52,12 @@ namespace {
 
 MsgExDB *MsgExDB::GetInstance()
 {
-    if (!Instance()) {
-        Instance().reset(new MsgExDB);
-        // Ended with the process-wide objects; an entry whose object is gone ends nothing.
-        processobjects::join("MsgExDB", {}, [made = Instance().get()] {
-            if (Instance().get() == made)
-                DestroyInstance();
-        });
-    }
-    return Instance().get();
+    return Instance().get([] { return new MsgExDB; });
 }
 
 void MsgExDB::DestroyInstance()
 {
-    Instance().reset();
+    Instance().drop();
 }
 
 std::string MsgExDB::KeyFor(const std::string &account)

@@ -13,7 +13,6 @@
 #include <im/gui/main/link_form.h>
 #include <im/gui/session/session_form.h>
 #include <im/gui/video/video_manager.h>
-#include <im/module/msglog/msg_extend_db.h>
 #include <im/module/msglog/service_lookups.h>
 #include <im/module/rts/rts_manager.h>
 #include <im/module/service/mute_black_service.h>
@@ -91,18 +90,6 @@ void InstallImServices()
         return photo.empty() ? DefaultHeadImage() : photo;
     };
     lookups.teamType = [](const std::string &tid) { return TeamService::GetInstance()->GetTeamType(tid); };
-}
-
-void ResetImServices()
-{
-    MsgExDB::DestroyInstance();
-    MuteBlackService::DestroyInstance();
-    dvz_ui::RecentSessionManager::DestroyInstance();
-    NotifyCenter::DestroyInstance();
-    SessionManager::DestroyInstance();
-    TeamService::DestroyInstance();
-    UserService::DestroyInstance();
-    PhotoService::DestroyInstance();
 }
 
 } // namespace dvz_comp

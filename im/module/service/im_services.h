@@ -9,7 +9,8 @@
 //
 // The program installs this once at start-up (a static object of the im
 // library, linked whole into the program); tests install it themselves.
-// ResetImServices drops every service instance (tests; a new IM session).
+// The services themselves are process-wide objects of the session: a
+// reset of processobjects drops them all, in its one order.
 //
 // Threads: GUI thread only.
 #pragma once
@@ -17,6 +18,5 @@
 namespace dvz_comp {
 
 void InstallImServices();
-void ResetImServices();
 
 } // namespace dvz_comp

@@ -6,29 +6,22 @@
 namespace dvz_comp {
 
 namespace {
-    std::unique_ptr<MuteBlackService> &Instance()
+    // Dropped at every reset of the process-wide objects (a new session).
+    processobjects::Renewed<MuteBlackService> &Instance()
     {
-        static std::unique_ptr<MuteBlackService> instance;
+        static processobjects::Renewed<MuteBlackService> instance("MuteBlackService");
         return instance;
     }
 } // namespace
 
 MuteBlackService *MuteBlackService::GetInstance()
 {
-    if (!Instance()) {
-        Instance().reset(new MuteBlackService);
-        // Ended with the process-wide objects; an entry whose object is gone ends nothing.
-        processobjects::join("MuteBlackService", {}, [made = Instance().get()] {
-            if (Instance().get() == made)
-                DestroyInstance();
-        });
-    }
-    return Instance().get();
+    return Instance().get([] { return new MuteBlackService; });
 }
 
 void MuteBlackService::DestroyInstance()
 {
-    Instance().reset();
+    Instance().drop();
 }
 
 MuteBlackService::MuteBlackService()

@@ -34,9 +34,10 @@ namespace {
     constexpr int kCategoryProject = 0;
     constexpr int kCategoryCompany = 5;
 
-    std::unique_ptr<PhotoService> &Instance()
+    // Dropped at every reset of the process-wide objects (a new session).
+    processobjects::Renewed<PhotoService> &Instance()
     {
-        static std::unique_ptr<PhotoService> instance;
+        static processobjects::Renewed<PhotoService> instance("PhotoService");
         return instance;
     }
 
@@ -94,20 +95,12 @@ std::string EncodeIconUrlForPath(const std::string &url)
 
 PhotoService *PhotoService::GetInstance()
 {
-    if (!Instance()) {
-        Instance().reset(new PhotoService);
-        // Ended with the process-wide objects; an entry whose object is gone ends nothing.
-        processobjects::join("PhotoService", {}, [made = Instance().get()] {
-            if (Instance().get() == made)
-                DestroyInstance();
-        });
-    }
-    return Instance().get();
+    return Instance().get([] { return new PhotoService; });
 }
 
 void PhotoService::DestroyInstance()
 {
-    Instance().reset();
+    Instance().drop();
 }
 
 PhotoService::~PhotoService() = default;

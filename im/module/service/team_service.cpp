@@ -17,29 +17,22 @@
 namespace dvz_comp {
 
 namespace {
-    std::unique_ptr<TeamService> &Instance()
+    // Dropped at every reset of the process-wide objects (a new session).
+    processobjects::Renewed<TeamService> &Instance()
     {
-        static std::unique_ptr<TeamService> instance;
+        static processobjects::Renewed<TeamService> instance("TeamService");
         return instance;
     }
 } // namespace
 
 TeamService *TeamService::GetInstance()
 {
-    if (!Instance()) {
-        Instance().reset(new TeamService);
-        // Ended with the process-wide objects; an entry whose object is gone ends nothing.
-        processobjects::join("TeamService", {}, [made = Instance().get()] {
-            if (Instance().get() == made)
-                DestroyInstance();
-        });
-    }
-    return Instance().get();
+    return Instance().get([] { return new TeamService; });
 }
 
 void TeamService::DestroyInstance()
 {
-    Instance().reset();
+    Instance().drop();
 }
 
 TeamService::~TeamService() = default;

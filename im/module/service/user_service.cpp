@@ -19,9 +19,10 @@ namespace {
     constexpr int kAddTypeAgreed = 3;
     constexpr int kRelationshipFriend = 1;
 
-    std::unique_ptr<UserService> &Instance()
+    // Dropped at every reset of the process-wide objects (a new session).
+    processobjects::Renewed<UserService> &Instance()
     {
-        static std::unique_ptr<UserService> instance;
+        static processobjects::Renewed<UserService> instance("UserService");
         return instance;
     }
 } // namespace
@@ -68,28 +69,20 @@ void MergeFriendProfile(dvz::FriendProfile &target, const dvz::FriendProfile &so
 
 UserService *UserService::GetInstance()
 {
-    if (!Instance()) {
-        Instance().reset(new UserService);
-        // Ended with the process-wide objects; an entry whose object is gone ends nothing.
-        processobjects::join("UserService", {}, [made = Instance().get()] {
-            if (Instance().get() == made)
-                DestroyInstance();
-        });
-    }
-    return Instance().get();
+    return Instance().get([] { return new UserService; });
 }
 
 void UserService::OnSdkStarted()
 {
-    if (Instance())
-        Instance()->RegisterSdkCallbacks();
+    if (Instance().peek())
+        Instance().peek()->RegisterSdkCallbacks();
     else
         GetInstance();
 }
 
 void UserService::DestroyInstance()
 {
-    Instance().reset();
+    Instance().drop();
 }
 
 UserService::UserService()

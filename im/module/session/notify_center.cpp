@@ -9,29 +9,22 @@
 namespace dvz_comp {
 
 namespace {
-    std::unique_ptr<NotifyCenter> &Instance()
+    // Dropped at every reset of the process-wide objects (a new session).
+    processobjects::Renewed<NotifyCenter> &Instance()
     {
-        static std::unique_ptr<NotifyCenter> instance;
+        static processobjects::Renewed<NotifyCenter> instance("NotifyCenter");
         return instance;
     }
 } // namespace
 
 NotifyCenter *NotifyCenter::GetInstance()
 {
-    if (!Instance()) {
-        Instance().reset(new NotifyCenter);
-        // Ended with the process-wide objects; an entry whose object is gone ends nothing.
-        processobjects::join("NotifyCenter", {}, [made = Instance().get()] {
-            if (Instance().get() == made)
-                DestroyInstance();
-        });
-    }
-    return Instance().get();
+    return Instance().get([] { return new NotifyCenter; });
 }
 
 void NotifyCenter::DestroyInstance()
 {
-    Instance().reset();
+    Instance().drop();
 }
 
 UnregisterCallback NotifyCenter::RegNotify(int type, Callback callback)

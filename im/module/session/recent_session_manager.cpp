@@ -19,9 +19,10 @@
 namespace dvz_ui {
 
 namespace {
-    std::unique_ptr<RecentSessionManager> &Instance()
+    // Dropped at every reset of the process-wide objects (a new session).
+    processobjects::Renewed<RecentSessionManager> &Instance()
     {
-        static std::unique_ptr<RecentSessionManager> instance;
+        static processobjects::Renewed<RecentSessionManager> instance("RecentSessionManager");
         return instance;
     }
 
@@ -85,20 +86,12 @@ RecentSessionManager::RecentSessionManager()
 
 RecentSessionManager *RecentSessionManager::GetInstance()
 {
-    if (!Instance()) {
-        Instance().reset(new RecentSessionManager);
-        // Ended with the process-wide objects; an entry whose object is gone ends nothing.
-        processobjects::join("RecentSessionManager", {}, [made = Instance().get()] {
-            if (Instance().get() == made)
-                DestroyInstance();
-        });
-    }
-    return Instance().get();
+    return Instance().get([] { return new RecentSessionManager; });
 }
 
 void RecentSessionManager::DestroyInstance()
 {
-    Instance().reset();
+    Instance().drop();
 }
 
 int64_t RecentSessionManager::ParseSessionId(const std::string &text)

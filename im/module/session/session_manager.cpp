@@ -17,9 +17,10 @@
 namespace dvz_comp {
 
 namespace {
-    std::unique_ptr<SessionManager> &Instance()
+    // Dropped at every reset of the process-wide objects (a new session).
+    processobjects::Renewed<SessionManager> &Instance()
     {
-        static std::unique_ptr<SessionManager> instance;
+        static processobjects::Renewed<SessionManager> instance("SessionManager");
         return instance;
     }
 
@@ -31,20 +32,12 @@ namespace {
 
 SessionManager *SessionManager::GetInstance()
 {
-    if (!Instance()) {
-        Instance().reset(new SessionManager);
-        // Ended with the process-wide objects; an entry whose object is gone ends nothing.
-        processobjects::join("SessionManager", {}, [made = Instance().get()] {
-            if (Instance().get() == made)
-                DestroyInstance();
-        });
-    }
-    return Instance().get();
+    return Instance().get([] { return new SessionManager; });
 }
 
 void SessionManager::DestroyInstance()
 {
-    Instance().reset();
+    Instance().drop();
 }
 
 SessionManager::~SessionManager() = default;
@@ -232,8 +225,8 @@ void SessionManager::UploadFilesViaHost(
         // The host may report from its own thread.
         progress = [clientId](int64_t done, int64_t total) {
             GetInstance()->PostPumpTask([clientId, done, total] {
-                if (Instance())
-                    Instance()->UpdateUploadProgress(clientId, done, total);
+                if (SessionManager *sessions = Instance().peek())
+                    sessions->UpdateUploadProgress(clientId, done, total);
             });
         };
     }

@@ -237,8 +237,12 @@ public:
         dvz::Test::Seed(seed);
         dvz_comp::StartImSdk();
         dvz_comp::LoginCallback::DoLogin("1001", "secret");
-        m_sdk->settle();
-        QCoreApplication::processEvents();
+        // The login's answers start further queries (the teams, then the
+        // sessions): the side is ready once they are all answered and handled.
+        for (int round = 0; round < 6; ++round) {
+            m_sdk->settle();
+            QCoreApplication::processEvents();
+        }
     }
     ~ImSide()
     {

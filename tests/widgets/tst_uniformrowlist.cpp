@@ -1,0 +1,293 @@
+// A list whose row places are counted answers every question about places
+// as a QListView laying out the same rows of one height does: rectangles,
+// the row at a point, scrolling a row into view, the keyboard's moves, a
+// click's selection and the scroll range; it paints the rows in view with
+// their states and shows a row's tool tip.
+#include <support/testregistry.h>
+#include <widgets/lists/uniformrowlist.h>
+
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kHeight = 30;
+
+void fill(QListWidget *list, int rows)
+{
+    for (int i = 0; i < rows; ++i) {
+        auto *item = new QListWidgetItem(QStringLiteral("第%1行 row").arg(i), list);
+        item->setSizeHint(QSize(100, kHeight));
+        item->setToolTip(QStringLiteral("提示 %1").arg(i));
+        if (i == 3)
+            item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+    }
+}
+
+// The same list laid out as QListView does, beside the list under test.
+struct Pair
+{
+    explicit Pair(int rows)
+        : counted(kHeight)
+    {
+        plain.setUniformItemSizes(true);
+        plain.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        for (CListWidget *list : {static_cast<CListWidget *>(&counted), &plain}) {
+            list->setFrameShape(QFrame::NoFrame);
+            list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            list->resize(240, 10 * kHeight + 7);
+            fill(list, rows);
+            list->show();
+        }
+    }
+    UniformRowList counted;
+    CListWidget plain;
+};
+
+// Records the rows it paints and their states.
+class RecordingDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painted.insert(index.row(), option.state);
+        rects.insert(index.row(), option.rect);
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+    mutable QMap<int, QStyle::State> painted;
+    mutable QMap<int, QRect> rects;
+};
+
+} // namespace
+
+class TestUniformRowList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void placesAreTheLaidOutOnes_data();
+    void placesAreTheLaidOutOnes();
+    void keysMoveAsInALaidOutList_data();
+    void keysMoveAsInALaidOutList();
+    void scrollToAsInALaidOutList_data();
+    void scrollToAsInALaidOutList();
+    void clickHoverAndToolTip();
+    void rowsGrowAndShrinkTheRange();
+    void rangeSelectionAndItsRepaint();
+};
+
+void TestUniformRowList::placesAreTheLaidOutOnes_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("scroll");
+    QTest::newRow("no row") << 0 << 0;
+    QTest::newRow("fewer rows than the view holds") << 4 << 0;
+    QTest::newRow("at the top") << 500 << 0;
+    QTest::newRow("between two rows") << 500 << 4321;
+    QTest::newRow("at the end") << 500 << 1000000;
+}
+
+void TestUniformRowList::placesAreTheLaidOutOnes()
+{
+    QFETCH(int, rows);
+    QFETCH(int, scroll);
+    Pair pair(rows);
+    QVERIFY(QTest::qWaitForWindowExposed(&pair.counted));
+    QVERIFY(QTest::qWaitForWindowExposed(&pair.plain));
+    QCoreApplication::processEvents();
+    QCOMPARE(pair.counted.verticalScrollBar()->maximum(), pair.plain.verticalScrollBar()->maximum());
+    if (rows > 0)
+        QCOMPARE(pair.counted.verticalScrollBar()->pageStep(), pair.plain.verticalScrollBar()->pageStep());
+    pair.counted.verticalScrollBar()->setValue(scroll);
+    pair.plain.verticalScrollBar()->setValue(scroll);
+    QCOMPARE(pair.counted.verticalScrollBar()->value(), pair.plain.verticalScrollBar()->value());
+    for (int row = 0; row < rows; row += std::max(1, rows / 37)) {
+        QCOMPARE(pair.counted.visualItemRect(pair.counted.item(row)),
+            pair.plain.visualItemRect(pair.plain.item(row)));
+    }
+    const int width = pair.plain.viewport()->width();
+    for (int y = -5; y < pair.plain.viewport()->height() + 5; y += 7) {
+        for (int x : {-1, 0, width / 2, width - 1, width}) {
+            const QPoint point(x, y);
+            const QModelIndex plainIndex = pair.plain.indexAt(point);
+            const QModelIndex index = pair.counted.indexAt(point);
+            QCOMPARE(index.isValid(), plainIndex.isValid());
+            QCOMPARE(index.row(), plainIndex.row());
+        }
+    }
+}
+
+void TestUniformRowList::keysMoveAsInALaidOutList_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::newRow("down and up") << QList<int> {
+        Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down};
+    QTest::newRow("page down twice, page up")
+        << QList<int> {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp};
+    QTest::newRow("end, then up") << QList<int> {Qt::Key_End, Qt::Key_Up, Qt::Key_Up};
+    QTest::newRow("end, home, down") << QList<int> {Qt::Key_End, Qt::Key_Home, Qt::Key_Down};
+    QTest::newRow("up at the top") << QList<int> {Qt::Key_Home, Qt::Key_Up, Qt::Key_PageUp};
+    QTest::newRow("down past the end") << QList<int> {Qt::Key_End, Qt::Key_Down, Qt::Key_PageDown};
+}
+
+void TestUniformRowList::keysMoveAsInALaidOutList()
+{
+    QFETCH(QList<int>, keys);
+    Pair pair(60);
+    QVERIFY(QTest::qWaitForWindowExposed(&pair.counted));
+    for (CListWidget *list : {static_cast<CListWidget *>(&pair.counted), &pair.plain})
+        list->setCurrentRow(1);
+    for (int key : keys) {
+        for (CListWidget *list : {static_cast<CListWidget *>(&pair.counted), &pair.plain})
+            QTest::keyClick(list, Qt::Key(key));
+        QCOMPARE(pair.counted.currentRow(), pair.plain.currentRow());
+        QCOMPARE(pair.counted.selectedItems().size(), 1);
+        QCOMPARE(pair.counted.row(pair.counted.selectedItems().first()), pair.counted.currentRow());
+        // The view goes where the laid-out one goes.
+        QCOMPARE(pair.counted.verticalScrollBar()->value(), pair.plain.verticalScrollBar()->value());
+    }
+}
+
+void TestUniformRowList::scrollToAsInALaidOutList_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("hint");
+    QTest::addColumn<int>("from");
+    for (int hint : {QAbstractItemView::EnsureVisible, QAbstractItemView::PositionAtTop,
+             QAbstractItemView::PositionAtBottom, QAbstractItemView::PositionAtCenter}) {
+        QTest::addRow("row 0, hint %d", hint) << 0 << hint << 900;
+        QTest::addRow("row 40 from above, hint %d", hint) << 40 << hint << 0;
+        QTest::addRow("row 40 from below, hint %d", hint) << 40 << hint << 1500;
+        QTest::addRow("row 42 in view, hint %d", hint) << 42 << hint << 40 * kHeight;
+        QTest::addRow("the last row, hint %d", hint) << 99 << hint << 0;
+    }
+}
+
+void TestUniformRowList::scrollToAsInALaidOutList()
+{
+    QFETCH(int, row);
+    QFETCH(int, hint);
+    QFETCH(int, from);
+    Pair pair(100);
+    QVERIFY(QTest::qWaitForWindowExposed(&pair.counted));
+    QCoreApplication::processEvents();
+    for (CListWidget *list : {static_cast<CListWidget *>(&pair.counted), &pair.plain}) {
+        list->verticalScrollBar()->setValue(from);
+        list->scrollToItem(list->item(row), QAbstractItemView::ScrollHint(hint));
+    }
+    QCOMPARE(pair.counted.verticalScrollBar()->value(), pair.plain.verticalScrollBar()->value());
+}
+
+void TestUniformRowList::clickHoverAndToolTip()
+{
+    UniformRowList list(kHeight);
+    auto *delegate = new RecordingDelegate(&list);
+    list.setItemDelegate(delegate);
+    list.resize(240, 10 * kHeight);
+    fill(&list, 1000);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.verticalScrollBar()->setValue(500 * kHeight + 10);
+    QList<int> clicked;
+    connect(
+        &list, &QListWidget::itemClicked, &list, [&](QListWidgetItem *item) { clicked << list.row(item); });
+    const QPoint onRow502(20, 2 * kHeight + 15 - 10);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, onRow502);
+    QCOMPARE(clicked, QList<int> {502});
+    QCOMPARE(list.currentRow(), 502);
+    list.verticalScrollBar()->setValue(0);
+
+    // What is painted: the rows in view, each at its place, with its state.
+    list.setCurrentRow(1);
+    list.activateWindow();
+    list.setFocus();
+    delegate->painted.clear();
+    QTest::mouseMove(list.viewport(), QPoint(20, 2 * kHeight + 5));
+    list.viewport()->repaint();
+    QCOMPARE(delegate->painted.keys(), (QList<int> {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    for (int row = 0; row < 10; ++row)
+        QCOMPARE(delegate->rects.value(row), list.visualItemRect(list.item(row)));
+    QVERIFY(delegate->painted.value(1) & QStyle::State_Selected);
+    QVERIFY(!(delegate->painted.value(0) & QStyle::State_Selected));
+    QVERIFY(!(delegate->painted.value(3) & QStyle::State_Enabled));
+    QVERIFY(delegate->painted.value(4) & QStyle::State_Enabled);
+    QVERIFY(delegate->painted.value(2) & QStyle::State_MouseOver);
+    QVERIFY(!(delegate->painted.value(1) & QStyle::State_MouseOver));
+    // Only the current row carries the focus, while the list has it.
+    QCOMPARE(bool(delegate->painted.value(1) & QStyle::State_HasFocus), list.hasFocus());
+    QVERIFY(!(delegate->painted.value(0) & QStyle::State_HasFocus));
+
+    // The tool tip of the row under the pointer.
+    const QPoint onRow5(20, 5 * kHeight + 5);
+    QHelpEvent help(QEvent::ToolTip, onRow5, list.viewport()->mapToGlobal(onRow5));
+    QCoreApplication::sendEvent(list.viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("提示 5"));
+    QToolTip::hideText();
+}
+
+void TestUniformRowList::rowsGrowAndShrinkTheRange()
+{
+    UniformRowList list(kHeight);
+    list.resize(240, 10 * kHeight);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    fill(&list, 25);
+    const int view = list.viewport()->height();
+    QTRY_COMPARE(list.verticalScrollBar()->maximum(), 25 * kHeight - view);
+    // Rows inserted above the view move the rows below down by whole rows.
+    list.verticalScrollBar()->setValue(5 * kHeight);
+    for (int i = 0; i < 3; ++i)
+        list.insertItem(0, new QListWidgetItem(QStringLiteral("新行")));
+    QTRY_COMPARE(list.verticalScrollBar()->maximum(), 28 * kHeight - view);
+    QCOMPARE(list.indexAt(QPoint(5, 1)).row(), 5);
+    QCOMPARE(list.visualItemRect(list.item(8)), QRect(0, 3 * kHeight, list.viewport()->width(), kHeight));
+    QCOMPARE(list.item(8)->text(), QStringLiteral("第5行 row"));
+    delete list.takeItem(0);
+    delete list.takeItem(0);
+    QTRY_COMPARE(list.verticalScrollBar()->maximum(), 26 * kHeight - view);
+    list.clear();
+    QTRY_COMPARE(list.verticalScrollBar()->maximum(), 0);
+    QVERIFY(!list.indexAt(QPoint(5, 5)).isValid());
+}
+
+// A shift-click selects the range as in the laid-out list, and a selection
+// made elsewhere repaints the rows it changed.
+void TestUniformRowList::rangeSelectionAndItsRepaint()
+{
+    Pair pair(40);
+    QVERIFY(QTest::qWaitForWindowExposed(&pair.counted));
+    for (CListWidget *list : {static_cast<CListWidget *>(&pair.counted), &pair.plain}) {
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 2 * kHeight + 5));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(20, 6 * kHeight + 5));
+    }
+    auto rows = [](CListWidget *list) {
+        QList<int> selected;
+        for (QListWidgetItem *item : list->selectedItems())
+            selected << list->row(item);
+        std::sort(selected.begin(), selected.end());
+        return selected;
+    };
+    // Row 3 is disabled: not selected.
+    QCOMPARE(rows(&pair.counted), (QList<int> {2, 4, 5, 6}));
+    QCOMPARE(rows(&pair.counted), rows(&pair.plain));
+
+    auto *delegate = new RecordingDelegate(&pair.counted);
+    pair.counted.setItemDelegate(delegate);
+    pair.counted.viewport()->repaint();
+    delegate->painted.clear();
+    QAbstractItemModel *model = pair.counted.model();
+    pair.counted.selectionModel()->select(model->index(8, 0), QItemSelectionModel::ClearAndSelect);
+    QTRY_VERIFY(delegate->painted.value(8) & QStyle::State_Selected);
+    QVERIFY(delegate->painted.contains(2));
+    QVERIFY(!(delegate->painted.value(2) & QStyle::State_Selected));
+}
+
+ORV_TEST_CLASS(TestUniformRowList);
+
+#include "tst_uniformrowlist.moc"
