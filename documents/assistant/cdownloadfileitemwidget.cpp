@@ -89,7 +89,11 @@ void CDownloadFileItemWidget::setState(int state)
     default:
         break;
     }
-    ui->label_downloadStatus->setStyleSheet(state == DownloadState_Failed ? kRedStatus : kGreyStatus);
+    // A new sheet polishes the label again: a row refilled for a row of the
+    // same state keeps its own.
+    const QString &statusStyle = state == DownloadState_Failed ? kRedStatus : kGreyStatus;
+    if (ui->label_downloadStatus->styleSheet() != statusStyle)
+        ui->label_downloadStatus->setStyleSheet(statusStyle);
 }
 
 void CDownloadFileItemWidget::setProgress(double fraction, const QString &speedText, const QString &sizeText)

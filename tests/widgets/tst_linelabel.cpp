@@ -80,8 +80,12 @@ void TestLineLabel::hintsAreQLabels_data()
     QTest::newRow("one character") << text(QStringLiteral("x"));
     LabelSetup markup = text(QStringLiteral("<b>x</b>"));
     QTest::newRow("markup as plain text") << markup;
-    markup.format = Qt::AutoText;
+    markup.format = Qt::RichText;
     QTest::newRow("markup as rich text") << markup;
+    // The program's labels left in the automatic format are made plain when
+    // polished (plaintextlabels.h): so is this one.
+    markup.format = Qt::AutoText;
+    QTest::newRow("markup in the automatic format") << markup;
     LabelSetup autoPlain = text(QStringLiteral("普通文字"));
     autoPlain.format = Qt::AutoText;
     QTest::newRow("automatic format, plain") << autoPlain;
