@@ -237,9 +237,8 @@ CTaskItem *CTaskWidget::makeCard(QListWidgetItem *row)
     const auto found = m_tasks.constFind(row->data(CDropListWidget::kTaskIdRole).toLongLong());
     if (found == m_tasks.constEnd())
         return nullptr;
-    // Made where it shows, styled once by the viewport's sheet.
+    // Made where it shows; its tool tips take the viewport's sheet.
     auto *card = new CTaskItem(m_list->viewport());
-    card->setSharedLook();
     card->setGroup(m_group.summaryBean.id, m_resourceType);
     card->setTask(*found);
     return card;

@@ -389,8 +389,10 @@ void TestProjectRwTreePage::screenshot()
     auto *groupName
         = page.groupList()->itemWidget(page.groupList()->item(0))->findChild<QLabel *>("label_name");
     QTRY_VERIFY(!groupName->text().contains(QChar(0x2026)));
-    auto *taskName = page.table()->rowOf(4400003)->findChild<QLabel *>("label_rwm");
-    QTRY_VERIFY(!taskName->text().contains(QChar(0x2026)));
+    CRwItemWidget *task = page.table()->rowOf(4400003);
+    QTRY_VERIFY(task->width() > 0);
+    QTRY_VERIFY(!taskrow::titleText(taskrow::Shape::TableRow, task->size(), task->shown().title)
+                     .contains(QChar(0x2026)));
     QVERIFY(orvtest::saveWindowShot(&page, QStringLiteral("board_task_tree")));
 }
 
