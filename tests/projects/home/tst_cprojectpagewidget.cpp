@@ -412,6 +412,10 @@ void TestProjectPage::aTabFirstChosenLaterLearnsTheOpenProject()
     QVERIFY(documents);
     QCOMPARE(documents->projectId(), kCompanyProject);
     QCOMPARE(page.currentTab(), int(CProjectPageWidget::StatusTab));
+    // No page for an index beside the seven tabs.
+    QVERIFY(!page.tabPage(-1));
+    QVERIFY(!page.tabPage(CProjectPageWidget::kTabCount));
+    QCOMPARE(page.tabs()->count(), int(CProjectPageWidget::kTabCount));
 }
 
 void TestProjectPage::header_data()
