@@ -55,6 +55,8 @@ private slots:
     void toolTipsOfTheParts_data();
     void toolTipsOfTheParts();
     void aLongTitleIsCutToItsPlace();
+    void theStatusIconShowsTheState_data();
+    void theStatusIconShowsTheState();
 };
 
 void TestTaskRowDrawing::partsLieInsideTheRowApart_data()
@@ -212,6 +214,30 @@ void TestTaskRowDrawing::aLongTitleIsCutToItsPlace()
         QVERIFY(taskrow::titleText(shape, QSize(900, kHeight), whole).size() > cut.size());
         QCOMPARE(taskrow::titleText(shape, QSize(600, kHeight), shortTitle), shortTitle);
     }
+}
+
+void TestTaskRowDrawing::theStatusIconShowsTheState_data()
+{
+    addShapes();
+}
+
+// The open and the finished pictures are drawn in the icon's place, and
+// differ.
+void TestTaskRowDrawing::theStatusIconShowsTheState()
+{
+    QFETCH(Shape, shape);
+    QFETCH(int, width);
+    taskrow::Shown shown;
+    const QImage open = drawn(shape, width, shown, Hover::None);
+    shown.struck = true;
+    const QImage done = drawn(shape, width, shown, Hover::None);
+    const QRect icon = taskrow::places(shape, open.size()).statusIcon;
+    const QImage openIcon = open.copy(icon);
+    QImage ground(icon.size(), open.format());
+    ground.fill(Qt::white);
+    QVERIFY(openIcon != ground);
+    QVERIFY(done.copy(icon) != ground);
+    QVERIFY(done.copy(icon) != openIcon);
 }
 
 ORV_TEST_CLASS(TestTaskRowDrawing, "gui");
