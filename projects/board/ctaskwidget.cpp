@@ -7,11 +7,11 @@
 
 #include <projects/csummarymanager.h>
 #include <projects/pages/cplanstatistics.h>
-#include <projects/task/ctaskinfowidget.h>
 #include <projects/tasklooks.h>
 
 #include <app/guide/cbubguidmanager.h>
 #include <app/guide/cbubguidwidget.h>
+#include <app/mainpages/taskinfoopener.h>
 #include <data/im/cmessagedb.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
@@ -410,12 +410,8 @@ void CTaskWidget::on_pushButton_clicked()
 
 void CTaskWidget::on_pushButton_2_clicked()
 {
-    m_taskDialog = qobject_cast<CTaskInfoWidget *>(
-        ShowWidgetByName<CTaskInfoWidget>(QStringLiteral("CTaskInfoWidget"), QStringLiteral("成员管理")));
-    if (!m_taskDialog)
-        return;
-    m_taskDialog->setProjectId(m_group.summaryBean.resourceId);
-    m_taskDialog->showTaskEditor(m_group.summaryBean.id, m_resourceType, false);
+    taskinfo::openNew(
+        QStringLiteral("成员管理"), m_resourceType, m_group.summaryBean.resourceId, m_group.summaryBean.id);
 }
 
 void CTaskWidget::onResponseSummaryItem(qlonglong id)
