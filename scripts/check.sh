@@ -156,13 +156,11 @@ check_features() {
 # libraries; none is added.
 page_includes_known=(
     projects/board/cprojectrwtreepage.cpp:projects/pages/cnewplanwidget.h
-    projects/board/cprojectrwtreepage.cpp:projects/task/ctaskinfowidget.h
     projects/board/ctaskcontrolwidget.cpp:projects/pages/cnewplanwidget.h
     projects/board/ctaskcontrolwidget.cpp:projects/pages/cplanstatistics.h
     projects/board/ctaskcontrolwidget.cpp:projects/task/taskreply.h
     projects/board/ctaskdragwidget.cpp:projects/pages/cnewplanitem.h
     projects/board/ctaskwidget.cpp:projects/pages/cplanstatistics.h
-    projects/board/ctaskwidget.cpp:projects/task/ctaskinfowidget.h
     projects/gantt/cgantttask.cpp:projects/pages/cplanstatistics.h
 )
 

@@ -9,20 +9,18 @@
 //
 // The home page keeps a few rows and fills them again with the tasks that
 // scroll into view (setTaskInfo), so a row holds nothing that outlives its
-// task but what it waits for, which a new task clears. The rows' looks are
-// one sheet (rowStyleSheet) matched by object names and a "status" property;
-// the list sets it once on the widget its rows are made in.
+// task but what it waits for, which a new task clears. A row is one painted
+// widget (the task rows' shared drawing, projects/looks/taskrowdrawing.h),
+// so a refill polishes and lays out nothing; the list sets the tool tips'
+// look (rowStyleSheet) once on the widget its rows are made in.
 //
 // GUI thread only.
 #pragma once
 
 #include <core/records/schedulerecords.h>
+#include <projects/looks/taskrowdrawing.h>
 
 #include <QWidget>
-
-class CElidedLabel;
-class CLabel;
-class QLabel;
 
 class CWdRwItemWidget : public QWidget
 {
@@ -30,8 +28,6 @@ class CWdRwItemWidget : public QWidget
 public:
     static constexpr int kHeight = 72;
 
-    // Made inside a widget that carries rowStyleSheet(), the row takes its
-    // looks from there; elsewhere it carries the sheet itself.
     explicit CWdRwItemWidget(QWidget *parent = nullptr);
 
     static const QString &rowStyleSheet();
@@ -44,8 +40,17 @@ public:
     // failing that, its company.
     bool canEditTask() const;
 
+    // What the row shows and where its parts lie; the pointer's place.
+    const taskrow::Shown &shown() const { return m_shown; }
+    taskrow::Places places() const;
+    taskrow::Hover hover() const { return m_hover; }
+
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private slots:
     void onResponseUpdateSummary(qlonglong summaryId);
@@ -58,6 +63,7 @@ private:
     void setEmergencyStyle(int grade);
     void toggleStatus();
     void openTask();
+    void setHover(taskrow::Hover hover);
 
     ScheduleItemBean m_task;
     qint64 m_shownId = 0;
@@ -65,12 +71,6 @@ private:
     int m_requestedStatus = 0;
     bool m_openPending = false;
 
-    QLabel *m_stripe;
-    QWidget *m_body;
-    QLabel *m_statusIcon;
-    CElidedLabel *m_title;
-    QWidget *m_badge;
-    QLabel *m_time;
-    CLabel *m_head;
-    CElidedLabel *m_name;
+    taskrow::Shown m_shown;
+    taskrow::Hover m_hover = taskrow::Hover::None;
 };

@@ -96,8 +96,6 @@ QWidget *CDropListWidget::makeRowCard(QListWidgetItem *row)
     if (dropped == m_dropped.constEnd())
         return nullptr;
     auto *card = new CTaskItem(viewport());
-    if (!viewport()->styleSheet().isEmpty())
-        card->setSharedLook();
     card->setGroup(dropped->groupId, dropped->resourceType);
     card->setTask(dropped->task);
     return card;

@@ -5,10 +5,10 @@
 #include "crwtablewidget.h"
 #include "ctaskfilterbar.h"
 
+#include <app/mainpages/taskinfoopener.h>
 #include <data/cdatasyncmanager.h>
 #include <projects/csummarymanager.h>
 #include <projects/pages/cnewplanwidget.h>
-#include <projects/task/ctaskinfowidget.h>
 
 #include <widgets/ctools.h>
 #include <widgets/lists/clistwidget.h>
@@ -199,12 +199,7 @@ void CProjectRwTreePage::onBtnXjrwClicked()
         CTools::showTip(QStringLiteral("请选择任务组"));
         return;
     }
-    auto *dialog = qobject_cast<CTaskInfoWidget *>(
-        ShowWidgetByName<CTaskInfoWidget>(QStringLiteral("CTaskInfoWidget"), QStringLiteral("新建任务")));
-    if (!dialog)
-        return;
-    dialog->setProjectId(m_projectId);
-    dialog->showTaskEditor(groupId, m_resourceType, false);
+    taskinfo::openNew(QStringLiteral("新建任务"), m_resourceType, m_projectId, groupId);
 }
 
 void CProjectRwTreePage::onReachedBottom()

@@ -3,6 +3,8 @@
 // due badge (grey once finished, red when overdue) and the avatar and name
 // of the person in charge. A click opens the task dialog; the droppable list
 // asks the card whether the user may drag it and takes the drag data from it.
+// The card is one painted widget (projects/looks/taskrowdrawing.h): a column
+// refills its few kept cards as it scrolls and polishes nothing.
 //
 // GUI thread only.
 #pragma once
@@ -10,13 +12,10 @@
 #include <app/guide/cbubguidwidget.h>
 #include <core/records/schedulerecords.h>
 #include <core/timewindow.h>
+#include <projects/looks/taskrowdrawing.h>
 
 #include <QList>
 #include <QWidget>
-
-class CElidedLabel;
-class CLabel;
-class QLabel;
 
 class CTaskItem : public QWidget
 {
@@ -36,10 +35,14 @@ public:
     void setEmergencyGrade(int grade);
     void setDueDate(const QDate &date, bool finished);
     void updateFinishedLook();
-    // The look of the cards of a list, set once on the list: a card in such
-    // a list takes it from there instead of parsing its own.
+    // The look of the cards' tool tips, set once on the list they are made
+    // in (the card itself is painted).
     static QString listLook();
-    void setSharedLook();
+
+    // What the card shows and where its parts lie; the pointer's place.
+    const taskrow::Shown &shown() const { return m_shown; }
+    taskrow::Places places() const;
+    taskrow::Hover hover() const { return m_hover; }
 
     // The user manages the task or administers the project (company) the
     // board shows.
@@ -55,12 +58,18 @@ protected:
     // A card of a board column, or one line of a task table.
     enum class Look { Card, Row };
     CTaskItem(Look look, QWidget *parent);
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
+    taskrow::Shape shape() const;
     bool showsFinished() const;
-    void layOutCard(QWidget *person);
-    void layOutRow(QWidget *person);
+    void setHover(taskrow::Hover hover);
     void toggleStatus();
     void openTask();
 
@@ -69,16 +78,8 @@ private:
     qint64 m_groupId = 0;
     int m_resourceType = 0;
     bool m_statusPending = false;
-    bool m_sharedLook = false;
-    int m_lookState = -1; // finished (1) or not (0) as last drawn
+    bool m_pressedOnIcon = false;
     TimeWindow m_statusWindow;
-
-    QWidget *m_body;
-    QLabel *m_bar;
-    QLabel *m_statusIcon;
-    CElidedLabel *m_title;
-    QWidget *m_badge;
-    QLabel *m_time;
-    CLabel *m_head;
-    CElidedLabel *m_name;
+    taskrow::Shown m_shown;
+    taskrow::Hover m_hover = taskrow::Hover::None;
 };

@@ -7,11 +7,11 @@
 
 #include <projects/csummarymanager.h>
 #include <projects/pages/cplanstatistics.h>
-#include <projects/task/ctaskinfowidget.h>
 #include <projects/tasklooks.h>
 
 #include <app/guide/cbubguidmanager.h>
 #include <app/guide/cbubguidwidget.h>
+#include <app/mainpages/taskinfoopener.h>
 #include <data/im/cmessagedb.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
@@ -237,9 +237,8 @@ CTaskItem *CTaskWidget::makeCard(QListWidgetItem *row)
     const auto found = m_tasks.constFind(row->data(CDropListWidget::kTaskIdRole).toLongLong());
     if (found == m_tasks.constEnd())
         return nullptr;
-    // Made where it shows, styled once by the viewport's sheet.
+    // Made where it shows; its tool tips take the viewport's sheet.
     auto *card = new CTaskItem(m_list->viewport());
-    card->setSharedLook();
     card->setGroup(m_group.summaryBean.id, m_resourceType);
     card->setTask(*found);
     return card;
@@ -411,12 +410,8 @@ void CTaskWidget::on_pushButton_clicked()
 
 void CTaskWidget::on_pushButton_2_clicked()
 {
-    m_taskDialog = qobject_cast<CTaskInfoWidget *>(
-        ShowWidgetByName<CTaskInfoWidget>(QStringLiteral("CTaskInfoWidget"), QStringLiteral("成员管理")));
-    if (!m_taskDialog)
-        return;
-    m_taskDialog->setProjectId(m_group.summaryBean.resourceId);
-    m_taskDialog->showTaskEditor(m_group.summaryBean.id, m_resourceType, false);
+    taskinfo::openNew(
+        QStringLiteral("成员管理"), m_resourceType, m_group.summaryBean.resourceId, m_group.summaryBean.id);
 }
 
 void CTaskWidget::onResponseSummaryItem(qlonglong id)

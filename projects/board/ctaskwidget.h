@@ -21,7 +21,6 @@
 
 class CDropListWidget;
 class CTaskControlWidget;
-class CTaskInfoWidget;
 class CTaskItem;
 class QLabel;
 class QListWidgetItem;
@@ -117,7 +116,6 @@ private:
     bool m_openStatistics = false;
     bool m_dirty = false;
     QPointer<CTaskControlWidget> m_menu;
-    QPointer<CTaskInfoWidget> m_taskDialog;
 
     QWidget *m_header;
     QLabel *m_title;

@@ -194,17 +194,59 @@ QWidget *CProjectPageWidget::buildTabBar(QWidget *parent)
 
 void CProjectPageWidget::buildTabs()
 {
+    // Each tab's page is made when the tab is first chosen (tabPage): until
+    // then a bare widget holds its place, so the page opens without building
+    // seven pages nobody may look at.
     for (int tab = 0; tab < kTabCount; ++tab) {
-        QWidget *page = nullptr;
-        if (const TabFactory factory = tabFactory(tab))
-            page = factory(m_tabs);
-        else if (tab == TaskTab)
-            page = new CProjectTaskGroupsPage(m_tabs);
-        if (!page)
-            page = new CProjectTabEmptyPage(m_tabs);
-        page->setObjectName(QLatin1String(kTabs[tab].page));
-        m_tabs->addTab(page, QString::fromUtf8(kTabs[tab].name));
+        auto *holder = new QWidget(m_tabs);
+        holder->setObjectName(QLatin1String(kTabs[tab].page));
+        m_tabs->addTab(holder, QString::fromUtf8(kTabs[tab].name));
     }
+}
+
+QWidget *CProjectPageWidget::tabPage(int tab)
+{
+    if (tab < 0 || tab >= kTabCount)
+        return nullptr;
+    if (m_madeTabs & (1u << tab))
+        return m_tabs->widget(tab);
+    m_madeTabs |= 1u << tab;
+    QWidget *page = nullptr;
+    if (const TabFactory factory = tabFactory(tab))
+        page = factory(m_tabs);
+    else if (tab == TaskTab)
+        page = new CProjectTaskGroupsPage(m_tabs);
+    if (!page)
+        page = new CProjectTabEmptyPage(m_tabs);
+    page->setObjectName(QLatin1String(kTabs[tab].page));
+    const int current = m_tabs->currentIndex();
+    QWidget *holder = m_tabs->widget(tab);
+    m_tabs->removeTab(tab);
+    m_tabs->insertTab(tab, page, QString::fromUtf8(kTabs[tab].name));
+    delete holder;
+    m_tabs->setCurrentIndex(current);
+    m_tabs->updateTabIcons(current);
+    // A tab made after a project opened learns it as the others did.
+    if (m_tabProjectId != 0)
+        m_tabs->setPageProjectId(tab, m_tabProjectId);
+    return page;
+}
+
+bool CProjectPageWidget::tabMade(int tab) const
+{
+    return tab >= 0 && tab < kTabCount && (m_madeTabs & (1u << tab));
+}
+
+void CProjectPageWidget::makeShownTab()
+{
+    if (isVisible() && m_stack->currentIndex() == 1)
+        tabPage(m_tabs->currentIndex());
+}
+
+void CProjectPageWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    makeShownTab();
 }
 
 void CProjectPageWidget::initTabs()
@@ -216,14 +258,14 @@ void CProjectPageWidget::initTabs()
     connect(m_guideTimer, &QTimer::timeout, this, &CProjectPageWidget::onTimeOut);
 }
 
-QWidget *CProjectPageWidget::docPage() const
+QWidget *CProjectPageWidget::docPage()
 {
-    return m_tabs->widget(DocTab);
+    return tabPage(DocTab);
 }
 
-IProjectTaskTab *CProjectPageWidget::taskPage() const
+IProjectTaskTab *CProjectPageWidget::taskPage()
 {
-    return dynamic_cast<IProjectTaskTab *>(m_tabs->widget(TaskTab));
+    return dynamic_cast<IProjectTaskTab *>(tabPage(TaskTab));
 }
 
 void CProjectPageWidget::setTaskProject(qint64 projectId, int resourceType)
@@ -235,6 +277,7 @@ void CProjectPageWidget::setTaskProject(qint64 projectId, int resourceType)
 void CProjectPageWidget::setCurrentPage(int index)
 {
     m_stack->setCurrentIndex(index);
+    makeShownTab();
 }
 
 int CProjectPageWidget::currentPage() const
@@ -338,6 +381,7 @@ void CProjectPageWidget::onGuidClose()
 
 void CProjectPageWidget::loadProject(qint64 id)
 {
+    m_tabProjectId = id;
     m_tabs->setProjectId(id);
     CProjectManager::instance()->GetProjectDetail(id);
     TaskBo record;
@@ -442,6 +486,7 @@ void CProjectPageWidget::selectTab(bool exclusive, int index)
         if (i != index)
             m_tabButtons.at(i)->setCheckedState(false);
     }
+    tabPage(index);
     m_tabs->selectTab(index);
 }
 

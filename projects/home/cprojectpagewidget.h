@@ -69,14 +69,21 @@ public:
     // Asks the main window to open a chat with a person.
     static void openPersonChat(qint64 personId);
 
+    // A tab's page, made now when the tab was never chosen: a page exists
+    // only once its tab is chosen or asked for, and is told the open project
+    // when it is made. Reach a tab's page through here, never through
+    // tabs()->widget(), which holds a bare placeholder until then.
+    QWidget *tabPage(int tab);
+    bool tabMade(int tab) const;
+
     // The parts the tests look at.
     CTabWidget *tabs() const { return m_tabs; }
     CPushButton *tabButton(int tab) const { return m_tabButtons.value(tab); }
     QWidget *headerWidget(const QString &name) const;
     // The documents tab's page (the documents library's, once registered).
-    QWidget *docPage() const;
+    QWidget *docPage();
     // The tasks tab; the plain one unless the task board registered its own.
-    IProjectTaskTab *taskPage() const;
+    IProjectTaskTab *taskPage();
     bool unreadMarkerShown() const;
     const TaskBo &project() const { return m_project; }
     QList<qint64> participantCopy() const { return m_participants; }
@@ -114,8 +121,12 @@ private slots:
     void onBtnCreateProjectClicked();
     void on_btnFh_clicked();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildForm(int page);
+    void makeShownTab();
     QWidget *buildHeader(QWidget *parent);
     QWidget *buildTabBar(QWidget *parent);
     void buildTabs();
@@ -144,6 +155,8 @@ private:
     QStackedWidget *m_stack = nullptr;
     CTabWidget *m_tabs = nullptr;
     QList<CPushButton *> m_tabButtons;
+    unsigned m_madeTabs = 0; // a bit per tab whose page exists
+    qint64 m_tabProjectId = 0; // the project the tabs were last told
     QLabel *m_unreadMarker = nullptr;
     QLabel *m_importanceBar = nullptr;
     QLabel *m_stateIcon = nullptr;

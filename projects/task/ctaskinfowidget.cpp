@@ -65,6 +65,17 @@ CTaskInfoWidget *CTaskInfoWidget::open(
     return info;
 }
 
+CTaskInfoWidget *CTaskInfoWidget::openNew(const QString &title, int source, qint64 ownerId, qint64 summaryId)
+{
+    auto *info = qobject_cast<CTaskInfoWidget *>(
+        ShowWidgetByName<CTaskInfoWidget>(QStringLiteral("CTaskInfoWidget"), title));
+    if (!info)
+        return nullptr;
+    info->setProjectId(ownerId);
+    info->showTaskEditor(summaryId, source, false);
+    return info;
+}
+
 CTaskDetailsWidget *CTaskInfoWidget::detailsPage() const
 {
     return ui->showTaskWidget;

@@ -34,6 +34,9 @@ public:
     // the task and centres it; null when the registry made none.
     static CTaskInfoWidget *open(
         const QString &title, int source, qint64 ownerId, qint64 summaryId, qint64 taskId);
+    // Opens it the same way on the editor of a new task of the group, whose
+    // people come from the owner (a project or company id).
+    static CTaskInfoWidget *openNew(const QString &title, int source, qint64 ownerId, qint64 summaryId);
 
     // source: the owner kind (10010001 project, 40010001 company).
     void showTaskInfo(int source, qint64 ownerId, qint64 summaryId, qint64 taskId);

@@ -48,7 +48,7 @@ void walkBookkeepingTab(CMainWindow *main)
     CProjectPageWidget *page = home->projectPage();
     QTRY_VERIFY(page->project().summaryBean.title == QStringLiteral("智慧展厅建设"));
     page->tabButton(CProjectPageWidget::JzTab)->click();
-    auto *tab = qobject_cast<CProjectJzPage *>(page->tabs()->widget(CProjectPageWidget::JzTab));
+    auto *tab = qobject_cast<CProjectJzPage *>(page->tabPage(CProjectPageWidget::JzTab));
     QVERIFY(tab);
     QTRY_COMPARE_WITH_TIMEOUT(tab->table()->listWidget()->count(), 68, 10000);
     QTRY_VERIFY(tab->totalLabel(1)->text() != QStringLiteral("¥ 0.00"));

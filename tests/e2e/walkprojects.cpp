@@ -183,14 +183,14 @@ void walkProjectMembers(CMainWindow *main)
 
     // Activity: 60 records over ten days, 26 in the first pass.
     page->tabButton(CProjectPageWidget::StatusTab)->click();
-    auto *activity = qobject_cast<CProjectDynamicPage *>(page->tabs()->widget(CProjectPageWidget::StatusTab));
+    auto *activity = qobject_cast<CProjectDynamicPage *>(page->tabPage(CProjectPageWidget::StatusTab));
     QVERIFY(activity);
     QTRY_COMPARE_WITH_TIMEOUT(activity->recordRowCount(), 26, 10000);
     QTRY_COMPARE(activity->filter()->count(), 13);
     QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_09_project_activity")));
 
     page->tabButton(CProjectPageWidget::MembersTab)->click();
-    auto *members = qobject_cast<CProMembersWidget *>(page->tabs()->widget(CProjectPageWidget::MembersTab));
+    auto *members = qobject_cast<CProMembersWidget *>(page->tabPage(CProjectPageWidget::MembersTab));
     QVERIFY(members);
     QTRY_COMPARE_WITH_TIMEOUT(members->memberCount(), 12, 10000);
     QTRY_VERIFY(members->managersButton()->isVisible() && members->card(1000003));
@@ -245,7 +245,7 @@ void walkProjectMembers(CMainWindow *main)
 
     // The chat tab shows the project's team chat over its area.
     page->tabButton(CProjectPageWidget::ChatTab)->click();
-    auto *chat = qobject_cast<CPrjChatPage *>(page->tabs()->widget(CProjectPageWidget::ChatTab));
+    auto *chat = qobject_cast<CPrjChatPage *>(page->tabPage(CProjectPageWidget::ChatTab));
     QVERIFY(chat);
     if (!chat->hasChat())
         chat->setProjectId(4960001);

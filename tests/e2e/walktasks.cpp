@@ -57,7 +57,7 @@ void walkGanttTab(CMainWindow *main)
     CProjectPageWidget *page = home->projectPage();
     QTRY_VERIFY(page->project().summaryBean.id == 4000001);
     page->tabButton(CProjectPageWidget::GanttTab)->click();
-    auto *tab = qobject_cast<CProjectGanttPage *>(page->tabs()->widget(CProjectPageWidget::GanttTab));
+    auto *tab = qobject_cast<CProjectGanttPage *>(page->tabPage(CProjectPageWidget::GanttTab));
     QVERIFY(tab);
     CGantt *chart = tab->chart();
     // The third stage of the seeded plan, with the task the user manages.
@@ -122,7 +122,7 @@ void walkTasksTab(CMainWindow *main)
     CProjectPageWidget *page = home->projectPage();
     QTRY_VERIFY(page->project().summaryBean.id == 4000001);
     page->tabButton(CProjectPageWidget::TaskTab)->click();
-    auto *tab = qobject_cast<CProjectRwPage *>(page->tabs()->widget(CProjectPageWidget::TaskTab));
+    auto *tab = qobject_cast<CProjectRwPage *>(page->tabPage(CProjectPageWidget::TaskTab));
     QVERIFY(tab);
     CProjectRwTreePage *tree = tab->treePage();
     QCOMPARE(tab->views()->currentWidget(), tree);

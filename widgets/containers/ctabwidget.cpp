@@ -55,14 +55,20 @@ void CTabWidget::activateTab(int currentIndex)
 
 void CTabWidget::setProjectId(qint64 projectId)
 {
-    for (int i = 0; i < count(); ++i) {
-        QWidget *page = widget(i);
-        page->setObjectName(QStringLiteral("centerWidget"));
-        page->setStyleSheet(QStringLiteral("QWidget#centerWidget{border:0px solid;}"));
-        if (auto *tab = dynamic_cast<ITabWidget *>(page))
-            tab->setProjectId(projectId);
-    }
+    for (int i = 0; i < count(); ++i)
+        setPageProjectId(i, projectId);
     updateTabIcons(currentIndex());
+}
+
+void CTabWidget::setPageProjectId(int index, qint64 projectId)
+{
+    QWidget *page = widget(index);
+    if (!page)
+        return;
+    page->setObjectName(QStringLiteral("centerWidget"));
+    page->setStyleSheet(QStringLiteral("QWidget#centerWidget{border:0px solid;}"));
+    if (auto *tab = dynamic_cast<ITabWidget *>(page))
+        tab->setProjectId(projectId);
 }
 
 void CTabWidget::selectTab(int index)

@@ -16,6 +16,9 @@ public:
     void updateTabIcons(int currentIndex);
     void activateTab(int currentIndex);
     void setProjectId(qint64 projectId);
+    // Tells one page the project, as setProjectId tells them all (a page
+    // made after the project was set).
+    void setPageProjectId(int index, qint64 projectId);
     void selectTab(int index);
     void setTabActiveAt(int index, bool active);
 

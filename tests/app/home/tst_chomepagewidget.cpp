@@ -547,8 +547,7 @@ void TestHomePageWidget::tenThousandTasksShowWithRowWidgetsOnlyNearTheView()
         QVERIFY(widget && widget->isVisible());
         QCOMPARE(widget->geometry().top(), list->visualItemRect(list->item(row)).top());
         QCOMPARE(widget->task().id, list->item(row)->data(CListWidget::RecordIdRole).toLongLong());
-        QCOMPARE(widget->findChild<QLabel *>(QStringLiteral("label"))->toolTip(),
-            QStringLiteral("任务 %1").arg(widget->task().id));
+        QCOMPARE(widget->shown().title, QStringLiteral("任务 %1").arg(widget->task().id));
     }
     QVERIFY(list->viewport()->findChildren<CWdRwItemWidget *>().size() < 60);
 }

@@ -15,9 +15,10 @@
 #include <widgets/ctools.h>
 #include <widgets/dialogs/ctippopwidget.h>
 
+#include <QHelpEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLabel>
+#include <QToolTip>
 #include <QtTest>
 
 using servicetest::ServiceFixture;
@@ -58,10 +59,13 @@ QByteArray taskReply(int status)
     return ServiceFixture::json(QVariantMap {{"itemBean", item}});
 }
 
-template <typename T>
-T *child(QWidget *parent, const char *name)
+// The tool tip the row shows with the pointer resting in the middle of a part.
+QString toolTipOver(CWdRwItemWidget &row, const QRect &part)
 {
-    return parent->findChild<T *>(QLatin1String(name));
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, part.center(), row.mapToGlobal(part.center()));
+    QCoreApplication::sendEvent(&row, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 } // namespace
@@ -133,13 +137,12 @@ void TestWdRwItemWidget::dueBadgeUnderAFixedToday()
     QFETCH(QString, tip);
     CWdRwItemWidget row;
     row.setTaskInfo(task(2001, status, days == 99 ? QDate() : kToday.addDays(days)));
-    QCOMPARE(child<QWidget>(&row, "widget_4")->isVisibleTo(&row), !look.isEmpty());
+    QCOMPARE(row.shown().badgeShown, !look.isEmpty());
     if (look.isEmpty())
         return;
-    auto *time = child<QLabel>(&row, "label_time");
-    QCOMPARE(time->property("status").toString(), look);
-    QCOMPARE(time->toolTip(), tip);
-    QCOMPARE(time->text(),
+    QCOMPARE(row.shown().badgeStatus, look);
+    QCOMPARE(toolTipOver(row, row.places().badge), tip);
+    QCOMPARE(row.shown().badgeText,
         QStringLiteral("%1月%2日截止").arg(kToday.addDays(days).month()).arg(kToday.addDays(days).day()));
 }
 
@@ -160,17 +163,17 @@ void TestWdRwItemWidget::finishedTasksAreGreyAndStruckThrough()
     QFETCH(QString, colour);
     CWdRwItemWidget row;
     row.setTaskInfo(task(2001, status));
-    auto *title = child<QLabel>(&row, "label");
-    QCOMPARE(title->toolTip(), QStringLiteral("整理需求文档并提交评审"));
-    // The look the sheet gives the title once polished: its font and colour.
-    row.ensurePolished();
-    QCOMPARE(title->font().strikeOut(), struck);
-    QCOMPARE(title->palette().color(QPalette::WindowText), QColor(colour));
+    QCOMPARE(toolTipOver(row, row.places().title), QStringLiteral("整理需求文档并提交评审"));
+    // The title as drawn: struck through or not, and its colour.
+    const auto titleColour
+        = [&row] { return taskrow::titleColour(taskrow::Shape::HomeRow, row.shown().struck, row.hover()); };
+    QCOMPARE(row.shown().struck, struck);
+    QCOMPARE(titleColour(), QColor(colour));
     QCOMPARE(row.isFinished(), struck);
     // A row filled again with a task of the other state takes that look.
     row.setTaskInfo(task(2001, struck ? 0 : 1));
-    QCOMPARE(title->font().strikeOut(), !struck);
-    QCOMPARE(title->palette().color(QPalette::WindowText), QColor(struck ? "#666666" : "#999999"));
+    QCOMPARE(row.shown().struck, !struck);
+    QCOMPARE(titleColour(), QColor(struck ? "#666666" : "#999999"));
 }
 
 void TestWdRwItemWidget::urgencyStripe_data()
@@ -190,7 +193,7 @@ void TestWdRwItemWidget::urgencyStripe()
     CWdRwItemWidget row;
     row.setTaskInfo(task(2001, 0, QDate(), 2));
     row.setTaskInfo(task(2001, 0, QDate(), grade));
-    QCOMPARE(child<QLabel>(&row, "label_Type")->property("status").toString(), look);
+    QCOMPARE(row.shown().stripe, look);
 }
 
 void TestWdRwItemWidget::statusIconAsksAndTipsAfterTheAnswer_data()
@@ -214,7 +217,7 @@ void TestWdRwItemWidget::statusIconAsksAndTipsAfterTheAnswer()
     CWdRwItemWidget row;
     row.setTaskInfo(task(manager, status));
     m_service.answer(kUpdatePath, taskReply(sent));
-    QTest::mousePress(child<QLabel>(&row, "label_2"), Qt::LeftButton);
+    QTest::mousePress(&row, Qt::LeftButton, {}, row.places().statusIcon.center());
     if (sent < 0) {
         QCOMPARE(currentTip(), tip);
         QVERIFY(servicetest::settleReplies(m_service));
@@ -237,20 +240,20 @@ void TestWdRwItemWidget::opensOncePerPressAndAnswer()
     CWdRwItemWidget row;
     row.setTaskInfo(task(servicetest::kUserId, 0));
     m_service.answer(kOpenCheckPath, R"({"state":0})");
-    QTest::mousePress(child<QWidget>(&row, "widget_2"), Qt::LeftButton);
+    QTest::mousePress(&row, Qt::LeftButton, {}, row.places().title.center());
     QCOMPARE(m_service.requestsTo(kOpenCheckPath).size(), 1);
     QVERIFY(servicetest::flushRequests(m_service));
     m_opened.clear(); // the answer of the service itself
     emit CSummaryManager::instance()->signal_response_isgointorw(kTaskId + 1, 0);
     QVERIFY(m_opened.isEmpty());
 
-    QTest::mousePress(child<QWidget>(&row, "widget_2"), Qt::LeftButton);
+    QTest::mousePress(&row, Qt::LeftButton, {}, row.places().title.center());
     emit CSummaryManager::instance()->signal_response_isgointorw(kTaskId, 3);
     QVERIFY(m_opened.isEmpty());
     emit CSummaryManager::instance()->signal_response_isgointorw(kTaskId, 0); // no press since
     QVERIFY(m_opened.isEmpty());
 
-    QTest::mousePress(child<QWidget>(&row, "widget_2"), Qt::LeftButton);
+    QTest::mousePress(&row, Qt::LeftButton, {}, row.places().title.center());
     emit CSummaryManager::instance()->signal_response_isgointorw(kTaskId, 0);
     emit CSummaryManager::instance()->signal_response_isgointorw(kTaskId, 0);
     QCOMPARE(m_opened, QList<qint64> {kTaskId});
@@ -260,8 +263,8 @@ void TestWdRwItemWidget::nameOnlyFromTheManagersRecord()
 {
     CWdRwItemWidget row;
     row.setTaskInfo(task(3007, 0));
-    auto *name = child<QLabel>(&row, "label_name");
-    QCOMPARE(name->toolTip(), QStringLiteral("王建国"));
+    const auto nameTip = [&row] { return toolTipOver(row, row.places().name); };
+    QCOMPARE(nameTip(), QStringLiteral("王建国"));
     QMap<qint64, PersonBean> people;
     for (const auto &entry : {qMakePair(qint64(3007), QStringLiteral("王建国（研发）")),
              qMakePair(qint64(3008), QStringLiteral("李梦瑶"))}) {
@@ -272,9 +275,9 @@ void TestWdRwItemWidget::nameOnlyFromTheManagersRecord()
     }
     CUserManager::instance()->mergePersons(people, true);
     emit CUserManager::instance()->signal_response_getpersoninfo(3008);
-    QCOMPARE(name->toolTip(), QStringLiteral("王建国"));
+    QCOMPARE(nameTip(), QStringLiteral("王建国"));
     emit CUserManager::instance()->signal_response_getpersoninfo(3007);
-    QCOMPARE(name->toolTip(), QStringLiteral("王建国（研发）"));
+    QCOMPARE(nameTip(), QStringLiteral("王建国（研发）"));
 }
 
 void TestWdRwItemWidget::screenshot()
@@ -297,10 +300,6 @@ void TestWdRwItemWidget::screenshot()
     }
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
-    // The titles are cut again once the layout settled.
-    for (QLabel *title : list.findChildren<QLabel *>(QStringLiteral("label")))
-        QTRY_COMPARE(title->text(),
-            QFontMetrics(title->font()).elidedText(title->toolTip(), Qt::ElideRight, title->width() + 3));
     QVERIFY(orvtest::saveWindowShot(&list, QStringLiteral("home_task_rows")));
 }
 

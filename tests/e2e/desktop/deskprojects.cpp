@@ -118,7 +118,7 @@ void walkProjectTasks(DeskWalk &walk)
     QVERIFY2(home, "the project page is not shown");
     CProjectPageWidget *page = home->projectPage();
     QVERIFY2(d.click(page->tabButton(CProjectPageWidget::TaskTab)), d.why());
-    auto *tasks = qobject_cast<CProjectRwPage *>(page->tabs()->widget(CProjectPageWidget::TaskTab));
+    auto *tasks = qobject_cast<CProjectRwPage *>(page->tabPage(CProjectPageWidget::TaskTab));
     QVERIFY(tasks);
     QVERIFY(
         d.waitFor([&] { return page->currentTab() == CProjectPageWidget::TaskTab && tasks->isVisible(); }));
@@ -186,7 +186,7 @@ void walkProjectChatAfterDialog(DeskWalk &walk)
     QVERIFY2(home, "the project page is not shown");
     CProjectPageWidget *page = home->projectPage();
     QVERIFY2(d.click(page->tabButton(CProjectPageWidget::ChatTab)), d.why());
-    auto *chat = qobject_cast<CPrjChatPage *>(page->tabs()->widget(CProjectPageWidget::ChatTab));
+    auto *chat = qobject_cast<CPrjChatPage *>(page->tabPage(CProjectPageWidget::ChatTab));
     QVERIFY(chat);
     const auto chatWindow = [] {
         dvz_comp::ISessionBox *box = dvz_comp::CSessionWindowHelper::CurrentSessionBox();

@@ -12,6 +12,8 @@
 #include <projects/csummarymanager.h>
 #include <projects/currentproject.h>
 #include <projects/summaryfixture.h>
+#include <projects/task/ctaskeditwidget.h>
+#include <projects/task/ctaskinfowidget.h>
 
 #include <support/screenshots.h>
 #include <support/testregistry.h>
@@ -190,6 +192,16 @@ void TestProjectRwTreePage::newTaskNeedsAGroup()
     page.findChild<QPushButton *>(QStringLiteral("btnXjrw"))->click();
     QCOMPARE(currentTip(), QStringLiteral("请选择任务组"));
     QVERIFY(!CWidgetManager::instance()->currentPopup());
+
+    // With a group chosen, the task dialog opens on a new task of that group.
+    m_service.answer(summarytest::itemPath("findItemListBySummary"), taskPage(2, 2, 0));
+    QVERIFY(pickGroup(page, 1));
+    page.findChild<QPushButton *>(QStringLiteral("btnXjrw"))->click();
+    auto *dialog = qobject_cast<CTaskInfoWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(dialog);
+    QCOMPARE(dialog->editPage()->groupId(), page.currentGroupId());
+    QVERIFY(dialog->editPage()->isVisibleTo(dialog));
+    dialog->close();
 }
 
 // A press where a person clicks a group row (its name, or the row beside
@@ -389,8 +401,10 @@ void TestProjectRwTreePage::screenshot()
     auto *groupName
         = page.groupList()->itemWidget(page.groupList()->item(0))->findChild<QLabel *>("label_name");
     QTRY_VERIFY(!groupName->text().contains(QChar(0x2026)));
-    auto *taskName = page.table()->rowOf(4400003)->findChild<QLabel *>("label_rwm");
-    QTRY_VERIFY(!taskName->text().contains(QChar(0x2026)));
+    CRwItemWidget *task = page.table()->rowOf(4400003);
+    QTRY_VERIFY(task->width() > 0);
+    QTRY_VERIFY(!taskrow::titleText(taskrow::Shape::TableRow, task->size(), task->shown().title)
+                     .contains(QChar(0x2026)));
     QVERIFY(orvtest::saveWindowShot(&page, QStringLiteral("board_task_tree")));
 }
 

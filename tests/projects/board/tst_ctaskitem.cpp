@@ -16,12 +16,13 @@
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/calendar/calendarhelpers.h>
-#include <widgets/controls/celidedlabel.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/dialogs/ctippopwidget.h>
 
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -39,10 +40,10 @@ QString currentTip()
     return CTools::currentTip() ? CTools::currentTip()->text() : QString();
 }
 
-template <typename T>
-T *child(QWidget *parent, const char *name)
+// A press on the card's status icon, as a person's.
+void pressStatus(CTaskItem &card)
 {
-    return parent->findChild<T *>(QLatin1String(name));
+    QTest::mousePress(&card, Qt::LeftButton, {}, card.places().statusIcon.center());
 }
 
 } // namespace
@@ -62,6 +63,8 @@ private slots:
     void aRefilledCardShowsNothingOfItsLastPerson();
     void aClickOpensTheTaskForItsBoardsOwner_data();
     void aClickOpensTheTaskForItsBoardsOwner();
+    void toolTipsOfTheParts_data();
+    void toolTipsOfTheParts();
     void hoverKeepsTheFinishedLook_data();
     void hoverKeepsTheFinishedLook();
     void screenshot();
@@ -125,12 +128,12 @@ void TestTaskItem::badgeAndBar()
     if (days != 99)
         bean.endDate = serviceDayStart(kToday.addDays(days));
     card.setTask(bean);
-    QCOMPARE(child<QLabel>(&card, "label_Type")->property("status").toString(), bar);
-    QCOMPARE(child<QWidget>(&card, "widget_bak4")->isVisibleTo(&card), !badge.isEmpty());
+    QCOMPARE(card.shown().stripe, bar);
+    QCOMPARE(card.shown().badgeShown, !badge.isEmpty());
     if (!badge.isEmpty())
-        QCOMPARE(child<QLabel>(&card, "label_time")->property("status").toString(), badge);
+        QCOMPARE(card.shown().badgeStatus, badge);
     QCOMPARE(card.priorityGuideSteps().isEmpty(), grade == 0);
-    QCOMPARE(child<QLabel>(&card, "label_rwm")->styleSheet().contains("line-through"), status == 1);
+    QCOMPARE(card.shown().struck, status == 1);
 }
 
 void TestTaskItem::statusIconAsksOncePerWindowAndTipsOnlyTheAsker()
@@ -143,8 +146,10 @@ void TestTaskItem::statusIconAsksOncePerWindowAndTipsOnlyTheAsker()
     asker.setTask(task(kTask));
     other.setTask(task(kTask));
     m_service.answer(itemPath("updateItemStatus"), "null");
-    QTest::mousePress(child<QLabel>(&asker, "label_zt"), Qt::LeftButton);
-    QTest::mousePress(child<QLabel>(&asker, "label_zt"), Qt::LeftButton);
+    // A click on the icon (press and release) only asks: it opens nothing.
+    QTest::mouseClick(&asker, Qt::LeftButton, {}, asker.places().statusIcon.center());
+    QVERIFY(!qobject_cast<CTaskInfoWidget *>(CWidgetManager::instance()->currentPopup()));
+    pressStatus(asker);
     QCOMPARE(currentTip(), QString()); // not before the answer
     QVERIFY(servicetest::settleReplies(m_service));
     const auto sent = m_service.server.requestsTo(itemPath("updateItemStatus"));
@@ -170,10 +175,10 @@ void TestTaskItem::refusedStatusChangesNothing()
     card.setTask(task(kTask));
     m_service.answer(itemPath("updateItemStatus"), "null", 500, QStringLiteral("任务已被锁定"));
     QSignalSpy answered(CSummaryManager::instance(), &CSummaryManager::signal_response_updaterwitem);
-    QTest::mousePress(child<QLabel>(&card, "label_zt"), Qt::LeftButton);
+    pressStatus(card);
     QVERIFY(answered.wait());
     QCOMPARE(card.task().status, 0);
-    QVERIFY(!child<QLabel>(&card, "label_rwm")->styleSheet().contains("line-through"));
+    QVERIFY(!card.shown().struck);
 }
 
 void TestTaskItem::someoneElsesTaskIsNeitherToggledNorDragged()
@@ -187,7 +192,7 @@ void TestTaskItem::someoneElsesTaskIsNeitherToggledNorDragged()
     card.setGroup(kGroup, CSummaryManager::kProjectOwner);
     card.setTask(task(kTask, 2001)); // of a project the user does not administer
     QVERIFY(!card.mayDrag());
-    QTest::mousePress(child<QLabel>(&card, "label_zt"), Qt::LeftButton);
+    pressStatus(card);
     QCOMPARE(currentTip(), QStringLiteral("你没有编辑此任务的权限！"));
     QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(m_service.server.requestsTo(itemPath("updateItemStatus")).isEmpty());
@@ -202,10 +207,10 @@ void TestTaskItem::aRefilledCardShowsNothingOfItsLastPerson()
     ScheduleItemBean first = task(kTask, 808080);
     first.managerName = QStringLiteral("王芳");
     card.setTask(first);
-    QCOMPARE(child<CElidedLabel>(&card, "label_name")->toolTip(), QStringLiteral("王芳"));
+    QCOMPARE(card.shown().nameToolTip, QStringLiteral("王芳"));
     card.setTask(task(kTask + 1, 909090));
-    QCOMPARE(child<CElidedLabel>(&card, "label_name")->text(), QStringLiteral("执行人姓名"));
-    QVERIFY(child<CElidedLabel>(&card, "label_name")->toolTip().isEmpty());
+    QCOMPARE(card.shown().name, QStringLiteral("执行人姓名"));
+    QVERIFY(card.shown().nameToolTip.isEmpty());
 }
 
 void TestTaskItem::aClickOpensTheTaskForItsBoardsOwner_data()
@@ -223,13 +228,57 @@ void TestTaskItem::aClickOpensTheTaskForItsBoardsOwner()
     card.setTask(task(kTask));
     card.resize(340, CTaskItem::kHeight);
     card.show();
-    QTest::mouseClick(child<QWidget>(&card, "taskItem"), Qt::LeftButton);
+    // A press and release on the card's body away from the status icon.
+    QTest::mouseClick(&card, Qt::LeftButton, {}, card.places().title.center());
     auto *dialog = qobject_cast<CTaskInfoWidget *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(dialog);
     QCOMPARE(dialog->detailsPage()->ownerKind(), owner);
     QCOMPARE(dialog->taskId(), kTask);
     dialog->close();
     QVERIFY(servicetest::settleReplies(m_service));
+}
+
+void TestTaskItem::toolTipsOfTheParts_data()
+{
+    QTest::addColumn<bool>("row"); // a task list's row, else a board card
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("tip"); // empty: none
+    for (const bool row : {false, true}) {
+        const char *kind = row ? "row" : "card";
+        QTest::addRow("%s, title", kind) << row << "title" << QStringLiteral("<b>x</b> 网关远程配置界面");
+        QTest::addRow("%s, overdue badge", kind)
+            << row << "badge" << QStringLiteral("当前任务已超出截止时间");
+        QTest::addRow("%s, executor", kind) << row << "name" << QStringLiteral("王芳");
+        QTest::addRow("%s, status icon", kind) << row << "icon" << QString();
+        QTest::addRow("%s, urgency bar", kind) << row << "bar" << QString();
+    }
+}
+
+// The pointer resting on a part shows that part's tool tip as a person
+// reads it: the whole title (markup as text), the badge's warning, the name.
+void TestTaskItem::toolTipsOfTheParts()
+{
+    QFETCH(bool, row);
+    QFETCH(QString, part);
+    QFETCH(QString, tip);
+    std::unique_ptr<CTaskItem> item(row ? new CRwItemWidget : new CTaskItem);
+    ScheduleItemBean bean = task(kTask, 808080);
+    bean.title = QStringLiteral("<b>x</b> 网关远程配置界面");
+    bean.managerName = QStringLiteral("王芳");
+    bean.endDate = serviceDayStart(kToday.addDays(-1));
+    item->setTask(bean);
+    item->resize(600, CTaskItem::kHeight);
+    item->show();
+    QVERIFY(QTest::qWaitForWindowExposed(item.get()));
+    const taskrow::Places places = item->places();
+    const QMap<QString, QRect> parts {{"title", places.title}, {"badge", places.badge}, {"name", places.name},
+        {"icon", places.statusIcon}, {"bar", places.stripe}};
+    const QPoint at = parts.value(part).center();
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, at, item->mapToGlobal(at));
+    QCoreApplication::sendEvent(item.get(), &help);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip);
+    QToolTip::hideText();
 }
 
 void TestTaskItem::hoverKeepsTheFinishedLook_data()
@@ -253,15 +302,17 @@ void TestTaskItem::hoverKeepsTheFinishedLook()
     QFETCH(bool, finished);
     std::unique_ptr<CTaskItem> item(row ? new CRwItemWidget : new CTaskItem);
     item->setTask(task(kTask, servicetest::kUserId, status));
-    auto *title = child<QLabel>(item.get(), "label_rwm");
+    const taskrow::Shape shape = row ? taskrow::Shape::TableRow : taskrow::Shape::Card;
+    const QColor hoverColour(0x73, 0xbb, 0xff);
+    const auto titleColour = [&] { return taskrow::titleColour(shape, item->shown().struck, item->hover()); };
     QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(child<QWidget>(item.get(), "taskItem"), &enter);
-    QCOMPARE(title->styleSheet().contains(QLatin1String("line-through")), finished);
-    QCOMPARE(title->styleSheet().contains(QLatin1String("#73bbff")), !finished);
+    QCoreApplication::sendEvent(item.get(), &enter);
+    QCOMPARE(item->shown().struck, finished);
+    QCOMPARE(titleColour() == hoverColour, !finished);
     QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(child<QWidget>(item.get(), "taskItem"), &leave);
-    QCOMPARE(title->styleSheet().contains(QLatin1String("line-through")), finished);
-    QVERIFY(!title->styleSheet().contains(QLatin1String("#73bbff")));
+    QCoreApplication::sendEvent(item.get(), &leave);
+    QCOMPARE(item->shown().struck, finished);
+    QVERIFY(titleColour() != hoverColour);
 }
 
 void TestTaskItem::screenshot()
@@ -284,10 +335,14 @@ void TestTaskItem::screenshot()
     }
     column.show();
     QVERIFY(QTest::qWaitForWindowExposed(&column));
-    // The titles are cut again once the layout settled.
-    for (QLabel *title : column.findChildren<QLabel *>(QStringLiteral("label_rwm")))
-        QTRY_COMPARE(title->text(),
-            QFontMetrics(title->font()).elidedText(title->toolTip(), Qt::ElideRight, title->width() + 3));
+    // A long title is cut to the card's width, a short one shows whole.
+    for (const CTaskItem *card : column.findChildren<CTaskItem *>()) {
+        const QString drawn = taskrow::titleText(taskrow::Shape::Card, card->size(), card->shown().title);
+        const bool long_ = card->shown().title.size() > 12;
+        QCOMPARE(drawn == card->shown().title, !long_);
+        if (long_)
+            QVERIFY(drawn.endsWith(QChar(0x2026)));
+    }
     QVERIFY(orvtest::saveWindowShot(&column, QStringLiteral("projects_board_cards")));
 }
 

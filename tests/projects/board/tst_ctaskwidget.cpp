@@ -13,6 +13,8 @@
 #include <projects/currentproject.h>
 #include <projects/pages/cplanstatistics.h>
 #include <projects/summaryfixture.h>
+#include <projects/task/ctaskeditwidget.h>
+#include <projects/task/ctaskinfowidget.h>
 
 #include <support/screenshots.h>
 #include <support/testregistry.h>
@@ -22,6 +24,7 @@
 #include <widgets/dialogs/ctippopwidget.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace boardtest;
@@ -88,6 +91,7 @@ private slots:
     void cardsOnlyForRowsInView();
     void rightsOfCreatorAndOthers_data();
     void rightsOfCreatorAndOthers();
+    void newTaskOpensTheEditorOfTheColumnsGroup();
     void headerClickOpensStatisticsOrTellsGone_data();
     void headerClickOpensStatisticsOrTellsGone();
     void aTaskStoredInTheGroupJoinsTheColumn_data();
@@ -218,6 +222,21 @@ void TestTaskWidget::rightsOfCreatorAndOthers()
     // A manager's click asks for the group; anyone else's press passed on.
     if (manages)
         QCOMPARE(m_service.requestsTo(summarytest::groupPath("findBo")).size(), 1);
+}
+
+void TestTaskWidget::newTaskOpensTheEditorOfTheColumnsGroup()
+{
+    QVERIFY(load(servicetest::kUserId, {{4110001, 1, 0, 2001}}));
+    CTaskWidget column;
+    column.setOwner(kProject, CSummaryManager::kProjectOwner);
+    column.setGroup(cached());
+    column.show();
+    column.findChild<QPushButton *>(QStringLiteral("pushButton_2"))->click();
+    auto *dialog = qobject_cast<CTaskInfoWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(dialog);
+    QCOMPARE(dialog->editPage()->groupId(), kGroup);
+    QVERIFY(dialog->editPage()->isVisibleTo(dialog));
+    dialog->close();
 }
 
 void TestTaskWidget::headerClickOpensStatisticsOrTellsGone_data()

@@ -34,7 +34,21 @@ QString currentTip()
 
 bool drawnFinished(CRwItemWidget *row)
 {
-    return child<QLabel>(row, "label_rwm")->styleSheet().contains(QLatin1String("line-through"));
+    return row->shown().struck;
+}
+
+// Something other than the white ground is painted in the row's status icon.
+bool statusIconDrawn(CRwItemWidget *row)
+{
+    const QImage shot = row->grab().toImage();
+    const QRect icon = row->places().statusIcon.intersected(shot.rect());
+    for (int y = icon.top(); y <= icon.bottom(); ++y) {
+        for (int x = icon.left(); x <= icon.right(); ++x) {
+            if (shot.pixelColor(x, y) != QColor(Qt::white))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -116,7 +130,7 @@ void TestTaskListForms::aRowShowsItsTaskFinishedAtAnyStatusButZero()
     CRwItemWidget *row = page->table()->rowOf(task);
     QVERIFY(row);
     QCOMPARE(drawnFinished(row), finished);
-    QCOMPARE(child<QLabel>(row, "label_zt")->pixmap(Qt::ReturnByValue).isNull(), false);
+    QVERIFY(statusIconDrawn(row));
 }
 
 void TestTaskListForms::aStatusClickInTheListComesBack()
@@ -129,7 +143,7 @@ void TestTaskListForms::aStatusClickInTheListComesBack()
         CRwItemWidget *row = page->table()->rowOf(kTask);
         QVERIFY(row);
         QCOMPARE(drawnFinished(row), status == 0);
-        QTest::mousePress(child<QLabel>(row, "label_zt"), Qt::LeftButton);
+        QTest::mousePress(row, Qt::LeftButton, {}, row->places().statusIcon.center());
         QVERIFY(m_live.settle());
         QTRY_COMPARE(drawnFinished(row), status != 0);
         QCOMPARE(currentTip(),

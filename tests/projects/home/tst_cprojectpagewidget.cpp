@@ -127,6 +127,7 @@ private slots:
     void objectIdMinusOneShowsTheEmptyPageAndKeepsTheProject();
     void buttonsSelectTabsExclusively();
     void tabsLearnTheProjectBeforeTheyAreActivated();
+    void aTabFirstChosenLaterLearnsTheOpenProject();
     void header_data();
     void header();
     void importanceOutsideTheLevelsKeepsTheBar();
@@ -366,8 +367,10 @@ void TestProjectPage::tabsLearnTheProjectBeforeTheyAreActivated()
         return recording;
     });
     CProjectPageWidget page(nullptr, 1);
-    QVERIFY(recording);
+    // No tab's page is made before its tab is chosen.
+    QVERIFY(!recording);
     page.setProject(opening(kCompanyProject, 5));
+    QVERIFY(recording);
     QCOMPARE(recording->calls, (QStringList {QStringLiteral("project 501"), QStringLiteral("active")}));
     auto *documents = qobject_cast<CProjectDocPage *>(page.docPage());
     QVERIFY(documents);
@@ -375,6 +378,44 @@ void TestProjectPage::tabsLearnTheProjectBeforeTheyAreActivated()
     // Opening the same project again hands the id over again.
     page.setProject(opening(kCompanyProject, 5));
     QCOMPARE(recording->calls.count(QStringLiteral("project 501")), 2);
+}
+
+void TestProjectPage::aTabFirstChosenLaterLearnsTheOpenProject()
+{
+    RecordingTab *recording = nullptr;
+    CProjectPageWidget::registerTabPage(CProjectPageWidget::StatusTab, [&recording](QWidget *parent) {
+        recording = new RecordingTab(parent);
+        return recording;
+    });
+    CProjectPageWidget page(nullptr, 1);
+    page.resize(1000, 640);
+    page.setProject(opening(kCompanyProject, 1));
+    page.show();
+    QCOMPARE(page.currentTab(), int(CProjectPageWidget::TaskTab));
+    QVERIFY(page.tabMade(CProjectPageWidget::TaskTab));
+    for (const int tab :
+        {CProjectPageWidget::DocTab, CProjectPageWidget::StatusTab, CProjectPageWidget::ChatTab,
+            CProjectPageWidget::MembersTab, CProjectPageWidget::GanttTab, CProjectPageWidget::JzTab})
+        QVERIFY2(!page.tabMade(tab), qPrintable(QString::number(tab)));
+    QVERIFY(!recording);
+    // Its button makes the page, which learns the project before it shows.
+    page.tabButton(CProjectPageWidget::StatusTab)->click();
+    QVERIFY(recording);
+    QCOMPARE(recording->calls, (QStringList {QStringLiteral("project 501"), QStringLiteral("active")}));
+    QCOMPARE(page.currentTab(), int(CProjectPageWidget::StatusTab));
+    QCOMPARE(page.tabs()->currentWidget(), recording);
+    QVERIFY(recording->isVisible());
+    // Asked for again, the same page: it is made once.
+    QCOMPARE(page.tabPage(CProjectPageWidget::StatusTab), recording);
+    // A page asked for by index before its tab is chosen is made and told too.
+    auto *documents = qobject_cast<CProjectDocPage *>(page.tabPage(CProjectPageWidget::DocTab));
+    QVERIFY(documents);
+    QCOMPARE(documents->projectId(), kCompanyProject);
+    QCOMPARE(page.currentTab(), int(CProjectPageWidget::StatusTab));
+    // No page for an index beside the seven tabs.
+    QVERIFY(!page.tabPage(-1));
+    QVERIFY(!page.tabPage(CProjectPageWidget::kTabCount));
+    QCOMPARE(page.tabs()->count(), int(CProjectPageWidget::kTabCount));
 }
 
 void TestProjectPage::header_data()
