@@ -318,11 +318,17 @@ void TestProjectRequests::mayEnter()
     m_service.answer(kGoIntoPath, data, code);
     m_service.answer(kOwnPath, R"({"count":0,"list":[]})");
     QSignalSpy spy(projects(), &CProjectManager::signal_response_isgointoxm);
-    projects()->IsGoIntoXm(801, tcategory, showmsg);
+    QSignalSpy checked(projects(), &CProjectManager::signal_response_entrychecked);
+    const QVariantMap tag = projects()->IsGoIntoXm(801, tcategory, showmsg);
     QVERIFY(spy.wait());
     datahooks::setProjectNoticeFunction(nullptr);
     QCOMPARE(spy.at(0).at(0).toLongLong(), Q_INT64_C(801));
     QCOMPARE(spy.at(0).at(1).toInt(), answer);
+    // The same answer, with the serial of the request it answers.
+    QCOMPARE(checked.size(), 1);
+    QCOMPARE(checked.at(0).at(0).toLongLong(), tag.value(QStringLiteral("serial")).toLongLong());
+    QCOMPARE(checked.at(0).at(1).toLongLong(), Q_INT64_C(801));
+    QCOMPARE(checked.at(0).at(2).toInt(), answer);
     QCOMPARE(notices, notice.isEmpty() ? QStringList() : QStringList {notice});
     QCOMPARE(headerText(m_service.requestsTo(kGoIntoPath).at(0), "taskId"), QStringLiteral("801"));
     if (reload)
