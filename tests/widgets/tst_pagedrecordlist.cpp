@@ -29,7 +29,7 @@ struct Page
         list = new CListWidget;
         stack.addWidget(list);
         auto *empty = new QWidget;
-        auto *column = new QVBoxLayout(empty);
+        column = new QVBoxLayout(empty);
         auto *row = new QWidget;
         auto *rowLayout = new QHBoxLayout(row);
         text = new QLabel(kEmpty, row);
@@ -62,6 +62,7 @@ struct Page
     QStackedWidget stack;
     CListWidget *list = nullptr;
     QLabel *text = nullptr;
+    QVBoxLayout *column = nullptr;
     PagedRecordList *paging = nullptr;
     QList<int> asked;
     int held = 0;
@@ -198,6 +199,7 @@ void TestPagedRecordList::aFirstPageThatFailsSaysWhyAndAsksAgain()
     Page page;
     page.paging->reload();
     QVERIFY(page.paging->takeFailure(0, reason));
+    QCOMPARE(page.paging->askedStart(), -1);
     QCOMPARE(page.stack.currentIndex(), 1);
     QCOMPARE(page.text->text(), shown);
     QCOMPARE(page.text->textFormat(), Qt::PlainText);
@@ -205,6 +207,8 @@ void TestPagedRecordList::aFirstPageThatFailsSaysWhyAndAsksAgain()
     QVERIFY(retry);
     QVERIFY(retry->isVisible());
     QVERIFY(page.paging->showsFailure());
+    // Right under the row that holds the text (after the icon).
+    QCOMPARE(page.column->indexOf(retry), 2);
 
     retry->click();
     QCOMPARE(page.asked, (QList<int> {0, 0}));
