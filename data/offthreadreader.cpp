@@ -20,6 +20,6 @@ void OffThreadReader::supersede(qint64 key)
 
 void OffThreadReader::dropAll()
 {
-    ++m_state->epoch;
+    // A read under way then finds no ticket of its own.
     m_state->latest.clear();
 }

@@ -55,7 +55,6 @@ private:
     {
         QHash<qint64, quint64> latest; // the ticket of each key's newest answer
         quint64 next = 0;
-        quint64 epoch = 0;
         int pending = 0;
     };
 
@@ -71,21 +70,20 @@ void OffThreadReader::read(
     const quint64 ticket = ++m_state->next;
     m_state->latest.insert(key, ticket);
     ++m_state->pending;
-    const quint64 epoch = m_state->epoch;
     std::shared_ptr<State> state = m_state;
     QObject *owner = m_owner;
-    m_pool.start(
-        [owner, state, key, ticket, epoch, readRecords = std::move(readRecords), take = std::move(take)]() {
-            Records records = readRecords();
-            QMetaObject::invokeMethod(
-                owner,
-                [state, key, ticket, epoch, take, records = std::move(records)]() {
-                    --state->pending;
-                    if (state->epoch != epoch || state->latest.value(key) != ticket)
-                        return;
-                    state->latest.remove(key);
-                    take(records);
-                },
-                Qt::QueuedConnection);
-        });
+    m_pool.start([owner, state, key, ticket, readRecords = std::move(readRecords), take = std::move(take)]() {
+        Records records = readRecords();
+        QMetaObject::invokeMethod(
+            owner,
+            [state, key, ticket, take, records = std::move(records)]() {
+                --state->pending;
+                // Dropped, or a newer answer of the key came: tickets only grow.
+                if (state->latest.value(key) != ticket)
+                    return;
+                state->latest.remove(key);
+                take(records);
+            },
+            Qt::QueuedConnection);
+    });
 }
