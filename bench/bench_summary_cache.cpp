@@ -2,7 +2,8 @@
 // full group list reply (5 groups of a fifth of them, full task objects)
 // served by the loopback server is read into the manager's cache, then every
 // group's tasks are listed
-// (summaryItems) and every task is found by id (containsItem). The reading
+// in the cache itself (cachedGroup) and every task is found by id
+// (cachedItem), as the pages that walk every task read them. The reading
 // (from the decoded reply on the GUI thread to the cached plan) is printed
 // against decoding the same reply alone (CJsonHelper::parseJson), with the
 // web service's own time for information; goal: reading and lookups each
@@ -116,13 +117,14 @@ int main(int argc, char **argv)
             lookup.start();
             int found = 0;
             for (int g = 0; g < kGroups; ++g) {
-                ScheduleSummaryBean summary;
-                found += manager->summaryItems(4200001 + g, summary).size();
+                if (const ScheduleSummaryBo *group = manager->cachedGroup(4200001 + g)) {
+                    for (const ScheduleItemBean &task : group->items)
+                        found += task.id != 0 ? 1 : 0;
+                }
             }
-            ScheduleItemBean task;
             for (qint64 id = 4500000000000000000LL; id < 4500000000000000000LL + kGroups * tasksPerGroup;
                  ++id)
-                found += manager->containsItem(id, task) ? 1 : 0;
+                found += manager->cachedItem(id) ? 1 : 0;
             lookups << msSince(lookup);
             met = met && found == 2 * kGroups * tasksPerGroup;
             return road;

@@ -1,17 +1,13 @@
 #include "cprojectnotifywidget.h"
 
 #include "cnewsitemwidget.h"
-#include "noticefailure.h"
 #include "ui_cprojectnotifywidget.h"
 
 #include <app/mainpages/windowopeners.h>
 #include <contacts/logcategories.h>
 #include <contacts/unshownrecords.h>
 #include <core/cnavigatemanager.h>
-#include <core/cwebservice.h>
 #include <core/methodtype.h>
-#include <core/records/pickerrecords.h>
-#include <core/responsecheck.h>
 #include <data/documents/cdocumentcenter.h>
 #include <data/im/cmessagedb.h>
 #include <data/im/cmessagemanager.h>
@@ -22,9 +18,8 @@
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/coveredrowdelegate.h>
 #include <widgets/lists/lazyrowwidgets.h>
+#include <widgets/lists/pagedrecordlist.h>
 
-#include <QDebug>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,11 +50,9 @@ CProjectNotifyWidget::CProjectNotifyWidget(QWidget *parent)
     , ui(std::make_unique<Ui::CProjectNotifyWidget>())
 {
     ui->setupUi(this);
-    ui->listWidget->setLoadMoreEnabled(true);
     ui->listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Every row is one height: the view lays them out without asking each.
     ui->listWidget->setUniformItemSizes(true);
-    ui->stackedWidget->setCurrentIndex(1);
     // The row widgets that scroll away are kept and show the rows that come
     // into view: a jump through the list refills a screen of them.
     m_rows = new LazyRowWidgets(
@@ -71,36 +64,28 @@ CProjectNotifyWidget::CProjectNotifyWidget(QWidget *parent)
     // sort-key texts under them are not painted.
     m_rows->setKeep(LazyRowWidgets::kAround);
     ui->listWidget->setItemDelegate(new CoveredRowDelegate(ui->listWidget));
-    connect(CMessageDB::instance(), &CMessageDB::signal_getprojectmessage, this,
+    CMessageDB *store = CMessageDB::instance();
+    connect(store, &CMessageDB::signal_getprojectmessage, this,
         &CProjectNotifyWidget::onResponseGetProjectMessage);
+    // Further pages start after the notices held, while the service has more.
+    m_paging = new PagedRecordList(ui->listWidget, ui->stackedWidget, 0, 1, ui->label_2,
+        qobject_cast<QVBoxLayout *>(ui->page_2->layout()), QStringLiteral("通知加载失败"));
+    m_paging->setAsker(
+        [store](int start) { store->GetMessages(CMessageDB::MessageKind_Project, start > 0); });
+    m_paging->setHeldCount([store] { return store->projectBehaviours().size(); });
+    m_paging->setHasMore([store] { return store->hasMoreProjectMessages(CMessageDB::MessageKind_Project); });
+    connect(store, &CMessageDB::signal_messagepage, this, [this](int kind, int start, int held) {
+        if (kind == CMessageDB::MessageKind_Project)
+            m_paging->takePage(start, held);
+    });
+    datarequest::onRequestEnded(store, this, [this](int type, const QVariant &tag, const QString &message) {
+        if (type == MethodType_GetProjectMessage)
+            m_paging->takeFailure(tag.toInt(), message);
+    });
     connect(CDocumentCenter::instance(), &CDocumentCenter::signal_response_updatedocstatus, this,
         &CProjectNotifyWidget::onResponseUpdateDocStatus);
-    connect(CWebService::instance(), &CWebService::signal_isGoIntoTask, this,
-        &CProjectNotifyWidget::onResponseIsGoIntoItem);
-    connect(ui->listWidget, &CListWidget::reachedBottom, this, &CProjectNotifyWidget::onReachedBottom);
-    m_retry = noticefailure::addRetryButton(qobject_cast<QVBoxLayout *>(ui->page_2->layout()), 2);
-    connect(m_retry, &QPushButton::clicked, this, [this] {
-        noticefailure::clear(ui->label_2, m_retry);
-        activatePage(1);
-    });
-    // A further page that did not come: the rows stay and the failure row
-    // offers the page again.
-    datarequest::onRequestEnded(
-        CMessageDB::instance(), this, [this](int type, const QVariant &tag, const QString &message) {
-            if (type != MethodType_GetProjectMessage)
-                return;
-            // The first notices that did not come: the empty page says why.
-            if (tag.toInt() == 0 && m_shownRows.isEmpty()) {
-                ui->stackedWidget->setCurrentIndex(1);
-                noticefailure::show(ui->label_2, m_retry, message, QStringLiteral("通知加载失败"));
-                return;
-            }
-            if (m_pageAsked < 0 || tag.toInt() != m_pageAsked)
-                return;
-            m_pageAsked = -1;
-            ui->listWidget->showFailureRow(message.isEmpty() ? QStringLiteral("通知加载失败") : message);
-        });
-    connect(ui->listWidget, &CListWidget::retryRequested, this, &CProjectNotifyWidget::onReachedBottom);
+    connect(CProjectManager::instance(), &CProjectManager::signal_entryDecided, this,
+        &CProjectNotifyWidget::onResponseEntryChecked);
     connect(ui->listWidget, &QListWidget::itemClicked, this, &CProjectNotifyWidget::onListWidgetItemClicked);
     // An entry check that got no answer (dropped, time-out) ends like one
     // refused: the row takes the next click again.
@@ -150,8 +135,6 @@ void CProjectNotifyWidget::paintEvent(QPaintEvent *event)
 {
     if (m_reloadPending) {
         m_reloadPending = false;
-        m_pageAsked = -1;
-        ui->listWidget->hideLoadingRow();
         reloadPage(0, 0);
     }
     QWidget::paintEvent(event);
@@ -159,8 +142,6 @@ void CProjectNotifyWidget::paintEvent(QPaintEvent *event)
 
 void CProjectNotifyWidget::reloadPage(int, int)
 {
-    noticefailure::clear(ui->label_2, m_retry);
-    ui->stackedWidget->setCurrentIndex(0);
     const QMap<qint64, BehSummaryBean> records = CMessageDB::instance()->projectBehaviours();
     QList<QListWidgetItem *> fresh;
     // Only the records not shown yet are looked at.
@@ -191,8 +172,7 @@ void CProjectNotifyWidget::reloadPage(int, int)
     // so those of rows still in view stay theirs.
     if (!fresh.isEmpty())
         ui->listWidget->insertDescending(fresh);
-    if (ui->listWidget->count() == 0)
-        ui->stackedWidget->setCurrentIndex(1);
+    m_paging->showRows(m_shownRows.size());
     // The reviews may have come with this report: the rows already shown
     // follow them.
     for (QListWidgetItem *item : m_rows->madeItems()) {
@@ -235,13 +215,7 @@ bool CProjectNotifyWidget::fillRowWidget(CNewsItemWidget *row, QListWidgetItem *
 
 void CProjectNotifyWidget::onReachedBottom()
 {
-    CMessageDB *store = CMessageDB::instance();
-    if (!store->hasMoreProjectMessages(CMessageDB::MessageKind_Project)) {
-        ui->listWidget->hideLoadingRow();
-        return;
-    }
-    m_pageAsked = store->projectBehaviours().size();
-    store->GetMessages(CMessageDB::MessageKind_Project, true);
+    m_paging->askNextPage();
 }
 
 void CProjectNotifyWidget::onResponseUpdateDocStatus(qlonglong id, int status)
@@ -279,7 +253,7 @@ void CProjectNotifyWidget::onSlotJudge(int mode, qint64 auditId, const QString &
 
 void CProjectNotifyWidget::activatePage(int)
 {
-    CMessageDB::instance()->GetMessages(CMessageDB::MessageKind_Project, false);
+    m_paging->reload();
 }
 
 int CProjectNotifyWidget::unreadCount()
@@ -297,7 +271,7 @@ void CProjectNotifyWidget::clearAll()
 {
     CMessageDB::instance()->clearMessages(CMessageDB::MessageKind_Project);
     removeAllRows();
-    ui->stackedWidget->setCurrentIndex(1);
+    m_paging->clear();
 }
 
 void CProjectNotifyWidget::removeAllRows()
@@ -327,25 +301,17 @@ void CProjectNotifyWidget::onListWidgetItemClicked(QListWidgetItem *item)
     m_entryCheckSerial = tag.value(QStringLiteral("serial"));
 }
 
-void CProjectNotifyWidget::onResponseIsGoIntoItem(const QVariant &tag, const QVariantMap &reply)
+void CProjectNotifyWidget::onResponseEntryChecked(const QVariantMap &asked, int code)
 {
     if (!m_entryCheckPending || !m_currentItem)
         return;
     // Only the answer to this page's own latest check: another page may ask
     // about the same project at the same time.
-    if (tag.toMap().value(QStringLiteral("serial")) != m_entryCheckSerial)
+    if (asked.value(QStringLiteral("serial")) != m_entryCheckSerial)
         return;
     m_entryCheckPending = false;
-    if (!IsResponseOk(reply)) {
-        qCDebug(lcContacts) << "获取项目列表接口调用失败!";
-        return;
-    }
-    const QVariant data = reply.value(QStringLiteral("data"));
-    if (data.isNull())
-        return;
-    GoIntoResult result;
-    result.fromMap(data.toMap());
-    if (result.isGetInto)
+    // Any refusal was told to the user by the project manager.
+    if (code == 0)
         openItem(m_currentItem);
 }
 

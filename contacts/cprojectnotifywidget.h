@@ -36,8 +36,8 @@ class CProjectNotifyWidget;
 class CListWidget;
 class CNewsItemWidget;
 class LazyRowWidgets;
+class PagedRecordList;
 class QListWidgetItem;
-class QPushButton;
 
 class CProjectNotifyWidget : public QWidget, public IMessagePage
 {
@@ -76,7 +76,9 @@ public:
 public slots:
     void onResponseGetProjectMessage();
     void onResponseUpdateDocStatus(qlonglong id, int status);
-    void onResponseIsGoIntoItem(const QVariant &tag, const QVariantMap &reply);
+    // The answer to an entry check (the tag IsGoIntoXm returned, with its
+    // serial; the manager's code: 0 when the user may enter).
+    void onResponseEntryChecked(const QVariantMap &asked, int code);
     void onReachedBottom();
     void onListWidgetItemClicked(QListWidgetItem *item);
     void onItemClicked(qint64 id, int action);
@@ -96,10 +98,8 @@ private:
 
     std::unique_ptr<Ui::CProjectNotifyWidget> ui;
     bool m_reloadPending = false;
-    // 重新加载 under the empty page's text, shown when the first notices failed.
-    QPushButton *m_retry = nullptr;
-    // The start of the further page asked for; -1 while none is.
-    int m_pageAsked = -1;
+    // The pages asked for, their answers and failures, the empty page.
+    PagedRecordList *m_paging = nullptr;
     QMap<qint64, QListWidgetItem *> m_shownRows;
     QMap<qint64, BehSummaryBean> m_records; // of the rows
     QSet<qint64> m_unread;

@@ -1,13 +1,11 @@
 #include "ctaskdynamicwidget.h"
 
 #include "cnewsitemwidget.h"
-#include "noticefailure.h"
 #include "ui_ctaskdynamicwidget.h"
 
 #include <app/mainpages/taskinfoopener.h>
 #include <app/mainpages/windowopeners.h>
 #include <contacts/unshownrecords.h>
-#include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <data/im/cmessagedb.h>
 #include <data/im/cmessagemanager.h>
@@ -17,8 +15,8 @@
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/coveredrowdelegate.h>
 #include <widgets/lists/lazyrowwidgets.h>
+#include <widgets/lists/pagedrecordlist.h>
 
-#include <QPushButton>
 #include <QVBoxLayout>
 
 CTaskDynamicWidget::CTaskDynamicWidget(QWidget *parent)
@@ -26,8 +24,6 @@ CTaskDynamicWidget::CTaskDynamicWidget(QWidget *parent)
     , ui(std::make_unique<Ui::CTaskDynamicWidget>())
 {
     ui->setupUi(this);
-    ui->stackedWidget->setCurrentIndex(1);
-    ui->listWidget->setLoadMoreEnabled(true);
     ui->listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The row widgets that scroll away are kept and show the rows that come
     // into view: a jump through the list refills a screen of them.
@@ -43,40 +39,29 @@ CTaskDynamicWidget::CTaskDynamicWidget(QWidget *parent)
     ui->listWidget->setItemDelegate(new CoveredRowDelegate(ui->listWidget));
 
     CSummaryManager *tasks = CSummaryManager::instance();
-    connect(CMessageDB::instance(), &CMessageDB::signal_gettaskdynamicmessage, this,
+    CMessageDB *store = CMessageDB::instance();
+    connect(store, &CMessageDB::signal_gettaskdynamicmessage, this,
         &CTaskDynamicWidget::onResponseTaskDynamicMessage);
-    // The store stays silent on a page that brought nothing; the page learns
-    // of it from the reply itself (queued after the store's own slot).
-    connect(CWebService::instance(), &CWebService::signal_response_gettaskdynamicmessage, this,
-        &CTaskDynamicWidget::onResponseTaskDynamicPage);
+    // Asking for the first page again would bring the same twenty actions
+    // for ever: the next page starts after the cached ones, and a page that
+    // adds nothing ends the paging.
+    m_paging = new PagedRecordList(ui->listWidget, ui->stackedWidget, 0, 1, ui->label_2,
+        qobject_cast<QVBoxLayout *>(ui->page_2->layout()), QStringLiteral("动态加载失败"));
+    m_paging->setAsker(
+        [store](int start) { store->GetMessages(CMessageDB::MessageKind_TaskDynamic, start > 0); });
+    m_paging->setHeldCount([store] { return store->taskDynamics().size(); });
+    connect(store, &CMessageDB::signal_messagepage, this, [this](int kind, int start, int held) {
+        if (kind == CMessageDB::MessageKind_TaskDynamic)
+            m_paging->takePage(start, held);
+    });
+    datarequest::onRequestEnded(store, this, [this](int type, const QVariant &tag, const QString &message) {
+        if (type == MethodType_GetTaskDynamicMessage)
+            m_paging->takeFailure(tag.toInt(), message);
+    });
     connect(tasks, &CSummaryManager::signal_response_isgointorw, this,
         &CTaskDynamicWidget::onResponseIsGoIntoItem);
     connect(tasks, &CSummaryManager::signal_response_getrwjhinfo, this,
         &CTaskDynamicWidget::onResponseGetRwjhInfo);
-    connect(ui->listWidget, &CListWidget::reachedBottom, this, &CTaskDynamicWidget::onReachedBottom);
-    m_retry = noticefailure::addRetryButton(qobject_cast<QVBoxLayout *>(ui->page_2->layout()), 2);
-    connect(m_retry, &QPushButton::clicked, this, [this] {
-        noticefailure::clear(ui->label_2, m_retry);
-        activatePage(1);
-    });
-    // A further page that did not come: the rows stay and the failure row
-    // offers the page again.
-    datarequest::onRequestEnded(
-        CMessageDB::instance(), this, [this](int type, const QVariant &tag, const QString &message) {
-            if (type != MethodType_GetTaskDynamicMessage)
-                return;
-            // The first notices that did not come: the empty page says why.
-            if (tag.toInt() == 0 && m_shownRows.isEmpty()) {
-                ui->stackedWidget->setCurrentIndex(1);
-                noticefailure::show(ui->label_2, m_retry, message, QStringLiteral("动态加载失败"));
-                return;
-            }
-            if (!m_nextPageAsked || tag.toInt() != m_countWhenAsked)
-                return;
-            m_nextPageAsked = false;
-            ui->listWidget->showFailureRow(message.isEmpty() ? QStringLiteral("动态加载失败") : message);
-        });
-    connect(ui->listWidget, &CListWidget::retryRequested, this, &CTaskDynamicWidget::onReachedBottom);
     connect(ui->listWidget, &QListWidget::itemClicked, this, &CTaskDynamicWidget::onListWidgetItemClicked);
 }
 
@@ -118,7 +103,6 @@ void CTaskDynamicWidget::paintEvent(QPaintEvent *event)
 {
     if (m_reloadPending) {
         m_reloadPending = false;
-        ui->listWidget->hideLoadingRow();
         reloadPage(0, 0);
     }
     QWidget::paintEvent(event);
@@ -126,8 +110,6 @@ void CTaskDynamicWidget::paintEvent(QPaintEvent *event)
 
 void CTaskDynamicWidget::reloadPage(int, int)
 {
-    noticefailure::clear(ui->label_2, m_retry);
-    ui->stackedWidget->setCurrentIndex(0);
     const QMap<qint64, ActionBean> records = CMessageDB::instance()->taskDynamics();
     QList<QListWidgetItem *> fresh;
     // Only the records not shown yet are looked at.
@@ -152,8 +134,7 @@ void CTaskDynamicWidget::reloadPage(int, int)
     // so those of rows still in view stay theirs.
     if (!fresh.isEmpty())
         ui->listWidget->insertDescending(fresh);
-    if (ui->listWidget->count() == 0)
-        ui->stackedWidget->setCurrentIndex(1);
+    m_paging->showRows(m_shownRows.size());
     m_rows->refresh();
 }
 
@@ -178,30 +159,7 @@ void CTaskDynamicWidget::fillRowWidget(CNewsItemWidget *row, QListWidgetItem *it
 
 void CTaskDynamicWidget::onReachedBottom()
 {
-    // Asking for the first page again would bring the same twenty actions
-    // for ever: the next page starts after the cached ones, and a page that
-    // adds nothing ends the paging.
-    if (m_exhausted) {
-        ui->listWidget->hideLoadingRow();
-        return;
-    }
-    CMessageDB *store = CMessageDB::instance();
-    m_nextPageAsked = true;
-    m_countWhenAsked = store->taskDynamics().size();
-    store->GetMessages(CMessageDB::MessageKind_TaskDynamic, true);
-}
-
-void CTaskDynamicWidget::onResponseTaskDynamicPage(const QVariant &tag)
-{
-    // Only the reply of the page asked for: a reload's reply arriving
-    // meanwhile says nothing about the further page.
-    if (!m_nextPageAsked || tag.toInt() != m_countWhenAsked)
-        return;
-    m_nextPageAsked = false;
-    if (CMessageDB::instance()->taskDynamics().size() > m_countWhenAsked)
-        return;
-    m_exhausted = true;
-    ui->listWidget->hideLoadingRow();
+    m_paging->askNextPage();
 }
 
 void CTaskDynamicWidget::onItemClicked(qint64 id, int action)
@@ -214,9 +172,7 @@ void CTaskDynamicWidget::onItemClicked(qint64 id, int action)
 
 void CTaskDynamicWidget::activatePage(int)
 {
-    m_exhausted = false;
-    m_nextPageAsked = false;
-    CMessageDB::instance()->GetMessages(CMessageDB::MessageKind_TaskDynamic, false);
+    m_paging->reload();
 }
 
 int CTaskDynamicWidget::unreadCount()
@@ -228,7 +184,7 @@ void CTaskDynamicWidget::clearAll()
 {
     CMessageDB::instance()->clearMessages(CMessageDB::MessageKind_TaskDynamic);
     removeAllRows();
-    ui->stackedWidget->setCurrentIndex(1);
+    m_paging->clear();
 }
 
 void CTaskDynamicWidget::onCentreClosed()

@@ -29,8 +29,8 @@ class CTaskDynamicWidget;
 class CListWidget;
 class CNewsItemWidget;
 class LazyRowWidgets;
+class PagedRecordList;
 class QListWidgetItem;
-class QPushButton;
 
 class CTaskDynamicWidget : public QWidget, public IMessagePage
 {
@@ -78,10 +78,6 @@ public slots:
 protected:
     void paintEvent(QPaintEvent *event) override;
 
-private slots:
-    // The reply of a page of dynamics (its tag: the page's start).
-    void onResponseTaskDynamicPage(const QVariant &tag);
-
 private:
     QWidget *makeRowWidget(QListWidgetItem *item);
     // Shows the row's action in a row widget, new or kept from another row.
@@ -93,16 +89,11 @@ private:
     std::unique_ptr<Ui::CTaskDynamicWidget> ui;
     LazyRowWidgets *m_rows;
     bool m_reloadPending = false;
-    // 重新加载 under the empty page's text, shown when the first notices failed.
-    QPushButton *m_retry = nullptr;
+    // The pages asked for, their answers and failures, the empty page.
+    PagedRecordList *m_paging = nullptr;
     QMap<qint64, QListWidgetItem *> m_shownRows;
     QMap<qint64, ActionBean> m_records; // of the rows
     QPointer<QWidget> m_taskInfo;
     QListWidgetItem *m_currentItem = nullptr;
     bool m_clickPending = false;
-    // Paging from the bottom: the actions cached when the next page was
-    // asked for, and whether a page has come back with nothing new.
-    bool m_nextPageAsked = false;
-    int m_countWhenAsked = 0;
-    bool m_exhausted = false;
 };

@@ -607,11 +607,24 @@ void CSummaryManager::noteGroupOfItem(qint64 itemId, qint64 groupId)
 
 bool CSummaryManager::containsItem(qint64 itemId, ScheduleItemBean &out) const
 {
-    const ScheduleItemBean *item = nullptr;
-    if (groupHolding(itemId, &item) == m_summaryMap.constEnd())
+    const ScheduleItemBean *item = cachedItem(itemId);
+    if (!item)
         return false;
     out = *item;
     return true;
+}
+
+const ScheduleItemBean *CSummaryManager::cachedItem(qint64 itemId) const
+{
+    const ScheduleItemBean *item = nullptr;
+    groupHolding(itemId, &item);
+    return item;
+}
+
+const ScheduleSummaryBo *CSummaryManager::cachedGroup(qint64 summaryId) const
+{
+    const auto it = m_summaryMap.constFind(summaryId);
+    return it == m_summaryMap.constEnd() ? nullptr : &it.value();
 }
 
 QList<ScheduleSummaryBean> CSummaryManager::summariesOfProject(qint64 projectId) const
@@ -626,11 +639,11 @@ QList<ScheduleSummaryBean> CSummaryManager::summariesOfProject(qint64 projectId)
 
 QList<ScheduleItemBean> CSummaryManager::summaryItems(qint64 summaryId, ScheduleSummaryBean &summary) const
 {
-    const auto it = m_summaryMap.constFind(summaryId);
-    if (it == m_summaryMap.constEnd())
+    const ScheduleSummaryBo *group = cachedGroup(summaryId);
+    if (!group)
         return {};
-    summary = it->summaryBean;
-    return it->items.values();
+    summary = group->summaryBean;
+    return group->items.values();
 }
 
 QList<ScheduleItemBean> CSummaryManager::myTasks(int kind) const

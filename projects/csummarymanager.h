@@ -125,6 +125,13 @@ public:
     bool containsItem(qint64 itemId, ScheduleItemBean &out) const;
     QList<ScheduleSummaryBean> summariesOfProject(qint64 projectId) const;
     QList<ScheduleItemBean> summaryItems(qint64 summaryId, ScheduleSummaryBean &summary) const;
+    // The cached group and task themselves, without a copy, for callers that
+    // walk every task (a plan may hold 100,000): null when not cached. The
+    // pointer holds until the next reply or change reaches the manager, so
+    // read it at once and never keep it. A group's tasks are in id order,
+    // the order summaryItems gives.
+    const ScheduleSummaryBo *cachedGroup(qint64 summaryId) const;
+    const ScheduleItemBean *cachedItem(qint64 itemId) const;
     QList<ScheduleItemBean> myTasks(int kind) const;
     const MyTaskCountBean &myTaskStatistics() const { return m_myItemStatistics; }
     bool findAction(qint64 actionId, ActionBean &out) const;

@@ -22,6 +22,7 @@
 #include <widgets/filters/cfilterwidget.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/cloadingbasewidget.h>
+#include <widgets/lists/failurepane.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
 #include <QDebug>
@@ -350,11 +351,8 @@ QWidget *CHomePageWidget::buildTaskCard()
     emptyLayout->addWidget(m_loadingLabel, 0, Qt::AlignHCenter);
     emptyLayout->addWidget(m_noDataIcon, 0, Qt::AlignHCenter);
     emptyLayout->addWidget(m_noDataText, 0, Qt::AlignHCenter);
-    m_taskRetry = new QPushButton(QStringLiteral("重新加载"), emptyPage);
+    m_taskRetry = FailurePane::makeRetryButton(emptyPage);
     m_taskRetry->setObjectName(QStringLiteral("taskRetryButton"));
-    m_taskRetry->setCursor(Qt::PointingHandCursor);
-    m_taskRetry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;"
-                                              "font:14px \"微软雅黑\";}QPushButton:hover{color:#73bbff;}"));
     m_taskRetry->hide();
     connect(m_taskRetry, &QPushButton::clicked, this, [this] {
         showTaskLoading(true);

@@ -7,13 +7,13 @@
 #include <data/business/cxsglmanager.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cteammanager.h>
+#include <widgets/lists/failurepane.h>
 #include <widgets/lists/lazyrowwidgets.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QDateTime>
 #include <QDebug>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -76,24 +76,12 @@ CTeamHomePage::CTeamHomePage(QWidget *parent)
     ui->gsWidget->setNoDataInfo(QStringLiteral("image: url(:/style/blue/team/icon.png);"),
         QStringLiteral(":/style/blue/gif/loading_60.gif"), QStringLiteral("您还没有加入公司"));
     ui->gsWidget->showLoadingPage();
-    m_failure = new QWidget(ui->gsbase_widget);
-    m_failure->setObjectName(QStringLiteral("failWidget"));
-    auto *failureColumn = new QVBoxLayout(m_failure);
-    failureColumn->addStretch();
-    auto *failureText = new QLabel(QStringLiteral("公司列表加载失败"), m_failure);
-    failureText->setObjectName(QStringLiteral("failLabel"));
-    failureText->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#999999;"));
-    failureColumn->addWidget(failureText, 0, Qt::AlignHCenter);
-    auto *retry = new QPushButton(QStringLiteral("重新加载"), m_failure);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    retry->setCursor(Qt::PointingHandCursor);
-    retry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;"
-                                        "font:14px \"微软雅黑\";}QPushButton:hover{color:#73bbff;}"));
-    failureColumn->addWidget(retry, 0, Qt::AlignHCenter);
-    failureColumn->addStretch();
+    auto *failure = new FailurePane(QStringLiteral("公司列表加载失败"), ui->gsbase_widget);
+    failure->setObjectName(QStringLiteral("failWidget"));
+    m_failure = failure;
     ui->gsbase_widget->layout()->addWidget(m_failure);
     m_failure->hide();
-    connect(retry, &QPushButton::clicked, this, [this] {
+    connect(failure, &FailurePane::retryClicked, this, [this] {
         m_failure->hide();
         ui->gsWidget->show();
         ui->gsWidget->showLoadingPage();

@@ -12,6 +12,7 @@
 #include <widgets/cards/ccardgridview.h>
 #include <widgets/inputs/clineedit.h>
 #include <widgets/lists/ckeylistmodel.h>
+#include <widgets/lists/failurepane.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>
@@ -125,11 +126,7 @@ CMembersPageBase::CMembersPageBase(
     m_action->setCursor(Qt::PointingHandCursor);
     m_action->setStyleSheet(QLatin1String(kAccentButton));
     columnLayout->addWidget(m_action);
-    m_retry = new QPushButton(QStringLiteral("重新加载"));
-    m_retry->setObjectName(QStringLiteral("retryButton"));
-    m_retry->setFixedSize(300, 58);
-    m_retry->setCursor(Qt::PointingHandCursor);
-    m_retry->setStyleSheet(QLatin1String(kAccentButton));
+    m_retry = FailurePane::makeRetryButton();
     m_retry->hide();
     columnLayout->addWidget(m_retry);
     connect(m_retry, &QPushButton::clicked, this, [this] { retryLoad(); });

@@ -490,9 +490,10 @@ void CMessageDB::onResponseGetProjectMessage(const QVariant &tag, const QVariant
     const ListRead behaviours = parseProjectBehaviours(dataMap, isReload(tag));
     // A well-formed notice list that is empty is an answer too: the page
     // then says there are no notices (or that the last page was reached).
-    if (audits || behaviours != ListRead::Malformed)
+    if (audits || behaviours != ListRead::Malformed) {
+        emit signal_messagepage(MessageKind_Project, tag.toInt(), m_projectBehaviours.size());
         emit signal_getprojectmessage();
-    else
+    } else
         emit signal_request_refused(MethodType_GetProjectMessage, tag, QString());
 }
 
@@ -540,12 +541,13 @@ void CMessageDB::onResponseGetTaskDynamicMessage(const QVariant &tag, const QVar
     }
     if (isReload(tag))
         m_taskDynamics.clear();
-    if (list.toList().isEmpty())
-        return;
     readerutil::forEachObject(list, [this](const QVariantMap &element) {
         ActionBean action;
         action.fromMap(element);
         m_taskDynamics.insert(action.id, action);
     });
-    emit signal_gettaskdynamicmessage();
+    emit signal_messagepage(MessageKind_TaskDynamic, tag.toInt(), m_taskDynamics.size());
+    // A page that brought nothing leaves the list as it was.
+    if (!list.toList().isEmpty())
+        emit signal_gettaskdynamicmessage();
 }

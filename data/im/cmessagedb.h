@@ -118,6 +118,11 @@ signals:
     void signal_getprojectmessage();
     void signal_getsharemessage();
     void signal_gettaskdynamicmessage();
+    // A page of project notices (kind 3) or of task dynamics (kind 11) was
+    // read, even one that brought nothing: the start it was asked from (its
+    // tag) and how many of the kind are held after it. A page's paging
+    // follows it; the lists themselves follow the signals above.
+    void signal_messagepage(int kind, int start, int held);
 
 public slots:
     void onResponseGetFriendRequestMessage(const QVariant &tag, const QVariantMap &dataMap);

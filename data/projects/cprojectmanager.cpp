@@ -145,6 +145,9 @@ void CProjectManager::resetForTesting()
     m_activityPages.clear();
     m_tempProjects.clear();
     m_selectableMembers = SelectableMembersData();
+    // A reply still being read belongs to the session that asked for it.
+    m_detailReader.dropAll();
+    m_memberReader.dropAll();
 }
 
 // ------------------------------------------------------------------- queries

@@ -24,7 +24,10 @@
 //
 // GUI thread only: made on first use there (no lock), requests issued there,
 // replies delivered there (queued from the network thread). No member is
-// locked. Nothing is stored on disk. The code is split by concern:
+// locked; a project's details or member list of many members are read into
+// records on the reader's worker thread (OffThreadReader) and taken into the
+// caches back on the GUI thread, an older or dropped read never. Nothing is
+// stored on disk. The code is split by concern:
 // cprojectmanager.cpp (caches, lists, item maps), cprojectrequests.cpp
 // (single-project requests and replies), cprojectmembers.cpp (members and
 // pickers).
@@ -37,6 +40,7 @@
 #include <data/activitypages.h>
 #include <data/idataprovider.h>
 #include <data/managerchange.h>
+#include <data/offthreadreader.h>
 #include <data/projects/projectrequests.h>
 
 #include <QList>
@@ -117,7 +121,7 @@ public:
     // accepts.
     void SetProjectTop(qint64 resourcesId, int topState);
     // Returns the request's tag, whose "serial" (new for every request) tells
-    // a caller its own answer among the signal_isGoIntoTask replies.
+    // a caller its own answer among the signal_entryDecided answers.
     QVariantMap IsGoIntoXm(qint64 taskId, int tcategory, bool showmsg);
     void GetProjectProcess(qint64 taskId, int start, int pageSize);
     void GetTaskOutLine();
@@ -243,6 +247,14 @@ private slots:
     void onRequestFailed(int type, const QVariant &tag, int code);
 
 private:
+    // A project's details read from a reply: the record and the names of
+    // its members.
+    struct ProjectDetail
+    {
+        TaskBo record;
+        QMap<qint64, PersonBean> persons;
+    };
+
     CProjectManager() = default;
     void connectSignals();
     // Emits signal_projectOperationDone for a reply; true when accepted.
@@ -256,6 +268,11 @@ private:
     void readRecentProjects(const QVariantMap &data);
     bool indexProject(const TaskBo &record);
     bool storeProjectDetail(const TaskBo &record);
+    // Pure: callable on the reader's thread.
+    static ProjectDetail readProjectDetail(const QVariantMap &data);
+    static QMap<qint64, PersonBean> readMemberPage(const QVariantMap &data);
+    void takeProjectDetail(const ProjectDetail &detail);
+    void takeMemberPage(qlonglong projectId, const QMap<qint64, PersonBean> &persons);
     bool attachToParent(const TaskBo &record, bool notify);
     void rebuildList(const QList<qint64> &ids);
     void appendProjectItem(const TaskBo &record, QVariantList &items) const;
@@ -276,4 +293,8 @@ private:
     ActivityPages m_activityPages;
     QMap<qint64, TaskBo> m_tempProjects;
     SelectableMembersData m_selectableMembers;
+    // Last: their destructors wait for a read under way, while the caches it
+    // would be taken into still exist.
+    OffThreadReader m_detailReader {this};
+    OffThreadReader m_memberReader {this};
 };

@@ -91,8 +91,22 @@ void CProjectManager::onResponseGetProjectMember(const QVariant &tag, const QVar
         qCDebug(lcDataProjects) << "获取项目详情接口调用失败!";
         return;
     }
-    QMap<qint64, PersonBean> persons;
     const QVariantMap data = readerutil::toObject(dataMap.value(kDataKey));
+    const qlonglong projectId = tag.toLongLong();
+    if (OffThreadReader::isLarge(data.value(QStringLiteral("list")).toList().size())) {
+        m_memberReader.read<QMap<qint64, PersonBean>>(
+            projectId, [data] { return readMemberPage(data); },
+            [this, projectId](
+                const QMap<qint64, PersonBean> &persons) { takeMemberPage(projectId, persons); });
+        return;
+    }
+    m_memberReader.supersede(projectId);
+    takeMemberPage(projectId, readMemberPage(data));
+}
+
+QMap<qint64, PersonBean> CProjectManager::readMemberPage(const QVariantMap &data)
+{
+    QMap<qint64, PersonBean> persons;
     readerutil::forEachObject(data.value(QStringLiteral("list")), [&persons](const QVariantMap &element) {
         const readerutil::MapReader r(element);
         PersonBean person;
@@ -105,9 +119,14 @@ void CProjectManager::onResponseGetProjectMember(const QVariant &tag, const QVar
         person.phone1 = r.text("personName");
         persons.insert(person.id, person);
     });
+    return persons;
+}
+
+void CProjectManager::takeMemberPage(qlonglong projectId, const QMap<qint64, PersonBean> &persons)
+{
     if (!persons.isEmpty())
         CUserManager::instance()->mergePersons(persons, false);
-    emit signal_response_getprojectmember(tag.toLongLong());
+    emit signal_response_getprojectmember(projectId);
 }
 
 void CProjectManager::onResponseGetXmableMembers(const QVariant &tag, const QVariantMap &dataMap)

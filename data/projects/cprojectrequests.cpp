@@ -390,23 +390,42 @@ void CProjectManager::onResponseGetProjectDetail(const QVariant &, const QVarian
         qCDebug(lcDataProjects) << "获取项目详情接口调用失败!";
         return;
     }
-    TaskBo record;
-    record.fromMap(readerutil::toObject(dataMap.value(kDataKey)));
+    const QVariantMap data = readerutil::toObject(dataMap.value(kDataKey));
+    const qint64 id = readerutil::toInt64(
+        readerutil::toObject(data.value(QStringLiteral("summaryBean"))).value(QStringLiteral("id")));
+    if (OffThreadReader::isLarge(data.value(QStringLiteral("memberBeans")).toList().size())) {
+        m_detailReader.read<ProjectDetail>(
+            id, [data] { return readProjectDetail(data); },
+            [this](const ProjectDetail &detail) { takeProjectDetail(detail); });
+        return;
+    }
+    m_detailReader.supersede(id);
+    takeProjectDetail(readProjectDetail(data));
+}
+
+CProjectManager::ProjectDetail CProjectManager::readProjectDetail(const QVariantMap &data)
+{
+    ProjectDetail detail;
+    detail.record.fromMap(data);
+    // The member names, so that rows of members the user does not know yet
+    // show a name.
+    for (const TaskMemberBean &member : qAsConst(detail.record.memberBeans)) {
+        PersonBean person;
+        person.id = member.resourceId;
+        person.setRemarkName(member.personName);
+        person.phone1 = member.personName;
+        detail.persons.insert(person.id, person);
+    }
+    return detail;
+}
+
+void CProjectManager::takeProjectDetail(const ProjectDetail &detail)
+{
+    const TaskBo &record = detail.record;
     const bool changed = storeProjectDetail(record);
     const bool attached = attachToParent(record, false);
-    if (!record.memberBeans.isEmpty()) {
-        // The member names, so that rows of members the user does not know
-        // yet show a name.
-        QMap<qint64, PersonBean> persons;
-        for (const TaskMemberBean &member : qAsConst(record.memberBeans)) {
-            PersonBean person;
-            person.id = member.resourceId;
-            person.setRemarkName(member.personName);
-            person.phone1 = member.personName;
-            persons.insert(person.id, person);
-        }
-        CUserManager::instance()->mergePersons(persons, false);
-    }
+    if (!detail.persons.isEmpty())
+        CUserManager::instance()->mergePersons(detail.persons, false);
     if (changed || attached)
         emit signal_response_getprojects();
     emit signal_response_getprojectdetail(record.summaryBean.id);

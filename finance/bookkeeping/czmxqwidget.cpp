@@ -6,6 +6,7 @@
 #include <finance/bookkeeping/financeframe.h>
 #include <platform/windowlooks/translucency.h>
 #include <widgets/dialogs/dialogframe.h>
+#include <widgets/lists/failurepane.h>
 
 #include <QLabel>
 #include <QMovie>
@@ -64,25 +65,14 @@ CZmxqWidget::CZmxqWidget(QWidget *parent)
     m_editor = new CBjzmWidget(m_stack);
     m_editor->setObjectName(QStringLiteral("zmxqwidget"));
     m_stack->addWidget(m_editor);
-    m_failure = new QWidget(m_stack);
-    m_failure->setObjectName(QStringLiteral("failpage"));
-    auto *failureColumn = new QVBoxLayout(m_failure);
-    failureColumn->setContentsMargins(0, 150, 0, 200);
-    failureColumn->addStretch();
-    m_failureText = new QLabel(m_failure);
-    m_failureText->setObjectName(QStringLiteral("failinfolabel"));
-    m_failureText->setTextFormat(Qt::PlainText);
-    m_failureText->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#999999;"));
-    failureColumn->addWidget(m_failureText, 0, Qt::AlignHCenter);
-    auto *retry = new QPushButton(QStringLiteral("重新加载"), m_failure);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    retry->setCursor(Qt::PointingHandCursor);
-    retry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;"
-                                        "font:14px \"微软雅黑\";}QPushButton:hover{color:#73bbff;}"));
-    failureColumn->addWidget(retry, 0, Qt::AlignHCenter);
-    failureColumn->addStretch();
+    auto *failure = new FailurePane(QString(), m_stack);
+    failure->setObjectName(QStringLiteral("failpage"));
+    failure->layout()->setContentsMargins(0, 150, 0, 200);
+    failure->textLabel()->setObjectName(QStringLiteral("failinfolabel"));
+    m_failure = failure;
+    m_failureText = failure->textLabel();
     m_stack->addWidget(m_failure);
-    connect(retry, &QPushButton::clicked, this, &CZmxqWidget::onRetry);
+    connect(failure, &FailurePane::retryClicked, this, &CZmxqWidget::onRetry);
     bodyColumn->addWidget(m_stack);
     column->addWidget(body, 1);
 

@@ -8,6 +8,7 @@
 #include <widgets/lists/cflipoverwidget.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/cloadingbasewidget.h>
+#include <widgets/lists/failurepane.h>
 
 #include <QLabel>
 #include <QPushButton>
@@ -50,23 +51,12 @@ CRwTableWidget::CRwTableWidget(QWidget *parent)
     m_list->setSelectAble(false);
     m_pages->addWidget(m_loading);
 
-    m_error = new QWidget(m_pages);
-    m_error->setObjectName(QStringLiteral("errorPage"));
-    auto *errorColumn = new QVBoxLayout(m_error);
-    auto *errorText = new QLabel(QStringLiteral("任务加载失败，请检查网络后重试"), m_error);
-    errorText->setObjectName(QStringLiteral("label_error"));
-    errorText->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#999999;"));
-    m_retry = new QPushButton(QStringLiteral("重新加载"), m_error);
-    m_retry->setObjectName(QStringLiteral("btnRetry"));
-    m_retry->setCursor(Qt::PointingHandCursor);
-    m_retry->setStyleSheet(
-        QStringLiteral("QPushButton{border:1px solid #409cf2;border-radius:3px;color:#409cf2;"
-                       "font:14px \"微软雅黑\";padding:4px 16px;background:white;}"
-                       "QPushButton:hover{color:#73bbff;border-color:#73bbff;}"));
-    errorColumn->addStretch(1);
-    errorColumn->addWidget(errorText, 0, Qt::AlignHCenter);
-    errorColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
-    errorColumn->addStretch(1);
+    auto *failure = new FailurePane(QStringLiteral("任务加载失败，请检查网络后重试"), m_pages);
+    failure->setObjectName(QStringLiteral("errorPage"));
+    failure->textLabel()->setObjectName(QStringLiteral("label_error"));
+    failure->retryButton()->setObjectName(QStringLiteral("btnRetry"));
+    m_error = failure;
+    m_retry = failure->retryButton();
     m_pages->addWidget(m_error);
     column->addWidget(m_pages, 1);
 

@@ -209,15 +209,13 @@ void CTaskWidget::rebuildCards()
 {
     m_dirty = false;
     remapRows();
-    ScheduleSummaryBean summary;
-    const QList<ScheduleItemBean> tasks
-        = CSummaryManager::instance()->summaryItems(m_group.summaryBean.id, summary);
-    QSet<qint64> ids;
-    for (const ScheduleItemBean &task : tasks)
-        ids.insert(task.id);
+    // Read in the manager's cache: nothing below changes it.
+    static const QMap<qint64, ScheduleItemBean> kNoTasks;
+    const ScheduleSummaryBo *group = CSummaryManager::instance()->cachedGroup(m_group.summaryBean.id);
+    const QMap<qint64, ScheduleItemBean> &tasks = group ? group->items : kNoTasks;
     const QList<qint64> shown = m_rows.keys();
     for (qint64 id : shown) {
-        if (!ids.contains(id))
+        if (!tasks.contains(id))
             removeRow(id);
     }
     QList<const ScheduleItemBean *> added;

@@ -104,8 +104,10 @@ void CProjectTaskGroupsPage::fill()
     m_groups->clear();
     const QList<ScheduleSummaryBean> summaries = CSummaryManager::instance()->summariesOfProject(m_projectId);
     for (const ScheduleSummaryBean &summary : summaries) {
-        ScheduleSummaryBean group;
-        const QList<ScheduleItemBean> tasks = CSummaryManager::instance()->summaryItems(summary.id, group);
+        const ScheduleSummaryBo *group = CSummaryManager::instance()->cachedGroup(summary.id);
+        if (!group)
+            continue;
+        const QMap<qint64, ScheduleItemBean> &tasks = group->items;
         int done = 0;
         for (const ScheduleItemBean &task : tasks)
             done += task.status != 0 ? 1 : 0;

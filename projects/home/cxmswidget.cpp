@@ -5,12 +5,11 @@
 
 #include <data/projects/cprojectmanager.h>
 #include <widgets/lists/cloadingbasewidget.h>
+#include <widgets/lists/failurepane.h>
 
 #include <QHeaderView>
-#include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyleOption>
@@ -30,25 +29,13 @@ CXmsWidget::CXmsWidget(QWidget *parent)
     m_frame->setObjectName(QStringLiteral("xmsWidget"));
     m_frame->setStyleSheet(QStringLiteral("QWidget#xmsWidget{background-color:#f8f8f8; color: #eeeff4}"));
     m_pages->addWidget(m_frame);
-    m_failure = new QWidget(m_pages);
-    m_failure->setObjectName(QStringLiteral("failPage"));
-    m_failure->setAttribute(Qt::WA_StyledBackground);
-    m_failure->setStyleSheet(QStringLiteral("QWidget#failPage{background-color:#f8f8f8;}"));
-    auto *failureColumn = new QVBoxLayout(m_failure);
-    failureColumn->addStretch();
-    auto *failureText = new QLabel(QStringLiteral("项目列表加载失败"), m_failure);
-    failureText->setObjectName(QStringLiteral("failLabel"));
-    failureText->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#999999;"));
-    failureColumn->addWidget(failureText, 0, Qt::AlignHCenter);
-    auto *retry = new QPushButton(QStringLiteral("重新加载"), m_failure);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    retry->setCursor(Qt::PointingHandCursor);
-    retry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;"
-                                        "font:14px \"微软雅黑\";}QPushButton:hover{color:#73bbff;}"));
-    failureColumn->addWidget(retry, 0, Qt::AlignHCenter);
-    failureColumn->addStretch();
+    auto *failure = new FailurePane(QStringLiteral("项目列表加载失败"), m_pages);
+    failure->setObjectName(QStringLiteral("failPage"));
+    failure->setAttribute(Qt::WA_StyledBackground);
+    failure->setStyleSheet(QStringLiteral("QWidget#failPage{background-color:#f8f8f8;}"));
+    m_failure = failure;
     m_pages->addWidget(m_failure);
-    connect(retry, &QPushButton::clicked, this, [this] {
+    connect(failure, &FailurePane::retryClicked, this, [this] {
         showLoading();
         emit signal_retry();
     });

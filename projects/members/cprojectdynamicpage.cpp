@@ -9,6 +9,7 @@
 #include <projects/members/ctimelinerowwidgets.h>
 #include <widgets/ctools.h>
 #include <widgets/lists/clistwidget.h>
+#include <widgets/lists/failurepane.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -137,12 +138,7 @@ void CProjectDynamicPage::buildForm()
     m_noDataText->setObjectName(QStringLiteral("nodatainfolabel"));
     m_noDataText->setStyleSheet(QStringLiteral("font: 14px \"微软雅黑\";\ncolor: #999999;"));
     texts->addWidget(m_noDataText);
-    m_retry = new QPushButton(QStringLiteral("重新加载"), empty);
-    m_retry->setObjectName(QStringLiteral("retryButton"));
-    m_retry->setCursor(Qt::PointingHandCursor);
-    m_retry->setStyleSheet(
-        QStringLiteral("QPushButton{border:0px;background:transparent;color:#409cf2;font:14px \"微软雅黑\";}"
-                       "QPushButton:hover{color:#73bbff;}"));
+    m_retry = FailurePane::makeRetryButton(empty);
     texts->addWidget(m_retry);
     texts->addStretch();
     emptyLayout->addLayout(texts);

@@ -60,6 +60,7 @@ private slots:
     void vanishedGroupIsDropped();
     void deleteOnlyWhenConfirmed();
     void taskListOfUncachedGroupIsPlaceholder();
+    void cachedLookupsReadWhatCopiesGive();
     void createAnnouncesEvenWithoutId();
     void reorderReloadsShownProject();
     void failedListsSayWhich_data();
@@ -208,6 +209,29 @@ void TestSummaryGroups::taskListOfUncachedGroupIsPlaceholder()
     // A second list replaces the tasks of the first.
     QVERIFY(answerTasks(50, {8}, 1, 0));
     QCOMPARE(idsOf(manager()->summaryItems(50, summary)), (QList<qint64> {8}));
+}
+
+void TestSummaryGroups::cachedLookupsReadWhatCopiesGive()
+{
+    QVERIFY(loadGroups(m_service, 2, groupEntry(20, 2, {9, 8}) + "," + groupEntry(21, 2, {10})));
+    const ScheduleSummaryBo *group = manager()->cachedGroup(20);
+    QVERIFY(group);
+    QCOMPARE(group->summaryBean.id, 20);
+    QCOMPARE(group->items.keys(), (QList<qint64> {8, 9}));
+    ScheduleSummaryBean summary;
+    QCOMPARE(group->items.values().size(), manager()->summaryItems(20, summary).size());
+    const ScheduleItemBean *task = manager()->cachedItem(10);
+    QVERIFY(task);
+    QCOMPARE(task->id, 10);
+    QCOMPARE(task->resourceId, 21);
+    QVERIFY(!manager()->cachedGroup(22));
+    QVERIFY(!manager()->cachedItem(11));
+
+    // A new list is read again, never an old view.
+    QVERIFY(answerTasks(21, {12}, 1, 0));
+    QCOMPARE(manager()->cachedGroup(21)->items.keys(), (QList<qint64> {12}));
+    QVERIFY(!manager()->cachedItem(10));
+    QCOMPARE(manager()->cachedItem(12)->id, 12);
 }
 
 void TestSummaryGroups::createAnnouncesEvenWithoutId()

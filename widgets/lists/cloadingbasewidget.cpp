@@ -2,6 +2,7 @@
 #include "ui_cloadingbasewidget.h"
 
 #include <widgets/lists/cspinner.h>
+#include <widgets/lists/failurepane.h>
 #include <widgets/logcategories.h>
 
 #include <QDateTime>
@@ -17,11 +18,8 @@ CLoadingBaseWidget::CLoadingBaseWidget(QWidget *parent)
     ui->setupUi(this);
     m_dataWidget = ui->listWidget;
     m_noDataText = ui->labelinfo->text();
-    m_retry = new QPushButton(QStringLiteral("重新加载"), ui->emptypage);
+    m_retry = FailurePane::makeRetryButton(ui->emptypage);
     m_retry->setObjectName(QStringLiteral("loadingRetryButton"));
-    m_retry->setCursor(Qt::PointingHandCursor);
-    m_retry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;"
-                                          "font:14px \"微软雅黑\";}QPushButton:hover{color:#73bbff;}"));
     // Under the text, above the spacer that keeps the page's look centred.
     auto *column = qobject_cast<QVBoxLayout *>(ui->emptypage->layout());
     column->insertWidget(column->indexOf(ui->widget_emptyinfo) + 1, m_retry, 0, Qt::AlignHCenter);

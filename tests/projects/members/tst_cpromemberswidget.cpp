@@ -7,6 +7,7 @@
 
 #include <projects/members/cpromemberswidget.h>
 
+#include <core/cwebservice.h>
 #include <projects/currentproject.h>
 #include <projects/members/cmemberitem.h>
 #include <support/screenshots.h>
@@ -43,6 +44,7 @@ private slots:
     void switchingProjectsDropsTheCards();
     void noRequestWhileNoProjectIsOpen();
     void largeProjectBuildsCardsOnlyForRowsInView();
+    void aTabClosedWhileItsLargeProjectIsReadLeavesTheProjectWhole();
 
 private:
     void showFor(CProMembersWidget &tab, const QVariantMap &record);
@@ -211,6 +213,36 @@ void TestProMembersWidget::largeProjectBuildsCardsOnlyForRowsInView()
     QTRY_VERIFY(tab.card(kMe));
     QCOMPARE(tab.card(kMe)->badgeText(), QStringLiteral("项目负责人"));
     QVERIFY(tab.card(kMe)->badgeShown());
+}
+
+// A project of many members is read away from the GUI thread: the tab that
+// asked may be closed meanwhile; the project still arrives whole, and a tab
+// opened again shows every member.
+void TestProMembersWidget::aTabClosedWhileItsLargeProjectIsReadLeavesTheProjectWhole()
+{
+    QList<Member> many;
+    many << Member {kMe, "周建国", 1};
+    for (int i = 1; i < 2500; ++i)
+        many << Member {100000 + i, QStringLiteral("成员%1").arg(i)};
+    m_service.answer(kDetailPath, servicetest::ServiceFixture::json(projectMap(kProject, kMe, {}, many)));
+    QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
+    {
+        auto tab = std::make_unique<CProMembersWidget>();
+        QSignalSpy arrived(CWebService::instance(), &CWebService::signal_response_getprojectdetail);
+        tab->setProjectId(kProject);
+        tab->show();
+        QVERIFY(arrived.wait(5000));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!detail.isEmpty(), 10000);
+    TaskBo record;
+    QVERIFY(CProjectManager::instance()->cachedProjectById(record, kProject));
+    QCOMPARE(record.memberBeans.size(), 2500);
+    CProMembersWidget again;
+    again.setProjectId(kProject);
+    again.resize(900, 600);
+    again.show();
+    again.onResponseGetProjectDetial(kProject);
+    QTRY_COMPARE(again.memberCount(), 2500);
 }
 
 ORV_TEST_CLASS(TestProMembersWidget, "net");
