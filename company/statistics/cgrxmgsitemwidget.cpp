@@ -1,6 +1,5 @@
 #include <company/statistics/cgrxmgsitemwidget.h>
 
-#include <company/hr/hourbar.h>
 #include <company/hr/hrforms.h>
 #include <core/formathelpers.h>
 #include <widgets/controls/celidedlabel.h>
@@ -11,15 +10,11 @@
 #include <QVBoxLayout>
 
 CGrxmgsItemWidget::CGrxmgsItemWidget(QWidget *parent)
-    : QWidget(parent)
+    : HourRankRow(parent, QStringLiteral("widget"), kReserved)
 {
     setObjectName(QStringLiteral("CGrxmgsItemWidget"));
     setFixedHeight(kRowHeight);
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *frame = new QWidget(this);
-    frame->setObjectName(QStringLiteral("widget"));
-    frame->setAttribute(Qt::WA_StyledBackground);
+    QWidget *frame = this->frame();
     frame->setStyleSheet(
         QStringLiteral("#widget{background:#f8f8fc;border-bottom:1px solid #ebecf0;}"
                        "QLabel#nameLabel{font:14px \"微软雅黑\";color:rgb(51,51,51);}"
@@ -27,8 +22,7 @@ CGrxmgsItemWidget::CGrxmgsItemWidget(QWidget *parent)
                        "color:rgb(153,153,153);}"
                        "QLabel#overtimeLabel{font:14px \"微软雅黑\";color:rgb(51,51,51);}"
                        "QLabel#avatarLabel{image:url(:/style/blue/contacts/tongxunlu_icon_head_n.png);}"));
-    outer->addWidget(frame);
-    auto *row = new QHBoxLayout(frame);
+    QHBoxLayout *row = this->row();
     row->setContentsMargins(30, 10, 20, 10);
     row->setSpacing(30);
     m_avatar = new CLabel(frame);
@@ -64,21 +58,10 @@ CGrxmgsItemWidget::CGrxmgsItemWidget(QWidget *parent)
     blockRow->addLayout(overtime);
     row->addWidget(block);
 
-    m_bar = std::make_unique<HourBar>(frame, row, false);
-    row->addStretch(1);
+    addBar(false, true);
 }
 
 CGrxmgsItemWidget::~CGrxmgsItemWidget() = default;
-
-QWidget *CGrxmgsItemWidget::bar() const
-{
-    return m_bar->bar();
-}
-
-QLabel *CGrxmgsItemWidget::barLabel() const
-{
-    return m_bar->inner();
-}
 
 void CGrxmgsItemWidget::setData(const WorkHourStatBean &record)
 {
@@ -89,26 +72,4 @@ void CGrxmgsItemWidget::setData(const WorkHourStatBean &record)
         QStringLiteral("职位：%1")
             .arg(record.occupationName.isEmpty() ? QStringLiteral("无") : record.occupationName));
     m_overtime->setText(QStringLiteral("%1小时").arg(formatDouble(record.overtimeHaur, 1)));
-}
-
-void CGrxmgsItemWidget::setMaxHours(float maximum)
-{
-    m_maximum = maximum;
-    updateTimeBar();
-}
-
-void CGrxmgsItemWidget::setIndex(int position)
-{
-    m_bar->setRank(position);
-}
-
-void CGrxmgsItemWidget::updateTimeBar()
-{
-    m_bar->show(float(m_record.sumHaur), m_maximum, width() - kReserved);
-}
-
-void CGrxmgsItemWidget::resizeEvent(QResizeEvent *event)
-{
-    updateTimeBar();
-    QWidget::resizeEvent(event);
 }

@@ -5,18 +5,14 @@
 // GUI thread only.
 #pragma once
 
+#include <company/statistics/hourrankrow.h>
 #include <core/records/statisticsrecords.h>
-
-#include <QWidget>
-
-#include <memory>
 
 class CElidedLabel;
 class CLabel;
-class HourBar;
 class QLabel;
 
-class CGrxmgsItemWidget : public QWidget
+class CGrxmgsItemWidget : public HourRankRow
 {
     Q_OBJECT
 public:
@@ -28,25 +24,20 @@ public:
     ~CGrxmgsItemWidget() override;
 
     void setData(const WorkHourStatBean &record);
-    void setMaxHours(float maximum);
-    void setIndex(int position);
-    void updateTimeBar();
+    void setIndex(int position) { setRank(position); }
+    void updateTimeBar() { updateBar(); }
 
     CElidedLabel *nameLabel() const { return m_name; }
     CElidedLabel *positionLabel() const { return m_position; }
     QLabel *overtimeLabel() const { return m_overtime; }
-    QWidget *bar() const;
-    QLabel *barLabel() const;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    float hours() const override { return float(m_record.sumHaur); }
 
 private:
     WorkHourStatBean m_record;
-    float m_maximum = -1;
     CLabel *m_avatar;
     CElidedLabel *m_name;
     CElidedLabel *m_position;
     QLabel *m_overtime;
-    std::unique_ptr<HourBar> m_bar;
 };

@@ -37,17 +37,12 @@ ORV_TEAM_PAGE(QStringLiteral("CTeamGSTJPage"), CTeamGSTJPage);
 // ------------------------------------------------------------------ row
 
 CGstjItemWidget::CGstjItemWidget(QWidget *parent)
-    : QWidget(parent)
+    : HourRankRow(parent, QStringLiteral("widget"), kReserved)
 {
     setObjectName(QStringLiteral("CGstjItemWidget"));
     setFixedHeight(kRowHeight);
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *frame = new QWidget(this);
-    frame->setObjectName(QStringLiteral("widget"));
-    frame->setAttribute(Qt::WA_StyledBackground);
-    outer->addWidget(frame);
-    auto *row = new QHBoxLayout(frame);
+    QWidget *frame = this->frame();
+    QHBoxLayout *row = this->row();
     row->setContentsMargins(30, 10, 50, 10);
     row->setSpacing(10);
     auto *block = new QWidget(frame);
@@ -70,27 +65,11 @@ CGstjItemWidget::CGstjItemWidget(QWidget *parent)
     names->addWidget(m_position);
     blockRow->addLayout(names, 1);
     row->addWidget(block);
-    m_bar = std::make_unique<HourBar>(frame, row, true, false);
-    row->addStretch(1);
+    addBar(true, false);
     m_avatar->installEventFilter(this);
 }
 
 CGstjItemWidget::~CGstjItemWidget() = default;
-
-QWidget *CGstjItemWidget::bar() const
-{
-    return m_bar->bar();
-}
-
-QLabel *CGstjItemWidget::barLabel() const
-{
-    return m_bar->inner();
-}
-
-QLabel *CGstjItemWidget::besideLabel() const
-{
-    return m_bar->beside();
-}
 
 void CGstjItemWidget::setPerson(const PersonBean &person)
 {
@@ -103,24 +82,7 @@ void CGstjItemWidget::setPerson(const PersonBean &person)
 void CGstjItemWidget::setStatistics(const WorkHourStatBean &entry, float maximum)
 {
     m_entry = entry;
-    m_maximum = maximum;
-    updateBar();
-}
-
-void CGstjItemWidget::setRowNumber(int position)
-{
-    m_bar->setRank(position);
-}
-
-void CGstjItemWidget::updateBar()
-{
-    m_bar->show(float(m_entry.sumHaur), m_maximum, width() - kReserved);
-}
-
-void CGstjItemWidget::resizeEvent(QResizeEvent *event)
-{
-    updateBar();
-    QWidget::resizeEvent(event);
+    setMaxHours(maximum);
 }
 
 bool CGstjItemWidget::eventFilter(QObject *watched, QEvent *event)

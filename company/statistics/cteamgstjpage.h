@@ -12,6 +12,7 @@
 // GUI thread only.
 #pragma once
 
+#include <company/statistics/hourrankrow.h>
 #include <company/teampages/iteampage.h>
 #include <core/records/statisticsrecords.h>
 #include <widgets/filters/cperiodfilter.h>
@@ -34,7 +35,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 
-class CGstjItemWidget : public QWidget
+class CGstjItemWidget : public HourRankRow
 {
     Q_OBJECT
 public:
@@ -47,28 +48,22 @@ public:
 
     void setPerson(const PersonBean &person);
     void setStatistics(const WorkHourStatBean &entry, float maximum);
-    void setRowNumber(int position);
-    void updateBar();
+    void setRowNumber(int position) { setRank(position); }
 
     qint64 personId() const { return m_personId; }
     CLabel *avatar() const { return m_avatar; }
     CElidedLabel *nameLabel() const { return m_name; }
-    QWidget *bar() const;
-    QLabel *barLabel() const;
-    QLabel *besideLabel() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    float hours() const override { return float(m_entry.sumHaur); }
 
 private:
     qint64 m_personId = 0;
     WorkHourStatBean m_entry;
-    float m_maximum = -1;
     CLabel *m_avatar;
     CElidedLabel *m_name;
     CElidedLabel *m_position;
-    std::unique_ptr<HourBar> m_bar;
 };
 
 class CTeamGSTJPage : public QWidget, public ITeamPage

@@ -19,18 +19,13 @@
 #include <QVBoxLayout>
 
 CXmjdItemWidget::CXmjdItemWidget(QWidget *parent)
-    : QWidget(parent)
+    : HourRankRow(parent, QStringLiteral("widget_2"), kReserved)
 {
     setObjectName(QStringLiteral("CXmjdItemWidget"));
     setMinimumHeight(kRowHeight);
     setMaximumHeight(82);
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *frame = new QWidget(this);
-    frame->setObjectName(QStringLiteral("widget_2"));
-    frame->setAttribute(Qt::WA_StyledBackground);
-    outer->addWidget(frame);
-    auto *row = new QHBoxLayout(frame);
+    QWidget *frame = this->frame();
+    QHBoxLayout *row = this->row();
     row->setContentsMargins(30, 0, 30, 1);
     row->setSpacing(15);
 
@@ -80,8 +75,10 @@ CXmjdItemWidget::CXmjdItemWidget(QWidget *parent)
     detailsRow->addWidget(m_details);
     row->addWidget(detailsBlock);
 
-    m_bar = std::make_unique<HourBar>(frame, row, true, false);
-    row->addStretch(1);
+    addBar(true, false);
+    // A row lays its bar out from its first size on, a zero length until the
+    // list's largest hours arrive.
+    setMaxHours(0);
 
     m_titleBlock->installEventFilter(this);
     connect(m_details, &QPushButton::clicked, this, &CXmjdItemWidget::onBtnCkxqClicked);
@@ -108,21 +105,6 @@ QString CXmjdItemWidget::listStyle()
     return style + HourBar::labelRules();
 }
 
-QWidget *CXmjdItemWidget::bar() const
-{
-    return m_bar->bar();
-}
-
-QLabel *CXmjdItemWidget::barLabel() const
-{
-    return m_bar->inner();
-}
-
-QLabel *CXmjdItemWidget::besideLabel() const
-{
-    return m_bar->beside();
-}
-
 void CXmjdItemWidget::setData(const WorkHourRecord &record)
 {
     // A row refilled for another project forgets a click on the one before.
@@ -136,31 +118,9 @@ void CXmjdItemWidget::setData(const WorkHourRecord &record)
     hrforms::setStatus(m_state, QString::number(record.tstate));
 }
 
-void CXmjdItemWidget::setMaxHours(float maximum)
-{
-    m_maximum = maximum;
-    layoutBar();
-}
-
-void CXmjdItemWidget::setIndex(int position)
-{
-    m_bar->setRank(position);
-}
-
 void CXmjdItemWidget::setDynamicsMode()
 {
     m_dynamicsMode = true;
-}
-
-void CXmjdItemWidget::layoutBar()
-{
-    m_bar->show(m_record.manHaur, m_maximum, width() - kReserved);
-}
-
-void CXmjdItemWidget::resizeEvent(QResizeEvent *event)
-{
-    layoutBar();
-    QWidget::resizeEvent(event);
 }
 
 bool CXmjdItemWidget::eventFilter(QObject *watched, QEvent *event)

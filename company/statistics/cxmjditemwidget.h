@@ -11,18 +11,14 @@
 // GUI thread only.
 #pragma once
 
+#include <company/statistics/hourrankrow.h>
 #include <core/records/workhourrecords.h>
 
-#include <QWidget>
-
-#include <memory>
-
 class CElidedLabel;
-class HourBar;
 class QLabel;
 class QPushButton;
 
-class CXmjdItemWidget : public QWidget
+class CXmjdItemWidget : public HourRankRow
 {
     Q_OBJECT
 public:
@@ -38,8 +34,7 @@ public:
     static QString listStyle();
 
     void setData(const WorkHourRecord &record);
-    void setMaxHours(float maximum);
-    void setIndex(int position);
+    void setIndex(int position) { setRank(position); }
     void setDynamicsMode();
 
     qint64 projectId() const { return m_projectId; }
@@ -50,9 +45,6 @@ public:
     CElidedLabel *titleLabel() const { return m_title; }
     CElidedLabel *managerLabel() const { return m_manager; }
     QPushButton *detailsButton() const { return m_details; }
-    QWidget *bar() const;
-    QLabel *barLabel() const;
-    QLabel *besideLabel() const;
 
 signals:
     // Declared for the list pages; a row has no child rows to open.
@@ -64,20 +56,16 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    float hours() const override { return m_record.manHaur; }
 
 private:
-    void layoutBar();
-
     qint64 m_projectId = 0;
     bool m_dynamicsMode = false;
     bool m_titleClickPending = false;
     WorkHourRecord m_record;
-    float m_maximum = 0;
     QLabel *m_state;
     QWidget *m_titleBlock;
     CElidedLabel *m_title;
     CElidedLabel *m_manager;
     QPushButton *m_details;
-    std::unique_ptr<HourBar> m_bar;
 };

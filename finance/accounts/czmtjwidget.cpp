@@ -86,26 +86,7 @@ CZMTJWidget::CZMTJWidget(QWidget *parent)
     cardColumn->addWidget(m_header);
     m_list = new CListWidget(card);
     m_list->setObjectName(QStringLiteral("listWidget"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setUniformItemSizes(true);
-    // A click opens the entry; it never drags the row away.
-    m_list->setDragEnabled(false);
-    m_list->setStyleSheet(QStringLiteral(
-        "QListWidget{border:none;background:#ffffff;}QListWidget::item{color:rgba(255,255,255,0);}"));
-    m_delegate = new EntryRowDelegate(
-        kEntryRole,
-        [this](qint64 id) -> const AccountRecordBean * {
-            auto it = m_entries.constFind(id);
-            return it == m_entries.constEnd() ? nullptr : &it.value();
-        },
-        m_list);
-    m_list->setItemDelegate(m_delegate);
-    EntryRowDelegate::prepareView(m_list);
+    m_delegate = EntryRowDelegate::installOn(m_list, kEntryRole, &m_entries);
     cardColumn->addWidget(m_list, 1);
     column->addWidget(card, 1);
 

@@ -108,26 +108,7 @@ CZmTableWidget::CZmTableWidget(QWidget *parent)
 
     m_list = new CListWidget(m_stack);
     m_list->setObjectName(QStringLiteral("listWidget"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setUniformItemSizes(true);
-    // A press opens the entry; it never drags the row away.
-    m_list->setDragEnabled(false);
-    m_list->setStyleSheet(QStringLiteral(
-        "QListWidget{border:none;background:#ffffff;}QListWidget::item{color:rgba(255,255,255,0);}"));
-    m_delegate = new EntryRowDelegate(
-        CListWidget::RecordIdRole,
-        [this](qint64 id) -> const AccountRecordBean * {
-            auto it = m_entries.constFind(id);
-            return it == m_entries.constEnd() ? nullptr : &it.value();
-        },
-        m_list);
-    m_list->setItemDelegate(m_delegate);
-    EntryRowDelegate::prepareView(m_list);
+    m_delegate = EntryRowDelegate::installOn(m_list, CListWidget::RecordIdRole, &m_entries);
     m_stack->addWidget(m_list);
 
     auto *empty = new QWidget(m_stack);

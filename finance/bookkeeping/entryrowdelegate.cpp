@@ -1,6 +1,7 @@
 #include <finance/bookkeeping/entryrowdelegate.h>
 
 #include <finance/bookkeeping/czminfoitem.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -62,6 +63,31 @@ void EntryRowDelegate::prepareView(QAbstractItemView *view)
 {
     prepareHover(view);
     view->viewport()->installEventFilter(new RowCursor(view));
+}
+
+EntryRowDelegate *EntryRowDelegate::installOn(
+    CListWidget *list, int idRole, const QHash<qint64, AccountRecordBean> *entries)
+{
+    list->setFrameShape(QFrame::NoFrame);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setFocusPolicy(Qt::NoFocus);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setUniformItemSizes(true);
+    list->setDragEnabled(false);
+    list->setStyleSheet(QStringLiteral(
+        "QListWidget{border:none;background:#ffffff;}QListWidget::item{color:rgba(255,255,255,0);}"));
+    auto *delegate = new EntryRowDelegate(
+        idRole,
+        [entries](qint64 id) -> const AccountRecordBean * {
+            auto it = entries->constFind(id);
+            return it == entries->constEnd() ? nullptr : &it.value();
+        },
+        list);
+    list->setItemDelegate(delegate);
+    prepareView(list);
+    return delegate;
 }
 
 QRect EntryRowDelegate::rowRect(const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -15,10 +15,12 @@
 #include <widgets/lists/widgetrectdelegate.h>
 
 #include <QColor>
+#include <QHash>
 #include <QVector>
 
 #include <functional>
 
+class CListWidget;
 class QAbstractItemView;
 
 class EntryRowDelegate : public WidgetRectDelegate
@@ -53,6 +55,15 @@ public:
     // Lets the view show hovering and the hand over rows, as the row widgets
     // did.
     static void prepareView(QAbstractItemView *view);
+
+    // Makes `list` an entry list of the entry table's look: flat, white,
+    // rows of one height, scrolled by pixel, with no selection, focus, edit
+    // or drag (a press opens the entry; it never drags the row away) and the
+    // items' own texts hidden, painted by a new delegate that reads the
+    // entries from `entries` by the id under `idRole`. `entries` must outlive
+    // the list. Returns the delegate.
+    static EntryRowDelegate *installOn(
+        CListWidget *list, int idRole, const QHash<qint64, AccountRecordBean> *entries);
 
     void paint(
         QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;

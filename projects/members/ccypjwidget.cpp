@@ -2,6 +2,7 @@
 
 #include <projects/answerline.h>
 
+#include <projects/looks/dialoglooks.h>
 #include <projects/members/memberdialoglooks.h>
 
 #include <core/cwebservice.h>
@@ -89,8 +90,7 @@ CCypjWidget::CCypjWidget(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    QPushButton *close = nullptr;
-    layout->addWidget(memberdialog::titleBar(this, QStringLiteral("成员评价"), &close));
+    layout->addWidget(dialoglooks::titleBar(this, QStringLiteral("成员评价")));
 
     auto *body = new QWidget(this);
     auto *bodyLayout = new QVBoxLayout(body);
@@ -172,7 +172,6 @@ CCypjWidget::CCypjWidget(QWidget *parent)
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setModal(true);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(
         CWebService::instance(), &CWebService::signal_response_cxcypj, this, &CCypjWidget::onResponseCxCypj);
     connect(m_quality, qOverload<int>(&QSpinBox::valueChanged), this, &CCypjWidget::onPjfsChanged);

@@ -1,5 +1,6 @@
 #include <projects/members/cgzkkwidget.h>
 
+#include <projects/looks/dialoglooks.h>
 #include <projects/members/croundprogressbar.h>
 #include <projects/members/memberdialoglooks.h>
 
@@ -51,8 +52,7 @@ CGzkkWidget::CGzkkWidget(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    QPushButton *close = nullptr;
-    layout->addWidget(memberdialog::titleBar(this, QString(), &close));
+    layout->addWidget(dialoglooks::titleBar(this, QString()));
 
     auto *body = new QWidget(this);
     body->setObjectName(QStringLiteral("widget_3"));
@@ -122,7 +122,6 @@ CGzkkWidget::CGzkkWidget(QWidget *parent)
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setModal(true);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
     m_progress->setTextDecimals(0);
     m_progress->setStartAngle(90);
     m_progress->setRange(0, 100);

@@ -1,5 +1,6 @@
 #include <projects/members/cxmcyglwidget.h>
 
+#include <projects/looks/dialoglooks.h>
 #include <projects/members/cxmitemselectwidget.h>
 #include <projects/members/memberdialoglooks.h>
 
@@ -74,8 +75,7 @@ CXmCyglWidget::CXmCyglWidget(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
-    QPushButton *close = nullptr;
-    QWidget *bar = memberdialog::titleBar(this, QStringLiteral("成员管理"), &close);
+    QWidget *bar = dialoglooks::titleBar(this, QStringLiteral("成员管理"));
     m_title = bar->findChild<QLabel *>(QStringLiteral("label"));
     layout->addWidget(bar);
 
@@ -149,7 +149,6 @@ CXmCyglWidget::CXmCyglWidget(QWidget *parent)
                 showLinkFailure(QStringLiteral("网络异常，请稍后重试"));
         });
     connect(m_timer, &QTimer::timeout, this, &CXmCyglWidget::onTimer);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(ok, &QPushButton::clicked, this, &CXmCyglWidget::onBtnOkClicked);
     connect(CProjectManager::instance(), &CProjectManager::signal_response_getxmablemembers, this,

@@ -14,33 +14,6 @@
 
 namespace memberdialog {
 
-QWidget *titleBar(QWidget *parent, const QString &title, QPushButton **close)
-{
-    auto *bar = new QWidget(parent);
-    bar->setObjectName(QStringLiteral("widgetTitlebBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setFixedHeight(42);
-    bar->setStyleSheet(
-        QStringLiteral("QWidget#widgetTitlebBar{background:#ffffff;border-bottom:1px solid #dbdbdb;}"));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(20, 0, 20, 1);
-    auto *label = new QLabel(title, bar);
-    label->setObjectName(QStringLiteral("label"));
-    label->setStyleSheet(QStringLiteral("color: rgb(102, 102, 102);\nfont: 12pt \"微软雅黑\";"));
-    row->addWidget(label);
-    row->addStretch();
-    auto *button = new QPushButton(bar);
-    button->setObjectName(QStringLiteral("btnClose"));
-    button->setFixedSize(24, 24);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton{border:0px;image:url(:/style/blue/index/index_header_close.png);}"
-                       "QPushButton:hover{image:url(:/style/blue/index/index_header_close_hover.png);}"));
-    row->addWidget(button);
-    *close = button;
-    return bar;
-}
-
 void fillPerson(const PersonBean &person, CLabel *avatar, QLabel *name, QLabel *sex)
 {
     avatar->setUserId(person.id);

@@ -1,5 +1,5 @@
-// What the member dialogs (work overview, evaluation) share: the title bar
-// with its close button, the member's header (avatar, elided name, gender
+// What the member dialogs (work overview, evaluation) share: the member's
+// header (avatar, elided name, gender
 // icon) filled from the local contact, and the check that a reply answers the
 // member and project the dialog shows.
 //
@@ -16,10 +16,6 @@ class QWidget;
 struct PersonBean;
 
 namespace memberdialog {
-
-// A 42 px title bar with the title label "label" and the close button
-// "btnClose"; the caller connects the button.
-QWidget *titleBar(QWidget *parent, const QString &title, QPushButton **close);
 
 // The avatar gets the person, the name label the display name ("无" when
 // empty) as tool tip and as text elided to 150 px, the gender label its icon.

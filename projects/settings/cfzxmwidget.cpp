@@ -1,5 +1,6 @@
 #include <projects/settings/cfzxmwidget.h>
 
+#include <projects/looks/dialoglooks.h>
 #include <projects/settings/settingslooks.h>
 
 #include <core/cwebservice.h>
@@ -44,11 +45,7 @@ CFzxmWidget::CFzxmWidget(QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    QWidget *bar = titleBar(this, QStringLiteral("复制项目"));
-    bar->setObjectName(QStringLiteral("widgetTitlebBar"));
-    bar->setStyleSheet(
-        QStringLiteral("QWidget#widgetTitlebBar{background:#ffffff;border-bottom:1px solid #dbdbdb;}"));
-    outer->addWidget(bar);
+    outer->addWidget(dialoglooks::titleBar(this, QStringLiteral("复制项目")));
     auto *body = new QWidget(this);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(40, 30, 40, 30);

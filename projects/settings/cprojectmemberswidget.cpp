@@ -1,5 +1,6 @@
 #include <projects/settings/cprojectmemberswidget.h>
 
+#include <projects/looks/dialoglooks.h>
 #include <projects/settings/settingslooks.h>
 
 #include <core/methodtype.h>
@@ -22,7 +23,7 @@ CProjectMembersWidget::CProjectMembersWidget(QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(5, 5, 5, 5);
     outer->setSpacing(0);
-    outer->addWidget(projectsettings::titleBar(this, QStringLiteral("转让项目")));
+    outer->addWidget(dialoglooks::titleBar(this, QStringLiteral("转让项目")));
 
     auto *body = new QWidget(this);
     body->setObjectName(QStringLiteral("widget_2"));

@@ -1,5 +1,6 @@
 #include <projects/settings/cprojectsettingwidget.h>
 
+#include <projects/looks/dialoglooks.h>
 #include <projects/settings/settingslooks.h>
 
 #include <core/methodtype.h>
@@ -83,7 +84,7 @@ CProjectSettingWidget::CProjectSettingWidget(QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(titleBar(this, QStringLiteral("项目信息")));
+    outer->addWidget(dialoglooks::titleBar(this, QStringLiteral("项目信息")));
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("stackedWidget"));
     m_pages->addWidget(buildEditPage());

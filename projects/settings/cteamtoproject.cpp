@@ -1,5 +1,6 @@
 #include <projects/settings/cteamtoproject.h>
 
+#include <projects/looks/dialoglooks.h>
 #include <projects/settings/settingslooks.h>
 
 #include <core/methodtype.h>
@@ -58,7 +59,7 @@ CTeamToProject::CTeamToProject(QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(10, 10, 10, 10);
     outer->setSpacing(0);
-    outer->addWidget(titleBar(this, QStringLiteral("转为项目")));
+    outer->addWidget(dialoglooks::titleBar(this, QStringLiteral("转为项目")));
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("scrollArea"));
     scroll->setFrameShape(QFrame::NoFrame);

@@ -1,5 +1,6 @@
 #include <projects/settings/cxmgdczwidget.h>
 
+#include <projects/looks/dialoglooks.h>
 #include <projects/settings/cprojectmemberswidget.h>
 #include <projects/settings/settingslooks.h>
 
@@ -33,7 +34,7 @@ CXmGdczWidget::CXmGdczWidget(QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(projectsettings::titleBar(this, QStringLiteral("更多操作")));
+    outer->addWidget(dialoglooks::titleBar(this, QStringLiteral("更多操作")));
     auto *body = new QWidget(this);
     body->setObjectName(QStringLiteral("widget_2"));
     auto *column = new QVBoxLayout(body);

@@ -1,5 +1,6 @@
 #include <projects/settings/cxmtoxmmbwidget.h>
 
+#include <projects/looks/dialoglooks.h>
 #include <projects/settings/settingslooks.h>
 
 #include <data/projects/cxmmbmanager.h>
@@ -23,11 +24,7 @@ CXmToXmmbWidget::CXmToXmmbWidget(QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(5, 5, 5, 5);
     outer->setSpacing(0);
-    QWidget *bar = projectsettings::titleBar(this, QStringLiteral("生成模板"));
-    bar->setObjectName(QStringLiteral("widget_4"));
-    bar->setStyleSheet(
-        QStringLiteral("QWidget#widget_4{background:#ffffff;border-bottom:1px solid #dbdbdb;}"));
-    outer->addWidget(bar);
+    outer->addWidget(dialoglooks::titleBar(this, QStringLiteral("生成模板")));
     auto *body = new QWidget(this);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(75, 30, 75, 0);

@@ -22,10 +22,6 @@ namespace projectsettings {
 constexpr int kPersonOwner = 10000003;
 constexpr int kCompanyOwner = 40010001;
 
-// The 42 px title bar of the dialogs: title on the left, the close button
-// (which closes the dialog) on the right.
-QWidget *titleBar(QDialog *dialog, const QString &title);
-
 // A 90 x 34 button: filled "#409cf2" (primary) or white with a blue border.
 QPushButton *button(QWidget *parent, const char *name, const QString &text, bool primary);
 

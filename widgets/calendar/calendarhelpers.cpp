@@ -29,6 +29,21 @@ QList<int> monthLengths(int year)
     return {0, 31, 28 + (isLeapYear(year) ? 1 : 0), 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 }
 
+QVector<GridDay> monthGrid(int year, int month)
+{
+    const QDate first(year, month, 1);
+    if (!first.isValid())
+        return {};
+    QVector<GridDay> days;
+    days.reserve(42);
+    const QDate start = first.addDays(1 - first.dayOfWeek());
+    for (int k = 0; k < 42; ++k) {
+        const QDate date = start.addDays(k);
+        days.append({date, date.month() == month && date.year() == year});
+    }
+    return days;
+}
+
 QString weekdayText(int dayOfWeek)
 {
     static const QString names[] = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVector>
 
 class QWidget;
 
@@ -20,6 +21,18 @@ bool isLeapYear(int year);
 
 // 13 entries: index 0 holds 0, indexes 1 to 12 hold January to December.
 QList<int> monthLengths(int year);
+
+// One cell of a month's page.
+struct GridDay
+{
+    QDate date;
+    bool inMonth = false; // false for the neighbouring months' days
+};
+
+// The six weeks a month's page shows, Monday first: 42 days from the Monday
+// on or before the 1st, the days of the months before and after around the
+// month's own. Empty for a month that does not exist.
+QVector<GridDay> monthGrid(int year, int month);
 
 // "一" for Monday (1) to "日" for Sunday (7); empty outside 1 to 7.
 QString weekdayText(int dayOfWeek);

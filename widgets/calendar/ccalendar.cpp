@@ -81,36 +81,17 @@ void CCalendar::writeTitle()
 
 void CCalendar::fillGrid(int year, int month)
 {
-    const QDate first(year, month, 1);
-    if (!first.isValid())
-        return;
-    m_daysInMonth = calendar::monthLengths(year);
-    const int length = m_daysInMonth.at(month);
-    const int firstIndex = 2 - first.dayOfWeek();
-    for (int k = 1; k <= 42; ++k) {
-        const int i = firstIndex + k - 1;
-        int day = i;
-        QDate date;
-        bool enabled = false;
-        if (i <= 0) {
-            day = m_daysInMonth.at(month == 1 ? 12 : month - 1) + i;
-            if (day <= 0)
-                day += 31;
-            date = month == 1 ? QDate(year - 1, 12, day) : QDate(year, month - 1, day);
-        } else if (i > length) {
-            day = i - length;
-            date = month == 12 ? QDate(year + 1, 1, day) : QDate(year, month + 1, day);
-        } else {
-            const QDate inMonth(year, month, day);
-            enabled = isDateAllowed(inMonth);
-            if (enabled)
-                date = inMonth;
-        }
+    const QVector<calendar::GridDay> days = calendar::monthGrid(year, month);
+    for (int k = 1; k <= days.size(); ++k) {
+        const calendar::GridDay &day = days.at(k - 1);
+        // A day of the month past the maximum carries no date: nothing can
+        // pick or mark it.
+        const bool enabled = day.inMonth && isDateAllowed(day.date);
         CCalItem *item = cell(k);
         if (!item)
             continue;
-        item->setDate(date);
-        item->setDayText(QString::number(day));
+        item->setDate(day.inMonth && !enabled ? QDate() : day.date);
+        item->setDayText(QString::number(day.date.day()));
         item->setEnabled(enabled);
         item->setLocked(false);
     }

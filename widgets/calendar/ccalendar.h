@@ -83,7 +83,6 @@ private:
     void writeTitle();
 
     Ui::CCalendar *ui;
-    QList<int> m_daysInMonth;
     QDate m_maxDate;
     int m_year = 0;
     int m_month = 0;

@@ -41,33 +41,15 @@ void CNewCalender::writeTitle()
 
 void CNewCalender::fillMonth(int year, int month)
 {
-    const QDate first(year, month, 1);
-    if (!first.isValid())
-        return;
-    m_daysInMonth = calendar::monthLengths(year);
-    const int length = m_daysInMonth.at(month);
     const QDate today = calendar::today();
-    int d = 2 - first.dayOfWeek();
-    for (int k = 1; k <= 42; ++k, ++d) {
-        QDate date;
-        int shown = d;
-        bool enabled = false;
-        if (d <= 0) {
-            const QDate previous = first.addMonths(-1);
-            shown = calendar::monthLengths(previous.year()).at(previous.month()) + d;
-            date = QDate(previous.year(), previous.month(), shown);
-        } else if (d > length) {
-            const QDate next = first.addMonths(1);
-            shown = d - length;
-            date = QDate(next.year(), next.month(), shown);
-        } else {
-            date = QDate(year, month, d);
-            enabled = !m_hasMaxDate || isNotAfterMaximumDate(date);
-        }
+    const QVector<calendar::GridDay> days = calendar::monthGrid(year, month);
+    for (int k = 1; k <= days.size(); ++k) {
+        const QDate date = days.at(k - 1).date;
+        const bool enabled = days.at(k - 1).inMonth && (!m_hasMaxDate || isNotAfterMaximumDate(date));
         CCalLabel *label = cell(k);
         if (!label)
             continue;
-        label->setText(QString::number(shown));
+        label->setText(QString::number(date.day()));
         label->setRadius(20);
         label->setEnabled(enabled);
         label->setSelected(false);

@@ -56,7 +56,6 @@ private:
     Ui::CNewCalender *ui;
     int m_year = 0;
     int m_month = 0;
-    QList<int> m_daysInMonth;
     bool m_hideOnDeactivate = true;
     bool m_highlightToday = true;
     QDate m_maxDate;
