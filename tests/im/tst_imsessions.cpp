@@ -3,7 +3,7 @@
 // reset and end), so the second session finds nothing the first left.
 #include "imservicefixture.h"
 
-#include <app/imsdk/session_window_helper.h>
+#include <app/imhost/imsdk/session_window_helper.h>
 #include <core/processobjects.h>
 #include <im/module/msglog/msg_extend_db.h>
 #include <im/module/service/mute_black_service.h>
