@@ -240,6 +240,9 @@ void TestWdRwItemWidget::opensOncePerPressAndAnswer()
     CWdRwItemWidget row;
     row.setTaskInfo(task(servicetest::kUserId, 0));
     m_service.answer(kOpenCheckPath, R"({"state":0})");
+    // A right press, or a press on the stripe, opens nothing.
+    QTest::mousePress(&row, Qt::RightButton, {}, row.places().title.center());
+    QTest::mousePress(&row, Qt::LeftButton, {}, row.places().stripe.center());
     QTest::mousePress(&row, Qt::LeftButton, {}, row.places().title.center());
     QCOMPARE(m_service.requestsTo(kOpenCheckPath).size(), 1);
     QVERIFY(servicetest::flushRequests(m_service));

@@ -48,20 +48,17 @@ void walkTaskDialog(DeskWalk &walk)
     }));
     // 网关远程配置界面, a task of a project that runs (a finished project's
     // task opens a notice instead).
-    QWidget *row = nullptr;
+    CWdRwItemWidget *row = nullptr;
     QVERIFY(d.waitFor([&] {
         for (int i = 0; i < home->taskList()->count(); ++i) {
-            QWidget *candidate = home->rowWidget(home->taskList()->item(i));
-            for (QLabel *label : candidate ? candidate->findChildren<QLabel *>() : QList<QLabel *>()) {
-                if (label->text().startsWith(QStringLiteral("网关远程配置")))
-                    row = candidate;
-            }
+            CWdRwItemWidget *candidate = home->rowWidget(home->taskList()->item(i));
+            if (candidate && candidate->shown().title.startsWith(QStringLiteral("网关远程配置")))
+                row = candidate;
         }
         return row && row->isVisible();
     }));
-    QWidget *body = row->findChild<QWidget *>(QStringLiteral("widget_2"));
-    QVERIFY(body);
-    QVERIFY2(d.click(body, QPoint(body->width() / 4, body->height() / 2)), d.why());
+    // The row's body, on its title.
+    QVERIFY2(d.click(row, row->places().title.center()), d.why());
     CTaskInfoWidget *dialog = waitForShown<CTaskInfoWidget>(d);
     DESK_VERIFY(desk::isShown(d, dialog));
     DESK_VERIFY(desk::isAbove(d, dialog, main));
