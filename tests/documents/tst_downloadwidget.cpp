@@ -319,6 +319,11 @@ private slots:
                 auto *row = m_list->rowWidget(key);
                 QVERIFY2(row, qPrintable(key));
                 QCOMPARE(row->info().strKey, key);
+                // A kept row refilled for a row of another state takes its
+                // status colour: red for a failed download only.
+                QCOMPARE(
+                    label(row, "label_downloadStatus")->styleSheet().contains(QStringLiteral("255, 0, 0")),
+                    row->info().iFileState == DownloadState_Failed);
                 QVERIFY(row->isVisible());
                 QVERIFY(place.contains(row->geometry().center()));
                 ++shown;
