@@ -18,6 +18,7 @@ namespace {
     constexpr int kHeaderDifatEntries = 109;
     constexpr int kSectorSize = 512; // the sectors this writer uses (version 3)
     constexpr int kDirectoryEntrySize = 128;
+    constexpr int kMaxNameUnits = 31;
     constexpr quint32 kMiniStreamCutoff = 4096;
     constexpr int kMiniSectorSize = 64;
     constexpr quint8 kStreamObject = 2;
@@ -28,14 +29,17 @@ namespace {
     using littleendian::get32;
     using littleendian::put16;
     using littleendian::put32;
+    using littleendian::set16;
     using littleendian::set32;
 
     QByteArray directoryEntry(const QString &name, quint8 type, quint32 child, quint32 start, quint32 size)
     {
         QByteArray entry(kDirectoryEntrySize, '\0');
-        for (int i = 0; i < name.size(); ++i)
-            qToLittleEndian(name.at(i).unicode(), entry.data() + 2 * i);
-        qToLittleEndian(quint16((name.size() + 1) * 2), entry.data() + 64);
+        // The name field holds 32 UTF-16 units with the closing zero.
+        const int length = qMin(name.size(), kMaxNameUnits);
+        for (int i = 0; i < length; ++i)
+            set16(entry, 2 * i, name.at(i).unicode());
+        set16(entry, 64, quint16((length + 1) * 2));
         entry[66] = char(type);
         entry[67] = 1; // black, in the directory's tree of one
         set32(entry, 68, kNoStream);

@@ -23,6 +23,14 @@ inline void put32(QByteArray &out, quint32 value)
     out.append(bytes, 4);
 }
 
+inline void set16(QByteArray &out, int at, quint16 value)
+{
+    Q_ASSERT(at >= 0 && at + 2 <= out.size());
+    char bytes[2];
+    qToLittleEndian(value, bytes);
+    out.replace(at, 2, bytes, 2);
+}
+
 inline void set32(QByteArray &out, int at, quint32 value)
 {
     qToLittleEndian(value, out.data() + at);
