@@ -6,6 +6,7 @@
 #include <data/documents/documenthelpers.h>
 #include <data/projects/cprojectmanager.h>
 #include <widgets/controls/celidedlabel.h>
+#include <widgets/lists/projectrowwidth.h>
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -230,7 +231,6 @@ CTeamProjectItem::CTeamProjectItem(QWidget *parent)
     m_block->setFixedHeight(74);
     m_block->setCursor(Qt::PointingHandCursor);
     auto *blockRow = new QHBoxLayout(m_block);
-    m_blockRow = blockRow;
     blockRow->setContentsMargins(0, 0, 0, 0);
     blockRow->setSpacing(27);
     m_level = new QWidget(m_block);
@@ -273,10 +273,8 @@ CTeamProjectItem::CTeamProjectItem(QWidget *parent)
     blockRow->addWidget(managerGroup);
 
     auto *timeGroup = new QWidget(m_block);
-    m_timeGroup = timeGroup;
     timeGroup->setMinimumWidth(100);
     auto *timeRow = new QHBoxLayout(timeGroup);
-    m_timeRow = timeRow;
     timeRow->setContentsMargins(0, 0, 80, 0);
     timeRow->setSpacing(30);
     m_progress = new QProgressBar(timeGroup);
@@ -291,6 +289,15 @@ CTeamProjectItem::CTeamProjectItem(QWidget *parent)
     timeRow->addWidget(m_days);
     blockRow->addWidget(timeGroup, 1);
     inner->addWidget(m_block);
+    ProjectRowWidth::Parts parts;
+    parts.row = blockRow;
+    parts.spacing = blockRow->spacing();
+    parts.timePart = timeGroup;
+    parts.timeStretch = 1;
+    parts.bar = m_progress;
+    parts.days = m_days;
+    parts.more = [timeRow](bool narrow) { timeRow->setContentsMargins(0, 0, narrow ? 12 : 80, 0); };
+    m_width = std::make_unique<ProjectRowWidth>(kFullWidth, std::move(parts));
 
     m_childPage = new QWidget(shadow);
     m_childPage->setObjectName(QStringLiteral("childPage"));
@@ -347,6 +354,8 @@ QLabel *CTeamProjectItem::managerLabel() const
 {
     return m_manager;
 }
+
+CTeamProjectItem::~CTeamProjectItem() = default;
 
 QString CTeamProjectItem::listStyle()
 {
@@ -435,8 +444,7 @@ void CTeamProjectItem::setProject(const TaskBo &project)
     m_progress->setUpdatesEnabled(false);
     m_progress->setValue(overdue ? 100 : qBound(0, summary.progress, 100));
     m_progress->setUpdatesEnabled(true);
-    m_dated = summary.endDate.isValid();
-    applyWidth();
+    m_width->setDated(summary.endDate.isValid());
 
     syncSubProjects();
     const bool hasSubProjects = !m_project.subList.isEmpty();
@@ -464,20 +472,7 @@ int CTeamProjectItem::restylesFor(const TaskBo &project) const
 void CTeamProjectItem::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const bool narrow = width() < kFullWidth;
-    if (narrow == m_narrow)
-        return;
-    m_narrow = narrow;
-    applyWidth();
-}
-
-void CTeamProjectItem::applyWidth()
-{
-    m_blockRow->setSpacing(m_narrow ? 12 : 27);
-    m_blockRow->setStretchFactor(m_timeGroup, m_narrow ? 0 : 1);
-    m_timeRow->setContentsMargins(0, 0, m_narrow ? 12 : 80, 0);
-    m_progress->setVisible(m_dated && !m_narrow);
-    m_days->setVisible(m_dated);
+    m_width->resized(width());
 }
 
 void CTeamProjectItem::syncSubProjects()

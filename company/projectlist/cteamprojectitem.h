@@ -18,8 +18,10 @@
 #include <QMap>
 #include <QWidget>
 
+#include <memory>
+
 class CElidedLabel;
-class QHBoxLayout;
+class ProjectRowWidth;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -65,12 +67,12 @@ public:
     static constexpr int kCardHeight = 105;
     static constexpr int kStripHeight = 33;
     static constexpr int kToggleHeight = 30;
-    // Narrower than this (the list in a 1280 px window), the card closes its
-    // gaps and leaves the progress bar out, so that the title keeps its room
-    // and the days text never meets the bar; the days text stays.
+    // Narrower than this (the list in a 1280 px window), the row closes up
+    // (ProjectRowWidth).
     static constexpr int kFullWidth = 800;
 
     explicit CTeamProjectItem(QWidget *parent = nullptr);
+    ~CTeamProjectItem() override;
 
     // The style of the list that holds the rows.
     static QString listStyle();
@@ -117,22 +119,16 @@ protected:
 
 private:
     void syncSubProjects();
-    // The block's gaps and the bar for the current width.
-    void applyWidth();
 
     TaskBo m_project;
     QMap<qint64, QListWidgetItem *> m_subRows;
     bool m_expanded = false;
-    bool m_dated = false;
-    bool m_narrow = false;
     QWidget *m_yearStrip;
     QWidget *m_monthStrip;
     QLabel *m_year;
     QLabel *m_month;
     QWidget *m_block;
-    QHBoxLayout *m_blockRow;
-    QWidget *m_timeGroup;
-    QHBoxLayout *m_timeRow;
+    std::unique_ptr<ProjectRowWidth> m_width;
     QWidget *m_level;
     QLabel *m_state;
     QLabel *m_picture;

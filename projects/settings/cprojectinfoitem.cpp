@@ -8,6 +8,7 @@
 #include <projects/looks/rowlooks.h>
 #include <projects/settings/cprojectcinfoitem.h>
 #include <widgets/controls/celidedlabel.h>
+#include <widgets/lists/projectrowwidth.h>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -89,6 +90,8 @@ CProjectInfoItem::CProjectInfoItem(QWidget *parent)
         &CProjectInfoItem::onResponseComingChatMessage);
 }
 
+CProjectInfoItem::~CProjectInfoItem() = default;
+
 void CProjectInfoItem::buildForm()
 {
     setObjectName(QStringLiteral("CProjectInfoItem"));
@@ -146,7 +149,6 @@ void CProjectInfoItem::buildForm()
                                          "QWidget#widget_zxm_bak:hover{background-color:#f8f8f8;}"));
     cardLayout->addWidget(m_body);
     auto *row = new QHBoxLayout(m_body);
-    m_row = row;
     row->setObjectName(QStringLiteral("horizontalLayout_2"));
     row->setSpacing(40);
     row->setContentsMargins(0, 0, 30, 0);
@@ -222,13 +224,11 @@ void CProjectInfoItem::buildForm()
     row->addWidget(managerPart, 1);
 
     auto *timePart = new QWidget(m_body);
-    m_timePart = timePart;
     timePart->setObjectName(QStringLiteral("widget_sysj_bj"));
     auto *timeLayout = new QHBoxLayout(timePart);
     timeLayout->setSpacing(0);
     timeLayout->setContentsMargins(0, 0, 0, 0);
     auto *daysPart = new QWidget(timePart);
-    m_daysPart = daysPart;
     daysPart->setObjectName(QStringLiteral("widget"));
     daysPart->setMinimumWidth(255);
     auto *daysLayout = new QHBoxLayout(daysPart);
@@ -258,6 +258,15 @@ void CProjectInfoItem::buildForm()
     pinLayout->addWidget(m_pinned);
     timeLayout->addWidget(pinBox);
     row->addWidget(timePart, 2);
+    ProjectRowWidth::Parts parts;
+    parts.row = row;
+    parts.spacing = row->spacing();
+    parts.timePart = timePart;
+    parts.timeStretch = 2;
+    parts.bar = m_progress;
+    parts.days = m_days;
+    parts.more = [daysPart](bool narrow) { daysPart->setMinimumWidth(narrow ? 0 : 255); };
+    m_width = std::make_unique<ProjectRowWidth>(kFullWidth, std::move(parts));
 
     m_childPage = new QWidget(card);
     m_childPage->setObjectName(QStringLiteral("childPage"));
@@ -331,8 +340,7 @@ void CProjectInfoItem::setProjectInfo(const TaskBo &project)
         rowlooks::setStatus(m_stripe, status);
     m_pinned->setVisible(s.topId != 0);
 
-    m_dated = s.endDate.isValid();
-    applyWidth();
+    m_width->setDated(s.endDate.isValid());
 
     refreshSubProjects();
     if (m_project.childIds.isEmpty()) {
@@ -349,20 +357,7 @@ void CProjectInfoItem::setProjectInfo(const TaskBo &project)
 void CProjectInfoItem::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const bool narrow = width() < kFullWidth;
-    if (narrow == m_narrow)
-        return;
-    m_narrow = narrow;
-    applyWidth();
-}
-
-void CProjectInfoItem::applyWidth()
-{
-    m_row->setSpacing(m_narrow ? 16 : 40);
-    m_row->setStretchFactor(m_timePart, m_narrow ? 0 : 2);
-    m_daysPart->setMinimumWidth(m_narrow ? 0 : 255);
-    m_progress->setVisible(m_dated && !m_narrow);
-    m_days->setVisible(m_dated);
+    m_width->resized(width());
 }
 
 void CProjectInfoItem::refreshSubProjects()

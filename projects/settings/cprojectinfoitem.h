@@ -24,10 +24,12 @@
 #include <QMap>
 #include <QWidget>
 
+#include <memory>
+
 class CElidedLabel;
 class CProjectCInfoItem;
 class QLabel;
-class QHBoxLayout;
+class ProjectRowWidth;
 class QListWidget;
 class QListWidgetItem;
 class QProgressBar;
@@ -37,13 +39,12 @@ class CProjectInfoItem : public QWidget
     Q_OBJECT
 public:
     static constexpr int kSubRowHeight = 60;
-    // The width the card's form is drawn for. Narrower (the company's
-    // projects in a 1280 px window), the card closes its gaps and leaves the
-    // progress bar out, so that the name keeps its room and the days text
-    // never meets the bar; the days text stays.
+    // The width the card's form is drawn for; narrower (the lists in a
+    // 1280 px window), the card closes up (ProjectRowWidth).
     static constexpr int kFullWidth = 880;
 
     explicit CProjectInfoItem(QWidget *parent = nullptr);
+    ~CProjectInfoItem() override;
 
     void setProjectInfo(const TaskBo &project);
     // Takes effect at the next setProjectInfo.
@@ -92,24 +93,18 @@ private:
     void setExpanded(bool expanded);
     void refreshSubProjects();
     void updateUnreadDot();
-    // The row's gaps and the bar for the current width.
-    void applyWidth();
 
     TaskBo m_project;
     QMap<qint64, QListWidgetItem *> m_childRows;
     bool m_expanded = false;
     bool m_showCompanyName = false;
-    bool m_dated = false;
-    bool m_narrow = false;
 
     QWidget *m_yearHeader = nullptr;
     QLabel *m_year = nullptr;
     QWidget *m_monthHeader = nullptr;
     QLabel *m_month = nullptr;
     QWidget *m_body = nullptr;
-    QHBoxLayout *m_row = nullptr;
-    QWidget *m_timePart = nullptr;
-    QWidget *m_daysPart = nullptr;
+    std::unique_ptr<ProjectRowWidth> m_width;
     QLabel *m_stripe = nullptr;
     QLabel *m_state = nullptr;
     QLabel *m_picture = nullptr;

@@ -142,6 +142,16 @@ class TestBookkeepingForms : public QObject
         return QTest::qWaitFor([&page] { return !page.table()->rebuildPending(); }) ? &page : nullptr;
     }
 
+    // 新建账目's dialog, once its three drafts (one per kind) have come.
+    CXjzmWidget *openNewEntry(CProjectJzPage &page)
+    {
+        page.button(QStringLiteral("xjzmButton"))->click();
+        CXjzmWidget *dialog = waitForPopup<CXjzmWidget>();
+        if (!dialog || !QTest::qWaitFor([dialog] { return dialog->draftCount() == 3; }, 10000))
+            return nullptr;
+        return m_live.settle() ? dialog : nullptr;
+    }
+
     // The details window of an entry, loaded.
     CZmxqWidget *openDetails(CProjectJzPage &page, qint64 id)
     {
@@ -222,11 +232,8 @@ private slots:
 
         CProjectJzPage page;
         QVERIFY(openTab(page));
-        page.button(QStringLiteral("xjzmButton"))->click();
-        CXjzmWidget *dialog = waitForPopup<CXjzmWidget>();
+        CXjzmWidget *dialog = openNewEntry(page);
         QVERIFY(dialog);
-        QVERIFY(QTest::qWaitFor([dialog] { return dialog->draftCount() == 3; }, 10000));
-        QVERIFY(m_live.settle());
         dialog->tabButton(kind)->click();
         CBjzmWidget *editor = dialog->page(kind);
         QVERIFY(editor->isVisible());
@@ -323,11 +330,8 @@ private slots:
     {
         CProjectJzPage page;
         QVERIFY(openTab(page));
-        page.button(QStringLiteral("xjzmButton"))->click();
-        CXjzmWidget *dialog = waitForPopup<CXjzmWidget>();
+        CXjzmWidget *dialog = openNewEntry(page);
         QVERIFY(dialog);
-        QVERIFY(QTest::qWaitFor([dialog] { return dialog->draftCount() == 3; }, 10000));
-        QVERIFY(m_live.settle());
         dialog->tabButton(2)->click();
         CBjzmWidget *editor = dialog->page(2);
         const qint64 id = editor->accountRecord().id;
@@ -370,11 +374,8 @@ private slots:
     {
         CProjectJzPage page;
         QVERIFY(openTab(page));
-        page.button(QStringLiteral("xjzmButton"))->click();
-        CXjzmWidget *dialog = waitForPopup<CXjzmWidget>();
+        CXjzmWidget *dialog = openNewEntry(page);
         QVERIFY(dialog);
-        QVERIFY(QTest::qWaitFor([dialog] { return dialog->draftCount() == 3; }, 10000));
-        QVERIFY(m_live.settle());
         CBjzmWidget *editor = dialog->page(0);
         const qint64 id = editor->accountRecord().id;
         QTRY_VERIFY(editor->categoryPicker()->button(kTravel));
