@@ -228,10 +228,17 @@ bool ScrollableBox::AddVirtualRowsAt(std::vector<VirtualRow> rows, int index)
         std::make_move_iterator(added.end()));
     const size_t oldCount = m_items.size();
     m_items.insert(m_items.begin() + index, added.size(), nullptr);
-    // Rows arriving at the end of a laid-out list that already scrolls (a
-    // chat's new messages) go below the last one without a new layout.
-    const bool append = static_cast<size_t>(index) == oldCount && !m_arrangePending
-        && m_rowRects.size() == oldCount && GetFixedHeight() != DUI_LENGTH_AUTO && m_barShown;
+    // Rows arriving at either end of a laid-out list that already scrolls (a
+    // chat's new messages, a page of its history) take their places next to
+    // the first or the last one without a new layout of every row.
+    const bool laidOut = !m_arrangePending && m_rowRects.size() == oldCount
+        && GetFixedHeight() != DUI_LENGTH_AUTO && m_barShown;
+    const bool append = laidOut && static_cast<size_t>(index) == oldCount;
+    const bool prepend = laidOut && index == 0 && oldCount > 0 && !m_flowRows.empty();
+    if (prepend) {
+        PlaceRowsAtTop(static_cast<int>(added.size()));
+        return true;
+    }
     if (!append) {
         OnItemsChanged(nullptr);
         return true;
@@ -248,6 +255,34 @@ bool ScrollableBox::AddVirtualRowsAt(std::vector<VirtualRow> rows, int index)
     UpdateScrollBar();
     MoveRowsInView(m_scrollPos);
     return true;
+}
+
+void ScrollableBox::PlaceRowsAtTop(int count)
+{
+    const QRect inner = rect().marginsRemoved(m_padding);
+    // The new rows as counted, from the top; the rows below them move down
+    // by as much, and so do their indexes.
+    std::vector<QRect> places(static_cast<size_t>(count));
+    int height = 0;
+    for (int i = 0; i < count; ++i) {
+        places[static_cast<size_t>(i)] = VirtualRowRect(i, inner.top() + height);
+        height += EstimateOf(m_slots[static_cast<size_t>(i)]) + m_childMargin;
+    }
+    for (QRect &place : m_rowRects)
+        place.translate(0, height);
+    m_rowRects.insert(m_rowRects.begin(), places.begin(), places.end());
+    for (int &flowIndex : m_flowRows)
+        flowIndex += count;
+    std::vector<int> flow(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        flow[static_cast<size_t>(i)] = i;
+    m_flowRows.insert(m_flowRows.begin(), flow.begin(), flow.end());
+    m_contentHeight += height;
+    // The position stays, as after a whole layout: the rows made where the
+    // view was move down with the others, to their new places.
+    MakeRowsNearView();
+    UpdateScrollBar();
+    MoveRowsInView(m_scrollPos + height);
 }
 
 bool ScrollableBox::RemoveAt(int index)

@@ -161,6 +161,9 @@ private:
     // Makes the virtual rows near the view and lets the far ones go; the
     // rows below a made row move when it is taller or shorter than counted.
     void MakeRowsNearView();
+    // Places `count` virtual rows just put in at index 0 above the first
+    // row of a laid-out list, the others moved down by their height.
+    void PlaceRowsAtTop(int count);
     // The rectangle of a virtual row whose outer top is at y.
     QRect VirtualRowRect(int index, int y) const;
     void UpdateScrollBar();
