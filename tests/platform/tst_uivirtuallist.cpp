@@ -369,8 +369,9 @@ void TestUiVirtualList::pagesAtTheTopTakeTheWholeLayoutsPlaces_data()
 }
 
 // Pages of history put in at the top of a laid-out list (as the history
-// window does, newest page first) take the places a whole layout of the
-// same rows gives, and the made rows in view show their own rows in order.
+// window does, newest page first, its loading cell standing above while a
+// page is asked for) take the places a whole layout of the same rows gives,
+// and the made rows in view show their own rows in order.
 void TestUiVirtualList::pagesAtTheTopTakeTheWholeLayoutsPlaces()
 {
     QFETCH(int, estimate);
@@ -382,7 +383,37 @@ void TestUiVirtualList::pagesAtTheTopTakeTheWholeLayoutsPlaces()
     for (int i = 0; i < pages * perPage; ++i)
         source.texts[size_t(i)] = QStringLiteral("历史 %1").arg(i);
     auto list = makeList();
+    // Every row where a whole layout of the list puts it.
+    auto placesAreTheWholeLayouts = [&list] {
+        std::vector<QRect> places;
+        for (int i = 0; i < list->GetCount(); ++i)
+            places.push_back(list->GetRowRect(i));
+        const int content = list->GetContentHeight();
+        const int position = list->GetScrollPos();
+        list->ArrangeChildren();
+        QCOMPARE(list->GetContentHeight(), content);
+        QCOMPARE(list->GetScrollPos(), position);
+        for (int i = 0; i < list->GetCount(); ++i)
+            QCOMPARE(list->GetRowRect(i), places[size_t(i)]);
+    };
     for (int page = pages - 1; page >= 0; --page) {
+        if (page < pages - 1) {
+            // The loading cell (an ordinary row) stands above while the
+            // page is asked for, and goes as it arrives.
+            auto *cell = new ui::ListContainerElement;
+            cell->SetFixedHeight(30, false);
+            QVERIFY(list->AddAt(cell, 0));
+            placesAreTheWholeLayouts();
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(list->GetRowRect(0).top(), 0);
+            if (list->GetScrollPos() == 0)
+                QVERIFY(cell->isVisible());
+            QVERIFY(list->RemoveAt(0));
+            placesAreTheWholeLayouts();
+            if (QTest::currentTestFailed())
+                return;
+        }
         std::vector<ui::VirtualRow> rows;
         for (int i = page * perPage; i < (page + 1) * perPage; ++i)
             rows.push_back(source.row(i, estimate));
@@ -399,17 +430,9 @@ void TestUiVirtualList::pagesAtTheTopTakeTheWholeLayoutsPlaces()
         verifyView(list.get(), source, page * perPage);
         if (viewAtTop)
             list->ScrollHome();
-        // Every row where a whole layout of the list puts it.
-        std::vector<QRect> places;
-        for (int i = 0; i < list->GetCount(); ++i)
-            places.push_back(list->GetRowRect(i));
-        const int content = list->GetContentHeight();
-        const int position = list->GetScrollPos();
-        list->ArrangeChildren();
-        QCOMPARE(list->GetContentHeight(), content);
-        QCOMPARE(list->GetScrollPos(), position);
-        for (int i = 0; i < list->GetCount(); ++i)
-            QCOMPARE(list->GetRowRect(i), places[size_t(i)]);
+        placesAreTheWholeLayouts();
+        if (QTest::currentTestFailed())
+            return;
         verifyView(list.get(), source, page * perPage);
     }
     QCOMPARE(list->GetCount(), pages * perPage);
