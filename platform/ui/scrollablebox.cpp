@@ -35,6 +35,10 @@ ScrollableBox::~ScrollableBox() = default;
 
 void ScrollableBox::OnItemsChanged(Control *added)
 {
+    // A row added or taken off at the top of a laid-out list is placed by
+    // the caller without a new layout.
+    if (m_keepPlaces)
+        return;
     if (GetFixedHeight() == DUI_LENGTH_AUTO) {
         // The box's own height follows its rows: the boxes above need it now.
         ArrangeChildren();
@@ -196,12 +200,46 @@ bool ScrollableBox::AddAt(Control *control, int index)
     if (!control || index < 0 || index > GetCount()
         || (ParkedRows::OwnerOf(control) == this && GetItemIndex(control) >= 0))
         return false;
+    // A row at the top of a laid-out list (the history window's loading
+    // cell) goes above the first one, the others moved down.
+    const bool top = index == 0 && TopPlacesKept() && control->IsVisible() && !control->IsFloat();
     m_slots.insert(m_slots.begin() + index, Slot());
-    if (!VBox::AddAt(control, index)) {
+    m_keepPlaces = top;
+    const bool added = VBox::AddAt(control, index);
+    m_keepPlaces = false;
+    if (!added) {
         m_slots.erase(m_slots.begin() + index);
         return false;
     }
+    if (top) {
+        const QRect inner = rect().marginsRemoved(m_padding);
+        const QMargins m = control->GetMargin();
+        const QSize size = RowSize(control, m_rowWidth);
+        const int height = m.top() + size.height() + m.bottom() + m_childMargin;
+        MovePlacesBelowTop(height, 1);
+        m_rowRects.insert(
+            m_rowRects.begin(), QRect(QPoint(inner.left() + m.left(), inner.top() + m.top()), size));
+        m_flowRows.insert(m_flowRows.begin(), 0);
+        m_contentHeight += height;
+        MakeRowsNearView();
+        UpdateScrollBar();
+        MoveRowsInView(m_scrollPos + height);
+    }
     return true;
+}
+
+bool ScrollableBox::TopPlacesKept() const
+{
+    return !m_arrangePending && m_rowRects.size() == m_items.size() && GetFixedHeight() != DUI_LENGTH_AUTO
+        && m_barShown && !m_flowRows.empty();
+}
+
+void ScrollableBox::MovePlacesBelowTop(int height, int rows)
+{
+    for (QRect &place : m_rowRects)
+        place.translate(0, height);
+    for (int &flowIndex : m_flowRows)
+        flowIndex += rows;
 }
 
 bool ScrollableBox::AddVirtualAt(VirtualRow row, int index)
@@ -228,10 +266,17 @@ bool ScrollableBox::AddVirtualRowsAt(std::vector<VirtualRow> rows, int index)
         std::make_move_iterator(added.end()));
     const size_t oldCount = m_items.size();
     m_items.insert(m_items.begin() + index, added.size(), nullptr);
-    // Rows arriving at the end of a laid-out list that already scrolls (a
-    // chat's new messages) go below the last one without a new layout.
-    const bool append = static_cast<size_t>(index) == oldCount && !m_arrangePending
-        && m_rowRects.size() == oldCount && GetFixedHeight() != DUI_LENGTH_AUTO && m_barShown;
+    // Rows arriving at either end of a laid-out list that already scrolls (a
+    // chat's new messages, a page of its history) take their places next to
+    // the first or the last one without a new layout of every row.
+    const bool laidOut = !m_arrangePending && m_rowRects.size() == oldCount
+        && GetFixedHeight() != DUI_LENGTH_AUTO && m_barShown;
+    const bool append = laidOut && static_cast<size_t>(index) == oldCount;
+    const bool prepend = laidOut && index == 0 && oldCount > 0 && !m_flowRows.empty();
+    if (prepend) {
+        PlaceRowsAtTop(static_cast<int>(added.size()));
+        return true;
+    }
     if (!append) {
         OnItemsChanged(nullptr);
         return true;
@@ -250,13 +295,61 @@ bool ScrollableBox::AddVirtualRowsAt(std::vector<VirtualRow> rows, int index)
     return true;
 }
 
+void ScrollableBox::PlaceRowsAtTop(int count)
+{
+    const QRect inner = rect().marginsRemoved(m_padding);
+    // The new rows as counted, from the top; the rows below them move down
+    // by as much, and so do their indexes.
+    std::vector<QRect> places(static_cast<size_t>(count));
+    int height = 0;
+    for (int i = 0; i < count; ++i) {
+        places[static_cast<size_t>(i)] = VirtualRowRect(i, inner.top() + height);
+        height += EstimateOf(m_slots[static_cast<size_t>(i)]) + m_childMargin;
+    }
+    MovePlacesBelowTop(height, count);
+    m_rowRects.insert(m_rowRects.begin(), places.begin(), places.end());
+    std::vector<int> flow(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        flow[static_cast<size_t>(i)] = i;
+    m_flowRows.insert(m_flowRows.begin(), flow.begin(), flow.end());
+    m_contentHeight += height;
+    // The position stays, as after a whole layout: the rows made where the
+    // view was move down with the others, to their new places.
+    MakeRowsNearView();
+    UpdateScrollBar();
+    MoveRowsInView(m_scrollPos + height);
+}
+
 bool ScrollableBox::RemoveAt(int index)
 {
     if (index < 0 || index >= GetCount())
         return false;
     if (!m_slots[index].row) {
+        // The first row of a laid-out list taken off: the others move up.
+        const bool top = index == 0 && TopPlacesKept() && m_flowRows.size() > 1;
+        const bool inFlow = top && m_flowRows.front() == 0;
+        int height = 0;
+        if (inFlow) {
+            const QMargins m = m_items[0]->GetMargin();
+            height = m.top() + m_rowRects[0].height() + m.bottom() + m_childMargin;
+        }
         m_slots.erase(m_slots.begin() + index);
-        return VBox::RemoveAt(index);
+        m_keepPlaces = top;
+        const bool removed = VBox::RemoveAt(index);
+        m_keepPlaces = false;
+        if (top && removed) {
+            m_rowRects.erase(m_rowRects.begin());
+            if (inFlow)
+                m_flowRows.erase(m_flowRows.begin());
+            MovePlacesBelowTop(-height, -1);
+            m_contentHeight -= height;
+            const int view = std::max(0, rect().marginsRemoved(m_padding).height());
+            m_scrollPos = std::max(0, std::min(m_scrollPos, std::max(0, m_contentHeight - view)));
+            MakeRowsNearView();
+            UpdateScrollBar();
+            MoveRowsInView(m_scrollPos - height);
+        }
+        return removed;
     }
     if (m_items[index])
         ReleaseRow(index);

@@ -161,6 +161,14 @@ private:
     // Makes the virtual rows near the view and lets the far ones go; the
     // rows below a made row move when it is taller or shorter than counted.
     void MakeRowsNearView();
+    // Whether the list is laid out so that a row put in or taken off at the
+    // top may move the others instead of a new layout of every row.
+    bool TopPlacesKept() const;
+    // Every place down by height, every index of the flow by rows.
+    void MovePlacesBelowTop(int height, int rows);
+    // Places `count` virtual rows just put in at index 0 above the first
+    // row of a laid-out list, the others moved down by their height.
+    void PlaceRowsAtTop(int count);
     // The rectangle of a virtual row whose outer top is at y.
     QRect VirtualRowRect(int index, int y) const;
     void UpdateScrollBar();
@@ -180,6 +188,8 @@ private:
     bool m_barShown = false;
     int m_rowWidth = 0;
     bool m_making = false;
+    // Set while a row at the top is added or taken off and placed by hand.
+    bool m_keepPlaces = false;
     // Virtual rows with a control now: a list of ordinary rows only never
     // looks through its rows for made ones to let go.
     int m_madeVirtual = 0;

@@ -64,8 +64,9 @@ QString textOf(ui::Control *row)
     return element ? QString::fromStdU16String(element->GetItemAt(0)->GetText()) : QString();
 }
 
-// The made rows in view show their own texts and tile the view without gap or overlap.
-void verifyView(ui::ListBox *list, const RowSource &source)
+// The made rows in view show their own texts and tile the view without gap
+// or overlap; the list's row i shows the source's row first + i.
+void verifyView(ui::ListBox *list, const RowSource &source, int first = 0)
 {
     const int top = list->GetScrollPos();
     const int bottom = top + list->height();
@@ -76,8 +77,8 @@ void verifyView(ui::ListBox *list, const RowSource &source)
             continue;
         ui::Control *row = list->GetItemIfMade(i);
         QVERIFY2(row, qPrintable(QStringLiteral("row %1 in view is not made").arg(i)));
-        QCOMPARE(textOf(row), source.texts.at(i));
-        QCOMPARE(row->geometry().height(), RowSource::heightOf(i));
+        QCOMPARE(textOf(row), source.texts.at(size_t(first + i)));
+        QCOMPARE(row->geometry().height(), RowSource::heightOf(first + i));
         if (expectedTop >= 0)
             QCOMPARE(row->geometry().top(), expectedTop);
         expectedTop = row->geometry().bottom() + 1;
@@ -99,6 +100,8 @@ private slots:
     void ordinaryAndVirtualRowsMix();
     void ordinaryRowsShowOnlyNearTheView();
     void farRowsLeaveTheListsChildrenYetStayItsRows();
+    void pagesAtTheTopTakeTheWholeLayoutsPlaces_data();
+    void pagesAtTheTopTakeTheWholeLayoutsPlaces();
 };
 
 void TestUiVirtualList::rowsAreMadeNearTheViewAndReusedByKind()
@@ -353,6 +356,96 @@ void TestUiVirtualList::ordinaryRowsShowOnlyNearTheView()
     QVERIFY(!rows[0]->isHidden());
     QVERIFY(rows[2000]->isHidden());
     QCOMPARE(shownRows().size(), 20);
+}
+
+void TestUiVirtualList::pagesAtTheTopTakeTheWholeLayoutsPlaces_data()
+{
+    QTest::addColumn<int>("estimate");
+    QTest::addColumn<bool>("viewAtTop");
+    QTest::newRow("counted right, view at the top") << 0 << true;
+    QTest::newRow("counted too low, view at the top") << 10 << true;
+    QTest::newRow("counted too high, view kept on the rows seen") << 90 << false;
+    QTest::newRow("counted too low, view kept on the rows seen") << 10 << false;
+}
+
+// Pages of history put in at the top of a laid-out list (as the history
+// window does, newest page first, its loading cell standing above while a
+// page is asked for) take the places a whole layout of the same rows gives,
+// and the made rows in view show their own rows in order.
+void TestUiVirtualList::pagesAtTheTopTakeTheWholeLayoutsPlaces()
+{
+    QFETCH(int, estimate);
+    QFETCH(bool, viewAtTop);
+    RowSource source;
+    const int pages = 12;
+    const int perPage = 20;
+    source.texts.resize(size_t(pages * perPage));
+    for (int i = 0; i < pages * perPage; ++i)
+        source.texts[size_t(i)] = QStringLiteral("历史 %1").arg(i);
+    auto list = makeList();
+    // Every row where a whole layout of the list puts it.
+    auto placesAreTheWholeLayouts = [&list] {
+        std::vector<QRect> places;
+        for (int i = 0; i < list->GetCount(); ++i)
+            places.push_back(list->GetRowRect(i));
+        const int content = list->GetContentHeight();
+        const int position = list->GetScrollPos();
+        list->ArrangeChildren();
+        QCOMPARE(list->GetContentHeight(), content);
+        QCOMPARE(list->GetScrollPos(), position);
+        for (int i = 0; i < list->GetCount(); ++i)
+            QCOMPARE(list->GetRowRect(i), places[size_t(i)]);
+    };
+    for (int page = pages - 1; page >= 0; --page) {
+        if (page < pages - 1) {
+            // The loading cell (an ordinary row) stands above while the
+            // page is asked for, and goes as it arrives.
+            auto *cell = new ui::ListContainerElement;
+            cell->SetFixedHeight(30, false);
+            QVERIFY(list->AddAt(cell, 0));
+            placesAreTheWholeLayouts();
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(list->GetRowRect(0).top(), 0);
+            if (list->GetScrollPos() == 0)
+                QVERIFY(cell->isVisible());
+            QVERIFY(list->RemoveAt(0));
+            placesAreTheWholeLayouts();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        std::vector<ui::VirtualRow> rows;
+        for (int i = page * perPage; i < (page + 1) * perPage; ++i)
+            rows.push_back(source.row(i, estimate));
+        const int distance = list->GetScrollRange() - list->GetScrollPos();
+        QVERIFY(list->AddVirtualRowsAt(std::move(rows), 0));
+        if (page == pages - 1) {
+            // Laid out again once its rows are measured (the bar they need
+            // narrows every row): the pages then go into a list laid out.
+            list->EndDown();
+            list->ArrangeChildren();
+            list->EndDown();
+        } else if (!viewAtTop)
+            list->SetScrollPos(list->GetScrollRange() - distance);
+        verifyView(list.get(), source, page * perPage);
+        if (viewAtTop)
+            list->ScrollHome();
+        placesAreTheWholeLayouts();
+        if (QTest::currentTestFailed())
+            return;
+        verifyView(list.get(), source, page * perPage);
+    }
+    QCOMPARE(list->GetCount(), pages * perPage);
+    QCOMPARE(source.wrongKind, 0);
+    // Rows put in between others are laid out with the rest.
+    std::vector<ui::VirtualRow> between;
+    for (int i = 0; i < 3; ++i)
+        between.push_back(source.row(i, estimate));
+    QVERIFY(list->AddVirtualRowsAt(std::move(between), 50));
+    const int below = list->GetRowRect(53).top();
+    list->ArrangeChildren();
+    QCOMPARE(list->GetRowRect(53).top(), below);
+    QCOMPARE(list->GetRowRect(50).top(), list->GetRowRect(49).bottom() + 1);
 }
 
 ORV_TEST_CLASS(TestUiVirtualList);

@@ -286,6 +286,17 @@ void TestUniformRowList::rangeSelectionAndItsRepaint()
     QTRY_VERIFY(delegate->painted.value(8) & QStyle::State_Selected);
     QVERIFY(delegate->painted.contains(2));
     QVERIFY(!(delegate->painted.value(2) & QStyle::State_Selected));
+    // What a selection change repaints: the rows of the selection, no more.
+    struct Probe : UniformRowList
+    {
+        using UniformRowList::UniformRowList;
+        using UniformRowList::visualRegionForSelection;
+    } probe(kHeight);
+    probe.resize(240, 10 * kHeight);
+    fill(&probe, 40);
+    const QItemSelection rows4to6(probe.model()->index(4, 0), probe.model()->index(6, 0));
+    QCOMPARE(probe.visualRegionForSelection(rows4to6),
+        QRegion(probe.visualItemRect(probe.item(4)).united(probe.visualItemRect(probe.item(6)))));
 }
 
 ORV_TEST_CLASS(TestUniformRowList);
