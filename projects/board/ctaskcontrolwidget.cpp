@@ -4,7 +4,7 @@
 #include <projects/currentproject.h>
 #include <projects/pages/cnewplanwidget.h>
 #include <projects/pages/cplanstatistics.h>
-#include <projects/task/taskreply.h>
+#include <projects/taskreply.h>
 
 #include <platform/windowlooks/translucency.h>
 #include <widgets/ctools.h>
