@@ -157,10 +157,7 @@ check_features() {
 page_includes_known=(
     projects/board/cprojectrwtreepage.cpp:projects/pages/cnewplanwidget.h
     projects/board/ctaskcontrolwidget.cpp:projects/pages/cnewplanwidget.h
-    projects/board/ctaskcontrolwidget.cpp:projects/pages/cplanstatistics.h
-    projects/board/ctaskcontrolwidget.cpp:projects/task/taskreply.h
     projects/board/ctaskdragwidget.cpp:projects/pages/cnewplanitem.h
-    projects/board/ctaskwidget.cpp:projects/pages/cplanstatistics.h
     projects/gantt/cgantttask.cpp:projects/pages/cplanstatistics.h
 )
 

@@ -3,9 +3,9 @@
 #include <projects/csummarymanager.h>
 #include <projects/currentproject.h>
 #include <projects/pages/cnewplanwidget.h>
-#include <projects/pages/cplanstatistics.h>
-#include <projects/task/taskreply.h>
+#include <projects/taskreply.h>
 
+#include <app/mainpages/windowopeners.h>
 #include <platform/windowlooks/translucency.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/cwarnwidget.h>
@@ -227,8 +227,6 @@ void CTaskControlWidget::onResponseGetRwjhInfo(qlonglong summaryId, int code)
     }
     if (m_detailPending) {
         m_detailPending = false;
-        if (auto *dialog = qobject_cast<CPlanStatistics *>(ShowWidgetByName<CPlanStatistics>(
-                QStringLiteral("CPlanStatistics"), QStringLiteral("成员管理"))))
-            dialog->showSummary(summaryId);
+        windowopeners::planStatistics(summaryId);
     }
 }

@@ -6,16 +6,15 @@
 #include "ctaskitem.h"
 
 #include <projects/csummarymanager.h>
-#include <projects/pages/cplanstatistics.h>
 #include <projects/tasklooks.h>
 
 #include <app/guide/cbubguidmanager.h>
 #include <app/guide/cbubguidwidget.h>
 #include <app/mainpages/taskinfoopener.h>
+#include <app/mainpages/windowopeners.h>
 #include <data/im/cmessagedb.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
-#include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -394,9 +393,7 @@ void CTaskWidget::onResponseGetRwjhInfo(qlonglong id, int code)
     if (!m_openStatistics)
         return;
     m_openStatistics = false;
-    if (auto *dialog = qobject_cast<CPlanStatistics *>(
-            ShowWidgetByName<CPlanStatistics>(QStringLiteral("CPlanStatistics"), QStringLiteral("成员管理"))))
-        dialog->showSummary(id);
+    windowopeners::planStatistics(id);
 }
 
 void CTaskWidget::on_pushButton_clicked()

@@ -2,7 +2,7 @@
 #include "ui_ccopytaskwidget.h"
 
 #include <projects/csummarymanager.h>
-#include <projects/task/taskreply.h>
+#include <projects/taskreply.h>
 
 #include <core/cwebservice.h>
 #include <platform/windowlooks/translucency.h>

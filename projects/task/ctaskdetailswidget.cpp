@@ -5,7 +5,7 @@
 #include <projects/projectnavigate.h>
 #include <projects/task/ccopytaskwidget.h>
 #include <projects/task/cevaluatewidget.h>
-#include <projects/task/taskreply.h>
+#include <projects/taskreply.h>
 
 #include <core/cnavigatemanager.h>
 #include <core/cwebservice.h>

@@ -2,7 +2,7 @@
 #include "ui_ctaskeditwidget.h"
 
 #include <projects/csummarymanager.h>
-#include <projects/task/taskreply.h>
+#include <projects/taskreply.h>
 
 #include <app/mainpages/windowopeners.h>
 #include <core/cwebservice.h>
