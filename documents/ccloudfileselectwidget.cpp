@@ -1,7 +1,6 @@
 #include "ccloudfileselectwidget.h"
 
 #include <app/imhost/imsdk/session_window_helper.h>
-#include <core/cwebservice.h>
 #include <core/responsecheck.h>
 #include <data/business/cexpensemanager.h>
 #include <data/documents/cdocumentcenter.h>
@@ -15,9 +14,8 @@
 
 namespace {
 
-QString serviceText(const QVariantMap &reply, const QString &fallback)
+QString serviceText(const QString &message, const QString &fallback)
 {
-    const QString message = reply.value(QStringLiteral("message")).toString();
     return message.isEmpty() ? fallback : message;
 }
 
@@ -32,13 +30,14 @@ CCloudFileSelectWidget::CCloudFileSelectWidget(QWidget *parent)
     m_closeTimer->setSingleShot(true);
     connect(m_closeTimer, &QTimer::timeout, this, &CCloudFileSelectWidget::onTimer);
     connect(this, &CCopyToWidget::signal_apply, this, &CCloudFileSelectWidget::onBtnOkClicked);
-    CWebService *service = CWebService::instance();
-    connect(service, &CWebService::signal_response_sendonlinefile, this,
+    connect(CSendManager::instance(), &CSendManager::signal_documentsSent, this,
         &CCloudFileSelectWidget::onResponseSendOnLineFile);
-    connect(service, &CWebService::signal_response_sendSummaryonlinefile, this,
+    connect(CSummaryManager::instance(), &CSummaryManager::signal_onlineArcResult, this,
         &CCloudFileSelectWidget::onResponseUploadAttachment);
-    connect(service, &CWebService::signal_response_uploadzmonlinefile, this,
-        &CCloudFileSelectWidget::onResponseUploadAttachment);
+    connect(CExpenseManager::instance(), &CExpenseManager::signal_onlineAttachmentsAdded, this,
+        [this](qint64 entryId, bool ok, const QList<DocumentRecord> &, const QString &message) {
+            onResponseUploadAttachment(entryId, ok, message);
+        });
 }
 
 CCloudFileSelectWidget::~CCloudFileSelectWidget() = default;
@@ -96,40 +95,29 @@ void CCloudFileSelectWidget::onBtnOkClicked()
     }
 }
 
-void CCloudFileSelectWidget::onResponseSendOnLineFile(const QVariant &tag, const QVariantMap &data)
+void CCloudFileSelectWidget::onResponseSendOnLineFile(
+    const QString &tag, bool ok, const QList<DocumentRecord> &records, const QString &message)
 {
-    if (m_sendTag.isEmpty() || tag.toString() != m_sendTag)
+    if (m_sendTag.isEmpty() || tag != m_sendTag)
         return;
     m_sendTag.clear();
-    if (!IsResponseOk(data)) {
-        qCWarning(lcCloudFileSelect, "获取文件夹文档接口调用失败!");
-        CTools::showTip(serviceText(data, QStringLiteral("发送失败")));
+    if (!ok) {
+        qCWarning(lcCloudFileSelect, "发送文档失败");
+        CTools::showTip(serviceText(message, QStringLiteral("发送失败")));
         return;
     }
-    const QVariant list = data.value(QStringLiteral("data"));
-    if (list.userType() != QMetaType::QVariantList) {
-        qCWarning(lcCloudFileSelect, "获取文件夹文档数据格式错误!");
-        CTools::showTip(QStringLiteral("发送失败"));
-        return;
-    }
-    for (const QVariant &element : list.toList()) {
-        if (element.userType() != QMetaType::QVariantMap)
-            continue;
-        DocumentRecord record;
-        record.fromMap(element.toMap());
-        m_sent.append(record);
-    }
+    m_sent.append(records);
     m_sendPending = true;
     update();
 }
 
-void CCloudFileSelectWidget::onResponseUploadAttachment(const QVariant &tag, const QVariantMap &data)
+void CCloudFileSelectWidget::onResponseUploadAttachment(qint64 targetId, bool ok, const QString &message)
 {
-    if (!m_attachmentPending || tag.toLongLong() != m_targetId)
+    if (!m_attachmentPending || targetId != m_targetId)
         return;
     m_attachmentPending = false;
-    if (!IsResponseOk(data)) {
-        CTools::showTip(serviceText(data, QStringLiteral("上传附件失败")));
+    if (!ok) {
+        CTools::showTip(serviceText(message, QStringLiteral("上传附件失败")));
         return;
     }
     CTools::showTip(QStringLiteral("上传附件成功"));

@@ -38,8 +38,9 @@ public:
 
 public slots:
     void onBtnOkClicked();
-    void onResponseSendOnLineFile(const QVariant &tag, const QVariantMap &data);
-    void onResponseUploadAttachment(const QVariant &tag, const QVariantMap &data);
+    void onResponseSendOnLineFile(
+        const QString &tag, bool ok, const QList<DocumentRecord> &records, const QString &message);
+    void onResponseUploadAttachment(qint64 targetId, bool ok, const QString &message);
     void onTimer();
 
 protected:

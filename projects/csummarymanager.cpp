@@ -1180,17 +1180,21 @@ void CSummaryManager::onResponseUploadDoc(const QVariant &tag, const QVariantMap
 
 void CSummaryManager::onResponseSendOnLineFile(const QVariant &tag, const QVariantMap &reply)
 {
+    const qint64 itemId = bizrequest::toId(tag);
     if (!IsResponseOk(reply)) {
         qCDebug(lcProjects) << "获取文件夹文档接口调用失败!";
+        emit signal_onlineArcResult(itemId, false, ResponseMessage(reply));
         return;
     }
     const QVariant data = reply.value(kDataKey);
     if (!isArray(data)) {
         qCDebug(lcProjects) << "获取文件夹文档数据格式错误!";
-        return;
+    } else {
+        readerutil::forEachObject(data, [this](const QVariantMap &entry) { storeAttachment(entry); });
+        emit signal_response_addrwfjs(itemId);
     }
-    readerutil::forEachObject(data, [this](const QVariantMap &entry) { storeAttachment(entry); });
-    emit signal_response_addrwfjs(bizrequest::toId(tag));
+    // The service took the files even when it did not list them.
+    emit signal_onlineArcResult(itemId, true, QString());
 }
 
 void CSummaryManager::onResponseGetDocument(const QVariant &tag, const QVariantMap &reply)

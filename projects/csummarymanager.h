@@ -170,6 +170,9 @@ signals:
     void signal_response_uploaddoc(const QVariant &tag, const QVariant &files);
     void signal_response_deleteArcItem(qlonglong documentId);
     void signal_response_addrwfjs(qlonglong itemId);
+    // Every answer to uploadOnlineArc: whether the service took the files
+    // and, when not, its text (empty when it gave none).
+    void signal_onlineArcResult(qlonglong itemId, bool ok, const QString &message);
     void signal_response_isgointorw(qlonglong itemId, int code);
     void signal_response_getrwjhinfo(qlonglong summaryId, int code);
     // A list request failed (or its answer held no list): the operation's

@@ -29,6 +29,11 @@
 #    <data/datarequest.h> or <core/serviceurls.h> or calls
 #    CWebService::callService: pages ask a manager of data/, which posts the
 #    request;
+#  - no file of a user-interface folder (the same folders) includes
+#    <core/cwebservice.h>, connects to a CWebService signal or calls
+#    abortRequest: a page hears its answers through its manager's typed
+#    signals and cancels a transfer through the downloader or the uploader;
+#    the files not moved yet are listed in wire_known below, none is added;
 #  - no window is made translucent outside platform/windowlooks/translucency.cpp, which
 #    keeps it opaque where no compositing manager runs (a translucent window
 #    comes out black there);
@@ -147,8 +152,45 @@ check_features() {
         report "a user-interface file posts no request itself: a manager of data/ does (include neither data/datarequest.h nor core/serviceurls.h, call no CWebService::callService)" <<<"$out"
         failed_features=1
     fi
+    out="$(git ls-files -z app widgets webwidgets "${features[@]}" ':(exclude,glob)projects/*.cpp' \
+        ':(exclude,glob)projects/*.h' |
+        xargs -0 -r grep -nE "${include}core/cwebservice\.h[>\"]|CWebService::signal_|abortRequest\(" |
+        while IFS= read -r line; do
+            printf '%s\n' "${wire_known[@]}" | grep -qxF "${line%%:*}" || echo "$line"
+        done || true)"
+    if [ -n "$out" ]; then
+        report "a user-interface file hears its answers through its manager's typed signals and cancels a transfer through the downloader or the uploader (include no core/cwebservice.h, connect to no CWebService signal, call no abortRequest)" <<<"$out"
+        failed_features=1
+    fi
     return "$failed_features"
 }
+
+# User-interface files that still hear the web service's replies themselves,
+# each until its answers come through its manager's typed signals: the two
+# notification lists become one paged list fed by their manager; the project
+# pages and the task dialogs wait on the project and task managers' answers;
+# the main window's and its dialogs' on the user manager's. None is added.
+wire_known=(
+    app/createdialogs/caddchatgroupwidget.cpp
+    app/createdialogs/caddfriendwidget.cpp
+    app/dialogs/cuserinfowidget.cpp
+    app/home/chomepagewidget.cpp
+    app/mainwindow/cmainwindow.cpp
+    app/mainwindow/cmorewidget.cpp
+    contacts/cprojectnotifywidget.cpp
+    contacts/ctaskdynamicwidget.cpp
+    projects/board/ctaskcontrolwidget.cpp
+    projects/home/cprojectpagewidget.cpp
+    projects/members/ccypjwidget.cpp
+    projects/members/cgzkkwidget.cpp
+    projects/members/cprojectdynamicpage.cpp
+    projects/pages/cnewplanwidget.cpp
+    projects/settings/cfzxmwidget.cpp
+    projects/task/ccopytaskwidget.cpp
+    projects/task/ctaskdetailswidget.cpp
+    projects/task/ctaskeditwidget.cpp
+    projects/task/taskreply.h
+)
 
 # Includes of a sibling page library's header that came before the rule:
 # "file:header" pairs. What they share (the project page's tabs, row looks and

@@ -275,5 +275,6 @@ struct DocumentVersionRecord
 
 Q_DECLARE_METATYPE(DocumentRecord)
 Q_DECLARE_METATYPE(DocumentNode)
+Q_DECLARE_METATYPE(ArcPrivilegeBean)
 Q_DECLARE_METATYPE(ShareLinkRecord)
 Q_DECLARE_METATYPE(ShareLinkNode)

@@ -112,9 +112,10 @@ void CExpenseManager::onResponseLocalAttachments(const QVariant &tag, const QVar
 
 void CExpenseManager::onResponseOnlineAttachments(const QVariant &tag, const QVariantMap &dataMap)
 {
+    // The service took the files even when its answer lists none.
     QList<DocumentRecord> records;
-    const bool ok = IsResponseOk(dataMap) && readAttachments(dataMap, records, nullptr);
-    if (!ok)
+    const bool ok = IsResponseOk(dataMap);
+    if (!ok || !readAttachments(dataMap, records, nullptr))
         logFailure("onResponseOnlineAttachments", dataMap);
     emit signal_onlineAttachmentsAdded(bizrequest::toId(tag), ok, records, refusal(dataMap));
 }

@@ -195,7 +195,8 @@ signals:
     // ok is false too for an answer whose "data" is no list.
     void signal_localAttachmentsAdded(qlonglong entryId, const QVariant &guid, bool ok,
         const QList<DocumentRecord> &records, const QVariantList &results, const QString &message);
-    // Drive files attached to an entry (requestUploadOnlineArc).
+    // Drive files attached to an entry (requestUploadOnlineArc); ok when the
+    // service took them, whether or not its answer lists them.
     void signal_onlineAttachmentsAdded(
         qlonglong entryId, bool ok, const QList<DocumentRecord> &records, const QString &message);
     void signal_attachmentRemoved(qlonglong entryId, qlonglong fileId, bool ok, const QString &message);

@@ -29,6 +29,7 @@ CDocumentCenter *CDocumentCenter::instance()
     static CDocumentCenter *center = nullptr;
     if (!center) {
         qRegisterMetaType<RecycleBinListing>("RecycleBinListing");
+        qRegisterMetaType<ArcPrivilegeBean>("ArcPrivilegeBean");
         center = new CDocumentCenter;
         auto *thread = new QThread;
         thread->setObjectName(QStringLiteral("DocumentCenter"));
@@ -122,6 +123,8 @@ void CDocumentCenter::connectService()
         &CDocumentCenter::onResponseMyDocCreateFolder);
     connect(s, &CWebService::signal_response_editarcpermission, this,
         &CDocumentCenter::onResponseEditArcPermission);
+    connect(s, &CWebService::signal_response_getarcpermission, this,
+        &CDocumentCenter::onResponseGetArcPermission);
     connect(s, &CWebService::signal_response_getfolderpath, this, &CDocumentCenter::onResponseGetFolderPath);
 }
 

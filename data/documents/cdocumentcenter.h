@@ -179,6 +179,9 @@ signals:
     void signal_response_getsharedoc(int which);
     void signal_response_getdocversion(qlonglong arcId);
     void signal_response_updatedocperm(qlonglong arcId);
+    // The protection of a document (its read asked with {"arcId"}); a
+    // refusal or an answer without it is told by signal_request_refused.
+    void signal_arcPermission(qlonglong arcId, const ArcPrivilegeBean &privileges);
     void signal_response_updatedocstatus(qlonglong id, int status);
     void signal_response_updateLockStatus(qlonglong arcId, int lock);
     void signal_response_updatefilecolortag(qlonglong arcId, int colourTag);
@@ -250,6 +253,7 @@ private slots:
     void onResponseSaveSpaceDocument(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseMyDocCreateFolder(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseEditArcPermission(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseGetArcPermission(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseGetFolderPath(const QVariant &tag, const QVariantMap &dataMap);
 
 private:

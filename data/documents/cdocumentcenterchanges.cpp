@@ -389,6 +389,15 @@ void CDocumentCenter::onResponseMyDocCreateFolder(const QVariant &tag, const QVa
         CMyDocument::kKind, CDocumentBase::kMyDriveOwnerType, currentPersonId(), tag.toLongLong());
 }
 
+void CDocumentCenter::onResponseGetArcPermission(const QVariant &tag, const QVariantMap &dataMap)
+{
+    if (!acceptReply(MethodType_GetArcPermission, tag, dataMap, "读取文档权限", Payload::Map))
+        return;
+    ArcPrivilegeBean privileges;
+    privileges.fromMap(dataMap.value(QStringLiteral("data")).toMap());
+    emit signal_arcPermission(tag.toMap().value(QStringLiteral("arcId")).toLongLong(), privileges);
+}
+
 void CDocumentCenter::onResponseEditArcPermission(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!acceptReply(MethodType_EditArcPermission, tag, dataMap, "设置文档权限"))

@@ -63,6 +63,14 @@ CDownLoader *CDownLoader::instance()
             &CDownLoader::onResponseDownLoadDoc);
         QObject::connect(CWebService::instance(), &CWebService::signal_response_downloadexception, g_worker,
             &CDownLoader::onResponseDownLoadException);
+        // Passed on where it is reported, on the web service's thread.
+        CDownLoader *worker = g_worker;
+        QObject::connect(
+            CWebService::instance(), &CWebService::signal_response_downloadprogress, worker,
+            [worker](const QVariant &tag, qint64 received, qint64 total) {
+                emit worker->signal_downloadProgress(tag.toString(), received, total);
+            },
+            Qt::DirectConnection);
         CWebService::instance()->setDownloadSink(g_worker);
         thread->start(QThread::InheritPriority);
         // Nothing to reset: a queue left behind belongs to its caller.
@@ -320,6 +328,11 @@ void CDownLoader::reloadFile(const QString &key, const FileDownload &request)
     }
     if (startNow)
         startFront();
+}
+
+void CDownLoader::abort(const QString &key)
+{
+    m_service->abortRequest(QVariant(key));
 }
 
 QString CDownLoader::runningKey() const

@@ -71,6 +71,10 @@ public:
 
     // The key of the item whose request runs; empty when idle.
     QString runningKey() const;
+    // Cancels the running download of item `key`: no byte of it reaches the
+    // file afterwards. Nothing for an item whose request is not running.
+    // Any thread.
+    void abort(const QString &key);
     int pendingCount() const;
 
     // True when `body` is the service's envelope refusing the download, in
@@ -98,6 +102,9 @@ signals:
     // Emitted on the worker's thread; connect with a receiver on the GUI
     // thread to have it queued there.
     void signal_itemfinished(const QString &key, bool ok);
+    // The bytes of item `key` received so far, of its total (0 when not
+    // known). Emitted on the web service's thread.
+    void signal_downloadProgress(const QString &key, qint64 received, qint64 total);
 
 private:
     // What an item sends: the kind's own headers (the token is added as it

@@ -3,6 +3,8 @@
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
+#include <core/records/readerutil.h>
+#include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/organisation/cusermanager.h>
 
@@ -11,7 +13,30 @@
 CSendManager *CSendManager::instance()
 {
     static CSendManager *manager = [] {
+        qRegisterMetaType<QList<DocumentRecord>>("QList<DocumentRecord>");
         auto *m = new CSendManager;
+        CWebService *service = CWebService::instance();
+        QObject::connect(service, &CWebService::signal_response_sendonlinefile, m,
+            [m](const QVariant &tag, const QVariantMap &reply) {
+                QList<DocumentRecord> records;
+                const bool accepted = IsResponseOk(reply);
+                const QVariant list = reply.value(QStringLiteral("data"));
+                const bool ok = accepted && list.userType() == QMetaType::QVariantList;
+                if (ok) {
+                    readerutil::forEachObject(list, [&records](const QVariantMap &map) {
+                        DocumentRecord record;
+                        record.fromMap(map);
+                        records.append(record);
+                    });
+                }
+                emit m->signal_documentsSent(
+                    tag.toString(), ok, records, accepted ? QString() : ResponseMessage(reply));
+            });
+        QObject::connect(
+            service, &CWebService::signal_request_failed, m, [m](int type, const QVariant &tag, int) {
+                if (type == MethodType_SendOnLineFile)
+                    emit m->signal_sendLost(tag.toString());
+            });
         auto *thread = new QThread;
         thread->setObjectName(QStringLiteral("SendManager"));
         m->moveToThread(thread);

@@ -75,6 +75,27 @@ CUpLoader::CUpLoader()
     connect(
         service, &CWebService::signal_response_uploadexception, this, &CUpLoader::onResponseUpLoadException);
     connect(m_packer, &CCompresser::signal_response_finish, this, &CUpLoader::onCompressFinished);
+    connect(service, &CWebService::signal_response_uploadprogress, this,
+        [this](const QVariant &tag, qint64 sent, qint64 total) {
+            emit signal_uploadProgress(tag.toString(), sent, total);
+        });
+    connect(service, &CWebService::signal_response_uploadexception, this,
+        [this](const QVariant &tag) { emit signal_uploadFailed(tag.toString()); });
+    connect(service, &CWebService::signal_response_uploade_filenotexist_exception, this,
+        &CUpLoader::signal_uploadFileMissing);
+    // The web service reports failed document uploads itself; attachment
+    // uploads end here, tagged by their guid (an entry's inside a map).
+    connect(service, &CWebService::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
+        if (type == MethodType_UpLoadSummaryDocument)
+            emit signal_uploadFailed(tag.toString());
+        else if (type == MethodType_uploadZmLocalFile)
+            emit signal_uploadFailed(tag.toMap().value(QStringLiteral("guid")).toString());
+    });
+}
+
+void CUpLoader::abort(const QVariant &key)
+{
+    CWebService::instance()->abortRequest(key);
 }
 
 QString CUpLoader::zipPathFor(const QString &folderPath, const QString &key)

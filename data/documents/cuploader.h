@@ -48,6 +48,11 @@ public:
 
     int pendingCount() const { return m_queue.size(); }
 
+    // Cancels the upload whose request runs under transfer key `key`, any of
+    // the program's (the upload dialog's too); nothing for an unknown key.
+    // Its failure is reported as for any other (signal_uploadFailed).
+    void abort(const QVariant &key);
+
 public slots:
     void onResponseUpLoadSendFile(const QVariant &tag, const QMap<QString, QVariant> &dataMap);
     void onResponseUploadProgress(const QVariant &tag, qint64 sent, qint64 total);
@@ -57,6 +62,14 @@ public slots:
 signals:
     // A record has ended: its key and whether its file was handed to the chat.
     void signal_uploadended(const QString &key, bool ok);
+    // Every upload of the program, by its transfer key (the upload dialog's
+    // rows): its progress, its end without an answer (the file could not be
+    // read or changed, the network failed, it was cancelled; an attachment
+    // upload of a task or an entry that got no answer) and a file the
+    // service reported missing.
+    void signal_uploadProgress(const QString &key, qint64 sent, qint64 total);
+    void signal_uploadFailed(const QString &key);
+    void signal_uploadFileMissing(const QString &key);
 
 private:
     struct UploadRecord

@@ -6,7 +6,6 @@
 #include "ui_cdownloadwidget.h"
 
 #include <core/cdownloadparamdb.h>
-#include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <data/documents/cdownloader.h>
 
@@ -75,7 +74,7 @@ CDownloadWidget::CDownloadWidget(QWidget *parent, std::function<qint64()> clock)
     connect(store, &CDownLoadFileDB::signal_adddownloaditem, this, &CDownloadWidget::onAddDownLoadItem);
     connect(ui->treeWidget, &QTreeWidget::itemClicked, this, &CDownloadWidget::onItemClicked);
     // One connection for the list: a report reaches the row of its key only.
-    connect(CWebService::instance(), &CWebService::signal_response_downloadprogress, this,
+    connect(CDownLoader::instance(), &CDownLoader::signal_downloadProgress, this,
         &CDownloadWidget::onSpeedDisplay);
     refreshGroups();
     loadRows();
@@ -219,7 +218,7 @@ void CDownloadWidget::removeRow(QTreeWidgetItem *row, bool deleteRecord)
         CDownLoadFileDB::instance()->removeItem(key);
     const int shown = row->data(0, kShownStateRole).toInt();
     if (shown != DownloadState_Done && shown != DownloadState_Failed)
-        CWebService::instance()->abortRequest(QVariant(key));
+        CDownLoader::instance()->abort(key);
     // The widget goes back to the pool hidden, never deleted here: the
     // removal may run inside one of its own handlers.
     m_visible->release(indexOf(ui->treeWidget, row));
@@ -286,9 +285,8 @@ void CDownloadWidget::setShownState(QTreeWidgetItem *row, int state)
     m_visible->refill(indexOf(ui->treeWidget, row));
 }
 
-void CDownloadWidget::onSpeedDisplay(const QVariant &tag, qint64 received, qint64 total)
+void CDownloadWidget::onSpeedDisplay(const QString &key, qint64 received, qint64 total)
 {
-    const QString key = tag.toString();
     QTreeWidgetItem *row = m_rows.value(key);
     if (!row)
         return;

@@ -64,7 +64,7 @@ public slots:
     void onStateupdated(const QString &key, int state);
     void onClearClicked(int group);
     void onItemClicked(QTreeWidgetItem *item, int column);
-    void onSpeedDisplay(const QVariant &tag, qint64 received, qint64 total);
+    void onSpeedDisplay(const QString &key, qint64 received, qint64 total);
     void onReload(const QString &key);
 
 private:

@@ -4,7 +4,6 @@
 
 #include "cownerdocexplorer.h"
 
-#include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <data/dataconstants.h>
@@ -163,9 +162,12 @@ COwnerDocPage::COwnerDocPage(COwnerDocExplorer *list, const Setup &setup, QWidge
     connect(m_list, &CExplorerWidget::signal_clicked, this, &COwnerDocPage::onBtnClicked);
     connect(m_list, &CExplorerWidget::signal_editingfinished, this, &COwnerDocPage::onRenameFinished);
     connect(m_list, &COwnerDocExplorer::signal_showGroupSetting, this, &COwnerDocPage::onShowGroupSetting);
-    connect(CWebService::instance(), &CWebService::signal_response_editarcpermission, this,
-        &COwnerDocPage::onResponseEditPermission);
     CDocumentCenter *hub = CDocumentCenter::instance();
+    connect(hub, &CDocumentCenter::signal_request_refused, this,
+        [this](int type, const QVariant &tag, const QString &message) {
+            if (type == MethodType_EditArcPermission)
+                onResponseEditPermission(tag, message);
+        });
     connect(
         hub, &CDocumentCenter::signal_response_getprojectdoc, this, &COwnerDocPage::onResponseGetProjectDoc);
     connect(hub, &CDocumentCenter::signal_response_getdocument, this, &COwnerDocPage::onResponseGetDocment);
@@ -476,13 +478,11 @@ void COwnerDocPage::onResponseUpdateDocPerm(qlonglong id)
 }
 
 // A refused write says why; the hub reports only writes that went through.
-void COwnerDocPage::onResponseEditPermission(const QVariant &tag, const QVariantMap &reply)
+void COwnerDocPage::onResponseEditPermission(const QVariant &tag, const QString &message)
 {
-    if (IsResponseOk(reply) || !isVisible()
-        || !m_list->itemOf(tag.toMap().value(QStringLiteral("arcId")).toLongLong()))
+    if (!isVisible() || !m_list->itemOf(tag.toMap().value(QStringLiteral("arcId")).toLongLong()))
         return;
-    const QString text = reply.value(QStringLiteral("message")).toString();
-    CTools::showTip(text.isEmpty() ? QStringLiteral("设置失败") : text);
+    CTools::showTip(message.isEmpty() ? QStringLiteral("设置失败") : message);
 }
 
 void COwnerDocPage::onShowGroupSetting(qlonglong id)

@@ -108,7 +108,7 @@ private slots:
     void onCheckRefused(int ywid, int tag, const QString &message);
     void onRenameFinished(const QVariant &map);
     void onShowGroupSetting(qlonglong id);
-    void onResponseEditPermission(const QVariant &tag, const QVariantMap &reply);
+    void onResponseEditPermission(const QVariant &tag, const QString &message);
     void onNewClicked();
     void onUploadClicked();
     void onReadOnlyUploadClicked();

@@ -2,7 +2,6 @@
 
 #include "creadonlyitemwidget.h"
 
-#include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
@@ -82,9 +81,9 @@ CPermissionSettingWidget::CPermissionSettingWidget(QWidget *parent)
     setWindowModality(Qt::ApplicationModal);
     setModal(true);
     buildForm();
-    connect(CWebService::instance(), &CWebService::signal_response_getarcpermission, this,
+    connect(CDocumentCenter::instance(), &CDocumentCenter::signal_arcPermission, this,
         &CPermissionSettingWidget::onResponseGetArcPermission);
-    // A read that got no answer at all ends the wait as a refusal does.
+    // A read refused, or that got no answer at all, ends the wait.
     datarequest::onRequestEnded(
         CDocumentCenter::instance(), this, [this](int type, const QVariant &tag, const QString &message) {
             if (type == MethodType_GetArcPermission
@@ -325,16 +324,11 @@ void CPermissionSettingWidget::onSignalPermStateChanged(qint64 memberId, qint32 
     setColumnForAll(column, state);
 }
 
-void CPermissionSettingWidget::onResponseGetArcPermission(const QVariant &tag, const QVariantMap &reply)
+void CPermissionSettingWidget::onResponseGetArcPermission(qint64 arcId, const ArcPrivilegeBean &privileges)
 {
-    if (tag.toMap().value(QStringLiteral("arcId")).toLongLong() != m_arcId)
+    if (arcId != m_arcId)
         return;
-    if (!IsResponseOk(reply) || reply.value(QStringLiteral("data")).userType() != QMetaType::QVariantMap) {
-        showReadFailure(IsResponseOk(reply) ? QString() : reply.value(QStringLiteral("message")).toString());
-        return;
-    }
-    m_privileges = ArcPrivilegeBean();
-    m_privileges.fromMap(reply.value(QStringLiteral("data")).toMap());
+    m_privileges = privileges;
     m_fetched = true;
     m_readState->clear();
     if (m_privileges.authorityType != 0)

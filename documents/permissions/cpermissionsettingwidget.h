@@ -48,7 +48,7 @@ public:
     QString readFailure() const { return m_readFailure; }
 
 public slots:
-    void onResponseGetArcPermission(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetArcPermission(qint64 arcId, const ArcPrivilegeBean &privileges);
     void onSignalStateChanged0(ButtonState state);
     void onSignalStateChanged1(ButtonState state);
     void onSignalPermStateChanged(qint64 memberId, qint32 column, qint32 state);

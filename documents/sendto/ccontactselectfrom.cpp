@@ -2,7 +2,6 @@
 #include "ui_ccontactselectfrom.h"
 
 #include <app/imhost/imsdk/session_window_helper.h>
-#include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <data/documents/csendmanager.h>
@@ -54,10 +53,9 @@ CContactSelectFrom::CContactSelectFrom(QWidget *parent)
     connect(ui->projectsButton, &QPushButton::clicked, this, &CContactSelectFrom::onBtnProjectsClicked);
     connect(ui->groupsButton, &QPushButton::clicked, this, &CContactSelectFrom::onBtnGroupsClicked);
     connect(ui->sendBtn, &QPushButton::clicked, this, &CContactSelectFrom::onBtnSendClicked);
-    CWebService *service = CWebService::instance();
-    connect(service, &CWebService::signal_response_sendonlinefile, this,
+    connect(CSendManager::instance(), &CSendManager::signal_documentsSent, this,
         &CContactSelectFrom::onResponseSendOnLineFile);
-    connect(service, &CWebService::signal_request_failed, this, &CContactSelectFrom::onRequestFailed);
+    connect(CSendManager::instance(), &CSendManager::signal_sendLost, this, &CContactSelectFrom::onSendLost);
 
     ui->personsPane->setDataProvider(CUserManager::instance());
     ui->projectsPane->setUnselectableTip(QStringLiteral("请选择您有权限的项目！"));
@@ -151,31 +149,23 @@ void CContactSelectFrom::forwardToSelection()
         accountTexts(m_persons), accountTexts(m_projects), accountTexts(m_groups));
 }
 
-void CContactSelectFrom::onResponseSendOnLineFile(const QVariant &tag, const QVariantMap &reply)
+void CContactSelectFrom::onResponseSendOnLineFile(
+    const QString &tag, bool ok, const QList<DocumentRecord> &records, const QString &message)
 {
-    if (!isWaiting() || tag.toString() != m_requestTag)
+    if (!isWaiting() || tag != m_requestTag)
         return;
     setWaiting(QString());
-    if (!IsResponseOk(reply)) {
-        qCDebug(lcData, "获取文件夹文档接口调用失败!");
-    } else if (reply.value(QStringLiteral("data")).type() != QVariant::List) {
-        qCDebug(lcData, "获取文件夹文档数据格式错误!");
-    } else {
-        for (const QVariant &entry : reply.value(QStringLiteral("data")).toList()) {
-            if (entry.type() != QVariant::Map)
-                continue;
-            DocumentRecord record;
-            record.fromMap(entry.toMap());
-            m_documents.append(record);
-        }
-    }
+    if (!ok)
+        qCDebug(lcData) << "发送文档失败" << message;
+    else
+        m_documents.append(records);
     m_sendPending = true;
     update();
 }
 
-void CContactSelectFrom::onRequestFailed(int type, const QVariant &tag, int)
+void CContactSelectFrom::onSendLost(const QString &tag)
 {
-    if (type != MethodType_SendOnLineFile || !isWaiting() || tag.toString() != m_requestTag)
+    if (!isWaiting() || tag != m_requestTag)
         return;
     // No answer came: the user may try again or cancel.
     setWaiting(QString());

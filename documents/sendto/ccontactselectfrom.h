@@ -43,8 +43,9 @@ private slots:
     void onBtnProjectsClicked();
     void onBtnGroupsClicked();
     void onBtnSendClicked();
-    void onResponseSendOnLineFile(const QVariant &tag, const QVariantMap &reply);
-    void onRequestFailed(int type, const QVariant &tag, int code);
+    void onResponseSendOnLineFile(
+        const QString &tag, bool ok, const QList<DocumentRecord> &records, const QString &message);
+    void onSendLost(const QString &tag);
     void onTimer();
 
 protected:

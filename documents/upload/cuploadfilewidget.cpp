@@ -3,9 +3,7 @@
 
 #include <widgets/transfers/cuploadfileitem.h>
 
-#include <core/cwebservice.h>
 #include <core/formathelpers.h>
-#include <core/methodtype.h>
 #include <data/business/cexpensemanager.h>
 #include <data/dataconstants.h>
 #include <data/documents/ccompresser.h>
@@ -77,14 +75,11 @@ CUploadFileWidget::CUploadFileWidget(QWidget *parent)
     connect(m_packer, &CCompresser::signal_response_finish, this, &CUploadFileWidget::onCompressFinished,
         Qt::QueuedConnection);
 
-    CWebService *service = CWebService::instance();
-    connect(service, &CWebService::signal_response_uploadprogress, this,
-        &CUploadFileWidget::onResponseUploadProgress);
-    connect(service, &CWebService::signal_response_uploadexception, this,
-        &CUploadFileWidget::onResponseUpLoadException);
-    connect(service, &CWebService::signal_response_uploade_filenotexist_exception, this,
+    CUpLoader *uploads = CUpLoader::instance();
+    connect(uploads, &CUpLoader::signal_uploadProgress, this, &CUploadFileWidget::onResponseUploadProgress);
+    connect(uploads, &CUpLoader::signal_uploadFailed, this, &CUploadFileWidget::onResponseUpLoadException);
+    connect(uploads, &CUpLoader::signal_uploadFileMissing, this,
         &CUploadFileWidget::onResponseUpLoadFileNotExistException);
-    connect(service, &CWebService::signal_request_failed, this, &CUploadFileWidget::onRequestFailed);
     connect(CDocumentCenter::instance(), &CDocumentCenter::signal_response_uploaddoc, this,
         &CUploadFileWidget::onResponseUploadDoc);
     connect(CSummaryManager::instance(), &CSummaryManager::signal_response_uploaddoc, this,
@@ -513,10 +508,9 @@ void CUploadFileWidget::discardZip(const UploadEntry &entry)
         QFile::remove(entry.path);
 }
 
-void CUploadFileWidget::onResponseUploadProgress(
-    const QVariant &varKey, qlonglong bytesSent, qlonglong bytesTotal)
+void CUploadFileWidget::onResponseUploadProgress(const QString &guid, qint64 bytesSent, qint64 bytesTotal)
 {
-    const int rowIndex = rowOfGuid(varKey.toString(), true);
+    const int rowIndex = rowOfGuid(guid, true);
     if (CUpLoadFileItem *row = rowIndex >= 0 ? rowAt(rowIndex) : nullptr)
         row->setProgress(bytesSent, bytesTotal);
 }
@@ -530,25 +524,14 @@ void CUploadFileWidget::failRow(const QString &guid, int state)
     applyButtonsRule();
 }
 
-void CUploadFileWidget::onResponseUpLoadException(const QVariant &varKey)
+void CUploadFileWidget::onResponseUpLoadException(const QString &guid)
 {
-    failRow(varKey.toString(), CUpLoadFileItem::Failed);
+    failRow(guid, CUpLoadFileItem::Failed);
 }
 
-void CUploadFileWidget::onResponseUpLoadFileNotExistException(const QString &varKey)
+void CUploadFileWidget::onResponseUpLoadFileNotExistException(const QString &guid)
 {
-    failRow(varKey, CUpLoadFileItem::FileMissing);
-}
-
-void CUploadFileWidget::onRequestFailed(int type, const QVariant &tag, int code)
-{
-    Q_UNUSED(code)
-    // The web service reports failed document uploads itself; attachment
-    // uploads end here, tagged by their guid (the bookkeeping one inside a map).
-    if (type == MethodType_UpLoadSummaryDocument)
-        onResponseUpLoadException(tag);
-    else if (type == MethodType_uploadZmLocalFile)
-        onResponseUpLoadException(tag.toMap().value(QStringLiteral("guid")));
+    failRow(guid, CUpLoadFileItem::FileMissing);
 }
 
 void CUploadFileWidget::onCompressFinished(const QString &guid)
@@ -628,7 +611,7 @@ void CUploadFileWidget::onDeleteSelectOk()
     const bool wasInFlight = m_inFlight == guid;
     if (wasInFlight)
         m_inFlight.clear();
-    CWebService::instance()->abortRequest(guid);
+    CUpLoader::instance()->abort(guid);
     removeEntry(guid);
     if (qobject_cast<CUpLoadFileItem *>(ui->listWidget->itemWidget(item)))
         ui->listWidget->removeItemAndWidget(item);
@@ -712,7 +695,7 @@ void CUploadFileWidget::onBtnCloseClicked()
 void CUploadFileWidget::onCloseSelectOk()
 {
     for (int i = 0; i < ui->listWidget->count(); ++i)
-        CWebService::instance()->abortRequest(ui->listWidget->item(i)->data(kGuidRole));
+        CUpLoader::instance()->abort(ui->listWidget->item(i)->data(kGuidRole));
     m_inFlight.clear();
     m_started = false;
     while (!m_queue.isEmpty())

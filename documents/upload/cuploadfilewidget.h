@@ -96,9 +96,9 @@ public slots:
     void onReUploadItem(const QVariantMap &map);
     void onCompressFinished(const QString &guid);
     void onResponseUploadDoc(const QVariant &tag, const QVariant &data);
-    void onResponseUploadProgress(const QVariant &varKey, qlonglong bytesSent, qlonglong bytesTotal);
-    void onResponseUpLoadException(const QVariant &varKey);
-    void onResponseUpLoadFileNotExistException(const QString &varKey);
+    void onResponseUploadProgress(const QString &guid, qint64 bytesSent, qint64 bytesTotal);
+    void onResponseUpLoadException(const QString &guid);
+    void onResponseUpLoadFileNotExistException(const QString &guid);
     void onShowNarmal();
 
 protected:
@@ -106,7 +106,6 @@ protected:
 
 private slots:
     // A request of an attachment upload ended without an answer.
-    void onRequestFailed(int type, const QVariant &tag, int code);
 
 private:
     void addItemRow(const UploadEntry &entry);

@@ -662,7 +662,7 @@ void TestCopyTo::chooserHandsItsOwnSendReplyToTheChat()
     // Another picker's send answered first: not ours.
     QVariantMap foreign {{QStringLiteral("code"), 200},
         {QStringLiteral("data"), QVariantList {doc(99, QStringLiteral("别人的.docx"), 2, 1, 1)}}};
-    chooser.onResponseSendOnLineFile(QVariant(0), foreign);
+    emit CWebService::instance()->signal_response_sendonlinefile(QVariant(0), foreign);
     m_service.answer(pathOf(g_url_sendReceiveService_sendOnlineArc),
         servicetest::ServiceFixture::json(QVariantList {doc(42, QStringLiteral("a.txt"), 9, 1, 1)}));
     QSignalSpy closed(&chooser, &CCopyToWidget::signal_close);

@@ -5,6 +5,7 @@
 #include "tipcheck.h"
 
 #include <core/cwebservice.h>
+#include <core/methodtype.h>
 #include <core/serviceurls.h>
 #include <data/documents/cdocumentcenter.h>
 #include <data/projects/cprojectmanager.h>
@@ -106,10 +107,17 @@ void TestPermissions::open(
         m_service.answerEnvelope(kGetPath, R"({"code":500,"message":"权限服务暂不可用","data":null})");
     else
         m_service.answer(kGetPath, privileges);
-    QSignalSpy read(CWebService::instance(), &CWebService::signal_response_getarcpermission);
+    // The dialog hears the read from the document hub, as this does.
+    QObject context;
+    int read = 0;
+    connect(CDocumentCenter::instance(), &CDocumentCenter::signal_arcPermission, &context,
+        [&read](qlonglong, const ArcPrivilegeBean &) { ++read; });
+    connect(CDocumentCenter::instance(), &CDocumentCenter::signal_request_refused, &context,
+        [&read](
+            int type, const QVariant &, const QString &) { read += type == MethodType_GetArcPermission; });
     dialog.setOwner(kProject, 0);
     dialog.setArcId(kArc);
-    QVERIFY(read.wait());
+    QTRY_COMPARE(read, 1);
 }
 
 void TestPermissions::membersWithASayGetOneRowEach()
@@ -277,9 +285,15 @@ void TestPermissions::answersForAnotherDocumentAreIgnored()
     CPermissionSettingWidget dialog;
     open(dialog, {member(41, 2, QStringLiteral("李娜"))}, R"({"authorityType":0})");
     QVERIFY(!dialog.isProtectionShown());
-    dialog.onResponseGetArcPermission(QVariantMap {{QStringLiteral("arcId"), kArc + 1}},
+    QObject context;
+    int heard = 0;
+    connect(CDocumentCenter::instance(), &CDocumentCenter::signal_arcPermission, &context,
+        [&heard](qlonglong, const ArcPrivilegeBean &) { ++heard; });
+    emit CWebService::instance()->signal_response_getarcpermission(
+        QVariantMap {{QStringLiteral("arcId"), kArc + 1}},
         QVariantMap {{QStringLiteral("code"), 200},
             {QStringLiteral("data"), QVariantMap {{QStringLiteral("authorityType"), 1}}}});
+    QTRY_COMPARE(heard, 1);
     QVERIFY(!dialog.isProtectionShown());
 }
 

@@ -7,6 +7,8 @@
 #include "documentfixture.h"
 
 #include <core/cuserdata.h>
+#include <core/cwebservice.h>
+#include <core/methodtype.h>
 #include <data/documents/ccompresser.h>
 #include <data/documents/cuploader.h>
 #include <support/queuedspy.h>
@@ -254,6 +256,87 @@ private slots:
         QCOMPARE(m_fixture.server.requestsTo(kUploadPath).size(), 2);
         QCOMPARE(m_handed.size(), 1);
         QCOMPARE(m_handed.first().key, std::string("last"));
+    }
+
+    void everyUploadIsNamedByItsKey_data()
+    {
+        QTest::addColumn<int>("event");
+        QTest::addColumn<QString>("progress");
+        QTest::addColumn<QString>("failed");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("progress") << 0 << QStringLiteral("g-1") << QString() << QString();
+        QTest::newRow("file unreadable or changed") << 1 << QString() << QStringLiteral("g-1") << QString();
+        QTest::newRow("file missing at the service") << 2 << QString() << QString() << QStringLiteral("g-1");
+        QTest::newRow("task attachment without answer")
+            << 3 << QString() << QStringLiteral("g-1") << QString();
+        QTest::newRow("entry attachment without answer")
+            << 4 << QString() << QStringLiteral("g-1") << QString();
+        QTest::newRow("document upload without answer, told by its exception")
+            << 5 << QString() << QString() << QString();
+    }
+
+    void everyUploadIsNamedByItsKey()
+    {
+        QFETCH(int, event);
+        QFETCH(QString, progress);
+        QFETCH(QString, failed);
+        QFETCH(QString, missing);
+        CUpLoader *uploads = CUpLoader::instance();
+        QSignalSpy progressed(uploads, &CUpLoader::signal_uploadProgress);
+        QSignalSpy ended(uploads, &CUpLoader::signal_uploadFailed);
+        QSignalSpy gone(uploads, &CUpLoader::signal_uploadFileMissing);
+        CWebService *service = CWebService::instance();
+        const QString key = QStringLiteral("g-1");
+        switch (event) {
+        case 0:
+            emit service->signal_response_uploadprogress(key, 512, 2048);
+            break;
+        case 1:
+            emit service->signal_response_uploadexception(key);
+            break;
+        case 2:
+            emit service->signal_response_uploade_filenotexist_exception(key);
+            break;
+        case 3:
+            emit service->signal_request_failed(MethodType_UpLoadSummaryDocument, key, 99);
+            break;
+        case 4:
+            emit service->signal_request_failed(MethodType_uploadZmLocalFile,
+                QVariantMap {{QStringLiteral("id"), 7}, {QStringLiteral("guid"), key}}, 99);
+            break;
+        default:
+            emit service->signal_request_failed(MethodType_UpLoadDocument, key, 99);
+            break;
+        }
+        QCOMPARE(progressed.size(), progress.isEmpty() ? 0 : 1);
+        if (!progress.isEmpty())
+            QCOMPARE(progressed.first(), (QVariantList {progress, qint64(512), qint64(2048)}));
+        QCOMPARE(ended.size(), failed.isEmpty() ? 0 : 1);
+        if (!failed.isEmpty())
+            QCOMPARE(ended.first().first().toString(), failed);
+        QCOMPARE(gone.size(), missing.isEmpty() ? 0 : 1);
+        if (!missing.isEmpty())
+            QCOMPARE(gone.first().first().toString(), missing);
+    }
+
+    void abortEndsTheRunningUploadAsFailed()
+    {
+        m_fixture.server.route(
+            "POST", kUploadPath, [](const orvtest::RecordedRequest &) { return Answer::never(); });
+        const QString path = m_dir.filePath(QStringLiteral("慢.txt"));
+        writeFile(path, "bytes");
+        QSignalSpy failed(CUpLoader::instance(), &CUpLoader::signal_uploadFailed);
+        QSignalSpy ended(CUpLoader::instance(), &CUpLoader::signal_uploadended);
+        CUpLoader::instance()->uploadFile(QStringLiteral("s"), QStringLiteral("k-abort"), path, 1);
+        QVERIFY(m_fixture.server.waitForRequestsTo(kUploadPath));
+        CUpLoader::instance()->abort(QStringLiteral("k-abort"));
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().first().toString(), QStringLiteral("k-abort"));
+        QTRY_COMPARE(ended.size(), 1);
+        QVERIFY(!ended.first().at(1).toBool());
+        // An unknown key is no running upload: nothing happens.
+        CUpLoader::instance()->abort(QStringLiteral("k-unknown"));
+        QCOMPARE(failed.size(), 1);
     }
 
 private:
