@@ -1,6 +1,7 @@
 // The dialog base grows a dialog whose form got taller as far as the screen
-// allows: never smaller than it was, never past its own maximum, never off
-// the screen's work area, its middle kept where the room allows.
+// allows (or its parent, where it is drawn inside it): never smaller than it
+// was, never past its own maximum, never off the screen's work area, its
+// middle kept where the room allows.
 #include "widgetsfixture.h"
 
 #include <support/testregistry.h>
@@ -16,6 +17,7 @@ class TestUserDialog : public QObject
 private slots:
     void growsAsFarAsTheScreenAllows_data();
     void growsAsFarAsTheScreenAllows();
+    void drawnInsideItsParentItGrowsAsFarAsTheParentAllows();
 };
 
 void TestUserDialog::growsAsFarAsTheScreenAllows_data()
@@ -59,6 +61,29 @@ void TestUserDialog::growsAsFarAsTheScreenAllows()
     QVERIFY2(work.contains(dialog.geometry()) || px(start) > work.height(), "the dialog left the work area");
     if (keepsMiddle)
         QVERIFY(qAbs(dialog.geometry().center().y() - middle) <= 1);
+}
+
+void TestUserDialog::drawnInsideItsParentItGrowsAsFarAsTheParentAllows()
+{
+    QWidget parent;
+    parent.resize(500, 300);
+    CUserDialog dialog(&parent);
+    dialog.setWindowFlags(Qt::Widget);
+    dialog.setGeometry(50, 100, 300, 120);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    dialog.growHeightTo(200);
+    QCOMPARE(dialog.geometry(), QRect(50, 59, 300, 200));
+    dialog.growHeightTo(2000);
+    QCOMPARE(dialog.geometry(), QRect(50, 0, 300, 300));
+    // A window of its own over that parent has the screen for its room.
+    CUserDialog window(&parent);
+    window.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    window.resize(300, 120);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.growHeightTo(400);
+    QCOMPARE(window.height(), qMin(400, QGuiApplication::primaryScreen()->availableGeometry().height()));
 }
 
 ORV_TEST_CLASS(TestUserDialog, "gui");

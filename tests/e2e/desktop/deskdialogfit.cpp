@@ -50,13 +50,20 @@ void walkNewProjectGrowsWithItsForm(DeskWalk &walk)
     auto *scroll = dialog->findChild<QScrollArea *>(QStringLiteral("scrollArea_2"));
     QVERIFY(scroll);
     const QRect work = dialog->screen()->availableGeometry();
-    const int wanted = dialog->formPart(QStringLiteral("formPage"))->sizeHint().height()
-        + (dialog->height() - scroll->viewport()->height());
+    QWidget *form = dialog->formPart(QStringLiteral("formPage"));
+    const int wanted = form->sizeHint().height() + (dialog->height() - scroll->viewport()->height());
     QVERIFY2(wanted <= work.height(), "the test's screen is too small for the whole form");
-    QVERIFY2(d.waitFor([scroll] { return !scroll->verticalScrollBar()->isVisible(); }, 3000),
-        qPrintable(QStringLiteral("the form scrolls in a %1 px dialog on a %2 px screen")
+    // The whole form in view, once the dialog has laid it out again (the
+    // form's own hint already counts the opened blocks).
+    QVERIFY2(
+        d.waitFor([scroll, form] { return scroll->viewport()->height() >= form->sizeHint().height(); }, 3000),
+        qPrintable(QStringLiteral("a %1 px form scrolls in a %2 px view of a %3 px dialog on a %4 px screen")
+                       .arg(form->sizeHint().height())
+                       .arg(scroll->viewport()->height())
                        .arg(dialog->height())
                        .arg(work.height())));
+    QCoreApplication::processEvents();
+    QVERIFY(!scroll->verticalScrollBar()->isVisible());
     DESK_VERIFY(desk::isInsideScreen(d, dialog));
     // The last company and the buttons are whole on the screen.
     QRadioButton *last = dialog->personalButton();
