@@ -446,6 +446,15 @@ void TestUiVirtualList::pagesAtTheTopTakeTheWholeLayoutsPlaces()
     list->ArrangeChildren();
     QCOMPARE(list->GetRowRect(53).top(), below);
     QCOMPARE(list->GetRowRect(50).top(), list->GetRowRect(49).bottom() + 1);
+    // An ordinary row taken off between others: the rows below close up.
+    auto *cell = new ui::ListContainerElement;
+    cell->SetFixedHeight(30, false);
+    QVERIFY(list->AddAt(cell, 60));
+    list->ArrangeChildren();
+    const int under = list->GetRowRect(61).top();
+    QVERIFY(list->RemoveAt(60));
+    QCOMPARE(list->GetRowRect(60).top(), under - 30);
+    placesAreTheWholeLayouts();
 }
 
 ORV_TEST_CLASS(TestUiVirtualList);
