@@ -197,8 +197,6 @@ wire_known=(
 # navigation, the plan widgets, the task dialog) waits to move below the page
 # libraries; none is added.
 page_includes_known=(
-    projects/board/cprojectrwtreepage.cpp:projects/pages/cnewplanwidget.h
-    projects/board/ctaskcontrolwidget.cpp:projects/pages/cnewplanwidget.h
     projects/board/ctaskdragwidget.cpp:projects/pages/cnewplanitem.h
     projects/gantt/cgantttask.cpp:projects/pages/cplanstatistics.h
 )

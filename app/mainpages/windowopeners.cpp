@@ -10,6 +10,7 @@ namespace {
         kContactCard,
         kMemberEvaluation,
         kPlanStatistics,
+        kPlanDialog,
         kReviewDecision,
         kTeamToProject,
         kAttachmentUpload,
@@ -56,6 +57,17 @@ QWidget *planStatistics(qint64 summaryId)
 {
     const PlanStatistics &open = installed<kPlanStatistics, PlanStatistics>();
     return open ? open(summaryId) : nullptr;
+}
+
+void setPlanDialog(PlanDialog opener)
+{
+    installed<kPlanDialog, PlanDialog>() = std::move(opener);
+}
+
+QWidget *planDialog(const ScheduleSummaryBo *group, qint64 ownerId, int ownerKind)
+{
+    const PlanDialog &open = installed<kPlanDialog, PlanDialog>();
+    return open ? open(group, ownerId, ownerKind) : nullptr;
 }
 
 void setReviewDecision(ReviewDecision opener)

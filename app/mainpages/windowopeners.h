@@ -12,6 +12,7 @@
 // GUI thread (and static initialisation) only; no lock.
 #pragma once
 
+#include <core/records/schedulerecords.h>
 #include <core/records/statisticsrecords.h>
 
 #include <QString>
@@ -41,6 +42,13 @@ QWidget *memberEvaluation(const MemberAssessBean &record);
 using PlanStatistics = std::function<QWidget *(qint64 summaryId)>;
 void setPlanStatistics(PlanStatistics opener);
 QWidget *planStatistics(qint64 summaryId);
+
+// The dialog of a task group (the project pages): a new group of the owner
+// (a project or company id, and its kind) when `group` is null, else that
+// group's edit, of that owner.
+using PlanDialog = std::function<QWidget *(const ScheduleSummaryBo *group, qint64 ownerId, int ownerKind)>;
+void setPlanDialog(PlanDialog opener);
+QWidget *planDialog(const ScheduleSummaryBo *group, qint64 ownerId, int ownerKind);
 
 // The decision on a document review (the documents): mode 2 approves, 3
 // rejects. `decided` hears of each decision sent while `context` lives.

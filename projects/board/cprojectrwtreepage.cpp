@@ -6,13 +6,12 @@
 #include "ctaskfilterbar.h"
 
 #include <app/mainpages/taskinfoopener.h>
+#include <app/mainpages/windowopeners.h>
 #include <data/cdatasyncmanager.h>
 #include <projects/csummarymanager.h>
-#include <projects/pages/cnewplanwidget.h>
 
 #include <widgets/ctools.h>
 #include <widgets/lists/clistwidget.h>
-#include <widgets/showwidgetbyname.h>
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -187,9 +186,7 @@ void CProjectRwTreePage::loadTasks(qint64 groupId, int start)
 
 void CProjectRwTreePage::onBtnXjjhClicked()
 {
-    if (auto *dialog
-        = qobject_cast<CNewPlanWidget *>(ShowWidgetByName<CNewPlanWidget>(QStringLiteral("CNewPlanWidget"))))
-        dialog->prepareNew(m_projectId, m_resourceType);
+    windowopeners::planDialog(nullptr, m_projectId, m_resourceType);
 }
 
 void CProjectRwTreePage::onBtnXjrwClicked()

@@ -2,7 +2,6 @@
 
 #include <projects/csummarymanager.h>
 #include <projects/currentproject.h>
-#include <projects/pages/cnewplanwidget.h>
 #include <projects/taskreply.h>
 
 #include <app/mainpages/windowopeners.h>
@@ -221,9 +220,7 @@ void CTaskControlWidget::onResponseGetRwjhInfo(qlonglong summaryId, int code)
         return;
     if (m_editPending) {
         m_editPending = false;
-        if (auto *dialog = qobject_cast<CNewPlanWidget *>(
-                ShowWidgetByName<CNewPlanWidget>(QStringLiteral("CNewPlanWidget"))))
-            dialog->prepareEdit(m_group, currentProjectId());
+        windowopeners::planDialog(&m_group, currentProjectId(), 0);
     }
     if (m_detailPending) {
         m_detailPending = false;

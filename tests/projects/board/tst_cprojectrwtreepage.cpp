@@ -11,6 +11,7 @@
 #include <projects/board/crwtablewidget.h>
 #include <projects/csummarymanager.h>
 #include <projects/currentproject.h>
+#include <projects/pages/cnewplanwidget.h>
 #include <projects/summaryfixture.h>
 #include <projects/task/ctaskeditwidget.h>
 #include <projects/task/ctaskinfowidget.h>
@@ -202,6 +203,13 @@ void TestProjectRwTreePage::newTaskNeedsAGroup()
     QCOMPARE(dialog->editPage()->groupId(), page.currentGroupId());
     QVERIFY(dialog->editPage()->isVisibleTo(dialog));
     dialog->close();
+
+    // 新建任务组 opens the group dialog on a new group.
+    page.findChild<QPushButton *>(QStringLiteral("btnXjjh"))->click();
+    auto *plan = qobject_cast<CNewPlanWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(plan);
+    QCOMPARE(plan->findChild<QLabel *>(QStringLiteral("label_2"))->text(), QStringLiteral("新建任务组"));
+    plan->close();
 }
 
 // A press where a person clicks a group row (its name, or the row beside

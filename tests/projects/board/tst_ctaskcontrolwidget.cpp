@@ -156,6 +156,11 @@ void TestTaskControlWidget::askedDialogsOpenOnTheAnswer()
         [](QWidget *w) { return qobject_cast<CNewPlanWidget *>(w) != nullptr; });
     QCOMPARE(statistics, details);
     QCOMPARE(editor, edit);
+    // The group's own edit, not a new group.
+    for (QWidget *w : opened) {
+        if (qobject_cast<CNewPlanWidget *>(w))
+            QCOMPARE(w->findChild<QLabel *>(QStringLiteral("label_2"))->text(), QStringLiteral("编辑任务组"));
+    }
     for (QWidget *w : opened)
         w->close();
 }
