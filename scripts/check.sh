@@ -166,9 +166,8 @@ check_features() {
 }
 
 # User-interface files that still hear the web service's replies themselves,
-# each until its answers come through its manager's typed signals: the two
-# notification lists become one paged list fed by their manager; the project
-# pages and the task dialogs wait on the project and task managers' answers;
+# each until its answers come through its manager's typed signals: the project
+# pages and the task dialogs wait on the project and task managers' answers,
 # the main window's and its dialogs' on the user manager's. None is added.
 wire_known=(
     app/createdialogs/caddchatgroupwidget.cpp
@@ -177,8 +176,6 @@ wire_known=(
     app/home/chomepagewidget.cpp
     app/mainwindow/cmainwindow.cpp
     app/mainwindow/cmorewidget.cpp
-    contacts/cprojectnotifywidget.cpp
-    contacts/ctaskdynamicwidget.cpp
     projects/board/ctaskcontrolwidget.cpp
     projects/home/cprojectpagewidget.cpp
     projects/members/ccypjwidget.cpp
@@ -189,7 +186,6 @@ wire_known=(
     projects/task/ccopytaskwidget.cpp
     projects/task/ctaskdetailswidget.cpp
     projects/task/ctaskeditwidget.cpp
-    projects/task/taskreply.h
 )
 
 # Includes of a sibling page library's header that came before the rule:

@@ -143,6 +143,7 @@ private slots:
     void approvers();
     void answersReachTheDialogDecoded_data();
     void answersReachTheDialogDecoded();
+    void localUploadAnsweredWithoutItsListIsNoSuccess();
 
 private:
     void loadEntries();
@@ -869,6 +870,31 @@ void TestExpenseManager::answersReachTheDialogDecoded()
     QCOMPARE(h.ok, !refused);
     QCOMPARE(h.message, refused ? refusal : QString());
     QCOMPARE(h.decoded, decoded);
+}
+
+void TestExpenseManager::localUploadAnsweredWithoutItsListIsNoSuccess()
+{
+    const QString path = m_files.filePath(QStringLiteral("收据.pdf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF") == 4);
+    file.close();
+    m_service.answer(kUploadLocal, R"({"id":"5"})");
+    QObject context;
+    int heard = 0;
+    connect(expenses(), &CExpenseManager::signal_localAttachmentsAdded, &context,
+        [&heard](qint64 id, const QVariant &, bool ok, const QList<DocumentRecord> &records,
+            const QVariantList &, const QString &) {
+            ++heard;
+            QCOMPARE(id, qint64(31));
+            QVERIFY(!ok);
+            QVERIFY(records.isEmpty());
+        });
+    LocalArcUpload upload;
+    upload.ownerId = 31;
+    upload.guid = QStringLiteral("g-8");
+    upload.paths = QStringList {path};
+    expenses()->requestUploadLocalArc(upload);
+    QTRY_COMPARE(heard, 1);
 }
 
 ORV_TEST_CLASS(TestExpenseManager, "net");
