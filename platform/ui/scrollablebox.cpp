@@ -418,10 +418,16 @@ void ScrollableBox::RefillRow(int index)
         return;
     Slot &slot = m_slots[index];
     if (Control *row = m_items[index]) {
+        // As in MakeRow: a layout asked for inside the fill is the one
+        // scheduled below. Left set, the flag would make that schedule think
+        // a layout is already on its way, and none would run until a scroll
+        // (a deleted chat message left its gap so).
+        const bool pending = m_arrangePending;
         m_making = true;
         std::shared_ptr<VirtualRow> keep = slot.row;
         keep->fill(row);
         m_making = false;
+        m_arrangePending = pending;
         slot.width = -1;
         slot.dirty = true;
     }

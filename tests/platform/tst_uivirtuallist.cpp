@@ -102,6 +102,7 @@ private slots:
     void farRowsLeaveTheListsChildrenYetStayItsRows();
     void pagesAtTheTopTakeTheWholeLayoutsPlaces_data();
     void pagesAtTheTopTakeTheWholeLayoutsPlaces();
+    void aRowChangedWhileRefilledLaysTheListOutAgain();
 };
 
 void TestUiVirtualList::rowsAreMadeNearTheViewAndReusedByKind()
@@ -455,6 +456,38 @@ void TestUiVirtualList::pagesAtTheTopTakeTheWholeLayoutsPlaces()
     QVERIFY(list->RemoveAt(60));
     QCOMPARE(list->GetRowRect(60).top(), under - 30);
     placesAreTheWholeLayouts();
+}
+
+// A chat refills the row that takes the read mark (its mark shown, so its
+// size changes inside the fill) just before it removes the newest message:
+// the list must lay out again at once, not only at the next scroll.
+void TestUiVirtualList::aRowChangedWhileRefilledLaysTheListOutAgain()
+{
+    std::vector<int> heights(50, 30);
+    auto list = makeList();
+    for (int i = 0; i < 50; ++i) {
+        ui::VirtualRow row;
+        row.kind = QStringLiteral("a");
+        row.create = [] { return new ui::ListContainerElement; };
+        // The fill changes the row's height and asks for a layout, as a
+        // row's own controls do when they change.
+        row.fill = [&heights, i](ui::Control *control) { control->SetFixedHeight(heights[i], true); };
+        list->AddVirtual(row);
+    }
+    list->EndDown();
+    QCoreApplication::processEvents();
+    QVERIFY(list->IsAtEnd());
+    heights[48] = 60;
+    list->RefillRow(48);
+    QVERIFY(list->RemoveAt(49));
+    // The newest row now is 48, at its new height, on the list's foot.
+    QVERIFY(QTest::qWaitFor(
+        [&list] {
+            ui::Control *newest = list->GetItemIfMade(list->GetCount() - 1);
+            return list->GetCount() == 49 && newest && newest->geometry().height() == 60
+                && newest->geometry().bottom() == list->rect().bottom();
+        },
+        2000));
 }
 
 ORV_TEST_CLASS(TestUiVirtualList);
