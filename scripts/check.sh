@@ -146,7 +146,7 @@ check_features() {
         report "a feature includes no header of another feature but those of the shared libraries below the features (feature_shared in scripts/check.sh), and those include no other: move what two features share below both, or reach the other's page through navigate::, its host's contract or an opener (app/mainpages/windowopeners.h)" <<<"$out"
         failed_features=1
     fi
-    out="$(git ls-files -z app widgets webwidgets "${features[@]}" ':!:projects/*.cpp' ':!:projects/*.h' |
+    out="$(git ls-files -z app widgets webwidgets "${features[@]}" ':(exclude,glob)projects/*.cpp' ':(exclude,glob)projects/*.h' |
         xargs -0 -r grep -nE "${include}(data/datarequest|core/serviceurls)\\.h[>\"]|->callService\\(" || true)"
     if [ -n "$out" ]; then
         report "a user-interface file posts no request itself: a manager of data/ does (include neither data/datarequest.h nor core/serviceurls.h, call no CWebService::callService)" <<<"$out"
