@@ -71,6 +71,7 @@ private slots:
     void clearAllDeletesRowWidgets();
     void selectionForwarding();
     void selectionOff();
+    void keysBringTheCurrentRowIntoView();
     void dropFiles();
     void doubleClickBeforeItemSignal();
     void insertDescendingPutsRowsInTheirPlaces_data();
@@ -397,6 +398,28 @@ void TestListWidget::selectionForwarding()
     // A row without the interface changes nothing: the old row stays selected.
     list.setCurrentRow(2);
     QVERIFY(b->highlighted);
+}
+
+void TestListWidget::keysBringTheCurrentRowIntoView()
+{
+    CListWidget list;
+    addRows(&list, 40);
+    list.resize(200, 95);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.setFocus();
+    list.setCurrentRow(0);
+    const auto shown
+        = [&list](int row) { return list.viewport()->rect().contains(list.visualItemRect(list.item(row))); };
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.currentRow(), 10);
+    QVERIFY(shown(10));
+    QTest::keyClick(&list, Qt::Key_End);
+    QCOMPARE(list.currentRow(), 39);
+    QVERIFY(shown(39));
+    QTest::keyClick(&list, Qt::Key_Home);
+    QVERIFY(shown(0));
 }
 
 void TestListWidget::selectionOff()

@@ -304,6 +304,8 @@ void CListWidget::dropEvent(QDropEvent *event)
 
 void CListWidget::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    // The view's own handling brings a row the keys moved to into view.
+    QListWidget::currentChanged(current, previous);
     if (!m_selectAble || !current.isValid())
         return;
     auto *now = dynamic_cast<ISelectAbleItem *>(itemWidget(item(current.row())));
