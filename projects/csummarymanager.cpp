@@ -110,17 +110,6 @@ QVariantList idTexts(const QList<qint64> &ids)
     return bizrequest::idTexts(ids);
 }
 
-QList<ItemMemberBean> readMembers(const QVariant &array)
-{
-    QList<ItemMemberBean> members;
-    readerutil::forEachObject(array, [&members](const QVariantMap &entry) {
-        ItemMemberBean member;
-        member.fromMap(entry);
-        members.append(member);
-    });
-    return members;
-}
-
 // A group as the update request sends it; days of missing dates go empty.
 QVariantMap summaryBody(const ScheduleSummaryBean &summary)
 {
@@ -723,7 +712,8 @@ ScheduleSummaryBo CSummaryManager::readSummaryBo(const QVariantMap &entry, bool 
             if (numbered)
                 item.orderNo = place;
         });
-    const QList<ItemMemberBean> members = readMembers(entry.value(QStringLiteral("memberList")));
+    const QList<ItemMemberBean> members
+        = readerutil::records<ItemMemberBean>(entry.value(QStringLiteral("memberList")));
     for (const ItemMemberBean &member : members)
         summary.members.insert(member.id, member);
     cacheMembers(members);
@@ -941,7 +931,8 @@ void CSummaryManager::onResponseUpdateSummaryItem(const QVariant &tag, const QVa
     itemMap.insert(QStringLiteral("actionList"), data.value(QStringLiteral("actionList")));
     ScheduleItemBean item;
     item.fromMap(itemMap);
-    const QList<ItemMemberBean> members = readMembers(data.value(QStringLiteral("memberList")));
+    const QList<ItemMemberBean> members
+        = readerutil::records<ItemMemberBean>(data.value(QStringLiteral("memberList")));
     cacheMembers(members);
 
     ScheduleSummaryBo summary;
@@ -999,7 +990,8 @@ void CSummaryManager::onResponseCopySummaryItem(const QVariant &tag, const QVari
     const QVariantMap data = dataObject(reply);
     ScheduleItemBean item;
     item.fromMap(readerutil::toObject(data.value(QStringLiteral("itemBean"))));
-    const QList<ItemMemberBean> members = readMembers(data.value(QStringLiteral("memberList")));
+    const QList<ItemMemberBean> members
+        = readerutil::records<ItemMemberBean>(data.value(QStringLiteral("memberList")));
     ScheduleSummaryBo summary = m_summaryMap.value(targetId);
     summary.items.insert(item.id, item);
     for (const ItemMemberBean &member : members)
@@ -1064,7 +1056,8 @@ void CSummaryManager::onResponseIsGoIntoRw(const QVariant &tag, const QVariantMa
     }
     const qint64 me = CUserManager::instance()->currentUserId();
     bool taskMember = false;
-    for (const ItemMemberBean &member : readMembers(data.value(QStringLiteral("memberList"))))
+    for (const ItemMemberBean &member :
+        readerutil::records<ItemMemberBean>(data.value(QStringLiteral("memberList"))))
         taskMember = taskMember || member.personId == me;
     TaskSummaryBean project;
     project.fromMap(readerutil::toObject(data.value(QStringLiteral("taskBean"))));

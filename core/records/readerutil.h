@@ -68,6 +68,20 @@ void forEachObject(const QVariant &array, Fn fn)
     }
 }
 
+// One record per object element of an array value, read with T::fromMap into
+// a fresh T; other elements are left out.
+template <typename T>
+QList<T> records(const QVariant &array)
+{
+    QList<T> out;
+    forEachObject(array, [&out](const QVariantMap &element) {
+        T record;
+        record.fromMap(element);
+        out.append(record);
+    });
+    return out;
+}
+
 // Reads the fields of one JSON object. Keys are the service's wire names;
 // they are plain ASCII.
 class MapReader
@@ -115,11 +129,7 @@ public:
     template <typename T>
     void appendRecords(const char *key, QList<T> &out) const
     {
-        forEachObject(key, [&out](const QVariantMap &element) {
-            T record;
-            record.fromMap(element);
-            out.append(record);
-        });
+        out.append(records<T>(value(key)));
     }
 
 private:

@@ -26,19 +26,6 @@ QVariant data(const QVariantMap &dataMap)
     return dataMap.value(QStringLiteral("data"));
 }
 
-// The records of an array value; elements that are no object are left out.
-template <typename T>
-QList<T> records(const QVariant &array)
-{
-    QList<T> out;
-    readerutil::forEachObject(array, [&out](const QVariantMap &map) {
-        T record;
-        record.fromMap(map);
-        out.append(record);
-    });
-    return out;
-}
-
 // One record read from the answer's "data" object.
 template <typename T>
 T record(const QVariantMap &dataMap)
@@ -70,8 +57,8 @@ void CDepartmentManager::onResponseMemberProjectHours(const QVariant &tag, const
 {
     QString message;
     const bool ok = accepted(dataMap, message);
-    emit signal_memberProjectHours(
-        tag.toMap(), ok, ok ? records<WorkHourRecord>(data(dataMap)) : QList<WorkHourRecord>(), message);
+    emit signal_memberProjectHours(tag.toMap(), ok,
+        ok ? readerutil::records<WorkHourRecord>(data(dataMap)) : QList<WorkHourRecord>(), message);
 }
 
 void CDepartmentManager::onResponseMemberHourTotals(const QVariant &tag, const QVariantMap &dataMap)
@@ -94,7 +81,7 @@ void CDepartmentManager::onResponseAttendanceStatistics(const QVariant &tag, con
     QString message;
     const bool ok = accepted(dataMap, message);
     emit signal_attendanceStatistics(tag.toMap(), ok,
-        ok ? records<AttendanceStatBean>(data(dataMap)) : QList<AttendanceStatBean>(), message);
+        ok ? readerutil::records<AttendanceStatBean>(data(dataMap)) : QList<AttendanceStatBean>(), message);
 }
 
 void CDepartmentManager::onResponseProjectHours(const QVariant &tag, const QVariantMap &dataMap)
@@ -103,7 +90,7 @@ void CDepartmentManager::onResponseProjectHours(const QVariant &tag, const QVari
     const bool ok = accepted(dataMap, message);
     const QVariant list = readerutil::toObject(data(dataMap)).value(QStringLiteral("list"));
     emit signal_projectHours(
-        tag.toMap(), ok, ok ? records<WorkHourRecord>(list) : QList<WorkHourRecord>(), message);
+        tag.toMap(), ok, ok ? readerutil::records<WorkHourRecord>(list) : QList<WorkHourRecord>(), message);
 }
 
 void CDepartmentManager::onResponseProjectHoursOutline(const QVariant &tag, const QVariantMap &dataMap)
@@ -119,16 +106,16 @@ void CDepartmentManager::onResponseDepartmentMemberHours(const QVariant &tag, co
     QString message;
     const bool ok = accepted(dataMap, message);
     const QVariant list = readerutil::toObject(data(dataMap)).value(QStringLiteral("list"));
-    emit signal_departmentMemberHours(
-        tag.toMap(), ok, ok ? records<WorkHourStatBean>(list) : QList<WorkHourStatBean>(), message);
+    emit signal_departmentMemberHours(tag.toMap(), ok,
+        ok ? readerutil::records<WorkHourStatBean>(list) : QList<WorkHourStatBean>(), message);
 }
 
 void CDepartmentManager::onResponseProjectMemberHours(const QVariant &tag, const QVariantMap &dataMap)
 {
     QString message;
     const bool ok = accepted(dataMap, message);
-    emit signal_projectMemberHours(
-        tag.toMap(), ok, ok ? records<WorkHourStatBean>(data(dataMap)) : QList<WorkHourStatBean>(), message);
+    emit signal_projectMemberHours(tag.toMap(), ok,
+        ok ? readerutil::records<WorkHourStatBean>(data(dataMap)) : QList<WorkHourStatBean>(), message);
 }
 
 void CDepartmentManager::onResponsePeriodFigures(const QVariant &tag, const QVariantMap &dataMap)

@@ -33,17 +33,6 @@ bool isArray(const QVariant &value)
     return value.userType() == QMetaType::QVariantList;
 }
 
-QList<TemplateCategoryInfo> readCategories(const QVariant &array)
-{
-    QList<TemplateCategoryInfo> categories;
-    readerutil::forEachObject(array, [&categories](const QVariantMap &element) {
-        TemplateCategoryInfo category;
-        category.fromMap(element);
-        categories.append(category);
-    });
-    return categories;
-}
-
 int indexOfCategory(const QList<TemplateCategoryInfo> &categories, qint64 id)
 {
     for (int i = 0; i < categories.size(); ++i) {
@@ -297,7 +286,7 @@ void CXmmbManager::onResponseGetXmmbGrmbLmList(const QVariant &, const QVariantM
         emit signal_xmmblistfailed(MethodType_GetXmmbGrmbLmList, 0);
         return;
     }
-    m_categories.personal = readCategories(replyData(dataMap));
+    m_categories.personal = readerutil::records<TemplateCategoryInfo>(replyData(dataMap));
     emit signal_getxmmblmlist();
 }
 
@@ -309,7 +298,7 @@ void CXmmbManager::onResponseGetXmmbXtmbLmList(const QVariant &, const QVariantM
         emit signal_xmmblistfailed(MethodType_GetXmmbXtmbLmList, 0);
         return;
     }
-    m_categories.system = readCategories(replyData(dataMap));
+    m_categories.system = readerutil::records<TemplateCategoryInfo>(replyData(dataMap));
     emit signal_getxmmblmlist();
 }
 
@@ -322,8 +311,10 @@ void CXmmbManager::onResponseGetXmmbAllLmList(const QVariant &, const QVariantMa
         emit signal_xmmblistfailed(MethodType_GetXmmbAllLmList, 0);
         return;
     }
-    m_categories.system = readCategories(data.value(QStringLiteral("sysTemplateClass")));
-    m_categories.personal = readCategories(data.value(QStringLiteral("personalTemplateClass")));
+    m_categories.system
+        = readerutil::records<TemplateCategoryInfo>(data.value(QStringLiteral("sysTemplateClass")));
+    m_categories.personal
+        = readerutil::records<TemplateCategoryInfo>(data.value(QStringLiteral("personalTemplateClass")));
     emit signal_getxmmblmlist();
 }
 
