@@ -26,6 +26,7 @@
 #include <documents/assistant/cfileassistantwindow.h>
 #include <documents/cmydocexplorerwidget.h>
 #include <documents/drive/cyunpanpagewidget.h>
+#include <im/gui/session/session_form.h>
 #include <projects/home/cprojecthome.h>
 #include <projects/home/cxmswidget.h>
 #include <projects/home/cxmtreewidget.h>
@@ -331,6 +332,16 @@ void walkSearch(DeskWalk &walk)
     DESK_VERIFY(desk::isShown(d, chat->GetWidget()));
     DESK_VERIFY(desk::isAbove(d, chat->GetWidget(), main));
     QVERIFY(desk::shoot(d, QStringLiteral("search_chat")));
+
+    // Closed again, as a person would before going on: a chat window left
+    // open takes the keyboard whenever the main window is activated.
+    QPointer<QWidget> chatWindow = chat->GetWidget()->window();
+    auto *form = dynamic_cast<dvz_comp::SessionForm *>(ui::Window::FromWidget(chatWindow));
+    if (form && chatWindow != main) {
+        QVERIFY2(d.click(form->FindControl(u"closebtn")), d.why());
+        QVERIFY2(d.waitFor([&] { return !chatWindow || !chatWindow->isVisible(); }, 5000),
+            "the chat opened from the search stayed open");
+    }
 }
 
 // The title bar's file-assistant button opens the file assistant.
