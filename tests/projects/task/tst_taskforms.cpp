@@ -334,7 +334,9 @@ void TestTaskForms::aStatusClickKeepsTheDaysAndTheUrgency()
         const QString urgency = child<QLabel>(details, "label_status")->text();
         QTest::mousePress(child<QLabel>(details, "label"), Qt::LeftButton);
         QTRY_COMPARE(details->task().status, status);
-        QCOMPARE(currentTip(),
+        // The tip follows the same answer; a tip of the case before may
+        // still be up while it is handled.
+        QTRY_COMPARE(currentTip(),
             QStringLiteral("任务状态更新为：%1")
                 .arg(status ? QStringLiteral("已完成") : QStringLiteral("未完成")));
         QVERIFY(m_live.settle());
