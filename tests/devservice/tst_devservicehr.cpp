@@ -1,10 +1,12 @@
 // The HR analysis requests of the local service over real HTTP with its
 // seed: a member's project counts, projects, evaluations and hours, the
 // refusals a plain member meets for somebody else's figures and for
-// assigning projects, the assignment itself and the work-hour workbook.
+// assigning projects, the assignment itself and the work-hour and attendance
+// workbooks.
 #include "devservicefixture.h"
 
-#include <devservice/server/handlers/salesexcel.h>
+#include <devservice/server/handlers/compounddocument.h>
+#include <devservice/server/handlers/xlsworkbook.h>
 #include <support/testregistry.h>
 
 #include <QTest>
@@ -167,32 +169,56 @@ private slots:
         QVERIFY(joined);
     }
 
-    void theWorkHourWorkbookListsTheChosenMembers_data()
+    // Both workbooks of the HR pages are saved under names ending in .xls,
+    // so they are workbooks of that older format, of the members chosen.
+    void theHrWorkbooksAreXlsOfTheChosenMembers_data()
     {
+        QTest::addColumn<QString>("request");
         QTest::addColumn<QVariantMap>("params");
         QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("lastColumn");
         const QString year = QString::number(devtest::serviceToday().year());
-        QTest::newRow("company, year") << QVariantMap {{QStringLiteral("year"), year}} << 41;
-        QTest::newRow("department, month") << QVariantMap {{QStringLiteral("year"), year},
-            {QStringLiteral("month"), QString::number(devtest::serviceToday().month())},
-            {QStringLiteral("dpmId"), QStringLiteral("2000002")}}
-                                           << 11;
+        const QString today = devtest::serviceToday().toString(Qt::ISODate);
+        const QString hours = QStringLiteral("downloadMemberDynamicExcel");
+        const QString attendance = QStringLiteral("downTaskAttendanceStatisticsExcel");
+        QTest::newRow("work hours, company, year")
+            << hours << QVariantMap {{QStringLiteral("year"), year}} << 41 << QStringLiteral("填报天数");
+        QTest::newRow("work hours, department, month")
+            << hours
+            << QVariantMap {{QStringLiteral("year"), year},
+                   {QStringLiteral("month"), QString::number(devtest::serviceToday().month())},
+                   {QStringLiteral("dpmId"), QStringLiteral("2000002")}}
+            << 11 << QStringLiteral("填报天数");
+        QTest::newRow("attendance, a day") << attendance
+                                           << QVariantMap {{QStringLiteral("type"), QStringLiteral("0")},
+                                                  {QStringLiteral("queryDate"), today}}
+                                           << 41 << QStringLiteral("工作时长");
+        QTest::newRow("attendance, a department's month")
+            << attendance
+            << QVariantMap {{QStringLiteral("type"), QStringLiteral("1")},
+                   {QStringLiteral("queryDate"), today},
+                   {QStringLiteral("departmentId"), QStringLiteral("2000002")}}
+            << 11 << QStringLiteral("缺卡（次）");
     }
 
-    void theWorkHourWorkbookListsTheChosenMembers()
+    void theHrWorkbooksAreXlsOfTheChosenMembers()
     {
+        QFETCH(QString, request);
         QFETCH(QVariantMap, params);
         QFETCH(int, rows);
+        QFETCH(QString, lastColumn);
         params.insert(QStringLiteral("taskId"), kCompany);
         params.insert(QStringLiteral("proxyUserToken"), adminToken);
-        const HttpResult result = fixture.get(kBase + QStringLiteral("downloadMemberDynamicExcel"), params);
+        const HttpResult result = fixture.get(kBase + request, params);
         QCOMPARE(result.status, 200);
+        QVERIFY2(compounddocument::isCompoundDocument(result.body), result.body.left(40).constData());
         QList<QStringList> sheet;
-        QVERIFY(salesexcel::readSheet(result.body, &sheet));
+        QVERIFY(xlsworkbook::read(result.body, &sheet));
         QCOMPARE(sheet.size(), rows);
         QCOMPARE(sheet.first().first(), QStringLiteral("姓名"));
+        QCOMPARE(sheet.first().last(), lastColumn);
         params.insert(QStringLiteral("proxyUserToken"), plainToken);
-        QCOMPARE(codeOf(fixture.get(kBase + QStringLiteral("downloadMemberDynamicExcel"), params)), 403);
+        QCOMPARE(codeOf(fixture.get(kBase + request, params)), 403);
     }
 };
 

@@ -2,7 +2,8 @@
 // work hours and counts, a project's members' hours and its schedule; and
 // /tc/taskMemberService's work-hour ranking, attendance ("attendance" check-in
 // records: one per person and day, a missing time is a missed check-in) and
-// the attendance workbook.
+// the attendance workbook (an .xls of the older binary format, the name the
+// client saves it under).
 //
 // Plain members see their own attendance only; the workbook is for
 // administrators.
@@ -457,8 +458,7 @@ namespace {
                      << row.value(QStringLiteral("describe")).toString();
             sheet << line;
         }
-        return DevReply::bytes(salesexcel::writeSheet(sheet),
-            QByteArrayLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
+        return DevReply::bytes(salesexcel::writeXls(sheet), salesexcel::kXlsType);
     }
 
 } // namespace

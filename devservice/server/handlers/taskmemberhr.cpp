@@ -1,7 +1,8 @@
 // /tc/taskMemberService, the HR analysis of a company: a member's project
 // counts, projects ("work trends"), evaluations ("assess" records), work-hour
 // statistics of a day and hours per project ("hourRecord" records), assigning
-// members to projects and the work-hour workbook.
+// members to projects and the work-hour workbook (an .xls of the older binary
+// format, the name the client saves it under).
 //
 // Plain members may ask only about themselves; another member's figures,
 // the assignment and the workbook are for the company's administrators.
@@ -336,8 +337,7 @@ namespace {
                 QString::number(double(hours), 'f', 1), QString::number(double(extra), 'f', 1),
                 QString::number(filed)};
         }
-        return DevReply::bytes(salesexcel::writeSheet(sheet),
-            QByteArrayLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
+        return DevReply::bytes(salesexcel::writeXls(sheet), salesexcel::kXlsType);
     }
 
 } // namespace
