@@ -5,6 +5,7 @@
 #include <finance/approvals/approvalstates.h>
 #include <finance/approvals/cplspjzitem.h>
 #include <finance/bookkeeping/financeclock.h>
+#include <finance/bookkeeping/financeframe.h>
 #include <widgets/calendar/cdateedit.h>
 #include <widgets/deferredwork.h>
 #include <widgets/dialogs/dialogframe.h>
@@ -28,6 +29,7 @@ CDateEdit *dateEdit(QWidget *parent, const char *name)
     auto *edit = new CDateEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setFixedSize(180, 36);
+    edit->setStyleSheet(financeframe::calendarDropDownStyle(26));
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     edit->setButtonSymbols(QAbstractSpinBox::NoButtons);

@@ -10,6 +10,7 @@
 #include <finance/bookkeeping/cfytypewidget.h>
 #include <finance/bookkeeping/czmfjassistant.h>
 #include <finance/bookkeeping/financeclock.h>
+#include <finance/bookkeeping/financeframe.h>
 #include <widgets/calendar/cdateedit.h>
 #include <widgets/ctools.h>
 #include <widgets/datawidgets/pickers/ccylineedit.h>
@@ -34,12 +35,13 @@ namespace {
 constexpr int kContractKind = 2;
 
 const QString kCaptionStyle = QStringLiteral("font:16px \"微软雅黑\";color:#666666;");
-const QString kFieldStyle = QStringLiteral(
-    "QDoubleSpinBox,QDateEdit{border:1px solid #dbdbdb;border-radius:3px;padding-left:10px;color:#333333;"
-    "font:14px \"微软雅黑\";background:#ffffff;}QDoubleSpinBox:hover,QDateEdit:hover{border:1px solid "
-    "#73bbff;}"
-    "QDateEdit::drop-down{border:none;width:30px;image:url(:/style/blue/xiaoxi/"
-    "xiaoxi_icon_calendar_n.png);}");
+const QString kFieldStyle
+    = QStringLiteral(
+          "QDoubleSpinBox,QDateEdit{border:1px solid "
+          "#dbdbdb;border-radius:3px;padding-left:10px;color:#333333;"
+          "font:14px \"微软雅黑\";background:#ffffff;}QDoubleSpinBox:hover,QDateEdit:hover{border:1px solid "
+          "#73bbff;}")
+    + financeframe::calendarDropDownStyle(30);
 
 QLabel *caption(const QString &text, const char *name, QWidget *parent)
 {

@@ -8,6 +8,7 @@
 #include <finance/bookkeeping/cxjzmwidget.h>
 #include <finance/bookkeeping/czmtablewidget.h>
 #include <finance/bookkeeping/financeclock.h>
+#include <finance/bookkeeping/financeframe.h>
 #include <finance/claims/cbxjlwidget.h>
 #include <finance/claims/csqbxwidget.h>
 #include <finance/logcategories.h>
@@ -194,10 +195,11 @@ QWidget *CProjectJzPage::buildFilterBox(QWidget *parent)
     row->addStretch();
     auto *dates = new QHBoxLayout;
     dates->setSpacing(12);
-    const QString editStyle = QStringLiteral(
-        "QDateEdit{border:1px solid #dbdbdb;border-radius:3px;color:#666666;font:14px \"微软雅黑\";"
-        "padding-left:8px;background:#ffffff;}QDateEdit::drop-down{border:none;width:26px;"
-        "image:url(:/style/blue/xiaoxi/xiaoxi_icon_calendar_n.png);}");
+    const QString editStyle
+        = QStringLiteral(
+              "QDateEdit{border:1px solid #dbdbdb;border-radius:3px;color:#666666;font:14px \"微软雅黑\";"
+              "padding-left:8px;background:#ffffff;}")
+        + financeframe::calendarDropDownStyle(26);
     m_startEdit = new CDateEdit(box);
     m_startEdit->setObjectName(QStringLiteral("startDateEdit"));
     m_endEdit = new CDateEdit(box);

@@ -29,4 +29,11 @@ QString tabButtonStyle()
         "QPushButton:hover,QPushButton:checked{color:#4caff0;border-bottom:2px solid #4caff0;}");
 }
 
+QString calendarDropDownStyle(int width)
+{
+    return QStringLiteral("QDateEdit::drop-down{border:none;width:%1px;"
+                          "image:url(:/style/blue/xiaoxi/xiaoxi_icon_calendar_n.png);}")
+        .arg(width);
+}
+
 } // namespace financeframe

@@ -1,5 +1,6 @@
 #include <finance/claims/claimfilterbar.h>
 
+#include <finance/bookkeeping/financeframe.h>
 #include <widgets/calendar/cdateedit.h>
 #include <widgets/lists/clistwidget.h>
 
@@ -22,7 +23,8 @@ namespace {
         edit->setMinimumWidth(130);
         edit->setStyleSheet(
             QStringLiteral("QDateEdit{font:14px \"微软雅黑\";color:#666666;border:1px solid #dbdbdb;"
-                           "border-radius:2px;padding-left:8px;}"));
+                           "border-radius:2px;padding-left:8px;}")
+            + financeframe::calendarDropDownStyle(16));
         edit->setMaximumWidth(180);
         edit->setFixedHeight(36);
         edit->setCalendarPopup(true);
