@@ -109,6 +109,8 @@ CUpdatePassword::CUpdatePassword(QWidget *parent)
     m_apply->setCursor(Qt::PointingHandCursor);
     m_apply->setStyleSheet(dialogframe::primaryButtonStyle());
     m_apply->setEnabled(false);
+    // Enter in a field confirms, as 确定 does; nothing while it is disabled.
+    m_apply->setDefault(true);
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
     buttonRow->addWidget(m_apply);

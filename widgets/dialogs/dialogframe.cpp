@@ -26,6 +26,10 @@ Header makeHeader(QDialog *dialog, const QString &title, int height, const QStri
     header.close->setObjectName(QStringLiteral("btnClose"));
     header.close->setFixedSize(24, 24);
     header.close->setCursor(Qt::PointingHandCursor);
+    // Enter in a field of the form never closes it (what was typed would be
+    // lost): a dialog otherwise makes its first push button, this one, the
+    // button Enter presses.
+    header.close->setAutoDefault(false);
     header.close->setStyleSheet(
         QStringLiteral("QPushButton{border: none; image: url(%1);} QPushButton:hover{image: url(%2);}")
             .arg(closeIcon, closeHoverIcon));

@@ -58,6 +58,8 @@ private slots:
     void passwordRefusalShowsItsReasonInTheDialog_data();
     void passwordRefusalShowsItsReasonInTheDialog();
     void anAnswerOfAClosedPasswordDialogIsNoOtherDialogs();
+    void enterInAPasswordFieldConfirmsAndNeverCloses_data();
+    void enterInAPasswordFieldConfirmsAndNeverCloses();
     void aboutShowsTheVersionAndTheReleaseNotes_data();
     void aboutShowsTheVersionAndTheReleaseNotes();
     void agreementAddressComesFromItsSetting();
@@ -194,6 +196,51 @@ void TestShellDialogs::anAnswerOfAClosedPasswordDialogIsNoOtherDialogs()
     QVERIFY(answered.wait());
     QVERIFY(!open.isWarningShown());
     QVERIFY(!open.findChild<QPushButton *>(QStringLiteral("applyBtn"))->isEnabled());
+}
+
+// Enter, typed in any field as a person does, acts as 确定 (nothing while a
+// field is empty) and never closes the dialog with what was typed.
+void TestShellDialogs::enterInAPasswordFieldConfirmsAndNeverCloses_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("repeated");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("in the repetition, all typed") << "repPassword"
+                                                  << "newpass12" << true;
+    QTest::newRow("in the old password, all typed") << "oldPassword"
+                                                    << "newpass12" << true;
+    QTest::newRow("the repetition empty") << "newPassword"
+                                          << "" << false;
+    QTest::newRow("the repetition differs") << "repPassword"
+                                            << "newpass13" << false;
+}
+
+void TestShellDialogs::enterInAPasswordFieldConfirmsAndNeverCloses()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, repeated);
+    QFETCH(bool, sent);
+    m_service.server.route("POST", kPasswordPath, orvtest::Answer::never());
+    CUpdatePassword dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QList<QPair<QString, QString>> typed {{QStringLiteral("oldPassword"), QStringLiteral("orv12345")},
+        {QStringLiteral("newPassword"), QStringLiteral("newpass12")},
+        {QStringLiteral("repPassword"), repeated}};
+    for (const auto &entry : typed) {
+        auto *edit = dialog.findChild<QLineEdit *>(entry.first);
+        QVERIFY(edit);
+        edit->setFocus();
+        QTest::keyClicks(edit, entry.second);
+    }
+    auto *target = dialog.findChild<QLineEdit *>(field);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    QVERIFY(servicetest::flushRequests(m_service));
+    QCOMPARE(servicetest::sentPaths(m_service).count(kPasswordPath), sent ? 1 : 0);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(
+        dialog.findChild<QLineEdit *>(QStringLiteral("newPassword"))->text(), QStringLiteral("newpass12"));
 }
 
 void TestShellDialogs::passwordRefusalShowsItsReasonInTheDialog_data()
