@@ -1,6 +1,7 @@
 #include <company/workspace/cteampopup.h>
 
 #include <platform/windowlooks/translucency.h>
+#include <widgets/popupdismissal.h>
 
 #include <QEvent>
 
@@ -29,7 +30,7 @@ void CTeamPopup::handleCapturedWindow(QWidget *target)
 
 bool CTeamPopup::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowDeactivate)
+    if (dismissesPopup(event))
         hide();
     return QWidget::event(event);
 }

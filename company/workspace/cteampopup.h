@@ -1,8 +1,9 @@
 // Base of the workbench's small pop-ups (the company switcher and the
 // company information menu): a frameless top-level window with a
-// translucent background that hides itself when it loses activation or when
-// the mouse is pressed anywhere outside it (through CCapturerManager, since
-// activation of such windows depends on the window manager).
+// translucent background that hides itself when it loses activation, on
+// Escape, or when the mouse is pressed anywhere outside it (through
+// CCapturerManager, since activation of such windows depends on the window
+// manager).
 #pragma once
 
 #include <widgets/ccapturermanager.h>

@@ -148,6 +148,8 @@ private slots:
         QTest::newRow("deactivation") << QStringLiteral("deactivate") << true;
         QTest::newRow("press outside") << QStringLiteral("outside") << true;
         QTest::newRow("press inside") << QStringLiteral("inside") << false;
+        QTest::newRow("Escape") << QStringLiteral("escape") << true;
+        QTest::newRow("another key") << QStringLiteral("key") << false;
     }
     void thePopupHidesWhenTheUserTurnsElsewhere()
     {
@@ -161,6 +163,10 @@ private slots:
         if (how == QLatin1String("deactivate")) {
             QEvent deactivate(QEvent::WindowDeactivate);
             QCoreApplication::sendEvent(&switcher, &deactivate);
+        } else if (how == QLatin1String("escape") || how == QLatin1String("key")) {
+            // Typed as a person does, into the list that the pop-up shows.
+            QTest::keyClick(
+                switcher.listWidget(), how == QLatin1String("escape") ? Qt::Key_Escape : Qt::Key_A);
         } else {
             CCapturerManager::instance()->dispatchCaptureChanged(
                 how == QLatin1String("outside") ? &elsewhere : switcher.listWidget());
