@@ -128,6 +128,15 @@ CMoreWidget::CMoreWidget(QWidget *parent)
     loadSwitches();
     loadPersonalInfo();
     imcalls::showSessionWindow(false);
+    // The form's style sheet gives the fields their text colour, with which
+    // the toolkit also draws the hints: an empty field would read as one
+    // holding "请填写您的座机". The hints are drawn in the page's grey.
+    for (QLineEdit *field : {ui->lineEdit_name, ui->lineEditPosition, ui->lineEditTele, ui->lineEditEmail}) {
+        field->ensurePolished();
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::PlaceholderText, QColor(0x99, 0x99, 0x99));
+        field->setPalette(palette);
+    }
     // Return in a profile field commits it, as a press on the card does.
     for (QLineEdit *field : {ui->lineEdit_name, ui->lineEditPosition, ui->lineEditTele, ui->lineEditEmail})
         connect(field, &QLineEdit::returnPressed, this, &CMoreWidget::savePersonalInfo);

@@ -93,6 +93,8 @@ private slots:
     void avatarThatIsNoPictureIsRefused();
     void avatarTravelsToThePersonRecord();
 
+    void anEmptyFieldShowsItsHintPaler_data();
+    void anEmptyFieldShowsItsHintPaler();
     void screenshotsOfTheThreeTabs();
 
 private:
@@ -559,6 +561,52 @@ void TestMoreWidget::avatarTravelsToThePersonRecord()
     QCOMPARE(header(updates.first(), "picon"), QStringLiteral("9007199254740993"));
     QCOMPARE(header(updates.first(), "pname"), QStringLiteral("林晓"));
     QTRY_COMPARE(tipText(), QStringLiteral("修改成功"));
+}
+
+// An empty profile field shows its hint ("请填写您的座机") paler than a value:
+// drawn as dark as the typed text, a hint reads as a landline on record. Also
+// once the field has had the keyboard (its style's focus look).
+void TestMoreWidget::anEmptyFieldShowsItsHintPaler_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("nickname") << "lineEdit_name";
+    QTest::newRow("occupation") << "lineEditPosition";
+    QTest::newRow("landline") << "lineEditTele";
+    QTest::newRow("e-mail") << "lineEditEmail";
+}
+
+void TestMoreWidget::anEmptyFieldShowsItsHintPaler()
+{
+    QFETCH(QString, name);
+    auto *edit = m_page->findChild<QLineEdit *>(name);
+    QVERIFY(edit && edit->isVisible());
+    QVERIFY(!edit->placeholderText().isEmpty());
+    // The dark pixels of the text area: the cores of the glyphs drawn in the
+    // text colour (the text cursor of a focused field adds a thin line).
+    const auto dark = [edit] {
+        const QImage shot = edit->grab().toImage();
+        int count = 0;
+        for (int y = 3; y < shot.height() - 3; ++y) {
+            for (int x = 3; x < shot.width() - 3; ++x) {
+                const QRgb pixel = shot.pixel(x, y);
+                count += qMax(qRed(pixel), qMax(qGreen(pixel), qBlue(pixel))) < 0x70 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    edit->setText(edit->placeholderText());
+    const int typed = dark();
+    QVERIFY(typed > 40);
+    edit->clear();
+    QVERIFY2(dark() < typed / 4, qPrintable(QStringLiteral("hint %1, value %2").arg(dark()).arg(typed)));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QVERIFY2(dark() < typed / 4, "the hint darkens with the keyboard in the field");
+    child<QLineEdit>(name == QLatin1String("lineEditEmail") ? "lineEdit_name" : "lineEditEmail")->setFocus();
+    QTRY_VERIFY(!edit->hasFocus());
+    QVERIFY2(dark() < typed / 4, "the hint darkens once the field had the keyboard");
 }
 
 void TestMoreWidget::screenshotsOfTheThreeTabs()
