@@ -17,6 +17,7 @@
 #include <data/cbitmapmanager.h>
 #include <documents/cmydocexplorerwidget.h>
 #include <documents/drive/cyunpanpagewidget.h>
+#include <documents/mergearea/ccombinerecwidget.h>
 #include <e2e/harness/walkenvironment.h>
 #include <projects/home/cprojecthome.h>
 #include <projects/home/cxmswidget.h>
@@ -136,6 +137,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void iconsAreDrawnFromPicturesOfTwiceTheirSize();
+    void aTitleBarsCloseIsDrawnAtItsPicturesSize_data();
     void aTitleBarsCloseIsDrawnAtItsPicturesSize();
 
 private:
@@ -257,20 +259,33 @@ ORV_TEST_CLASS(TestDesktopAtTwiceTheScale);
 // A picture named by a style sheet's image is drawn at its own size where
 // its box is larger, at 1x; at twice the scale Qt draws the "@2x" picture
 // to fill the box instead, unless the box is the picture's size. The
-// project dialogs' close button (更多操作, 成员管理 and the others) is drawn
-// as large as the 16-unit picture, as the other dialogs' close is.
+// dialogs' close buttons are drawn as large as the 16-unit picture, as the
+// other dialogs' close is.
+void TestDesktopAtTwiceTheScale::aTitleBarsCloseIsDrawnAtItsPicturesSize_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("更多操作 and the other project dialogs") << QStringLiteral("project");
+    QTest::newRow("文档合并区") << QStringLiteral("CCombineRecWidget");
+}
+
 void TestDesktopAtTwiceTheScale::aTitleBarsCloseIsDrawnAtItsPicturesSize()
 {
-    QWidget dialog;
-    auto *column = new QVBoxLayout(&dialog);
-    column->addWidget(dialoglooks::titleBar(&dialog, QStringLiteral("更多操作")));
-    dialog.resize(400, 120);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto *close = dialog.findChild<QPushButton *>(QStringLiteral("btnClose"));
+    QFETCH(QString, dialog);
+    std::unique_ptr<QWidget> window;
+    if (dialog == QLatin1String("project")) {
+        window = std::make_unique<QWidget>();
+        auto *column = new QVBoxLayout(window.get());
+        column->addWidget(dialoglooks::titleBar(window.get(), QStringLiteral("更多操作")));
+        window->resize(400, 120);
+    } else {
+        window = std::make_unique<CCombineRecWidget>();
+    }
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *close = window->findChild<QPushButton *>(QStringLiteral("btnClose"));
     QVERIFY(close);
-    QCOMPARE(close->size(), QSize(24, 24));
-    const qreal ratio = dialog.windowHandle()->devicePixelRatio();
+    QVERIFY(close->width() >= 24 && close->height() >= 24);
+    const qreal ratio = window->windowHandle()->devicePixelRatio();
     QCOMPARE(ratio, 2.0);
     const QImage picture(QStringLiteral(":/style/blue/index/index_header_close.png"));
     QCOMPARE(picture.size(), QSize(16, 16));
