@@ -12,6 +12,8 @@
 #include <widgets/lists/rowpictures.h>
 #include <widgets/showwidgetbyname.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -633,12 +635,59 @@ QPointer<CFileInfoItemWidget> &hoveredRow()
     return row;
 }
 
+// While a row shows its hover look, a window shown anywhere (a dialog over
+// the row, a menu's dialog) may have taken the pointer off it without a
+// Leave reaching the row: once that window is up, the row is asked whether
+// the pointer is still on it. Installed only while a row is hovered, so the
+// rest of the time no event passes through it.
+class HoverLossWatcher : public QObject
+{
+public:
+    static void follow(bool on)
+    {
+        static HoverLossWatcher *watcher = nullptr;
+        if (on && !watcher) {
+            watcher = new HoverLossWatcher;
+            qApp->installEventFilter(watcher);
+        } else if (!on && watcher) {
+            qApp->removeEventFilter(watcher);
+            watcher->deleteLater();
+            watcher = nullptr;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->isWindow()) {
+            QMetaObject::invokeMethod(
+                qApp, [] { CFileInfoItemWidget::dropHoverUnlessUnder(QCursor::pos()); },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+void setHoveredRow(CFileInfoItemWidget *row)
+{
+    hoveredRow() = row;
+    HoverLossWatcher::follow(row != nullptr);
+}
+
 } // namespace
 
+// On the row means on its rect and, of the windows there, on the row's own:
+// a window opened over the row covers it even where the rect holds.
 void CFileInfoItemWidget::dropHoverUnlessUnder(const QPoint &globalPos)
 {
     CFileInfoItemWidget *row = hoveredRow();
-    if (row && !(row->isVisible() && row->rect().contains(row->mapFromGlobal(globalPos))))
+    if (!row)
+        return;
+    const QWidget *top = QApplication::widgetAt(globalPos);
+    const bool onRow = row->isVisible() && row->rect().contains(row->mapFromGlobal(globalPos)) && top
+        && (top == row || row->isAncestorOf(top));
+    if (!onRow)
         row->dropHover();
 }
 
@@ -647,7 +696,7 @@ void CFileInfoItemWidget::dropHoverUnlessUnder(const QPoint &globalPos)
 void CFileInfoItemWidget::dropHover()
 {
     if (hoveredRow() == this)
-        hoveredRow() = nullptr;
+        setHoveredRow(nullptr);
     showHoverControls(false);
     const QList<QWidget *> under = findChildren<QWidget *>() << this;
     for (QWidget *widget : under) {
@@ -662,7 +711,7 @@ void CFileInfoItemWidget::enterEvent(QEvent *event)
 {
     if (CFileInfoItemWidget *before = hoveredRow(); before && before != this)
         before->dropHover();
-    hoveredRow() = this;
+    setHoveredRow(this);
     if (m_hoverControls)
         showHoverControls(true);
     QWidget::enterEvent(event);
@@ -671,9 +720,19 @@ void CFileInfoItemWidget::enterEvent(QEvent *event)
 void CFileInfoItemWidget::leaveEvent(QEvent *event)
 {
     if (hoveredRow() == this)
-        hoveredRow() = nullptr;
+        setHoveredRow(nullptr);
     showHoverControls(false);
     QWidget::leaveEvent(event);
+}
+
+// The pointer cannot be on a row that is hidden, nor (as far as the row can
+// know) on one whose window gave the keyboard away to another: neither
+// sends the row a Leave.
+bool CFileInfoItemWidget::event(QEvent *event)
+{
+    if ((event->type() == QEvent::WindowDeactivate || event->type() == QEvent::Hide) && hoveredRow() == this)
+        dropHover();
+    return QWidget::event(event);
 }
 
 void CFileInfoItemWidget::paintEvent(QPaintEvent *event)

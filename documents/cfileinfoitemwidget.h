@@ -37,8 +37,9 @@ public:
     ~CFileInfoItemWidget() override;
 
     // The row that shows its hover buttons hides them unless `globalPos`
-    // lies on it: a pop-up (the row menu) takes the pointer's enter and
-    // leave tracking, so the row may get no leave event once it is gone.
+    // lies on it: a pop-up (the row menu) or a window opened over the row
+    // takes the pointer's enter and leave tracking, so the row may get no
+    // leave event once it is gone.
     static void dropHoverUnlessUnder(const QPoint &globalPos);
 
     void setFileId(qint64 id) { m_fileId = id; }
@@ -121,6 +122,7 @@ signals:
     void signal_nameclickedchanged(bool clicked);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

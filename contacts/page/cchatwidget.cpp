@@ -3,10 +3,14 @@
 #include <app/imhost/imsdk/session_window_helper.h>
 #include <data/organisation/cusermanager.h>
 #include <widgets/cflowwindowmanager.h>
+#include <widgets/dialogs/cshadewidget.h>
+
+#include <algorithm>
 
 #include <QChildEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QVBoxLayout>
 #include <core/screenpictures.h>
 
@@ -140,10 +144,27 @@ bool CChatWidget::isCovered() const
     if (holder < 0)
         return false;
     const QRect area(mapTo(top, QPoint(0, 0)), size());
+    const auto over = [&area, top](const QWidget *widget) {
+        return widget && !widget->isWindow() && widget->isVisible()
+            && QRect(widget->mapTo(top, QPoint(0, 0)), widget->size()).intersects(area);
+    };
     for (int i = holder + 1; i < children.size(); ++i) {
         auto *widget = qobject_cast<QWidget *>(children.at(i));
-        if (widget && !widget->isWindow() && widget->isVisible() && widget->geometry().intersects(area))
-            return true;
+        if (!over(widget))
+            continue;
+        // A dialog's shade alone leaves the chat window up: the window
+        // registry dims it with a shade of its own, and a dialog that is a
+        // window of its own stands above it. Only a dialog drawn inside the
+        // shade, below every window, needs the chat out of its way.
+        if (auto *shade = qobject_cast<CShadeWidget *>(widget)) {
+            const QList<QWidget *> onShade
+                = shade->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+            if (std::none_of(onShade.begin(), onShade.end(), [&](QWidget *child) {
+                    return shade->layout() && shade->layout()->indexOf(child) < 0 && over(child);
+                }))
+                continue;
+        }
+        return true;
     }
     return false;
 }
@@ -152,7 +173,9 @@ bool CChatWidget::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::ChildAdded:
-        if (watched == m_watchedWindow) {
+        // The dialogs a shade holds are watched as the main window's own
+        // children are: one shown inside the shade covers the area.
+        if (watched == m_watchedWindow || qobject_cast<CShadeWidget *>(watched)) {
             QObject *child = static_cast<QChildEvent *>(event)->child();
             if (child->isWidgetType())
                 child->installEventFilter(this);

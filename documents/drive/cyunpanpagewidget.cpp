@@ -463,9 +463,8 @@ void CYunpanPageWidget::onBtnCreateFolderClicked()
         m_createPopup = new CCreateFileWidget;
     m_createPopup->setTarget(0, m_currentFolderId, drivepath::rootName());
     const QRect button(ui->btnCreateFolder->mapTo(this, QPoint(0, 0)), ui->btnCreateFolder->size());
-    m_createPopup->move(
+    m_createPopup->popUpAt(
         mapToGlobal(QPoint(button.x() - button.width() / 2 - 50, button.y() + button.height() / 2 + 10)));
-    m_createPopup->show();
 }
 
 void CYunpanPageWidget::onBtnRecycleBinClicked()

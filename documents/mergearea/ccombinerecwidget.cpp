@@ -50,9 +50,10 @@ CCombineRecWidget::CCombineRecWidget(QWidget *parent)
     close->setObjectName(QStringLiteral("btnClose"));
     close->setMinimumSize(24, 24);
     close->setCursor(Qt::PointingHandCursor);
-    close->setStyleSheet(
-        QStringLiteral("QPushButton{border:none;image:url(:/style/blue/index/index_header_close.png);}"
-                       "QPushButton:hover{image:url(:/style/blue/index/index_header_close_hover.png);}"));
+    // The picture's box is its own 16 units (see the project dialogs' ×).
+    close->setStyleSheet(QStringLiteral(
+        "QPushButton{border:none;padding:4px;image:url(:/style/blue/index/index_header_close.png);}"
+        "QPushButton:hover{image:url(:/style/blue/index/index_header_close_hover.png);}"));
     titleRow->addWidget(close);
 
     m_explorer = new CCombineExplorerWidget(this);

@@ -711,19 +711,18 @@ void COwnerDocPage::onNewClicked()
     if (!m_newChooser)
         m_newChooser = new CCreateFileWidget;
     m_newChooser->setTarget(m_ownerId, m_currentFolderId, m_setup.newTitle);
+    const QPoint corner = m_newButton->mapTo(this, QPoint(0, 0));
     QPoint place;
     if (m_setup.chooserBelowLeft) {
-        // The button's position in its bar, taken again from its own corner:
-        // the chooser lands below the button and left of its middle.
-        const QPoint corner = m_newButton->mapTo(this, m_newButton->pos());
+        // Below the button, left of its middle. The button's corner counts
+        // once: taken twice (its place in its bar again), the chooser landed
+        // off the screen's right edge on a maximised window.
         place = QPoint(int(corner.x() - m_newButton->width() / 2.0 - 40),
             int(corner.y() + m_newButton->height() / 2.0 + 10));
     } else {
-        const QPoint corner = m_newButton->mapTo(this, QPoint(0, 0));
         place = QPoint(corner.x() - 5, corner.y() + m_newButton->height() + 10);
     }
-    m_newChooser->move(mapToGlobal(place));
-    m_newChooser->show();
+    m_newChooser->popUpAt(mapToGlobal(place));
 }
 
 void COwnerDocPage::openUpload(bool readOnly)

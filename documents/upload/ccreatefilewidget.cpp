@@ -8,7 +8,9 @@
 #include <widgets/showwidgetbyname.h>
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 
 namespace {
 
@@ -32,6 +34,21 @@ CCreateFileWidget::CCreateFileWidget(QWidget *parent)
 }
 
 CCreateFileWidget::~CCreateFileWidget() = default;
+
+void CCreateFileWidget::popUpAt(const QPoint &globalPos)
+{
+    QPoint place = globalPos;
+    QScreen *screen = QGuiApplication::screenAt(globalPos);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        place.setX(qBound(room.left(), place.x(), qMax(room.left(), room.right() + 1 - width())));
+        place.setY(qBound(room.top(), place.y(), qMax(room.top(), room.bottom() + 1 - height())));
+    }
+    move(place);
+    show();
+}
 
 void CCreateFileWidget::setTarget(qint64 ownerId, qint64 folderId, const QString &rootTitle)
 {

@@ -23,6 +23,9 @@ public:
 
     // Where the next choice creates; set before every showing.
     void setTarget(qint64 ownerId, qint64 folderId, const QString &rootTitle);
+    // Shows the chooser with its top-left corner at `globalPos`, moved as
+    // little as needed to lie whole on the work area of the screen there.
+    void popUpAt(const QPoint &globalPos);
 
 protected:
     bool event(QEvent *event) override;

@@ -75,6 +75,8 @@ private slots:
     void cellsAreCutToTheirLaidOutWidthOnTheFirstFill();
     void rowsFollowTheListWhenItNarrows();
     void hoverButtonsGoWhenThePointerIsOnAnotherRowOrAway();
+    void hoverButtonsGoWhenThePointerIsTakenOffTheRow_data();
+    void hoverButtonsGoWhenThePointerIsTakenOffTheRow();
     void screenshotOfTheDriveRoot();
 
 private:
@@ -482,6 +484,76 @@ void TestCloudDriveList::hoverButtonsGoWhenThePointerIsOnAnotherRowOrAway()
     QCursor::setPos(list.mapToGlobal(QPoint(-50, -50)));
     menu->close();
     QTRY_VERIFY(!hoverShown(second));
+}
+
+// What takes the pointer off a row without a Leave reaching it: a window
+// opened over the row, the row's window giving the keyboard to another, the
+// row hidden. A window opened elsewhere, the pointer still on the row,
+// leaves the buttons drawn.
+void TestCloudDriveList::hoverButtonsGoWhenThePointerIsTakenOffTheRow_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a window over the row, not active") << QStringLiteral("windowOver") << false;
+    QTest::newRow("another window activated") << QStringLiteral("activated") << false;
+    QTest::newRow("the list hidden") << QStringLiteral("hidden") << false;
+    QTest::newRow("a window elsewhere, not active") << QStringLiteral("elsewhere") << true;
+}
+
+void TestCloudDriveList::hoverButtonsGoWhenThePointerIsTakenOffTheRow()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, kept);
+    CMyDocExplorerWidget list;
+    list.setFillDelay(0);
+    list.resize(1000, 500);
+    list.move(0, 0);
+    list.show();
+    list.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    serveAndFill(list, {docMap(93, QStringLiteral("周报.docx"), 2)});
+    CFileInfoItemWidget *row = list.ensureRow(list.itemOf(93));
+    QVERIFY(row);
+    QPushButton *download = row->findChild<QPushButton *>(QStringLiteral("downloadBtn"));
+    const QPoint onRow = row->mapToGlobal(QPoint(20, row->height() / 2));
+    QCursor::setPos(onRow);
+    QEnterEvent enter(
+        QPointF(20, row->height() / 2), row->mapTo(row->window(), QPoint(20, row->height() / 2)), onRow);
+    QCoreApplication::sendEvent(row, &enter);
+    // Drawn on the row, whether or not the row itself is shown.
+    const auto drawn = [row, download] { return download->isVisibleTo(row); };
+    QVERIFY(drawn());
+
+    QWidget other;
+    other.resize(200, 120);
+    other.setAttribute(Qt::WA_ShowWithoutActivating);
+    if (what == QLatin1String("windowOver")) {
+        other.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+        other.move(onRow - QPoint(100, 60));
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+    } else if (what == QLatin1String("activated")) {
+        other.move(list.geometry().bottomRight() + QPoint(50, 50));
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    } else if (what == QLatin1String("hidden")) {
+        list.listWidget()->hide();
+    } else {
+        other.setWindowFlags(Qt::ToolTip);
+        other.move(list.geometry().bottomRight() + QPoint(50, 50));
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+    }
+    if (kept) {
+        // The queued look at the pointer has run once the loop turned.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(list.isActiveWindow());
+        QVERIFY(drawn());
+    } else {
+        QTRY_VERIFY(!drawn());
+    }
 }
 
 void TestCloudDriveList::screenshotOfTheDriveRoot()

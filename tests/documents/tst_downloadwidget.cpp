@@ -13,6 +13,7 @@
 #include <documents/assistant/cdownloadfileitemwidget.h>
 #include <documents/assistant/cdownloadparentitemwidget.h>
 #include <documents/assistant/cdownloadwidget.h>
+#include <documents/assistant/cfileassistantwindow.h>
 #include <support/queuedspy.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
@@ -139,6 +140,40 @@ private slots:
         QCOMPARE(label(row, "label_speeTime")->text(), QStringLiteral("2026-12-17 09:30:00"));
         QVERIFY(!row->findChild<QPushButton *>(QStringLiteral("openBtn"))->isHidden());
         QVERIFY(row->findChild<QPushButton *>(QStringLiteral("reloadBtn"))->isHidden());
+    }
+
+    // In the file assistant, as wide as it opens, every button a row shows
+    // (show in folder, restart, delete) lies whole inside the list.
+    void rowButtonsLieWholeInsideTheAssistantsList()
+    {
+        CDownLoadFileDB::instance()->saveItem(record(QStringLiteral("running"), DownloadState_Downloading));
+        CDownLoadFileDB::instance()->saveItem(record(QStringLiteral("failed"), DownloadState_Failed));
+        CDownLoadFileDB::instance()->saveItem(record(QStringLiteral("done"), DownloadState_Done,
+            QStringLiteral("需求说明书（第二稿，含评审意见与附录，供全体成员阅读）.docx")));
+        CFileAssistantWindow window;
+        window.resize(450, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget *viewport = window.downloadList()->tree()->viewport();
+        for (const QString &key :
+            {QStringLiteral("running"), QStringLiteral("failed"), QStringLiteral("done")}) {
+            QWidget *row
+                = QTest::qWaitFor([&] { return window.downloadList()->rowWidget(key) != nullptr; }, 5000)
+                ? window.downloadList()->rowWidget(key)
+                : nullptr;
+            QVERIFY2(row, qPrintable(key));
+            int shown = 0;
+            for (const char *name : {"openBtn", "reloadBtn", "delBtn"}) {
+                auto *button = row->findChild<QPushButton *>(QLatin1String(name));
+                if (!button->isVisibleTo(row))
+                    continue;
+                ++shown;
+                QTRY_VERIFY2(
+                    viewport->rect().contains(QRect(button->mapTo(viewport, QPoint(0, 0)), button->size())),
+                    qPrintable(key + QLatin1Char(' ') + QLatin1String(name)));
+            }
+            QCOMPARE(shown, key == QLatin1String("running") ? 1 : 2);
+        }
     }
 
     void storedAgainReplacesTheRow()

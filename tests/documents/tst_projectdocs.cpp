@@ -40,6 +40,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -863,19 +864,31 @@ std::unique_ptr<COwnerDocPage> TestProjectDocs::ownerPage(bool company, const QV
 void TestProjectDocs::toolRowOpensWhereTheOwnerPageSays_data()
 {
     QTest::addColumn<bool>("company");
-    QTest::newRow("project tab: below the button, 5 to its left") << false;
-    QTest::newRow("company page: lower left of the button's middle") << true;
+    QTest::addColumn<bool>("atTheScreensEdge");
+    QTest::newRow("project tab: below the button, 5 to its left") << false << false;
+    QTest::newRow("company page: lower left of the button's middle") << true << false;
+    QTest::newRow("project tab at the screen's right edge") << false << true;
+    QTest::newRow("company page at the screen's right edge") << true << true;
 }
 
-// 新建 opens its chooser under the button; the company page counts the
-// button's place in its bar twice, as its layout was drawn for.
+// 新建 opens its chooser under the button, whole on the screen's work area
+// wherever the page stands (its button's corner taken once: taken twice,
+// the company page's chooser went off a maximised window's right edge).
 void TestProjectDocs::toolRowOpensWhereTheOwnerPageSays()
 {
     QFETCH(bool, company);
+    QFETCH(bool, atTheScreensEdge);
     auto page = ownerPage(company, docs(151, 1, company ? kCompany : kRoot));
     QPushButton *button = page->toolButton(QStringLiteral("btnNew"));
     QVERIFY(button);
     QCOMPARE(button->size(), QSize(120, 36));
+    const QRect room = page->screen()->availableGeometry();
+    if (atTheScreensEdge) {
+        // The button's right edge 20 pixels short of the screen's.
+        const int right = button->mapToGlobal(QPoint(button->width(), 0)).x();
+        page->move(page->pos() + QPoint(room.right() - 20 - right, 0));
+        QTRY_VERIFY(qAbs(button->mapToGlobal(QPoint(button->width(), 0)).x() - (room.right() - 20)) <= 4);
+    }
     QTest::mouseClick(button, Qt::LeftButton);
     CCreateFileWidget *chooser = nullptr;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -884,8 +897,11 @@ void TestProjectDocs::toolRowOpensWhereTheOwnerPageSays()
     }
     QVERIFY(chooser);
     const QPoint corner = button->mapToGlobal(QPoint(0, 0));
-    const QPoint offset = company ? button->pos() + QPoint(-100, 28) : QPoint(-5, 46);
-    QCOMPARE(chooser->pos(), corner + offset);
+    const QPoint offset = company ? QPoint(-100, 28) : QPoint(-5, 46);
+    QPoint expected = corner + offset;
+    expected.setX(qMin(expected.x(), room.right() + 1 - chooser->width()));
+    QCOMPARE(chooser->pos(), expected);
+    QVERIFY(room.contains(chooser->geometry()));
 }
 
 void TestProjectDocs::uploadDialogNamesTheFolderAsTheOwnerPageSays_data()

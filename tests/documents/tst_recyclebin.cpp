@@ -5,6 +5,7 @@
 #include "tipcheck.h"
 
 #include <data/documents/crecandsenddocument.h>
+#include <documents/cbuttonwidget.h>
 #include <documents/cfileinfoitemwidget.h>
 #include <documents/drive/crecyclebinexplorerwidget.h>
 #include <documents/drive/crecyclebintablewidget.h>
@@ -78,6 +79,7 @@ private slots:
     void emptyingReloadsOnlyWhenAgreed();
     void failedPageOffersToTryAgain_data();
     void failedPageOffersToTryAgain();
+    void headerCellsShowTheHeadersBackground();
     void screenshotOfTheBin();
 
 private:
@@ -321,6 +323,30 @@ void TestRecycleBin::failedPageOffersToTryAgain()
     QCOMPARE(bin.table()->explorer()->documentCount(), 2);
     QVERIFY(!list->failureRow());
     QCOMPARE(m_service.requestsTo(path, 2).last().header("start"), QByteArray("0"));
+}
+
+// The dialog's white panel is named as the header buttons' clickable part
+// is; the panel's colour stays on the panel, and every header cell shows the
+// header's own background, as the gap after it does.
+void TestRecycleBin::headerCellsShowTheHeadersBackground()
+{
+    CRecycleBinWidget bin;
+    open(bin, 0, 12, kBinPath, binPage(0, 100, 0));
+    const QList<CButtonWidget *> cells = bin.findChildren<CButtonWidget *>();
+    QVERIFY(!cells.isEmpty());
+    const QImage shot = bin.grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    int looked = 0;
+    for (CButtonWidget *cell : cells) {
+        QWidget *part = cell->findChild<QWidget *>(QStringLiteral("widget"));
+        if (!cell->isVisible() || !part || cell->width() - part->width() < 4)
+            continue;
+        ++looked;
+        const QPoint onPart = part->mapTo(&bin, QPoint(1, 2)) * ratio;
+        const QPoint beside = cell->mapTo(&bin, QPoint(cell->width() - 2, 2)) * ratio;
+        QCOMPARE(shot.pixelColor(onPart).name(), shot.pixelColor(beside).name());
+    }
+    QVERIFY(looked >= 2);
 }
 
 void TestRecycleBin::screenshotOfTheBin()

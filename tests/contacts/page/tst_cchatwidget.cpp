@@ -11,7 +11,9 @@
 #include <im/module/session/session_manager.h>
 #include <support/testregistry.h>
 #include <widgets/cflowwindowmanager.h>
+#include <widgets/dialogs/cshadewidget.h>
 
+#include <QDialog>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -197,15 +199,27 @@ void TestChatWidget::chatComesBackWhenTheAreaShowsAgainUnlessClosed()
 void TestChatWidget::chatStepsAsideWhileAPanelOfTheMainWindowLiesOverTheArea_data()
 {
     QTest::addColumn<QRect>("panel");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("covers");
-    QTest::newRow("a dialog's shade over the whole window") << QRect(0, 0, 900, 640) << true;
-    QTest::newRow("a search panel over part of the area") << QRect(500, 30, 300, 200) << true;
-    QTest::newRow("a panel beside the area") << QRect(0, 40, 200, 300) << false;
+    QTest::newRow("a panel over the whole window") << QRect(0, 0, 900, 640) << QString() << true;
+    QTest::newRow("a search panel over part of the area") << QRect(500, 30, 300, 200) << QString() << true;
+    QTest::newRow("a panel beside the area") << QRect(0, 40, 200, 300) << QString() << false;
+    // A dialog's shade: the chat stays up, dimmed by a shade of its own,
+    // where the dialog is a window of its own (it stands above the chat);
+    // it steps aside for a dialog drawn inside the shade, over the area or
+    // not quite beside it.
+    QTest::newRow("a shade under a dialog window")
+        << QRect(0, 0, 900, 640) << QStringLiteral("window") << false;
+    QTest::newRow("a shade holding a dialog over the area")
+        << QRect(300, 150, 400, 300) << QStringLiteral("inside") << true;
+    QTest::newRow("a shade holding a dialog beside the area")
+        << QRect(0, 100, 200, 300) << QStringLiteral("inside") << false;
 }
 
 void TestChatWidget::chatStepsAsideWhileAPanelOfTheMainWindowLiesOverTheArea()
 {
     QFETCH(QRect, panel);
+    QFETCH(QString, kind);
     QFETCH(bool, covers);
     Host host;
     host.area->onBtnFriendClicked(1002, false);
@@ -213,10 +227,27 @@ void TestChatWidget::chatStepsAsideWhileAPanelOfTheMainWindowLiesOverTheArea()
     QVERIFY(chat->isVisible());
     // Where no compositing manager runs, a dialog and its shade are drawn
     // inside the main window: under the chat window, which stands above it.
-    auto *cover = new QWidget(&host.window);
-    cover->setGeometry(panel);
+    QWidget *cover = nullptr;
+    if (kind.isEmpty()) {
+        cover = new QWidget(&host.window);
+        cover->setGeometry(panel);
+    } else {
+        auto *shade = new CShadeWidget(&host.window, CShadeWidget::Placement::InsideParent);
+        shade->cover(&host.window);
+        cover = shade;
+    }
     cover->show();
     cover->raise();
+    if (kind == QLatin1String("window")) {
+        auto *dialog = new QDialog(cover);
+        dialog->resize(panel.size() / 2);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    } else if (kind == QLatin1String("inside")) {
+        auto *dialog = new QWidget(cover);
+        dialog->setGeometry(panel);
+        dialog->show();
+    }
     if (covers) {
         QTRY_VERIFY(!chat->isVisible());
         QVERIFY(host.area->isCovered());

@@ -17,10 +17,12 @@
 #include <data/cbitmapmanager.h>
 #include <documents/cmydocexplorerwidget.h>
 #include <documents/drive/cyunpanpagewidget.h>
+#include <documents/mergearea/ccombinerecwidget.h>
 #include <e2e/harness/walkenvironment.h>
 #include <projects/home/cprojecthome.h>
 #include <projects/home/cxmswidget.h>
 #include <projects/home/cxmtreewidget.h>
+#include <projects/looks/dialoglooks.h>
 #include <support/testregistry.h>
 #include <widgets/datawidgets/avatars/clabel.h>
 
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
 
@@ -108,6 +111,23 @@ QStringList scaledUpPictures(QWidget *window, qreal screenRatio, int &counted)
     return scaledUp;
 }
 
+// The columns of `image` (at `ratio` pixels a unit) that something darker
+// than the light background is drawn in, counted in units.
+qreal drawnWidth(const QImage &image, qreal ratio)
+{
+    int columns = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > 128 && pixel.red() < 200) {
+                ++columns;
+                break;
+            }
+        }
+    }
+    return columns / ratio;
+}
+
 } // namespace
 
 class TestDesktopAtTwiceTheScale : public QObject
@@ -117,6 +137,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void iconsAreDrawnFromPicturesOfTwiceTheirSize();
+    void aTitleBarsCloseIsDrawnAtItsPicturesSize_data();
+    void aTitleBarsCloseIsDrawnAtItsPicturesSize();
 
 private:
     e2etest::WalkEnvironment m_environment;
@@ -233,5 +255,45 @@ void TestDesktopAtTwiceTheScale::iconsAreDrawnFromPicturesOfTwiceTheirSize()
 }
 
 ORV_TEST_CLASS(TestDesktopAtTwiceTheScale);
+
+// A picture named by a style sheet's image is drawn at its own size where
+// its box is larger, at 1x; at twice the scale Qt draws the "@2x" picture
+// to fill the box instead, unless the box is the picture's size. The
+// dialogs' close buttons are drawn as large as the 16-unit picture, as the
+// other dialogs' close is.
+void TestDesktopAtTwiceTheScale::aTitleBarsCloseIsDrawnAtItsPicturesSize_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("更多操作 and the other project dialogs") << QStringLiteral("project");
+    QTest::newRow("文档合并区") << QStringLiteral("CCombineRecWidget");
+}
+
+void TestDesktopAtTwiceTheScale::aTitleBarsCloseIsDrawnAtItsPicturesSize()
+{
+    QFETCH(QString, dialog);
+    std::unique_ptr<QWidget> window;
+    if (dialog == QLatin1String("project")) {
+        window = std::make_unique<QWidget>();
+        auto *column = new QVBoxLayout(window.get());
+        column->addWidget(dialoglooks::titleBar(window.get(), QStringLiteral("更多操作")));
+        window->resize(400, 120);
+    } else {
+        window = std::make_unique<CCombineRecWidget>();
+    }
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *close = window->findChild<QPushButton *>(QStringLiteral("btnClose"));
+    QVERIFY(close);
+    QVERIFY(close->width() >= 24 && close->height() >= 24);
+    const qreal ratio = window->windowHandle()->devicePixelRatio();
+    QCOMPARE(ratio, 2.0);
+    const QImage picture(QStringLiteral(":/style/blue/index/index_header_close.png"));
+    QCOMPARE(picture.size(), QSize(16, 16));
+    const qreal own = drawnWidth(picture, 1.0);
+    const qreal drawn = drawnWidth(close->grab().toImage(), ratio);
+    QVERIFY2(own > 4 && drawn > 4, qPrintable(QStringLiteral("%1 %2").arg(own).arg(drawn)));
+    QVERIFY2(qAbs(drawn - own) <= 1.0,
+        qPrintable(QStringLiteral("drawn %1 units wide, the picture's cross is %2").arg(drawn).arg(own)));
+}
 
 #include "tst_desktopscale.moc"
