@@ -3,7 +3,7 @@
 // 19 tasks) from the task manager's reply to the chart shown, and the company
 // chart of as many projects from the departments manager's reply to the
 // chart shown; then one scroll from top to bottom, and the left-tree editors
-// alive at the end (editors exist only near the view).
+// and the rows with bars alive at the end (both exist only near the view).
 #include <core/serviceurls.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cusermanager.h>
@@ -103,7 +103,8 @@ int main(int argc, char **argv)
         plan.rebuildIfDirty();
         return plan.treeView();
     });
-    std::printf("Gantt plan: %d of %d row editors at the end\n", plan.openEditorCount(), int(titles.size()));
+    std::printf("Gantt plan: %d of %d row editors, bars of %d rows at the end\n", plan.openEditorCount(),
+        int(titles.size()), plan.chartRowCount());
 
     // The company's projects.
     CTGantt company;
@@ -120,7 +121,7 @@ int main(int argc, char **argv)
         company.show();
         return company.treeView();
     });
-    std::printf("Gantt company projects: %d of %d row editors at the end\n", company.openEditorCount(),
-        company.model()->rowCount());
+    std::printf("Gantt company projects: %d of %d row editors, bars of %d rows at the end\n",
+        company.openEditorCount(), company.model()->rowCount(), company.chartRowCount());
     return 0;
 }

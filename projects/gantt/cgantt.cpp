@@ -5,6 +5,7 @@
 #include "ctaskglobal.h"
 #include "ctaskitemdelegate.h"
 #include "ganttmodel.h"
+#include "ganttrowcontroller.h"
 #include "ganttstyle.h"
 
 #include <app/guide/cbubguidmanager.h>
@@ -185,19 +186,25 @@ void CGantt::rebuild()
     // a plan shown for the first time goes in while the chart looks at no
     // model, and is laid out once when it takes the model again.
     const bool detached = wasEmpty && groups.size() > 1;
-    if (detached)
-        view()->setModel(&m_filling);
-    for (const ScheduleSummaryBo &group : qAsConst(groups)) {
-        if (m_groupRows.contains(group.summaryBean.id))
-            updateGroupRow(group);
-        else
-            addGroupRow(group);
+    {
+        // The chart lays out the rows in view only; the others get their
+        // bars as they come into view.
+        const GanttRowController::ChartWalk walk(rowController());
+        if (detached)
+            view()->setModel(&m_filling);
+        for (const ScheduleSummaryBo &group : qAsConst(groups)) {
+            if (m_groupRows.contains(group.summaryBean.id))
+                updateGroupRow(group);
+            else
+                addGroupRow(group);
+        }
+        if (detached)
+            view()->setModel(model());
+        setRebuilding(false);
+        if (!setupTreeView(treeView(), model(), 0))
+            view()->graphicsView()->updateScene();
     }
-    if (detached)
-        view()->setModel(model());
-    setRebuilding(false);
-    if (!setupTreeView(treeView(), model(), 0))
-        view()->graphicsView()->updateScene();
+    rowsChanged();
     // A plan shown for the first time opens at its first group's bar.
     if (wasEmpty && model()->rowCount() > 0)
         onClicked(model()->index(0, 0));

@@ -13,6 +13,7 @@
 #include <widgets/lists/lazytreerowwidgets.h>
 #include <widgets/lists/treerowplaces.h>
 
+#include <KGantt/KGanttGraphicsItem>
 #include <KGantt/KGanttGraphicsView>
 #include <KGantt/KGanttView>
 
@@ -23,6 +24,7 @@
 #include <QGraphicsScene>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTreeView>
 
@@ -46,7 +48,12 @@ CGanttBase::CGanttBase(QWidget *parent)
 CGanttBase::~CGanttBase()
 {
     // The view reads the model, a member, and asks the row controller: it
-    // goes first, and its scene takes the grid with it.
+    // goes first, and its scene takes the grid with it. Its parts are not
+    // watched while they go.
+    for (QWidget *watched : {m_chartViewport.data(), m_treeViewport.data()}) {
+        if (watched)
+            watched->removeEventFilter(this);
+    }
     if (m_view)
         delete m_view.data();
     else
@@ -67,23 +74,49 @@ QTreeView *CGanttBase::treeView() const
 void CGanttBase::attachView(KGantt::View *view, const QString &treeStyleSheet)
 {
     m_view = view;
+    if (QTreeView *tree = treeView()) {
+        m_rows.reset(new GanttRowController(tree, view->ganttProxyModel()));
+        m_rows->watch(&m_model);
+        view->setRowController(m_rows.get());
+        // The bars follow the rows in view.
+        connect(tree->verticalScrollBar(), &QScrollBar::valueChanged, this, &CGanttBase::syncChartItems);
+        connect(m_rows->places(), &TreeRowPlaces::invalidated, this, [this] {
+            // The rows may be changing now, the bars' rows half gone: the
+            // bars follow once the change is over.
+            if (m_rowsChanging)
+                return;
+            m_rowsChanging = true;
+            QMetaObject::invokeMethod(this, &CGanttBase::rowsChanged, Qt::QueuedConnection);
+        });
+        m_treeViewport = tree->viewport();
+        m_treeViewport->installEventFilter(this);
+    }
+    // Before the view's own connection: the scene it lays out again for a
+    // new grid holds the rows in view only (slotGridChanged ends the walk).
+    connect(m_grid, &KGantt::AbstractGrid::gridChanged, this, [this] {
+        if (m_rows)
+            m_rows->setWalking(true);
+    });
     m_grid->setScale(KGantt::DateTimeGrid::ScaleUserDefined);
     setMonthDayScales();
     m_grid->setDayWidth(30);
     view->setGrid(m_grid);
     view->setItemDelegate(new CGanttItemDelegate(view));
-    // The chart's scene keeps a bar per row; without an index of where they
-    // lie, every paint asks each bar of the plan whether it is in view.
+    // The chart's scene keeps the bars of the rows in view; an index of
+    // where they lie spares each paint asking every bar.
     view->graphicsView()->scene()->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
-    if (QTreeView *tree = treeView()) {
-        m_rows.reset(new GanttRowController(tree, view->ganttProxyModel()));
-        m_rows->watch(&m_model);
-        view->setRowController(m_rows.get());
+    m_chartViewport = view->graphicsView()->viewport();
+    m_chartViewport->installEventFilter(this);
+    {
+        const GanttRowController::ChartWalk walk(m_rows.get());
+        view->setModel(&m_model);
     }
-    view->setModel(&m_model);
     // After the view's own connection, so the view has laid itself out anew
     // when the scales are chosen.
     connect(m_grid, &KGantt::AbstractGrid::gridChanged, this, &CGanttBase::slotGridChanged);
+    // The grid's first changes came before that.
+    if (m_rows)
+        m_rows->setWalking(false);
     connect(view->graphicsView(), &KGantt::GraphicsView::clicked, this, [this](const QModelIndex &index) {
         // A row the user may not change reports no click.
         if (index.data(gantt::GoIntoRole).toBool())
@@ -132,9 +165,92 @@ void CGanttBase::updateScale()
 
 void CGanttBase::slotGridChanged()
 {
-    updateScale();
-    if (m_view)
-        m_view->graphicsView()->updateScene();
+    {
+        const GanttRowController::ChartWalk walk(m_rows.get());
+        updateScale();
+        if (m_view)
+            m_view->graphicsView()->updateScene();
+    }
+    if (m_rows)
+        m_rows->setWalking(false);
+    syncChartItems();
+}
+
+bool CGanttBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((event->type() == QEvent::Paint && watched == m_chartViewport)
+        || (event->type() == QEvent::Resize && watched == m_treeViewport))
+        syncChartItems();
+    return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+QList<KGantt::GraphicsItem *> barItems(const QGraphicsScene *scene)
+{
+    QList<KGantt::GraphicsItem *> bars;
+    for (QGraphicsItem *item : scene->items(Qt::AscendingOrder)) {
+        if (auto *bar = dynamic_cast<KGantt::GraphicsItem *>(item))
+            bars.append(bar);
+    }
+    return bars;
+}
+
+} // namespace
+
+void CGanttBase::syncChartItems()
+{
+    if (m_rowsChanging || !m_view || !m_rows || !m_view->graphicsView()->model() || m_rows->isWalking())
+        return;
+    KGantt::GraphicsView *chart = m_view->graphicsView();
+    const TreeRowPlaces *places = m_rows->places();
+    const GanttRowController::Window window = m_rows->window();
+    const QGraphicsItem *grabbed = chart->scene()->mouseGrabberItem();
+    QSet<int> present;
+    QVector<QModelIndex> leaving;
+    for (KGantt::GraphicsItem *bar : barItems(chart->scene())) {
+        const QModelIndex row = m_rows->treeIndexOf(bar->index());
+        const int shown = places->shownNumber(row);
+        if (window.contains(shown)) {
+            present.insert(shown);
+            continue;
+        }
+        if (!row.isValid() || bar == grabbed || leaving.contains(row))
+            continue;
+        // Letting a row's bars go takes those of the rows inside it along:
+        // a group above the window whose rows reach into it stays.
+        const int children = row.model()->rowCount(row);
+        if (shown >= 0 && shown < window.first && children > 0
+            && places->shownNumber(row.model()->index(children - 1, 0, row)) >= window.first)
+            continue;
+        leaving.append(row);
+    }
+    QAbstractProxyModel *proxy = m_view->ganttProxyModel();
+    for (const QModelIndex &row : qAsConst(leaving))
+        chart->deleteSubtree(proxy->mapFromSource(row));
+    for (int shown = window.first; shown <= window.last; ++shown) {
+        if (!present.contains(shown))
+            chart->updateRow(m_rows->chartIndexOf(shown));
+    }
+}
+
+void CGanttBase::rowsChanged()
+{
+    m_rowsChanging = false;
+    syncChartItems();
+}
+
+int CGanttBase::chartRowCount() const
+{
+    if (!m_view || !m_rows)
+        return 0;
+    QSet<QPair<quintptr, int>> rows;
+    for (KGantt::GraphicsItem *bar : barItems(m_view->graphicsView()->scene())) {
+        const QModelIndex row = m_rows->treeIndexOf(bar->index());
+        if (row.isValid())
+            rows.insert({quintptr(row.internalPointer()), row.row()});
+    }
+    return rows.size();
 }
 
 bool CGanttBase::setupTreeView(QTreeView *tree, QStandardItemModel *model, int headerMode)
@@ -202,7 +318,11 @@ bool CGanttBase::setupTreeView(QTreeView *tree, QStandardItemModel *model, int h
     }
     if (!opened || !m_view || tree != treeView())
         return false;
-    m_view->graphicsView()->updateScene();
+    {
+        const GanttRowController::ChartWalk walk(m_rows.get());
+        m_view->graphicsView()->updateScene();
+    }
+    rowsChanged();
     return true;
 }
 
@@ -232,12 +352,17 @@ void CGanttBase::restoreExpansion(bool collapse, qint64 groupId, QTreeView *tree
         // The rows below move: their places are measured again.
         if (m_rows)
             m_rows->invalidate();
-        if (collapse)
-            tree->collapse(item->index());
-        else
-            tree->expand(item->index());
+        {
+            // The chart places the rows below again: those in view.
+            const GanttRowController::ChartWalk walk(m_rows.get());
+            if (collapse)
+                tree->collapse(item->index());
+            else
+                tree->expand(item->index());
+        }
         if (m_rows)
             m_rows->invalidate();
+        rowsChanged();
         return;
     }
 }

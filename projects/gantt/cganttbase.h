@@ -75,6 +75,16 @@ public:
     // Makes editors for the rows in view and lets those far away go.
     void refreshEditors();
     int openEditorCount() const;
+    // Makes the chart's bar items for the rows in view and a margin around
+    // them, and lets those of rows far away go (a bar being dragged stays).
+    // Called as the tree scrolls and resizes, once its rows changed, and
+    // before the chart paints; nothing while a change of the rows is not
+    // over yet.
+    void syncChartItems();
+    // The rows that have bar items now.
+    int chartRowCount() const;
+    // The row places of the chart (null before a view is attached).
+    GanttRowController *rowController() const { return m_rows.get(); }
 
 signals:
     // A bar of a row the user may change was clicked.
@@ -88,7 +98,10 @@ public slots:
     void slotGridChanged();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void attachView(KGantt::View *view, const QString &treeStyleSheet);
+    // A change of the rows is over: the bars follow now.
+    void rowsChanged();
     void showEvent(QShowEvent *event) override;
     // Another model the chart's view will show: its changes drop the kept
     // row places (call before the view takes it).
@@ -120,6 +133,11 @@ private:
     QPointer<DateTimeGrid> m_grid;
     QPointer<KGantt::View> m_view;
     bool m_rebuilding = false;
+    // The rows changed and the bars have not followed yet.
+    bool m_rowsChanging = false;
+    // Watched: the chart's viewport (its paints) and the tree's (its size).
+    QPointer<QWidget> m_chartViewport;
+    QPointer<QWidget> m_treeViewport;
     // Where the rows lie, kept for the chart (see GanttRowController).
     std::unique_ptr<GanttRowController> m_rows;
     // The tree whose rows have editors, and those editors (owned by it).

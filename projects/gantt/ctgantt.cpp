@@ -3,6 +3,7 @@
 #include "cproitemdelegate.h"
 #include "cprostatisticsnav.h"
 #include "ganttmodel.h"
+#include "ganttrowcontroller.h"
 #include "ganttstyle.h"
 
 #include <data/organisation/cdepartmentmanager.h>
@@ -81,7 +82,10 @@ void CTGantt::reloadData()
     // The view lays its whole scene out again for every inserted row: it
     // looks at the (emptied) filtered model while the rows go in.
     m_filtered.clear();
-    view()->setModel(&m_filtered);
+    {
+        const GanttRowController::ChartWalk walk(rowController());
+        view()->setModel(&m_filtered);
+    }
     for (const TaskBo &project : qAsConst(projects))
         model()->appendRow(gantt::makeProjectRow(project));
     model()->setHorizontalHeaderItem(0, new QStandardItem(QStringLiteral("测试Item")));
@@ -135,9 +139,13 @@ void CTGantt::showState(int type)
         }
         shown = &m_filtered;
     }
-    if (view()->model() != shown)
-        view()->setModel(shown);
-    setupTreeView(treeView(), shown, 1);
+    {
+        const GanttRowController::ChartWalk walk(rowController());
+        if (view()->model() != shown)
+            view()->setModel(shown);
+        setupTreeView(treeView(), shown, 1);
+    }
+    rowsChanged();
 }
 
 void CTGantt::onResponseGetTdxmList(qlonglong)

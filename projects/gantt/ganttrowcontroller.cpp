@@ -25,15 +25,46 @@ void GanttRowController::invalidate()
 
 QModelIndex GanttRowController::treeIndexOf(const QModelIndex &index) const
 {
-    if (!index.isValid())
-        return QModelIndex();
-    if (index.model() == m_tree->model())
-        return index.sibling(index.row(), 0);
-    if (index.model() == m_proxy) {
-        const QModelIndex source = m_proxy->mapToSource(index);
-        return source.isValid() ? source.sibling(source.row(), 0) : QModelIndex();
+    // The chart's items hold indexes of its own proxies over the view's
+    // proxy: each maps to the model below it.
+    QModelIndex row = index;
+    for (int depth = 0; row.isValid() && row.model() != m_tree->model() && depth < 4; ++depth) {
+        const auto *proxy = qobject_cast<const QAbstractProxyModel *>(row.model());
+        if (!proxy)
+            return QModelIndex();
+        row = proxy->mapToSource(row);
     }
-    return QModelIndex();
+    if (!row.isValid() || row.model() != m_tree->model())
+        return QModelIndex();
+    return row.sibling(row.row(), 0);
+}
+
+GanttRowController::Window GanttRowController::window() const
+{
+    Window window;
+    const int count = m_places->count();
+    if (count == 0)
+        return window;
+    const int top = m_places->scrollOffset();
+    // A tree not laid out yet may have no height: a screen's worth is kept.
+    const int height = qMax(m_tree->viewport()->height(), 600);
+    window.first = qMax(0, m_places->firstBelow(top) - kAround);
+    window.last = qMin(count - 1, m_places->firstBelow(top + height) + kAround);
+    return window;
+}
+
+GanttRowController::ChartWalk::ChartWalk(GanttRowController *rows)
+    : m_rows(rows)
+    , m_was(rows && rows->isWalking())
+{
+    if (m_rows)
+        m_rows->setWalking(true);
+}
+
+GanttRowController::ChartWalk::~ChartWalk()
+{
+    if (m_rows)
+        m_rows->setWalking(m_was);
 }
 
 bool GanttRowController::placeOf(const QModelIndex &treeIndex, int &top, int &height) const
@@ -59,7 +90,9 @@ bool GanttRowController::isRowVisible(const QModelIndex &index) const
     int top = 0;
     int height = 0;
     // Every shown row was measured: one not among them lies in a closed group.
-    return placeOf(row, top, height);
+    if (!m_walking)
+        return placeOf(row, top, height);
+    return window().contains(m_places->shownNumber(row));
 }
 
 QModelIndex GanttRowController::chartIndexOf(int shown) const

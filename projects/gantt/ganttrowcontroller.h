@@ -8,6 +8,12 @@
 // are dropped before the view hears of the change and asks again), a row
 // opened or closed, or invalidate().
 //
+// While the chart lays its scene out (a ChartWalk is alive), only the rows
+// in view and a margin around them count as shown: the chart builds bar
+// items for the rows it walks while they are shown, and would otherwise
+// build one for every row of the plan. Outside a walk every question is
+// answered as the tree would answer it.
+//
 // GUI thread only.
 #pragma once
 
@@ -49,11 +55,42 @@ public:
     // The kept places of the tree's rows.
     TreeRowPlaces *places() const { return m_places; }
 
-private:
-    // The tree's index of a chart index (of the proxy or of the tree's model).
+    // Rows kept beyond the view on each side.
+    static constexpr int kAround = 10;
+    // The shown rows (numbers from the top) of the view and the margin
+    // around it; last < first when there are none.
+    struct Window
+    {
+        int first = 0;
+        int last = -1;
+        bool contains(int shown) const { return shown >= first && shown <= last; }
+    };
+    Window window() const;
+    // The tree's row of a chart index (of any model between the tree's and
+    // the chart's), or an invalid index.
     QModelIndex treeIndexOf(const QModelIndex &index) const;
     // The chart's index of a shown row (by its number from the top).
     QModelIndex chartIndexOf(int shown) const;
+
+    // While on, the chart sees only the window's rows as shown (a walk the
+    // chart starts by itself, as for a new time grid, is bracketed so).
+    void setWalking(bool on) { m_walking = on; }
+    bool isWalking() const { return m_walking; }
+    // Limits the rows the chart sees as shown to the window while alive.
+    class ChartWalk
+    {
+    public:
+        explicit ChartWalk(GanttRowController *rows);
+        ~ChartWalk();
+        ChartWalk(const ChartWalk &) = delete;
+        ChartWalk &operator=(const ChartWalk &) = delete;
+
+    private:
+        GanttRowController *m_rows;
+        bool m_was;
+    };
+
+private:
     // The shown row `step` rows from that of a chart index.
     QModelIndex chartRowBeside(const QModelIndex &index, int step) const;
 
@@ -61,4 +98,5 @@ private:
     QAbstractProxyModel *m_proxy;
     // Owned by the tree.
     TreeRowPlaces *m_places;
+    bool m_walking = false;
 };

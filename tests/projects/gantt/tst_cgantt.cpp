@@ -2,8 +2,9 @@
 // a full rebuild and a new task appended last on an update, replies of other
 // projects and of a hidden chart rebuild nothing, a deleted group goes at
 // once, a click scrolls a bar to 10 px from the left, every group is
-// expanded after a rebuild, editors only for the rows in view, and the
-// empty-chart notice.
+// expanded after a rebuild, editors and bars only for the rows in view (a
+// bar scrolled away and back, or after an answer that moved another one,
+// lies where a freshly built chart puts it), and the empty-chart notice.
 #include "../summaryfixture.h"
 #include "ganttfixture.h"
 
@@ -13,11 +14,14 @@
 #include <projects/gantt/ganttrowcontroller.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/lists/treerowplaces.h>
 
+#include <KGantt/KGanttGraphicsItem>
 #include <KGantt/KGanttGraphicsView>
 #include <KGantt/KGanttTreeViewRowController>
 #include <KGantt/KGanttView>
 
+#include <QGraphicsScene>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTreeView>
@@ -84,6 +88,7 @@ private slots:
     void everyGroupExpandedAfterRebuild();
     void editorsOnlyForRowsInView();
     void rowPlacesAreTheTreesAfterEveryChange();
+    void barsOnlyForRowsNearTheView();
     void emptyProjectShowsNotice();
 
 private:
@@ -318,6 +323,103 @@ void TestGantt::rowPlacesAreTheTreesAfterEveryChange()
             taskJson(2013, 4300002, 5), taskJson(2014, 4300002, 6)});
     QVERIFY(load(kProject, groups));
     QCOMPARE(sameAsTheTree("answered again"), QString());
+}
+
+namespace {
+
+// Where each row with a bar has it, by id: the moments of its ends on the
+// chart's time grid (whose origin is the moment the chart was made) and its
+// top and height.
+QMap<qint64, QString> barPlaces(CGanttBase *chart)
+{
+    QMap<qint64, QString> places;
+    for (QGraphicsItem *item : chart->view()->graphicsView()->scene()->items()) {
+        auto *bar = dynamic_cast<KGantt::GraphicsItem *>(item);
+        if (!bar)
+            continue;
+        const QRectF rect = bar->mapRectToScene(bar->rect());
+        const auto at = [chart](qreal x) {
+            return chart->grid()->mapToDateTime(x).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+        };
+        places.insert(bar->index().data(gantt::IdRole).toLongLong(),
+            QStringLiteral("%1 to %2, %3+%4")
+                .arg(at(rect.left()), at(rect.right()))
+                .arg(rect.top())
+                .arg(rect.height()));
+    }
+    return places;
+}
+
+} // namespace
+
+void TestGantt::barsOnlyForRowsNearTheView()
+{
+    // 20 groups of 9 tasks: 200 rows of 50 and 72 px, about 14,000 px.
+    QList<QByteArray> groups;
+    for (int g = 0; g < 20; ++g) {
+        QList<QByteArray> tasks;
+        for (int t = 0; t < 9; ++t)
+            tasks << taskJson(1000 + g * 10 + t, 4200001 + g, 2 + t);
+        groups << groupJson(4200001 + g, kProject, tasks);
+    }
+    QVERIFY(load(kProject, groups));
+    KGantt::View *view = m_gantt->view();
+    QTreeView *tree = m_gantt->treeView();
+    // The rows of 600 px and a margin of ten rows on each side.
+    const int most = 2 * GanttRowController::kAround + 12;
+    QVERIFY2(m_gantt->chartRowCount() > 5 && m_gantt->chartRowCount() <= most,
+        qPrintable(QString::number(m_gantt->chartRowCount())));
+    const QMap<qint64, QString> atTop = barPlaces(m_gantt);
+    QVERIFY(atTop.contains(4200001) && atTop.contains(1000));
+    QVERIFY(!barOf(view, 1198));
+
+    // Scrolled to the end: the last rows have bars, the first none.
+    tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
+    QVERIFY(barOf(view, 1198));
+    QVERIFY(barOf(view, 4200020));
+    QVERIFY(!barOf(view, 4200001));
+    QVERIFY(!barOf(view, 1000));
+    QVERIFY(m_gantt->chartRowCount() <= most);
+    // Half-way into a group: the group's own bar stays for its rows in view.
+    tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum() / 2);
+    const int first
+        = m_gantt->rowController()->places()->firstBelow(m_gantt->rowController()->places()->scrollOffset());
+    const QModelIndex inView = m_gantt->rowController()->places()->row(first);
+    QVERIFY(inView.isValid());
+    if (inView.parent().isValid())
+        QVERIFY(barOf(view, inView.parent().data(gantt::IdRole).toLongLong()));
+
+    // Back at the top: the same bars at the same places.
+    tree->verticalScrollBar()->setValue(0);
+    QCOMPARE(barPlaces(m_gantt), atTop);
+    QVERIFY(!barOf(view, 1198));
+
+    // An answer moving one task two days on: its bar follows, no other bar
+    // moves, and the rows far away still have none.
+    groups[0] = groupJson(4200001, kProject,
+        {taskJson(1000, 4200001, 4), taskJson(1001, 4200001, 3), taskJson(1002, 4200001, 4),
+            taskJson(1003, 4200001, 5), taskJson(1004, 4200001, 6), taskJson(1005, 4200001, 7),
+            taskJson(1006, 4200001, 8), taskJson(1007, 4200001, 9), taskJson(1008, 4200001, 10)});
+    QVERIFY(load(kProject, groups));
+    QTRY_VERIFY(m_gantt->chartRowCount() <= most);
+    const QMap<qint64, QString> moved = barPlaces(m_gantt);
+    QCOMPARE(moved.keys(), atTop.keys());
+    for (auto it = atTop.cbegin(); it != atTop.cend(); ++it) {
+        if (it.key() == 1000)
+            QCOMPARE(moved.value(it.key()), QStringLiteral("2026-03-04 00:00 to 2026-04-04 23:59, 75.5+21"));
+        else
+            QCOMPARE(moved.value(it.key()), it.value());
+    }
+
+    // A chart built afresh from the same answer puts every bar there too.
+    CGantt fresh;
+    fresh.resize(m_gantt->size());
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    fresh.setProjectId(kProject, gantt::kProjectOwner);
+    fresh.refreshData();
+    QTRY_COMPARE(fresh.model()->rowCount(), 20);
+    QTRY_COMPARE(barPlaces(&fresh), moved);
 }
 
 void TestGantt::emptyProjectShowsNotice()
