@@ -6,6 +6,7 @@
 #include <data/organisation/cusermanager.h>
 #include <widgets/lists/coveredrowdelegate.h>
 #include <widgets/lists/lazyrowwidgets.h>
+#include <widgets/lists/uniformrowlist.h>
 
 #include <QListWidget>
 #include <QScrollBar>
@@ -42,8 +43,13 @@ CDepartmentWidget::CDepartmentWidget(QWidget *parent)
     column->setSpacing(0);
     m_header = new CDepartmentIteamWidget(card);
     m_header->setObjectName(QStringLiteral("widget_header"));
-    m_list = new QListWidget(card);
+    // The rows are of one height: their places are counted from the index,
+    // so a batch put in does not lay out every row shown before it.
+    m_list = new UniformRowList(kRowHeight, card);
     m_list->setObjectName(QStringLiteral("treeWidget"));
+    // Members are not reordered by hand: no rows dragged or dropped.
+    m_list->setDragDropMode(QAbstractItemView::NoDragDrop);
+    m_list->setAcceptDrops(false);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);

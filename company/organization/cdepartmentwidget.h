@@ -1,10 +1,12 @@
 // The department view of the organisation chart: the header row of the
 // shown department and its members below, in the company handed down by the
 // page. Member rows are list items added 20 at a time (20 more each time the
-// list is scrolled to its end, going on where the last batch stopped); their
-// row widgets exist only for the rows in view and a few around them, so a
-// department of any size shows at once, and those that scroll away are kept
-// and show the rows coming into view.
+// list is scrolled to its end, going on where the last batch stopped) to a
+// list of one row height whose places are counted from the index, so a batch
+// costs the same however many rows are shown; their row widgets exist only
+// for the rows in view and a few around them, so a department of any size
+// shows at once, and those that scroll away are kept and show the rows
+// coming into view.
 // The rows sort the person in charge first, then the administrators, then
 // everybody else, each group by name. Rows are kept by person id across
 // reloads.

@@ -68,7 +68,7 @@ bool Box::RemoveAt(int index)
 
 void Box::RemoveAll()
 {
-    std::vector<Control *> items;
+    std::deque<Control *> items;
     items.swap(m_items);
     for (Control *control : items)
         Window::DeleteWidgetSafely(control);

@@ -14,6 +14,8 @@
 
 #include <platform/ui/control.h>
 
+#include <deque>
+
 namespace ui {
 
 class Box : public Control
@@ -67,8 +69,9 @@ protected:
     QRect AlignIn(const QRect &cell, const QSize &size) const;
 
     // A list's rows that are not made at the moment are null here (see
-    // ScrollableBox::AddVirtualAt); other boxes hold no nulls.
-    std::vector<Control *> m_items;
+    // ScrollableBox::AddVirtualAt); other boxes hold no nulls. A deque: a
+    // history page goes in at the top of a list of thousands of rows.
+    std::deque<Control *> m_items;
     QMargins m_padding;
     int m_childMargin = 0;
     Qt::Alignment m_childAlign = Qt::AlignLeft | Qt::AlignTop;

@@ -127,14 +127,16 @@ void ScrollableBox::MoveRowsInView(int oldPos)
     for (int scroll : {oldPos, m_scrollPos}) {
         const int from = scroll + inner.top() - inner.height();
         const int to = scroll + inner.bottom() + inner.height();
-        auto first = std::lower_bound(m_flowRows.begin(), m_flowRows.end(), from,
-            [this](int index, int y) { return m_rowRects[index].bottom() < y; });
-        for (auto it = first; it != m_flowRows.end() && m_rowRects[*it].top() <= to; ++it) {
-            Control *child = m_items[*it];
+        for (size_t at = FlowFrom(from); at < m_flow.size(); ++at) {
+            const int index = FlowRow(at);
+            const QRect place = Place(static_cast<size_t>(index));
+            if (place.top() > to)
+                break;
+            Control *child = m_items[index];
             if (!child)
                 continue;
-            Slot &slot = m_slots[*it];
-            const QRect target = m_rowRects[*it].translated(0, -m_scrollPos);
+            Slot &slot = m_slots[index];
+            const QRect target = place.translated(0, -m_scrollPos);
             if (child->geometry() != target || slot.dirty) {
                 slot.dirty = false;
                 child->SetPos(target);
@@ -167,11 +169,11 @@ void ScrollableBox::EnsureRowVisible(int index)
     if (index < 0 || index >= GetCount())
         return;
     EnsureArranged();
-    if (index >= static_cast<int>(m_rowRects.size()))
+    if (index >= static_cast<int>(m_places.size()))
         ArrangeChildren();
     // Rows out of view keep an old geometry: use the laid-out rectangle.
     for (int round = 0; round < 4; ++round) {
-        const QRect row = m_rowRects.at(index);
+        const QRect row = Place(static_cast<size_t>(index));
         const int top = row.top() - m_padding.top();
         const int bottom = top + row.height();
         const int view = height() - m_padding.top() - m_padding.bottom();
@@ -190,9 +192,9 @@ void ScrollableBox::EnsureRowVisible(int index)
 QRect ScrollableBox::GetRowRect(int index) const
 {
     EnsureArranged();
-    if (index < 0 || index >= static_cast<int>(m_rowRects.size()))
+    if (index < 0 || index >= static_cast<int>(m_places.size()))
         return QRect();
-    return m_rowRects[index];
+    return Place(static_cast<size_t>(index));
 }
 
 bool ScrollableBox::AddAt(Control *control, int index)
@@ -204,11 +206,14 @@ bool ScrollableBox::AddAt(Control *control, int index)
     // cell) goes above the first one, the others moved down.
     const bool top = index == 0 && TopPlacesKept() && control->IsVisible() && !control->IsFloat();
     m_slots.insert(m_slots.begin() + index, Slot());
+    // Before the box's own handling, which may lay the rows out at once.
+    MadeRangeMoved(index, 1);
     m_keepPlaces = top;
     const bool added = VBox::AddAt(control, index);
     m_keepPlaces = false;
     if (!added) {
         m_slots.erase(m_slots.begin() + index);
+        MadeRangeMoved(index, -1);
         return false;
     }
     if (top) {
@@ -217,9 +222,9 @@ bool ScrollableBox::AddAt(Control *control, int index)
         const QSize size = RowSize(control, m_rowWidth);
         const int height = m.top() + size.height() + m.bottom() + m_childMargin;
         MovePlacesBelowTop(height, 1);
-        m_rowRects.insert(
-            m_rowRects.begin(), QRect(QPoint(inner.left() + m.left(), inner.top() + m.top()), size));
-        m_flowRows.insert(m_flowRows.begin(), 0);
+        m_places.emplace_front();
+        SetPlace(0, QRect(QPoint(inner.left() + m.left(), inner.top() + m.top()), size));
+        m_flow.push_front(-m_flowBase);
         m_contentHeight += height;
         MakeRowsNearView();
         UpdateScrollBar();
@@ -230,16 +235,67 @@ bool ScrollableBox::AddAt(Control *control, int index)
 
 bool ScrollableBox::TopPlacesKept() const
 {
-    return !m_arrangePending && m_rowRects.size() == m_items.size() && GetFixedHeight() != DUI_LENGTH_AUTO
-        && m_barShown && !m_flowRows.empty();
+    return !m_arrangePending && PlacesComplete() && GetFixedHeight() != DUI_LENGTH_AUTO && m_barShown
+        && !m_flow.empty();
 }
 
 void ScrollableBox::MovePlacesBelowTop(int height, int rows)
 {
-    for (QRect &place : m_rowRects)
-        place.translate(0, height);
-    for (int &flowIndex : m_flowRows)
-        flowIndex += rows;
+    m_placeOrigin += height;
+    m_flowBase += rows;
+}
+
+void ScrollableBox::SetPlace(size_t index, const QRect &place)
+{
+    m_places[index] = place.translated(0, -m_placeOrigin);
+    ++m_placesWritten;
+}
+
+size_t ScrollableBox::FlowFrom(int y) const
+{
+    const auto first = std::lower_bound(m_flow.begin(), m_flow.end(), y, [this](int stored, int from) {
+        return Place(static_cast<size_t>(stored + m_flowBase)).bottom() < from;
+    });
+    return static_cast<size_t>(first - m_flow.begin());
+}
+
+void ScrollableBox::ShiftFlowFrom(size_t from, int dy)
+{
+    if (dy == 0 || from >= m_flow.size())
+        return;
+    if (m_flow.size() - from <= from) {
+        for (size_t at = from; at < m_flow.size(); ++at) {
+            const auto index = static_cast<size_t>(FlowRow(at));
+            SetPlace(index, Place(index).translated(0, dy));
+        }
+        return;
+    }
+    // Fewer rows above (a list read near its top): every place moves down
+    // with the origin and those above go back up.
+    m_placeOrigin += dy;
+    for (size_t at = 0; at < from; ++at) {
+        m_places[static_cast<size_t>(FlowRow(at))].translate(0, -dy);
+        ++m_placesWritten;
+    }
+}
+
+void ScrollableBox::MadeRangeMoved(int at, int count)
+{
+    if (m_madeVirtual == 0) {
+        m_madeFrom = m_madeTo = 0;
+        return;
+    }
+    if (count > 0) {
+        if (at <= m_madeFrom)
+            m_madeFrom += count;
+        if (at < m_madeTo)
+            m_madeTo += count;
+        return;
+    }
+    // Rows [at, at - count) went: those after them close up.
+    const auto moved = [at, count](int index) { return index <= at ? index : std::max(at, index + count); };
+    m_madeFrom = moved(m_madeFrom);
+    m_madeTo = moved(m_madeTo);
 }
 
 bool ScrollableBox::AddVirtualAt(VirtualRow row, int index)
@@ -266,13 +322,14 @@ bool ScrollableBox::AddVirtualRowsAt(std::vector<VirtualRow> rows, int index)
         std::make_move_iterator(added.end()));
     const size_t oldCount = m_items.size();
     m_items.insert(m_items.begin() + index, added.size(), nullptr);
+    MadeRangeMoved(index, static_cast<int>(added.size()));
     // Rows arriving at either end of a laid-out list that already scrolls (a
     // chat's new messages, a page of its history) take their places next to
     // the first or the last one without a new layout of every row.
-    const bool laidOut = !m_arrangePending && m_rowRects.size() == oldCount
+    const bool laidOut = !m_arrangePending && m_places.size() == oldCount
         && GetFixedHeight() != DUI_LENGTH_AUTO && m_barShown;
     const bool append = laidOut && static_cast<size_t>(index) == oldCount;
-    const bool prepend = laidOut && index == 0 && oldCount > 0 && !m_flowRows.empty();
+    const bool prepend = laidOut && index == 0 && oldCount > 0 && !m_flow.empty();
     if (prepend) {
         PlaceRowsAtTop(static_cast<int>(added.size()));
         return true;
@@ -283,10 +340,11 @@ bool ScrollableBox::AddVirtualRowsAt(std::vector<VirtualRow> rows, int index)
     }
     const QRect inner = rect().marginsRemoved(m_padding);
     for (size_t i = oldCount; i < m_items.size(); ++i) {
-        const int gap = m_flowRows.empty() ? 0 : m_childMargin;
+        const int gap = m_flow.empty() ? 0 : m_childMargin;
         const int height = EstimateOf(m_slots[i]);
-        m_rowRects.push_back(VirtualRowRect(static_cast<int>(i), inner.top() + m_contentHeight + gap));
-        m_flowRows.push_back(static_cast<int>(i));
+        m_places.emplace_back();
+        SetPlace(i, VirtualRowRect(static_cast<int>(i), inner.top() + m_contentHeight + gap));
+        m_flow.push_back(static_cast<int>(i) - m_flowBase);
         m_contentHeight += gap + height;
     }
     MakeRowsNearView();
@@ -307,11 +365,12 @@ void ScrollableBox::PlaceRowsAtTop(int count)
         height += EstimateOf(m_slots[static_cast<size_t>(i)]) + m_childMargin;
     }
     MovePlacesBelowTop(height, count);
-    m_rowRects.insert(m_rowRects.begin(), places.begin(), places.end());
-    std::vector<int> flow(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        flow[static_cast<size_t>(i)] = i;
-    m_flowRows.insert(m_flowRows.begin(), flow.begin(), flow.end());
+    m_places.insert(m_places.begin(), places.size(), QRect());
+    m_flow.insert(m_flow.begin(), places.size(), 0);
+    for (size_t i = 0; i < places.size(); ++i) {
+        SetPlace(i, places[i]);
+        m_flow[i] = static_cast<int>(i) - m_flowBase;
+    }
     m_contentHeight += height;
     // The position stays, as after a whole layout: the rows made where the
     // view was move down with the others, to their new places.
@@ -326,21 +385,22 @@ bool ScrollableBox::RemoveAt(int index)
         return false;
     if (!m_slots[index].row) {
         // The first row of a laid-out list taken off: the others move up.
-        const bool top = index == 0 && TopPlacesKept() && m_flowRows.size() > 1;
-        const bool inFlow = top && m_flowRows.front() == 0;
+        const bool top = index == 0 && TopPlacesKept() && m_flow.size() > 1;
+        const bool inFlow = top && FlowRow(0) == 0;
         int height = 0;
         if (inFlow) {
             const QMargins m = m_items[0]->GetMargin();
-            height = m.top() + m_rowRects[0].height() + m.bottom() + m_childMargin;
+            height = m.top() + m_places[0].height() + m.bottom() + m_childMargin;
         }
         m_slots.erase(m_slots.begin() + index);
+        MadeRangeMoved(index, -1);
         m_keepPlaces = top;
         const bool removed = VBox::RemoveAt(index);
         m_keepPlaces = false;
         if (top && removed) {
-            m_rowRects.erase(m_rowRects.begin());
+            m_places.pop_front();
             if (inFlow)
-                m_flowRows.erase(m_flowRows.begin());
+                m_flow.pop_front();
             MovePlacesBelowTop(-height, -1);
             m_contentHeight -= height;
             const int view = std::max(0, rect().marginsRemoved(m_padding).height());
@@ -355,6 +415,7 @@ bool ScrollableBox::RemoveAt(int index)
         ReleaseRow(index);
     m_items.erase(m_items.begin() + index);
     m_slots.erase(m_slots.begin() + index);
+    MadeRangeMoved(index, -1);
     OnItemsChanged(nullptr);
     return true;
 }
@@ -367,6 +428,7 @@ void ScrollableBox::RemoveAll()
     }
     m_pool.clear();
     m_madeVirtual = 0;
+    m_madeFrom = m_madeTo = 0;
     // Made virtual rows go like the others; the unmade ones are only added.
     m_items.erase(std::remove(m_items.begin(), m_items.end(), nullptr), m_items.end());
     m_slots.clear();
@@ -381,6 +443,11 @@ bool ScrollableBox::SetItemIndex(Control *control, int index)
     Slot slot = std::move(m_slots[old]);
     m_slots.erase(m_slots.begin() + old);
     m_slots.insert(m_slots.begin() + index, std::move(slot));
+    // Made rows may have moved anywhere between the two: all are looked at.
+    if (m_madeVirtual > 0) {
+        m_madeFrom = 0;
+        m_madeTo = GetCount();
+    }
     return VBox::SetItemIndex(control, index);
 }
 
@@ -401,13 +468,13 @@ Control *ScrollableBox::GetItemAt(int index) const
     auto *self = const_cast<ScrollableBox *>(this);
     EnsureArranged();
     Control *row = self->MakeRow(index);
-    if (row && index < static_cast<int>(m_rowRects.size())) {
+    if (row && index < static_cast<int>(m_places.size())) {
         const int counted = m_slots[index].height;
         self->Measure(index, m_rowWidth);
         if (m_slots[index].height != counted)
             self->ScheduleArrange();
         self->m_slots[index].dirty = false;
-        row->SetPos(m_rowRects[index].translated(0, -m_scrollPos));
+        row->SetPos(Place(static_cast<size_t>(index)).translated(0, -m_scrollPos));
     }
     return row;
 }
@@ -517,6 +584,13 @@ Control *ScrollableBox::MakeRow(int index)
         if (row->parentWidget() != this)
             row->setParent(this);
         m_items[index] = row;
+        if (m_madeVirtual == 0) {
+            m_madeFrom = index;
+            m_madeTo = index + 1;
+        } else {
+            m_madeFrom = std::min(m_madeFrom, index);
+            m_madeTo = std::max(m_madeTo, index + 1);
+        }
         ++m_madeVirtual;
         row->QWidget::setVisible(row->IsVisible());
         slot.width = -1;
@@ -534,7 +608,8 @@ void ScrollableBox::ReleaseRow(int index)
     m_items[index] = nullptr;
     if (!row)
         return;
-    --m_madeVirtual;
+    if (--m_madeVirtual == 0)
+        m_madeFrom = m_madeTo = 0;
     row->QWidget::hide();
     // A used row must not be found by the name of what it showed.
     row->SetName(QString());
@@ -547,7 +622,7 @@ void ScrollableBox::ReleaseRow(int index)
 
 void ScrollableBox::MakeRowsNearView()
 {
-    if (m_rowRects.size() != m_items.size() || m_slots.empty())
+    if (!PlacesComplete() || m_slots.empty())
         return;
     const QRect inner = rect().marginsRemoved(m_padding);
     const int view = std::max(1, inner.height());
@@ -557,34 +632,46 @@ void ScrollableBox::MakeRowsNearView()
     const int makeTo = top + 2 * view;
     const int keepFrom = top - 3 * view;
     const int keepTo = top + 4 * view;
-    // Only as far as the last made virtual row.
-    int made = m_madeVirtual;
-    for (size_t i = 0; made > 0 && i < m_items.size(); ++i) {
+    // Only the rows that may be made are looked at; the range closes on
+    // those kept.
+    const int from = std::max(0, m_madeFrom);
+    const int to = std::min(m_madeTo, GetCount());
+    int keptFrom = -1;
+    int keptTo = -1;
+    for (int i = from; i < to; ++i) {
         if (!m_items[i] || !m_slots[i].row)
             continue;
-        --made;
-        if (m_rowRects[i].bottom() < keepFrom || m_rowRects[i].top() > keepTo)
-            ReleaseRow(static_cast<int>(i));
+        const QRect place = Place(static_cast<size_t>(i));
+        if (place.bottom() < keepFrom || place.top() > keepTo) {
+            ReleaseRow(i);
+            continue;
+        }
+        if (keptFrom < 0)
+            keptFrom = i;
+        keptTo = i + 1;
     }
+    m_madeFrom = std::max(0, keptFrom);
+    m_madeTo = std::max(0, keptTo);
     // A made row may be taller or shorter than counted: the rows below it
     // move by the difference (added up on the way, the rest at the end).
     int shift = 0;
-    auto it = std::lower_bound(m_flowRows.begin(), m_flowRows.end(), makeFrom,
-        [this](int index, int y) { return m_rowRects[index].bottom() < y; });
-    for (; it != m_flowRows.end(); ++it) {
-        const int index = *it;
-        m_rowRects[index].translate(0, shift);
-        if (m_rowRects[index].top() > makeTo)
+    size_t at = FlowFrom(makeFrom);
+    for (; at < m_flow.size(); ++at) {
+        const auto index = static_cast<size_t>(FlowRow(at));
+        const QRect place = Place(index).translated(0, shift);
+        if (place.top() > makeTo)
             break;
+        if (shift != 0)
+            SetPlace(index, place);
         if (m_items[index] || !m_slots[index].row)
             continue;
         // Counted as laid out (the kind's average has moved on since).
-        const int counted = m_rowRects[index].height();
-        const int rowTop = m_rowRects[index].top();
-        if (!MakeRow(index))
+        const int counted = place.height();
+        const int rowTop = place.top();
+        if (!MakeRow(static_cast<int>(index)))
             continue;
-        Measure(index, m_rowWidth);
-        m_rowRects[index] = VirtualRowRect(index, rowTop);
+        Measure(static_cast<int>(index), m_rowWidth);
+        SetPlace(index, VirtualRowRect(static_cast<int>(index), rowTop));
         const int delta = m_slots[index].height - counted;
         shift += delta;
         m_contentHeight += delta;
@@ -592,10 +679,7 @@ void ScrollableBox::MakeRowsNearView()
         if (delta != 0 && rowTop + counted <= top)
             m_scrollPos += delta;
     }
-    if (it != m_flowRows.end() && shift != 0) {
-        for (++it; it != m_flowRows.end(); ++it)
-            m_rowRects[*it].translate(0, shift);
-    }
+    ShiftFlowFrom(at, shift);
     const int range = std::max(0, m_contentHeight - std::max(0, inner.height()));
     m_scrollPos = std::max(0, std::min(m_scrollPos, range));
 }
@@ -678,13 +762,15 @@ void ScrollableBox::LayoutRows()
     m_scrollPos = std::max(0, std::min(m_scrollPos, range));
     // Kept in content coordinates (as at position 0).
     int y = inner.top();
-    m_rowRects.assign(m_items.size(), QRect());
-    m_flowRows.clear();
+    m_placeOrigin = 0;
+    m_flowBase = 0;
+    m_places.assign(m_items.size(), QRect());
+    m_flow.clear();
     for (size_t index = 0; index < m_items.size(); ++index) {
         Control *child = m_items[index];
         if (m_slots[index].row) {
-            m_rowRects[index] = VirtualRowRect(static_cast<int>(index), y);
-            m_flowRows.push_back(static_cast<int>(index));
+            SetPlace(index, VirtualRowRect(static_cast<int>(index), y));
+            m_flow.push_back(static_cast<int>(index));
             y += EstimateOf(m_slots[index]) + m_childMargin;
             continue;
         }
@@ -693,8 +779,8 @@ void ScrollableBox::LayoutRows()
         const QMargins m = child->GetMargin();
         const QSize size = RowSize(child, width);
         const int h = size.height();
-        m_rowRects[index] = QRect(QPoint(inner.left() + m.left(), y + m.top()), size);
-        m_flowRows.push_back(static_cast<int>(index));
+        SetPlace(index, QRect(QPoint(inner.left() + m.left(), y + m.top()), size));
+        m_flow.push_back(static_cast<int>(index));
         y += m.top() + h + m.bottom() + m_childMargin;
     }
 }
@@ -722,7 +808,7 @@ void ScrollableBox::ArrangeChildren()
             continue;
         }
         Slot &slot = m_slots[index];
-        const QRect target = m_rowRects[index].translated(0, -m_scrollPos);
+        const QRect target = Place(index).translated(0, -m_scrollPos);
         const bool near = target.intersects(nearView);
         if (slot.dirty || near || child->geometry().intersects(nearView)
             || child->geometry().size() != target.size()) {

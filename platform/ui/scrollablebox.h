@@ -104,6 +104,10 @@ public:
     void RefillRow(int index);
     // How many virtual rows have a control at the moment (tests, benches).
     int GetMadeVirtualCount() const;
+    // How many row places were written since the list was made (tests,
+    // benches): a page put in at either end, a scroll step, costs the rows
+    // it places, not every row of the list.
+    qint64 GetPlacesWritten() const { return m_placesWritten; }
 
     void ArrangeChildren() override;
     QSize EstimateSize(const QSize &available) override;
@@ -131,11 +135,6 @@ protected:
 
     QScrollBar *m_scrollBar = nullptr;
     ParkedRows *m_parked = nullptr;
-    // Where each row belongs (in this box), by index; rows far out of view
-    // are not moved until they come near it.
-    std::vector<QRect> m_rowRects;
-    // Indexes of the rows in the flow, top to bottom.
-    std::vector<int> m_flowRows;
     int m_scrollPos = 0;
     int m_contentHeight = 0;
     int m_lineStep = 30;
@@ -156,6 +155,18 @@ private:
         int width = -1;
         bool dirty = false; // filled since it was last placed
     };
+    // Where the row at index belongs (in this box, as at position 0).
+    QRect Place(size_t index) const { return m_places[index].translated(0, m_placeOrigin); }
+    void SetPlace(size_t index, const QRect &place);
+    // Whether every row has its place (the list is laid out, or a layout
+    // has placed rows added since).
+    bool PlacesComplete() const { return m_places.size() == m_items.size(); }
+    // The index of the row at position `at` of the flow.
+    int FlowRow(size_t at) const { return m_flow[at] + m_flowBase; }
+    // The first position of the flow whose row ends at y or below it.
+    size_t FlowFrom(int y) const;
+    // The flow's rows from position `from` on move down by dy.
+    void ShiftFlowFrom(size_t from, int dy);
     // The rows' heights and rectangles at the current width.
     void LayoutRows();
     // Makes the virtual rows near the view and lets the far ones go; the
@@ -164,8 +175,12 @@ private:
     // Whether the list is laid out so that a row put in or taken off at the
     // top may move the others instead of a new layout of every row.
     bool TopPlacesKept() const;
-    // Every place down by height, every index of the flow by rows.
+    // Every place down by height, every index of the flow by rows (the
+    // origins move; no stored place changes).
     void MovePlacesBelowTop(int height, int rows);
+    // Rows [at, at + count) were put in (count > 0) or taken off (count <
+    // 0, from at on): the range of made rows follows.
+    void MadeRangeMoved(int at, int count);
     // Places `count` virtual rows just put in at index 0 above the first
     // row of a laid-out list, the others moved down by their height.
     void PlaceRowsAtTop(int count);
@@ -182,6 +197,20 @@ private:
 
     // Parallel to m_items; a deque, as history pages go in at the top.
     std::deque<Slot> m_slots;
+    // Where each row belongs (in this box), by index, less m_placeOrigin:
+    // rows put in or taken off at the top move the origin, so no other
+    // row's stored place changes; rows far out of view are not moved until
+    // they come near it.
+    std::deque<QRect> m_places;
+    int m_placeOrigin = 0;
+    // The rows in the flow, top to bottom: their indexes less m_flowBase.
+    std::deque<int> m_flow;
+    int m_flowBase = 0;
+    // Every made virtual row has its index in [m_madeFrom, m_madeTo): the
+    // rows looked at for letting go.
+    int m_madeFrom = 0;
+    int m_madeTo = 0;
+    qint64 m_placesWritten = 0;
     std::map<QString, std::vector<Control *>> m_pool;
     std::map<QString, KindHeights> m_kindHeights;
     // Whether the last layout needed the scroll bar (its width is taken first).

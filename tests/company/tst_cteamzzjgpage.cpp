@@ -499,7 +499,8 @@ private slots:
         view->setDepartment(department);
         QScrollBar *bar = view->memberList()->verticalScrollBar();
         while (view->rowCount() < known + 30) {
-            QTRY_VERIFY(bar->maximum() > 0);
+            // The range grows with the rows of the last batch.
+            QTRY_VERIFY(bar->maximum() > bar->value());
             bar->setValue(bar->maximum());
         }
         for (const int value : {bar->maximum(), 0, bar->maximum() / 2, 0}) {

@@ -85,6 +85,22 @@ void verifyView(ui::ListBox *list, const RowSource &source, int first = 0)
     }
 }
 
+// Every row's place, the content height and the position are what a whole
+// layout of the list's rows gives.
+void verifyPlacesAreTheWholeLayouts(ui::ListBox *list)
+{
+    std::vector<QRect> places;
+    for (int i = 0; i < list->GetCount(); ++i)
+        places.push_back(list->GetRowRect(i));
+    const int content = list->GetContentHeight();
+    const int position = list->GetScrollPos();
+    list->ArrangeChildren();
+    QCOMPARE(list->GetContentHeight(), content);
+    QCOMPARE(list->GetScrollPos(), position);
+    for (int i = 0; i < list->GetCount(); ++i)
+        QCOMPARE(list->GetRowRect(i), places[size_t(i)]);
+}
+
 } // namespace
 
 class TestUiVirtualList : public QObject
@@ -102,6 +118,8 @@ private slots:
     void farRowsLeaveTheListsChildrenYetStayItsRows();
     void pagesAtTheTopTakeTheWholeLayoutsPlaces_data();
     void pagesAtTheTopTakeTheWholeLayoutsPlaces();
+    void aPageOrAStepPlacesItsRowsAtAnyLength_data();
+    void aPageOrAStepPlacesItsRowsAtAnyLength();
     void aRowChangedWhileRefilledLaysTheListOutAgain();
 };
 
@@ -384,19 +402,7 @@ void TestUiVirtualList::pagesAtTheTopTakeTheWholeLayoutsPlaces()
     for (int i = 0; i < pages * perPage; ++i)
         source.texts[size_t(i)] = QStringLiteral("历史 %1").arg(i);
     auto list = makeList();
-    // Every row where a whole layout of the list puts it.
-    auto placesAreTheWholeLayouts = [&list] {
-        std::vector<QRect> places;
-        for (int i = 0; i < list->GetCount(); ++i)
-            places.push_back(list->GetRowRect(i));
-        const int content = list->GetContentHeight();
-        const int position = list->GetScrollPos();
-        list->ArrangeChildren();
-        QCOMPARE(list->GetContentHeight(), content);
-        QCOMPARE(list->GetScrollPos(), position);
-        for (int i = 0; i < list->GetCount(); ++i)
-            QCOMPARE(list->GetRowRect(i), places[size_t(i)]);
-    };
+    auto placesAreTheWholeLayouts = [&list] { verifyPlacesAreTheWholeLayouts(list.get()); };
     for (int page = pages - 1; page >= 0; --page) {
         if (page < pages - 1) {
             // The loading cell (an ordinary row) stands above while the
@@ -456,6 +462,99 @@ void TestUiVirtualList::pagesAtTheTopTakeTheWholeLayoutsPlaces()
     QVERIFY(list->RemoveAt(60));
     QCOMPARE(list->GetRowRect(60).top(), under - 30);
     placesAreTheWholeLayouts();
+}
+
+void TestUiVirtualList::aPageOrAStepPlacesItsRowsAtAnyLength_data()
+{
+    QTest::addColumn<bool>("atTop");
+    QTest::addColumn<bool>("viewAtTop");
+    QTest::newRow("history pages at the top, view at the top") << true << true;
+    QTest::newRow("history pages at the top, view kept on the rows seen") << true << false;
+    QTest::newRow("a chat's pages at the end, view at the end") << false << false;
+}
+
+// Pages of rows counted too low (each made row grows and moves the rows
+// after it) put in at one end of a laid-out list write as many places when
+// the list holds 2,000 rows as when it holds 200, and so does a page down
+// through the list; the places are still those of a whole layout, and rows
+// far from the view are let go wherever the view went.
+void TestUiVirtualList::aPageOrAStepPlacesItsRowsAtAnyLength()
+{
+    QFETCH(bool, atTop);
+    QFETCH(bool, viewAtTop);
+    RowSource source;
+    const int perPage = 20;
+    const int pages = 100;
+    source.texts.resize(size_t(pages * perPage));
+    for (int i = 0; i < pages * perPage; ++i)
+        source.texts[size_t(i)] = QStringLiteral("第 %1 条").arg(i);
+    auto list = makeList();
+    // The most places one page wrote while the list held up to 400 rows,
+    // and from 1,800 rows on.
+    qint64 fewRows = 0;
+    qint64 manyRows = 0;
+    for (int page = 0; page < pages; ++page) {
+        // At the top the pages go newest first: the list shows rows first..
+        const int first = atTop ? (pages - 1 - page) * perPage : page * perPage;
+        std::vector<ui::VirtualRow> rows;
+        for (int i = first; i < first + perPage; ++i)
+            rows.push_back(source.row(i, 10));
+        const int distance = list->GetScrollRange() - list->GetScrollPos();
+        const qint64 before = list->GetPlacesWritten();
+        QVERIFY(list->AddVirtualRowsAt(std::move(rows), atTop ? 0 : list->GetCount()));
+        if (page == 0) {
+            // Laid out once its rows are measured; the others go into a list
+            // laid out.
+            list->EndDown();
+            list->ArrangeChildren();
+            list->EndDown();
+            continue;
+        }
+        if (!atTop)
+            list->EndDown(false);
+        else if (viewAtTop)
+            list->ScrollHome();
+        else
+            list->SetScrollPos(list->GetScrollRange() - distance);
+        const qint64 written = list->GetPlacesWritten() - before;
+        if (list->GetCount() <= 400)
+            fewRows = std::max(fewRows, written);
+        else if (list->GetCount() >= 1800)
+            manyRows = std::max(manyRows, written);
+        QVERIFY(list->GetMadeVirtualCount() < 100);
+    }
+    verifyView(list.get(), source, 0);
+    QVERIFY(fewRows > 0);
+    QVERIFY2(manyRows <= fewRows + perPage,
+        qPrintable(
+            QStringLiteral("a page wrote %1 places at 200 rows, %2 at 2,000").arg(fewRows).arg(manyRows)));
+    verifyPlacesAreTheWholeLayouts(list.get());
+    if (QTest::currentTestFailed())
+        return;
+
+    // A page down from the top to the end: over rows measured before, each
+    // step places the rows it brings into view, wherever it is (rows never
+    // made, met in the middle, move the shorter side of the list).
+    const bool measured = viewAtTop || !atTop;
+    list->ScrollHome();
+    qint64 worstStep = 0;
+    while (!list->IsAtEnd()) {
+        const qint64 before = list->GetPlacesWritten();
+        list->PageDown();
+        worstStep = std::max(worstStep, list->GetPlacesWritten() - before);
+        QVERIFY(list->GetMadeVirtualCount() < 100);
+    }
+    verifyView(list.get(), source, 0);
+    if (measured)
+        QVERIFY2(worstStep <= fewRows + perPage, qPrintable(QString::number(worstStep)));
+    else
+        QVERIFY2(worstStep <= list->GetCount() / 2 + fewRows, qPrintable(QString::number(worstStep)));
+    // A jump back to the top lets the rows at the end go.
+    list->ScrollHome();
+    QVERIFY(list->GetMadeVirtualCount() < 100);
+    QVERIFY(!list->GetItemIfMade(list->GetCount() - 1));
+    verifyView(list.get(), source, 0);
+    verifyPlacesAreTheWholeLayouts(list.get());
 }
 
 // A chat refills the row that takes the read mark (its mark shown, so its

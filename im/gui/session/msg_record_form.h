@@ -16,6 +16,7 @@
 #include <platform/sdk/wrapper/dvztypes.h>
 
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
@@ -84,8 +85,9 @@ private:
     int64_t m_lastServerId = 0;
     bool m_hasMore = true;
     bool m_loading = false;
-    // The rows of the list, top to bottom (the loading cell has an empty id).
-    std::vector<std::shared_ptr<MsgRowData>> m_rows;
+    // The rows of the list, top to bottom (the loading cell has an empty id);
+    // a deque, as every page goes in at the top.
+    std::deque<std::shared_ptr<MsgRowData>> m_rows;
     std::set<std::string> m_shownIds;
     std::map<std::string, dvz::TeamMemberProperty> m_members;
     // Answers of an earlier session are dropped: each query carries the
