@@ -5,6 +5,7 @@
 #include <data/organisation/cusermanager.h>
 #include <documents/sendto/cmemberstreeview.h>
 #include <projects/members/cmessagewidget.h>
+#include <projects/members/ctimelinerowwidgets.h>
 
 #include "benchsupport.h"
 
@@ -91,8 +92,9 @@ int main(int argc, char *argv[])
         if (!days[d]) {
             days[d] = new CMessageWidget(date);
             days[d]->setListWidget(&timeline);
-            auto *item = new QListWidgetItem(spaces + date + QStringLiteral(" 3"), &timeline);
+            auto *item = new CTimelineItem(spaces + date + QStringLiteral(" 3"));
             item->setSizeHint(days[d]->size());
+            timeline.addItem(item);
             timeline.setItemWidget(item, days[d]);
         }
         BehSummaryBean record;

@@ -3,13 +3,16 @@
 // window. Per page: the time from the click on its navigation entry to the
 // page's first paint, and the GUI thread's work in the two seconds after
 // the click (event handling, layout, painting, replies read). The baseline
-// of both is a bare page of the same widgets, measured right after: plain Qt
-// widgets of the page's Qt classes, in its tree, at its places and with its
-// texts, made, shown and painted (for a page opened again: the bare page
-// shown again); the work is its GUI thread's time for that. After every page
-// was opened once, the process's resident memory beside its memory on the
-// home page before (at a real X server, bench/run runs it there when DISPLAY
-// is set, this is the client's memory as a person's desktop sees it).
+// of both is a bare page of the same widgets, measured once every page was
+// opened: plain Qt widgets of the page's Qt classes, in its tree, at its
+// places and with its texts, made, shown and painted (for a page opened
+// again: the bare page shown again); the work is its GUI thread's time for
+// that. After every page was opened once, and before any bare page is made,
+// the process's resident memory beside its memory on the home page before
+// (at a real X server, bench/run runs it there when DISPLAY is set, this is
+// the client's memory as a person's desktop sees it). The bare pages come
+// after the figure because the heap they free stays resident: taken after
+// them, the figure would count the bench's own pages as the client's.
 // A page opened again should show at once what it holds and refresh behind
 // it: little work, and a first paint in a frame.
 //
@@ -275,17 +278,32 @@ private slots:
     void run();
 
 private:
-    void measure(CMainWindow *main, bool again);
+    // What a page's click cost, kept until its bare page is measured.
+    struct Opened
+    {
+        const Page *page;
+        double toPaintMs;
+        double workMs;
+        QPoint at;
+    };
+    // Opens every page by its navigation entry.
+    QVector<Opened> openEvery(CMainWindow *main);
+    // The bare page of each opened page, and both figures of each.
+    void report(const QVector<Opened> &opened, bool again);
     // The bare page of each page, made the first time and kept.
     std::map<int, std::unique_ptr<QWidget>> m_bare;
     std::map<int, WidgetShape> m_shapes;
 };
 
-void MainPagesBench::measure(CMainWindow *main, bool again)
+QVector<MainPagesBench::Opened> MainPagesBench::openEvery(CMainWindow *main)
 {
+    QVector<Opened> opened;
     for (const Page &page : kPages) {
         QWidget *item = main->navigateBar()->item(page.navId);
-        QVERIFY(item);
+        if (!item) {
+            QTest::qFail("no navigation entry", __FILE__, __LINE__);
+            return {};
+        }
         FirstPaint paint([main] { return main->shownPage(); });
         QElapsedTimer clicked;
         clicked.start();
@@ -293,22 +311,33 @@ void MainPagesBench::measure(CMainWindow *main, bool again)
         const double toPaint = paint.waitMs(clicked);
         const double work = guiWorkDuring(2000);
         QWidget *shown = main->shownPage();
-        QVERIFY(shown);
+        if (!shown) {
+            QTest::qFail("no page shown", __FILE__, __LINE__);
+            return {};
+        }
         if (!m_shapes.count(page.navId))
             m_shapes[page.navId] = shapeOf(shown);
-        const BareTiming bare
-            = showBare(m_shapes[page.navId], shown->mapToGlobal(QPoint(0, 0)), m_bare[page.navId]);
+        opened.append({&page, toPaint, work, shown->mapToGlobal(QPoint(0, 0))});
+    }
+    return opened;
+}
+
+void MainPagesBench::report(const QVector<Opened> &opened, bool again)
+{
+    for (const Opened &one : opened) {
+        const int navId = one.page->navId;
+        const BareTiming bare = showBare(m_shapes[navId], one.at, m_bare[navId]);
         QByteArray figure
-            = QByteArray("main page ") + page.name + (again ? ", opened again" : ", first opened");
+            = QByteArray("main page ") + one.page->name + (again ? ", opened again" : ", first opened");
         std::printf("%s: first paint %.1f ms, GUI work %.1f ms in 2 s (a bare page of its %d widgets: "
                     "%.1f ms to the first paint, %.1f ms of work)\n",
-            figure.constData(), toPaint, work, widgetCount(m_shapes[page.navId]), bare.toPaintMs,
+            figure.constData(), one.toPaintMs, one.workMs, widgetCount(m_shapes[navId]), bare.toPaintMs,
             bare.workMs);
         orvbench::report(
             (figure + ": click to first paint (baseline: a bare page of its widgets)").constData(), 0,
-            toPaint, bare.toPaintMs);
-        orvbench::report(
-            (figure + ": GUI work in 2 s (baseline: the bare page's)").constData(), 0, work, bare.workMs);
+            one.toPaintMs, bare.toPaintMs);
+        orvbench::report((figure + ": GUI work in 2 s (baseline: the bare page's)").constData(), 0,
+            one.workMs, bare.workMs);
     }
 }
 
@@ -337,12 +366,19 @@ void MainPagesBench::run()
         // The home page's first answers and the messaging log-in settle.
         guiWorkDuring(4000);
         const double homeMiB = orvbench::residentMiB();
-        measure(main, false);
-        // The bare pages are let go first: the memory is the client's.
-        m_bare.clear();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QVector<Opened> first = openEvery(main);
+        QVERIFY(!first.isEmpty());
+        // Before any bare page is made: the memory is the client's.
         guiWorkDuring(2000);
         const double everyPageMiB = orvbench::residentMiB();
+        // ORV_BENCH_SMAPS=FILE: the process's mappings at the figure, to
+        // find what holds the memory.
+        if (qEnvironmentVariableIsSet("ORV_BENCH_SMAPS")) {
+            QFile maps(QStringLiteral("/proc/self/smaps"));
+            QFile copy(qEnvironmentVariable("ORV_BENCH_SMAPS"));
+            if (maps.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly))
+                copy.write(maps.readAll());
+        }
         std::printf("resident memory: %.1f MiB on the home page, %.1f MiB after every page (%s)\n", homeMiB,
             everyPageMiB, qPrintable(QGuiApplication::platformName()));
         orvbench::report(
@@ -350,10 +386,12 @@ void MainPagesBench::run()
                                       "page before)")
                            .arg(QGuiApplication::platformName())),
             0, everyPageMiB, homeMiB);
-        // The bare pages are made again for the pages opened again.
-        for (const auto &shape : m_shapes)
-            showBare(shape.second, main->mapToGlobal(QPoint(0, 0)), m_bare[shape.first]);
-        measure(main, true);
+        report(first, false);
+        // The bare pages were made and shown once: the pages opened again
+        // compare with them shown again.
+        const QVector<Opened> again = openEvery(main);
+        QVERIFY(!again.isEmpty());
+        report(again, true);
 
         QCoreApplication::exit(0);
         QuitIM(false);

@@ -4,9 +4,12 @@
 #include <app/guide/tutorialhotspots.h>
 
 #include <app/mainpages/mainwindowhooks.h>
+#include <core/screenpictures.h>
 #include <platform/windowlooks/translucency.h>
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -42,6 +45,12 @@ CGuideWidget::CGuideWidget(QWidget *parent)
         label->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 0);"));
         label->installEventFilter(this);
     }
+    // The picture is drawn here rather than as the frame's border image: a
+    // style sheet's picture goes to Qt's pixmap cache and stays there after
+    // the window hides. The frame shows nothing but the picture.
+    ui->bkWidget->setStyleSheet(
+        QStringLiteral("QWidget#bkWidget{border:0px solid #ffffff;border-radius:5px;}"));
+    ui->bkWidget->installEventFilter(this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowOpacity(1);
     // Where windows are not composed it is white, which the veil greys.
@@ -109,9 +118,11 @@ void CGuideWidget::preparePicture()
 
 void CGuideWidget::layoutPicture()
 {
-    ui->bkWidget->setStyleSheet(
-        QStringLiteral("QWidget#bkWidget{border-image:url(%1);border:0px solid #ffffff;border-radius:5px;}")
-            .arg(picture()));
+    // Read while the tour shows only: a hidden window keeps no picture.
+    if (isVisible()) {
+        m_shown = screenpictures::load(picture());
+        ui->bkWidget->update();
+    }
     const tutorial::ModeSpots &mode = m_smallMode ? tutorial::kSmall : tutorial::kLarge;
     const tutorial::PageSpots &page = mode.pages[m_step];
     if (page.next.w > 0)
@@ -141,6 +152,12 @@ void CGuideWidget::endTour()
 
 bool CGuideWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->bkWidget && event->type() == QEvent::Paint) {
+        QPainter painter(ui->bkWidget);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(ui->bkWidget->rect(), m_shown);
+        return true;
+    }
     if (event->type() != QEvent::MouseButtonRelease)
         return QWidget::eventFilter(watched, event);
     if (watched == ui->labelXyb) {
@@ -161,4 +178,29 @@ void CGuideWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     preparePicture();
+}
+
+void CGuideWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown.isNull())
+        layoutPicture();
+}
+
+void CGuideWidget::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_shown = QPixmap();
+    // After the hide has run to its end: the window is let go only if it
+    // stays hidden.
+    QTimer::singleShot(0, this, &CGuideWidget::releaseWindow);
+}
+
+void CGuideWidget::releaseWindow()
+{
+    // A hidden top-level keeps its backing store, a full window's worth of
+    // pixels; destroying the native window frees it, and the next show()
+    // makes both again.
+    if (!isVisible() && testAttribute(Qt::WA_WState_Created))
+        destroy(true, true);
 }

@@ -5,9 +5,13 @@
 // (873 x 546) are used when the window is less than 800 pixels high.
 //
 // One tutorial window at a time (instance/current); ending the tour by a
-// hotspot forgets it, so the next request makes a fresh one. GUI thread only.
+// hotspot forgets it, so the next request makes a fresh one. A window closed
+// from outside is kept for the next tour, but while hidden it holds neither
+// its picture (several MiB at full size) nor its native window and backing
+// store: both are made again when it shows. GUI thread only.
 #pragma once
 
+#include <QPixmap>
 #include <QStringList>
 #include <QWidget>
 
@@ -40,6 +44,8 @@ public:
     // The picture shown now (its resource path).
     QString picture() const;
     QLabel *hotspot(const QString &name) const;
+    // The picture held for drawing; null while the window is hidden.
+    const QPixmap &shownPicture() const { return m_shown; }
 
 public slots:
     void onBtnNextClicked();
@@ -47,15 +53,20 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void showStep(int step);
     void preparePicture();
     void layoutPicture();
     void endTour();
+    // Lets go of the native window and its backing store once hidden.
+    void releaseWindow();
 
     std::unique_ptr<Ui::CGuideWidget> ui;
     QStringList m_pictures;
+    QPixmap m_shown; // read from the resource, not Qt's pixmap cache
     int m_step = 0;
     bool m_smallMode = false;
 };

@@ -225,12 +225,10 @@ void CCydtDptWidget::placeRows()
     const int last = qMin(count - 1, (top + shown) / kRowHeight + kAround);
     // The rows made now; the widgets of others go back to be refilled for
     // them (a widget made and styled costs many refills).
-    QHash<qint64, QTreeWidgetItem *> wanted;
+    QHash<qint64, int> wanted; // person id -> child index
     wanted.reserve(qMax(0, last - first + 1));
-    for (int i = first; i <= last; ++i) {
-        QTreeWidgetItem *item = m_departmentItem->child(i);
-        wanted.insert(item->data(0, kIdRole).toLongLong(), item);
-    }
+    for (int i = first; i <= last; ++i)
+        wanted.insert(m_departmentItem->child(i)->data(0, kIdRole).toLongLong(), i);
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         if (wanted.contains(it.key())) {
             ++it;
@@ -247,10 +245,15 @@ void CCydtDptWidget::placeRows()
         if (!spare->isHidden())
             spare->hide();
     }
-    // Where the tree would put an item widget: over the row.
+    // Where the tree would put an item widget: over the row. The member
+    // rows are of one height below the department's, so a row's place is
+    // counted from the department's; the tree's own look-up of a place adds
+    // up the heights of every row above it.
+    const QRect department = m_tree->visualItemRect(m_departmentItem);
     for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
         CCydtDptMemberItemWidget *row = m_rows.value(it.key());
-        const QRect rect = m_tree->visualItemRect(it.value());
+        const QRect rect(department.left(), department.bottom() + 1 + it.value() * kRowHeight,
+            department.width(), kRowHeight);
         if (row->geometry() != rect) {
             const bool widthChanged = row->width() != rect.width();
             row->setGeometry(rect);

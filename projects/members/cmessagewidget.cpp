@@ -4,7 +4,6 @@
 #include <projects/members/ctimelinerowwidgets.h>
 
 #include <platform/windowlooks/translucency.h>
-#include <widgets/lists/sortkeyitem.h>
 
 #include <QListWidget>
 #include <QPainter>
@@ -108,16 +107,10 @@ void CMessageWidget::addCreateItem(const QString &createTime, qint64 creatorId, 
 void CMessageWidget::placeRow(const QString &time, const QString &name, const QString &message,
     const QString &action, qint64 userId, const QString &createTime)
 {
-    // Sorted by the page with the day headings: compared by a collation key
-    // made once, not in the locale at every comparison.
-    auto *item = new SortKeyItem(kSortPrefix + createTime);
+    // Sorted by the page with the day headings, by its hidden text.
+    auto *item = new CTimelineItem(kSortPrefix + createTime, {time, name, message, action, userId});
     item->setForeground(Qt::transparent);
     item->setSizeHint(kRowSize);
-    item->setData(CTimelineRowWidgets::TimeRole, time);
-    item->setData(CTimelineRowWidgets::NameRole, name);
-    item->setData(CTimelineRowWidgets::MessageRole, message);
-    item->setData(CTimelineRowWidgets::ActionRole, action);
-    item->setData(CTimelineRowWidgets::UserRole, userId);
     item->setData(CTimelineRowWidgets::PositionRole, CMessageWidgetItem::Middle);
     m_rows.append(item);
     m_list->addItem(item);

@@ -370,7 +370,7 @@ void CProjectDynamicPage::addActivityRows()
         if (!header) {
             header = new CMessageWidget(day, m_list);
             header->setListWidget(m_list);
-            auto *item = new QListWidgetItem(kSortPrefix + record.createTimeText.left(11) + QLatin1Char('3'));
+            auto *item = new CTimelineItem(kSortPrefix + record.createTimeText.left(11) + QLatin1Char('3'));
             item->setForeground(Qt::transparent);
             item->setSizeHint(QSize(800, header->height()));
             m_list->addItem(item);

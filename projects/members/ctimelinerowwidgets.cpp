@@ -92,3 +92,42 @@ int CTimelineRowWidgets::madeCount() const
 {
     return m_rows->madeCount();
 }
+
+CTimelineItem::CTimelineItem(const QString &sortText)
+    : QListWidgetItem(sortText, nullptr, kType)
+    , m_sortText(sortText)
+{
+}
+
+CTimelineItem::CTimelineItem(const QString &sortText, const Row &row)
+    : QListWidgetItem(sortText, nullptr, kType)
+    , m_sortText(sortText)
+    , m_row(row)
+    , m_isRow(true)
+{
+}
+
+QVariant CTimelineItem::data(int role) const
+{
+    switch (role) {
+    case CTimelineRowWidgets::TimeRole:
+        return m_isRow ? QVariant(m_row.time) : QVariant();
+    case CTimelineRowWidgets::NameRole:
+        return m_isRow ? QVariant(m_row.name) : QVariant();
+    case CTimelineRowWidgets::MessageRole:
+        return m_isRow ? QVariant(m_row.message) : QVariant();
+    case CTimelineRowWidgets::ActionRole:
+        return m_isRow ? QVariant(m_row.action) : QVariant();
+    case CTimelineRowWidgets::UserRole:
+        return m_isRow ? QVariant(m_row.userId) : QVariant();
+    default:
+        return QListWidgetItem::data(role);
+    }
+}
+
+bool CTimelineItem::operator<(const QListWidgetItem &other) const
+{
+    if (other.type() != kType)
+        return QListWidgetItem::operator<(other);
+    return m_sortText < static_cast<const CTimelineItem &>(other).m_sortText;
+}

@@ -1,10 +1,12 @@
 // The beginner tutorial: the picture size chosen by the window's height,
 // its hotspots page by page, the jumps of the first picture, the last
-// picture and ending and reopening the tour.
+// picture, ending and reopening the tour, and what a hidden tour keeps.
 #include <app/guide/cguidewidget.h>
+#include <core/screenpictures.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 
+#include <QBackingStore>
 #include <QLabel>
 #include <QPointer>
 #include <QtTest>
@@ -37,6 +39,7 @@ private slots:
     void firstPictureJumpsAhead();
     void lastPictureKeepsOnlyTheLeaveHotspot();
     void endingTheTourForgetsTheWindowClosingItKeepsIt();
+    void hiddenTourHoldsNoPictureNorBackingStore();
 };
 
 void TestGuideWidget::cleanup()
@@ -199,5 +202,45 @@ void TestGuideWidget::endingTheTourForgetsTheWindowClosingItKeepsIt()
 }
 
 ORV_TEST_CLASS(TestGuideWidget);
+
+void TestGuideWidget::hiddenTourHoldsNoPictureNorBackingStore()
+{
+    CGuideWidget *guide = CGuideWidget::instance();
+    guide->setFixedSize(1200, 800);
+    guide->startGuide();
+    QVERIFY(QTest::qWaitForWindowExposed(guide));
+    auto *frame = guide->findChild<QWidget *>(QStringLiteral("bkWidget"));
+    // The picture shown is the step's, drawn over the whole frame.
+    const auto drawnIsThePicture = [guide, frame] {
+        const QImage picture
+            = screenpictures::loadImage(guide->picture()).convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return drawn.size() == picture.size() && drawn.pixel(600, 400) == picture.pixel(600, 400)
+            && drawn.pixel(5, 5) == picture.pixel(5, 5) && drawn.pixel(1190, 790) == picture.pixel(1190, 790);
+    };
+    QVERIFY(drawnIsThePicture());
+    QVERIFY(!guide->shownPicture().isNull());
+    QVERIFY(guide->backingStore());
+
+    // Closed from outside: the picture goes at once, the window and its
+    // backing store once the hide has run.
+    guide->close();
+    QVERIFY(guide->shownPicture().isNull());
+    QTRY_VERIFY(!guide->backingStore());
+    QVERIFY(!guide->windowHandle());
+    // The main window's size followed while hidden: nothing is read.
+    guide->setFixedSize(1200, 820);
+    QVERIFY(guide->shownPicture().isNull());
+
+    // The next tour makes both again, and each step draws its picture.
+    guide->startGuide();
+    QVERIFY(QTest::qWaitForWindowExposed(guide));
+    QVERIFY(guide->backingStore());
+    QCOMPARE(guide->picture(), QStringLiteral(":/style/blue/guide/1200_800/xsjc_1.png"));
+    QVERIFY(drawnIsThePicture());
+    click(guide->hotspot(QStringLiteral("labelXyb")));
+    QCOMPARE(guide->picture(), QStringLiteral(":/style/blue/guide/1200_800/xsjc_2.png"));
+    QVERIFY(drawnIsThePicture());
+}
 
 #include "tst_cguidewidget.moc"

@@ -56,6 +56,7 @@ private slots:
     void shortCreationTimesGiveShortTimeTexts_data();
     void shortCreationTimesGiveShortTimeTexts();
     void headingsSortAboveTheirDaysActivities();
+    void timelineItemsSortByTheirTextsAndAnswerTheirRows();
     void rowsTheListClearedAreForgotten();
     void aTimelineOfTwoDaysShows();
     void onlyRowsInViewHaveWidgets();
@@ -191,6 +192,49 @@ void TestMessageWidget::headingsSortAboveTheirDaysActivities()
             QStringLiteral("2026-12-15 23:59:59"), QStringLiteral("2026-12-15 00:00:01")}));
     // The sort texts are never seen.
     QCOMPARE(list.item(1)->foreground().color().alpha(), 0);
+}
+
+void TestMessageWidget::timelineItemsSortByTheirTextsAndAnswerTheirRows()
+{
+    // Headings and rows of two days as the page makes them, added out of
+    // order; a plain item (another kind of row) sorts by its text too.
+    QListWidget list;
+    const QString spaces(8, QLatin1Char(' '));
+    const QStringList added {QStringLiteral("2026-12-15 09:30:00"), QStringLiteral("2026-12-16 3"),
+        QStringLiteral("2026-12-15 23:59:59"), QStringLiteral("2026-12-16 00:00:01"),
+        QStringLiteral("2026-12-15 3"), QStringLiteral("2026-12-16 19:05:00"),
+        QStringLiteral("2026-12-15 00:00:00")};
+    for (const QString &text : added) {
+        if (text.endsWith(QStringLiteral(" 3")))
+            list.addItem(new CTimelineItem(spaces + text));
+        else
+            list.addItem(new CTimelineItem(spaces + text,
+                {text.mid(11, 5), QStringLiteral("林雨桐"), QStringLiteral("完成了 <b>x</b>"), QString(),
+                    1001}));
+    }
+    list.addItem(new QListWidgetItem(spaces + QStringLiteral("2026-12-15 12:00:00")));
+    list.sortItems(Qt::DescendingOrder);
+    QStringList order;
+    for (int i = 0; i < list.count(); ++i)
+        order << list.item(i)->text().trimmed();
+    QCOMPARE(order,
+        (QStringList {QStringLiteral("2026-12-16 3"), QStringLiteral("2026-12-16 19:05:00"),
+            QStringLiteral("2026-12-16 00:00:01"), QStringLiteral("2026-12-15 3"),
+            QStringLiteral("2026-12-15 23:59:59"), QStringLiteral("2026-12-15 12:00:00"),
+            QStringLiteral("2026-12-15 09:30:00"), QStringLiteral("2026-12-15 00:00:00")}));
+
+    // A row answers its texts as the row widgets read them; a heading none.
+    const QListWidgetItem *row = list.item(1);
+    QCOMPARE(row->data(CTimelineRowWidgets::TimeRole).toString(), QStringLiteral("19:05"));
+    QCOMPARE(row->data(CTimelineRowWidgets::NameRole).toString(), QStringLiteral("林雨桐"));
+    QCOMPARE(row->data(CTimelineRowWidgets::MessageRole).toString(), QStringLiteral("完成了 <b>x</b>"));
+    QVERIFY(row->data(CTimelineRowWidgets::ActionRole).toString().isEmpty());
+    QCOMPARE(row->data(CTimelineRowWidgets::UserRole).toLongLong(), 1001);
+    QCOMPARE(row->text().trimmed(), QStringLiteral("2026-12-16 19:05:00"));
+    for (int role : {int(CTimelineRowWidgets::TimeRole), int(CTimelineRowWidgets::NameRole),
+             int(CTimelineRowWidgets::MessageRole), int(CTimelineRowWidgets::ActionRole),
+             int(CTimelineRowWidgets::UserRole)})
+        QVERIFY(!list.item(0)->data(role).isValid());
 }
 
 void TestMessageWidget::rowsTheListClearedAreForgotten()
