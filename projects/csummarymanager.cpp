@@ -149,38 +149,90 @@ CSummaryManager *CSummaryManager::instance()
     return manager;
 }
 
-CSummaryManager::CSummaryManager() = default;
+CSummaryManager::CSummaryManager()
+{
+    qRegisterMetaType<TaskAnswer>();
+}
 
 void CSummaryManager::connectSignals()
 {
     CWebService *s = CWebService::instance();
     using M = CSummaryManager;
     using W = CWebService;
-    connect(s, &W::signal_response_createSummary, this, &M::onResponseCreateSummary);
     connect(s, &W::signal_response_getrwjhlistex, this, &M::onResponseGetRwjhListEx);
     connect(s, &W::signal_response_getrwjhlist, this, &M::onResponseGetRwjhList);
     connect(s, &W::signal_response_getrwlist, this, &M::onResponseGetRwList);
     connect(s, &W::signal_response_getMyItemList, this, &M::onResponseGetMySummary);
     connect(s, &W::signal_response_getMyZXItemList, this, &M::onResponseGetMyZXSummary);
     connect(s, &W::signal_response_getwdrwstjxx, this, &M::onResponseGetWdrwsTjxx);
-    connect(s, &W::signal_response_createSummaryItem, this, &M::onResponseCreateSummaryItem);
-    connect(s, &W::signal_response_deleterwjh, this, &M::onResponseDeleteSummary);
-    connect(s, &W::signal_response_updaterwjh, this, &M::onResponseUpdateSummary);
-    connect(s, &W::signal_response_deleteSummaryItem, this, &M::onResponseDeleteSummaryItem);
-    connect(s, &W::signal_response_updateSummaryItem, this, &M::onResponseUpdateSummaryItem);
     connect(s, &W::signal_response_updaterwzt, this, &M::onResponseUpdateRwZt);
     connect(s, &W::signal_response_uploadTaskdoc, this, &M::onResponseUploadDoc);
     connect(s, &W::signal_response_gettaskdocument, this, &M::onResponseGetDocument);
-    connect(s, &W::signal_response_estimateTask, this, &M::onResponseEstimateTask);
     connect(s, &W::signal_response_findestimate, this, &M::onResponseFindEstimate);
     connect(s, &W::signal_response_updateestimateTask, this, &M::onResponseUpdateEstimateTask);
     connect(s, &W::signal_response_deleteestimateTask, this, &M::onResponseDeleteEstimateTask);
-    connect(s, &W::signal_response_copySummaryItem, this, &M::onResponseCopySummaryItem);
     connect(s, &W::signal_response_deleteArcItem, this, &M::onResponseDeleteArcItem);
     connect(s, &W::signal_response_sendSummaryonlinefile, this, &M::onResponseSendOnLineFile);
     connect(s, &W::signal_isGoIntoItem, this, &M::onResponseIsGoIntoRw);
     connect(s, &W::signal_changeOrder, this, &M::onResponseChangeOrder);
     connect(s, &W::signal_request_failed, this, &M::onRequestFailed);
+
+    // The changes a page may wait on: the manager's own handling first, then
+    // the page hears the answer, so that what it reads is already cached.
+    const auto handleThenAnswer
+        = [this, s](auto signal, int kind, void (M::*handle)(const QVariant &, const QVariantMap &)) {
+              connect(s, signal, this, [this, kind, handle](const QVariant &tag, const QVariantMap &reply) {
+                  (this->*handle)(tag, reply);
+                  answerChange(kind, tag, reply);
+              });
+          };
+    handleThenAnswer(
+        &W::signal_response_createSummary, MethodType_CreateSummary, &M::onResponseCreateSummary);
+    handleThenAnswer(&W::signal_response_updaterwjh, MethodType_UpdateSummary, &M::onResponseUpdateSummary);
+    handleThenAnswer(&W::signal_response_deleterwjh, MethodType_DeleteSummary, &M::onResponseDeleteSummary);
+    handleThenAnswer(
+        &W::signal_response_createSummaryItem, MethodType_CreateSummaryItem, &M::onResponseCreateSummaryItem);
+    handleThenAnswer(
+        &W::signal_response_updateSummaryItem, MethodType_UpdateSummaryItem, &M::onResponseUpdateSummaryItem);
+    handleThenAnswer(
+        &W::signal_response_deleteSummaryItem, MethodType_DeleteSummaryItem, &M::onResponseDeleteSummaryItem);
+    handleThenAnswer(
+        &W::signal_response_copySummaryItem, MethodType_CopyTaskToPlan, &M::onResponseCopySummaryItem);
+    handleThenAnswer(&W::signal_response_estimateTask, MethodType_EstimateTask, &M::onResponseEstimateTask);
+}
+
+bool CSummaryManager::isAwaitedChange(int kind)
+{
+    switch (kind) {
+    case MethodType_CreateSummary:
+    case MethodType_UpdateSummary:
+    case MethodType_DeleteSummary:
+    case MethodType_CreateSummaryItem:
+    case MethodType_UpdateSummaryItem:
+    case MethodType_DeleteSummaryItem:
+    case MethodType_CopyTaskToPlan:
+    case MethodType_EstimateTask:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CSummaryManager::answerChange(int kind, const QVariant &tag, const QVariantMap &reply)
+{
+    TaskAnswer answer;
+    answer.kind = kind;
+    answer.tag = tag;
+    answer.answered = true;
+    answer.ok = IsResponseOk(reply);
+    // A deletion is done only when the service says it deleted.
+    if (kind == MethodType_DeleteSummary || kind == MethodType_DeleteSummaryItem)
+        answer.ok = answer.ok && reply.value(kDataKey).toBool();
+    if (answer.ok && (kind == MethodType_CreateSummaryItem || kind == MethodType_CopyTaskToPlan))
+        answer.task.fromMap(readerutil::toObject(dataObject(reply).value(QStringLiteral("itemBean"))));
+    if (!answer.ok)
+        answer.message = ResponseMessage(reply);
+    emit signal_taskAnswer(answer);
 }
 
 void CSummaryManager::onRequestFailed(int type, const QVariant &tag, int code)
@@ -206,6 +258,12 @@ void CSummaryManager::onRequestFailed(int type, const QVariant &tag, int code)
         break;
     default:
         break;
+    }
+    if (isAwaitedChange(type)) {
+        TaskAnswer lost;
+        lost.kind = type;
+        lost.tag = tag;
+        emit signal_taskAnswer(lost);
     }
 }
 

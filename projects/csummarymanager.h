@@ -32,6 +32,7 @@
 #include <data/documents/ifileprovider.h>
 #include <data/idataprovider.h>
 #include <projects/logcategories.h>
+#include <projects/taskanswer.h>
 #include <projects/taskdrafts.h>
 
 #include <QHash>
@@ -90,10 +91,10 @@ public:
     // a task's fetch answers with the same kind and the task id.
     void updateItem(const ScheduleItemBean &item, const QVariant &tag = QVariant());
     // The task dialog's saves (summarychanges.cpp): an empty task made as the
-    // dialog opens and a new task, both answered by
-    // signal_response_createSummaryItem with the group's id as tag, and a
-    // task's fields, answered by signal_response_updateSummaryItem with `tag`.
-    void addEmptyItem(qint64 groupId);
+    // dialog opens, answered with the tag it returns ({"resourceId", "serial"},
+    // its own for every empty task), a new task, answered with the group's id
+    // as tag, and a task's fields, answered with `tag`.
+    QVariant addEmptyItem(qint64 groupId);
     void createItem(const TaskDraft &task);
     void saveItem(qint64 taskId, const TaskDraft &task, const QVariant &tag);
     void updateItemStatus(qint64 summaryId, qint64 itemId, int status);
@@ -180,6 +181,11 @@ signals:
     // "findItemListBySummary", "findMyItemList", "findMyManageItemList") and
     // its key (the resource, project or group id; the kind for my tasks).
     void signal_response_listfailed(const QString &request, qlonglong key);
+    // Every answer to a change a page waits on (a group made, saved or
+    // deleted; a task made, saved, copied or deleted; a comment given),
+    // emitted after the manager's own handling of it, and the end of such a
+    // request that got no answer at all.
+    void signal_taskAnswer(const TaskAnswer &answer);
 
 private slots:
     void onResponseCreateSummary(const QVariant &tag, const QVariantMap &reply);
@@ -215,6 +221,9 @@ private slots:
 private:
     CSummaryManager();
     void connectSignals();
+    // The answer of a change a page may wait on (see signal_taskAnswer).
+    static bool isAwaitedChange(int kind);
+    void answerChange(int kind, const QVariant &tag, const QVariantMap &reply);
 
     // A group with its tasks and members ({"summaryBean", "itemList",
     // "memberList"}); numbered sets each task's orderNo to its place.
@@ -271,6 +280,9 @@ private:
     MyTaskCountBean m_myItemStatistics;
     ScheduleItemBean m_draftTask;
     quint64 m_sequence = 0;
+    // Never reset: an empty task asked for in an earlier session must not
+    // answer one asked for now.
+    quint64 m_emptyItemSerial = 0;
     QHash<qint64, quint64> m_summaryWrittenAt;
     QHash<qint64, quint64> m_itemWrittenAt;
 };

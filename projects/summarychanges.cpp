@@ -54,12 +54,17 @@ void CSummaryManager::saveGroup(const TaskGroupDraft &group)
         datarequest::tokenHeaders(), body);
 }
 
-void CSummaryManager::addEmptyItem(qint64 groupId)
+QVariant CSummaryManager::addEmptyItem(qint64 groupId)
 {
+    // A dialog opened again on the same group must not take the answer to
+    // the empty task made for the dialog before it.
+    const QVariantMap tag {
+        {QStringLiteral("resourceId"), groupId}, {QStringLiteral("serial"), ++m_emptyItemSerial}};
     const QVariantMap body {{QStringLiteral("resourceType"), resourceTypeText()},
         {QStringLiteral("resourceId"), QString::number(groupId)}};
-    datarequest::post(MethodType_CreateSummaryItem, groupId, g_url_schedule_itemService_add,
-        datarequest::tokenHeaders(), body);
+    datarequest::post(
+        MethodType_CreateSummaryItem, tag, g_url_schedule_itemService_add, datarequest::tokenHeaders(), body);
+    return tag;
 }
 
 void CSummaryManager::createItem(const TaskDraft &task)

@@ -1,13 +1,33 @@
 #include "taskreply.h"
 
-QString taskreply::refusalText(const QVariantMap &reply)
+#include <projects/csummarymanager.h>
+
+#include <memory>
+
+void taskreply::await(QObject *context, int kind, const QVariant &tag, Done done)
 {
-    const QString message = reply.value(QStringLiteral("message")).toString().trimmed();
-    return message.isEmpty() ? QStringLiteral("操作失败，请稍后重试") : message;
+    struct Wait
+    {
+        QMetaObject::Connection connection;
+        Done done;
+    };
+    auto wait = std::make_shared<Wait>();
+    wait->done = std::move(done);
+    wait->connection = QObject::connect(CSummaryManager::instance(), &CSummaryManager::signal_taskAnswer,
+        context, [wait, kind, tag](const TaskAnswer &answer) {
+            if (answer.kind != kind || answer.tag != tag || !wait->done)
+                return;
+            QObject::disconnect(wait->connection);
+            const Done call = std::move(wait->done);
+            wait->done = nullptr;
+            call(answer);
+        });
 }
 
-QVariantMap taskreply::lostAnswer()
+QString taskreply::refusalText(const TaskAnswer &answer)
 {
-    return {
-        {QStringLiteral("code"), -1}, {QStringLiteral("message"), QStringLiteral("网络异常，请稍后重试")}};
+    if (!answer.answered)
+        return QStringLiteral("网络异常，请稍后重试");
+    const QString message = answer.message.trimmed();
+    return message.isEmpty() ? QStringLiteral("操作失败，请稍后重试") : message;
 }

@@ -176,16 +176,12 @@ wire_known=(
     app/home/chomepagewidget.cpp
     app/mainwindow/cmainwindow.cpp
     app/mainwindow/cmorewidget.cpp
-    projects/board/ctaskcontrolwidget.cpp
     projects/home/cprojectpagewidget.cpp
     projects/members/ccypjwidget.cpp
     projects/members/cgzkkwidget.cpp
     projects/members/cprojectdynamicpage.cpp
     projects/pages/cnewplanwidget.cpp
     projects/settings/cfzxmwidget.cpp
-    projects/task/ccopytaskwidget.cpp
-    projects/task/ctaskdetailswidget.cpp
-    projects/task/ctaskeditwidget.cpp
 )
 
 # Includes of a sibling page library's header that came before the rule:

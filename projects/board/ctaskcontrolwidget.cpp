@@ -4,6 +4,8 @@
 #include <projects/currentproject.h>
 #include <projects/taskreply.h>
 
+#include <core/methodtype.h>
+
 #include <app/mainpages/windowopeners.h>
 #include <platform/windowlooks/translucency.h>
 #include <widgets/ctools.h>
@@ -194,13 +196,12 @@ void CTaskControlWidget::onDeleteSummary()
 {
     const qint64 id = m_group.summaryBean.id;
     // Told once the service answered: a refused deletion keeps the group.
-    taskreply::await(this, &CWebService::signal_response_deleterwjh, MethodType_DeleteSummary, QVariant(id),
-        [](const QVariantMap &reply) {
-            if (IsResponseOk(reply) && reply.value(QStringLiteral("data")).toBool())
-                CTools::showTip(QStringLiteral("删除任务组成功"));
-            else
-                CTools::showTip(taskreply::refusalText(reply));
-        });
+    taskreply::await(this, MethodType_DeleteSummary, QVariant(id), [](const TaskAnswer &answer) {
+        if (answer.ok)
+            CTools::showTip(QStringLiteral("删除任务组成功"));
+        else
+            CTools::showTip(taskreply::refusalText(answer));
+    });
     CSummaryManager::instance()->deleteSummary(id);
 }
 

@@ -4,7 +4,7 @@
 #include <projects/csummarymanager.h>
 #include <projects/taskreply.h>
 
-#include <core/cwebservice.h>
+#include <core/methodtype.h>
 #include <platform/windowlooks/translucency.h>
 #include <widgets/ctools.h>
 
@@ -47,17 +47,16 @@ void CCopyTaskWidget::on_apply_clicked()
     if (m_sending || target == 0)
         return;
     m_sending = true;
-    taskreply::await(this, &CWebService::signal_response_copySummaryItem, MethodType_CopyTaskToPlan, target,
-        [this](const QVariantMap &reply) {
-            m_sending = false;
-            if (!IsResponseOk(reply)) {
-                CTools::showTip(taskreply::refusalText(reply));
-                return;
-            }
-            CTools::showTip(QStringLiteral("复制成功"));
-            emit signal_close();
-            close();
-        });
+    taskreply::await(this, MethodType_CopyTaskToPlan, target, [this](const TaskAnswer &answer) {
+        m_sending = false;
+        if (!answer.ok) {
+            CTools::showTip(taskreply::refusalText(answer));
+            return;
+        }
+        CTools::showTip(QStringLiteral("复制成功"));
+        emit signal_close();
+        close();
+    });
     CSummaryManager::instance()->copyItem(m_taskId, target);
 }
 

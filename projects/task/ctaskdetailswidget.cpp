@@ -8,8 +8,8 @@
 #include <projects/taskreply.h>
 
 #include <core/cnavigatemanager.h>
-#include <core/cwebservice.h>
 #include <core/formathelpers.h>
+#include <core/methodtype.h>
 #include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/cwarnwidget.h>
@@ -239,10 +239,10 @@ void CTaskDetailsWidget::toggleStatus()
     // The look and the tip follow the service's answer: a refused change
     // leaves the task as it was.
     const QVariantMap tag {{QStringLiteral("id"), changed.id}, {QStringLiteral("status"), changed.status}};
-    taskreply::await(this, &CWebService::signal_response_updateSummaryItem, MethodType_UpdateSummaryItem, tag,
-        [this, changed, shown](const QVariantMap &reply) {
-            if (!IsResponseOk(reply)) {
-                CTools::showTip(taskreply::refusalText(reply));
+    taskreply::await(
+        this, MethodType_UpdateSummaryItem, tag, [this, changed, shown](const TaskAnswer &answer) {
+            if (!answer.ok) {
+                CTools::showTip(taskreply::refusalText(answer));
                 return;
             }
             if (m_task.id == changed.id) {
@@ -307,15 +307,14 @@ void CTaskDetailsWidget::on_Btn_delete_clicked()
 void CTaskDetailsWidget::onDeleteSummaryItem()
 {
     const qint64 id = m_task.id;
-    taskreply::await(this, &CWebService::signal_response_deleteSummaryItem, MethodType_DeleteSummaryItem, id,
-        [this](const QVariantMap &reply) {
-            if (!IsResponseOk(reply) || !reply.value(QStringLiteral("data")).toBool()) {
-                CTools::showTip(taskreply::refusalText(reply));
-                return;
-            }
-            CTools::showTip(QStringLiteral("删除任务成功"));
-            emit signal_close();
-        });
+    taskreply::await(this, MethodType_DeleteSummaryItem, id, [this](const TaskAnswer &answer) {
+        if (!answer.ok) {
+            CTools::showTip(taskreply::refusalText(answer));
+            return;
+        }
+        CTools::showTip(QStringLiteral("删除任务成功"));
+        emit signal_close();
+    });
     CSummaryManager::instance()->deleteItem(id);
 }
 
@@ -338,15 +337,14 @@ void CTaskDetailsWidget::on_apply_2_clicked()
     }
     const qint64 id = m_task.id;
     // The input stays until the service took the comment.
-    taskreply::await(this, &CWebService::signal_response_estimateTask, MethodType_EstimateTask, id,
-        [this](const QVariantMap &reply) {
-            if (!IsResponseOk(reply)) {
-                CTools::showTip(taskreply::refusalText(reply));
-                return;
-            }
-            ui->textEdit->clearAll();
-            CTools::showTip(QStringLiteral("评论成功"));
-        });
+    taskreply::await(this, MethodType_EstimateTask, id, [this](const TaskAnswer &answer) {
+        if (!answer.ok) {
+            CTools::showTip(taskreply::refusalText(answer));
+            return;
+        }
+        ui->textEdit->clearAll();
+        CTools::showTip(QStringLiteral("评论成功"));
+    });
     CSummaryManager::instance()->estimateItem(id, text, ui->textEdit->mentionedIds());
 }
 

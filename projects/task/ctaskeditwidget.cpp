@@ -5,7 +5,6 @@
 #include <projects/taskreply.h>
 
 #include <app/mainpages/windowopeners.h>
-#include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/records/organisationrecords.h>
@@ -63,15 +62,12 @@ CTaskEditWidget::CTaskEditWidget(QWidget *parent)
         tasks, &CSummaryManager::signal_response_updaterwjh, this, &CTaskEditWidget::onResponseUpdateSummary);
     connect(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail, this,
         &CTaskEditWidget::onResponseGetProjectDetail);
-    connect(CWebService::instance(), &CWebService::signal_response_createSummaryItem, this,
-        &CTaskEditWidget::onResponseAddRwItem);
     // A first create that gets no answer at all is a failed one: a save
     // queued behind it goes on as a create of its own.
-    connect(CWebService::instance(), &CWebService::signal_request_failed, this,
-        [this](int type, const QVariant &tag, int) {
-            if (type == MethodType_CreateSummaryItem && m_preCreatePending)
-                onResponseAddRwItem(tag, taskreply::lostAnswer());
-        });
+    connect(tasks, &CSummaryManager::signal_taskAnswer, this, [this](const TaskAnswer &answer) {
+        if (answer.kind == MethodType_CreateSummaryItem)
+            onResponseAddRwItem(answer);
+    });
 }
 
 // The dialog goes by the window registry, which deletes it without a close
@@ -100,21 +96,18 @@ void CTaskEditWidget::prepareNewTask(qint64 groupId, int ownerKind, bool existin
         setVisibility(true);
     if (!existing) {
         m_preCreatePending = true;
-        CSummaryManager::instance()->addEmptyItem(groupId);
+        m_preCreateTag = CSummaryManager::instance()->addEmptyItem(groupId);
     }
     offerDraft();
 }
 
-void CTaskEditWidget::onResponseAddRwItem(const QVariant &tag, const QVariantMap &dataMap)
+void CTaskEditWidget::onResponseAddRwItem(const TaskAnswer &answer)
 {
-    if (tag.toLongLong() != m_groupId || !m_preCreatePending)
+    if (!m_preCreatePending || answer.tag != m_preCreateTag)
         return;
     m_preCreatePending = false;
-    if (IsResponseOk(dataMap)) {
-        ScheduleItemBean created;
-        created.fromMap(
-            dataMap.value(QStringLiteral("data")).toMap().value(QStringLiteral("itemBean")).toMap());
-        m_task = created;
+    if (answer.ok) {
+        m_task = answer.task;
         m_exists = true;
     }
     if (!m_queuedSave)
@@ -358,32 +351,24 @@ void CTaskEditWidget::sendSave(const TaskDraft &task)
 void CTaskEditWidget::postSave(CTaskEditWidget *page, const SaveTarget &target, const TaskDraft &task)
 {
     QPointer<CTaskEditWidget> guard(page);
-    auto answered = [guard, target](const QVariantMap &reply) {
+    auto answered = [guard, target](const TaskAnswer &answer) {
         if (guard) {
             guard->m_saving = false;
             guard->ui->apply->setEnabled(true);
             // A refused save leaves the task as it was: unsaved.
-            if (!IsResponseOk(reply))
+            if (!answer.ok)
                 guard->m_saveSent = false;
         }
-        if (!IsResponseOk(reply)) {
-            CTools::showTip(taskreply::refusalText(reply));
+        if (!answer.ok) {
+            CTools::showTip(taskreply::refusalText(answer));
             return;
         }
         CTools::showTip(target.created ? QStringLiteral("新建任务成功") : QStringLiteral("保存成功"));
         // An update's answer reaches the task manager's cache by itself; a
         // create's does not: fetch the new task, so the lists that show its
         // group take it in.
-        if (!target.exists) {
-            const qint64 created = reply.value(QStringLiteral("data"))
-                                       .toMap()
-                                       .value(QStringLiteral("itemBean"))
-                                       .toMap()
-                                       .value(QStringLiteral("id"))
-                                       .toLongLong();
-            if (created != 0)
-                CSummaryManager::instance()->findItemBo(created);
-        }
+        if (!target.exists && answer.task.id != 0)
+            CSummaryManager::instance()->findItemBo(answer.task.id);
         if (!guard)
             return;
         if (target.created)
@@ -393,8 +378,7 @@ void CTaskEditWidget::postSave(CTaskEditWidget *page, const SaveTarget &target, 
     };
     QObject *context = page ? static_cast<QObject *>(page) : CSummaryManager::instance();
     if (!target.exists) {
-        taskreply::await(context, &CWebService::signal_response_createSummaryItem,
-            MethodType_CreateSummaryItem, target.groupId, answered);
+        taskreply::await(context, MethodType_CreateSummaryItem, target.groupId, answered);
         CSummaryManager::instance()->createItem(task);
         return;
     }
@@ -402,8 +386,7 @@ void CTaskEditWidget::postSave(CTaskEditWidget *page, const SaveTarget &target, 
     // plain task id, and must not pass for this save's answer.
     const QVariantMap tag {
         {QStringLiteral("id"), target.taskId}, {QStringLiteral("cached"), target.draft ? 1 : 0}};
-    taskreply::await(context, &CWebService::signal_response_updateSummaryItem, MethodType_UpdateSummaryItem,
-        tag, answered);
+    taskreply::await(context, MethodType_UpdateSummaryItem, tag, answered);
     CSummaryManager::instance()->saveItem(target.taskId, task, tag);
 }
 
@@ -430,16 +413,10 @@ void CTaskEditWidget::discardUnsavedTask()
         return;
     m_preCreatePending = false;
     // The page may be gone by the time the create is answered.
-    taskreply::await(CSummaryManager::instance(), &CWebService::signal_response_createSummaryItem,
-        MethodType_CreateSummaryItem, m_groupId, [](const QVariantMap &reply) {
-            const qint64 created = reply.value(QStringLiteral("data"))
-                                       .toMap()
-                                       .value(QStringLiteral("itemBean"))
-                                       .toMap()
-                                       .value(QStringLiteral("id"))
-                                       .toLongLong();
-            if (IsResponseOk(reply) && created != 0)
-                CSummaryManager::instance()->deleteItem(created);
+    taskreply::await(CSummaryManager::instance(), MethodType_CreateSummaryItem, m_preCreateTag,
+        [](const TaskAnswer &answer) {
+            if (answer.ok && answer.task.id != 0)
+                CSummaryManager::instance()->deleteItem(answer.task.id);
         });
 }
 

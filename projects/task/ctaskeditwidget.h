@@ -21,6 +21,7 @@
 #pragma once
 
 #include <projects/task/ctaskbase.h>
+#include <projects/taskanswer.h>
 #include <projects/taskdrafts.h>
 
 #include <QVariantMap>
@@ -79,11 +80,13 @@ public slots:
     void onResponseDeleteArcItem(qlonglong arcId);
     void onResponseUpdateSummary(qlonglong id);
     void onResponseGetProjectDetail(qlonglong id);
-    void onResponseAddRwItem(const QVariant &tag, const QVariantMap &dataMap);
     void onSelectRestoreCacheInfo();
     void onSelectClearCacheInfo();
 
 private:
+    // The answer to a create of the page's group (the empty task made as the
+    // dialog opened, or a save queued behind it).
+    void onResponseAddRwItem(const TaskAnswer &answer);
     void requestMemberCandidates(qint64 id);
     void loadMemberCandidates(qint64 id);
     void fillAttachments(const QList<DocumentNode> &nodes);
@@ -114,6 +117,8 @@ private:
     bool m_draftEnabled = false;
     bool m_draftSaved = false;
     bool m_preCreatePending = false;
+    // The tag of the empty task asked for as the page opened.
+    QVariant m_preCreateTag;
     bool m_saving = false;
     // A save of this page's task was sent or queued.
     bool m_saveSent = false;

@@ -84,6 +84,7 @@ private slots:
     void anAttachmentDialogKeepsThePageDisabledUntilItCloses();
     void draftIsStoredOnceAndOfferedOnce();
     void createAnswerForAnotherGroupIsIgnored();
+    void anEarlierDialogsEmptyTaskIsNotTaken();
     void saveSurvivesTheDialogClosingMeanwhile();
     void aTaskCreatedBySaveIsFetchedForTheLists();
     void documentsFromTheDriveShowOnTheirTasksPage_data();
@@ -382,6 +383,34 @@ void TestTaskEditWidget::createAnswerForAnotherGroupIsIgnored()
     QCoreApplication::processEvents();
     QVERIFY(!page.exists());
     QCOMPARE(page.task().id, qint64(0));
+}
+
+// The dialog opened again on the same group while the empty task made for
+// the one before was still unanswered: that task is not taken for this one's
+// (the closed dialog's task is deleted as left unsaved).
+void TestTaskEditWidget::anEarlierDialogsEmptyTaskIsNotTaken()
+{
+    m_service.server.route("POST", itemPath("add"),
+        {orvtest::Answer::envelope(200, QVariantMap {{"itemBean", QVariantMap {{"id", 777}}}}).withDelay(300),
+            orvtest::Answer::never()});
+    m_service.answer(itemPath("delete"), "true");
+    CWebService::instance()->setReplyTimeoutFactory(m_timeouts.factory());
+    auto restore = qScopeGuard([] { CWebService::instance()->setReplyTimeoutFactory(nullptr); });
+    auto first = std::make_unique<CTaskEditWidget>();
+    first->prepareNewTask(kGroup, CSummaryManager::kProjectOwner, false);
+    QCOMPARE(m_service.requestsTo(itemPath("add"), 1).size(), 1);
+    servicetest::ReplyWatcher created(&CWebService::signal_response_createSummaryItem);
+    first.reset();
+    CTaskEditWidget page;
+    page.prepareNewTask(kGroup, CSummaryManager::kProjectOwner, false);
+    QCOMPARE(m_service.requestsTo(itemPath("add"), 2).size(), 2);
+    QTRY_COMPARE(created.count, 1);
+    QVERIFY(!page.exists());
+    QCOMPARE(page.task().id, qint64(0));
+    const auto deleted = m_service.requestsTo(itemPath("delete"));
+    QCOMPARE(servicetest::headerText(deleted.value(0), "id"), QStringLiteral("777"));
+    // This dialog's own empty task gets no answer: the wait ends.
+    m_timeouts.expireRequestsTo(itemPath("add"));
 }
 
 void TestTaskEditWidget::saveSurvivesTheDialogClosingMeanwhile()
