@@ -130,7 +130,9 @@ protected:
     bool m_arrangePending = false;
 
     QScrollBar *m_scrollBar = nullptr;
-    ParkedRows *m_parked = nullptr;
+    // The hidden holders of the rows far from the view.
+    class Parking;
+    std::unique_ptr<Parking> m_parking;
     // Where each row belongs (in this box), by index; rows far out of view
     // are not moved until they come near it.
     std::vector<QRect> m_rowRects;
