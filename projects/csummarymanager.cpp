@@ -22,6 +22,10 @@ using datarequest::number;
 
 namespace {
 
+// Look-ups of tasks searched in their groups after a change before the
+// tasks are indexed again, besides an eighth of their number.
+constexpr int kLookupsBeforeIndex = 16;
+
 const char *const kFailedText = "新建项目接口调用失败!";
 const QString kDeletedText = QStringLiteral("无法访问，因为当前任务已被删除！");
 
@@ -303,7 +307,7 @@ void CSummaryManager::answerFailedCheck(qint64 itemId)
 
 void CSummaryManager::resetForTesting()
 {
-    m_summaryMap.clear();
+    writeGroups().clear();
     m_groupOfItemStale = true;
     m_summaryTotal = 0;
     m_arcMap.clear();
@@ -663,9 +667,57 @@ bool CSummaryManager::containsItem(qint64 itemId, ScheduleItemBean &out) const
 
 const ScheduleItemBean *CSummaryManager::cachedItem(qint64 itemId) const
 {
+    if (!m_itemAtValid
+        && (m_groupOfItemStale || ++m_lookupsUnindexed > kLookupsBeforeIndex + m_groupOfItem.size() / 8))
+        indexItems();
+    if (m_itemAtValid)
+        return m_itemAt.value(itemId, nullptr);
     const ScheduleItemBean *item = nullptr;
     groupHolding(itemId, &item);
     return item;
+}
+
+QMap<qint64, ScheduleSummaryBo> &CSummaryManager::writeGroups()
+{
+    m_itemAtValid = false;
+    m_itemAt.clear();
+    m_lookupsUnindexed = 0;
+    return m_summaryMap;
+}
+
+void CSummaryManager::indexItems() const
+{
+    // One pass in the groups' order gives what groupHolding gives: the group
+    // noted for a task when it holds the task, else the first that does.
+    const bool renote = m_groupOfItemStale;
+    if (renote) {
+        m_groupOfItemStale = false;
+        m_groupOfItem.clear();
+    }
+    m_itemAt.clear();
+    int count = 0;
+    for (const ScheduleSummaryBo &group : m_summaryMap)
+        count += group.items.size();
+    m_itemAt.reserve(count);
+    if (renote)
+        m_groupOfItem.reserve(count);
+    for (auto group = m_summaryMap.constBegin(); group != m_summaryMap.constEnd(); ++group) {
+        for (auto item = group->items.constBegin(); item != group->items.constEnd(); ++item) {
+            const qint64 id = item.key();
+            if (renote) {
+                if (!m_itemAt.contains(id)) {
+                    m_itemAt.insert(id, &item.value());
+                    m_groupOfItem.insert(id, group.key());
+                }
+                continue;
+            }
+            const auto noted = m_groupOfItem.constFind(id);
+            if ((noted != m_groupOfItem.constEnd() && noted.value() == group.key()) || !m_itemAt.contains(id))
+                m_itemAt.insert(id, &item.value());
+        }
+    }
+    m_itemAtValid = true;
+    m_lookupsUnindexed = 0;
 }
 
 const ScheduleSummaryBo *CSummaryManager::cachedGroup(qint64 summaryId) const
@@ -796,7 +848,7 @@ void CSummaryManager::onResponseCreateSummary(const QVariant &tag, const QVarian
     const ScheduleSummaryBo summary = readSummaryBo(dataObject(reply), false);
     const qint64 id = summary.summaryBean.id;
     if (id != 0)
-        m_summaryMap.insert(id, summary);
+        writeGroups().insert(id, summary);
     emit signal_response_addrwjh(id);
 }
 
@@ -812,7 +864,7 @@ void CSummaryManager::onResponseGetRwjhListEx(const QVariant &tag, const QVarian
     }
     const quint64 asked = askedAt(tag);
     m_groupOfItemStale = true;
-    const QMap<qint64, ScheduleSummaryBo> before = std::exchange(m_summaryMap, {});
+    const QMap<qint64, ScheduleSummaryBo> before = std::exchange(writeGroups(), {});
     readerutil::forEachObject(data, [this, asked, &before](const QVariantMap &entry) {
         ScheduleSummaryBo summary = readSummaryBo(entry, true);
         summary.summaryBean.orderNo = m_summaryMap.size();
@@ -824,7 +876,7 @@ void CSummaryManager::onResponseGetRwjhListEx(const QVariant &tag, const QVarian
         const ScheduleSummaryBo *cachedGroup = cached == before.constEnd() ? nullptr : &cached.value();
         for (ScheduleItemBean &item : summary.items)
             keepNewerItem(item, cachedGroup, asked);
-        m_summaryMap.insert(id, summary);
+        writeGroups().insert(id, summary);
     });
     emit signal_response_getrwjhlist(resourceId);
 }
@@ -843,7 +895,7 @@ void CSummaryManager::onResponseGetRwjhList(const QVariant &tag, const QVariantM
     // after an update.
     const QMap<qint64, ScheduleSummaryBo> before = m_summaryMap;
     if (tagId(tag, "start") == 0) {
-        m_summaryMap.clear();
+        writeGroups().clear();
         m_groupOfItemStale = true;
     }
     const quint64 asked = askedAt(tag);
@@ -861,7 +913,7 @@ void CSummaryManager::onResponseGetRwjhList(const QVariant &tag, const QVariantM
             summary.items = cached->items;
             summary.members = cached->members;
         }
-        m_summaryMap.insert(id, summary);
+        writeGroups().insert(id, summary);
     });
     emit signal_response_getrwjhlist(projectId);
 }
@@ -875,7 +927,7 @@ void CSummaryManager::onResponseUpdateSummary(const QVariant &tag, const QVarian
     const qint64 summaryId = bizrequest::toId(tag);
     const QVariantMap bean = readerutil::toObject(dataObject(reply).value(QStringLiteral("summaryBean")));
     if (bean.isEmpty()) {
-        m_summaryMap.remove(summaryId);
+        writeGroups().remove(summaryId);
         emit signal_response_getrwjhinfo(summaryId, 2);
         emit signal_response_deleterwjh(summaryId);
         return;
@@ -889,7 +941,7 @@ void CSummaryManager::onResponseUpdateSummary(const QVariant &tag, const QVarian
         summary.members = cached->members;
     }
     if (id != 0) {
-        m_summaryMap.insert(id, summary);
+        writeGroups().insert(id, summary);
         m_summaryWrittenAt.insert(id, ++m_sequence);
     }
     emit signal_response_getrwjhinfo(id, 0);
@@ -905,7 +957,7 @@ void CSummaryManager::onResponseDeleteSummary(const QVariant &tag, const QVarian
     if (!reply.value(kDataKey).toBool())
         return;
     const qint64 summaryId = bizrequest::toId(tag);
-    m_summaryMap.remove(summaryId);
+    writeGroups().remove(summaryId);
     emit signal_response_deleterwjh(summaryId);
 }
 
@@ -934,7 +986,7 @@ void CSummaryManager::onResponseGetRwList(const QVariant &tag, const QVariantMap
     }
     // An uncached group gets an entry without a summary that only holds the
     // counts and tasks.
-    ScheduleSummaryBo &summary = m_summaryMap[summaryId];
+    ScheduleSummaryBo &summary = writeGroups()[summaryId];
     const ScheduleSummaryBo before = summary;
     const quint64 asked = askedAt(tag);
     summary.items.clear();
@@ -1010,7 +1062,7 @@ void CSummaryManager::onResponseUpdateSummaryItem(const QVariant &tag, const QVa
         summary.members.insert(member.id, member);
     const qint64 summaryId = summary.summaryBean.id;
     if (summaryId != 0) {
-        m_summaryMap.insert(summaryId, summary);
+        writeGroups().insert(summaryId, summary);
         m_itemWrittenAt.insert(item.id, ++m_sequence);
         noteGroupOfItem(item.id, summaryId);
     }
@@ -1027,7 +1079,7 @@ void CSummaryManager::onResponseUpdateRwZt(const QVariant &tag, const QVariantMa
         emit signal_response_updaterwitem(summaryId, itemId, false);
         return;
     }
-    const auto summary = m_summaryMap.find(summaryId);
+    const auto summary = writeGroups().find(summaryId);
     if (summary == m_summaryMap.end())
         return;
     const auto item = summary->items.find(itemId);
@@ -1057,7 +1109,7 @@ void CSummaryManager::onResponseCopySummaryItem(const QVariant &tag, const QVari
     cacheMembers(members);
     const qint64 summaryId = summary.summaryBean.id;
     if (summaryId != 0) {
-        m_summaryMap.insert(summaryId, summary);
+        writeGroups().insert(summaryId, summary);
         noteGroupOfItem(item.id, summaryId);
     }
     emit signal_response_addrwitem(summaryId, item.id);
@@ -1075,7 +1127,7 @@ void CSummaryManager::onResponseDeleteSummaryItem(const QVariant &tag, const QVa
     const qint64 summaryId = summaryOfItem(itemId);
     if (summaryId == -1)
         return;
-    m_summaryMap[summaryId].items.remove(itemId);
+    writeGroups()[summaryId].items.remove(itemId);
     emit signal_response_deleterwitem(itemId);
 }
 

@@ -264,10 +264,27 @@ private:
         qint64 itemId, const ScheduleItemBean **item = nullptr) const;
     void noteGroupOfItem(qint64 itemId, qint64 groupId);
 
+    // The groups, read freely; every change goes through writeGroups(),
+    // which drops the index of tasks by id (it points into these maps, and
+    // a change may copy a group's tasks to new places).
+    QMap<qint64, ScheduleSummaryBo> &writeGroups();
+    // Indexes every cached task by id as groupHolding finds it (noting the
+    // group of each task again first when the notes are stale).
+    void indexItems() const;
+
     QMap<qint64, ScheduleSummaryBo> m_summaryMap;
     // Where each task was last found (a hint: groupHolding checks it).
     mutable QHash<qint64, qint64> m_groupOfItem;
     mutable bool m_groupOfItemStale = true;
+    // Every cached task by id, while no change came since it was made: a
+    // look-up of a task is then one hash search, whatever the plan's size.
+    // After a change the tasks are searched in their groups until as many
+    // look-ups as an eighth of the tasks came, then indexed again: a page
+    // that reads one task after each change does not index the plan each
+    // time, a page that walks every task does once.
+    mutable QHash<qint64, const ScheduleItemBean *> m_itemAt;
+    mutable bool m_itemAtValid = false;
+    mutable int m_lookupsUnindexed = 0;
     int m_summaryTotal = 0;
     QMap<qint64, DocumentNode> m_arcMap;
     QMap<qint64, ActionBean> m_actionMap;

@@ -502,8 +502,8 @@ ParkedRows::ParkedRows(QWidget *list)
 QWidget *ParkedRows::OwnerOf(const QWidget *widget)
 {
     QWidget *parent = widget ? widget->parentWidget() : nullptr;
-    if (dynamic_cast<ParkedRows *>(parent))
-        return parent->parentWidget();
+    while (dynamic_cast<ParkedRows *>(parent))
+        parent = parent->parentWidget();
     return parent;
 }
 

@@ -46,9 +46,9 @@ struct ImageAttribute
 
 // Where a scrolling list keeps the rows it does not show: a hidden child of
 // the list whose children count as the list's own (their box and the boxes
-// their events bubble through). Qt goes through every child of a widget
-// at each of its paints; a list of thousands of rows keeps only those near
-// the view as its children.
+// their events bubble through), also through holders nested in it. Qt goes
+// through every child of a widget at each of its paints; a list of thousands
+// of rows keeps only those near the view as its children.
 class ParkedRows : public QWidget
 {
 public:

@@ -2,6 +2,7 @@
 #include <platform/ui/scrollablebox.h>
 #include <platform/ui/window.h>
 
+#include <QChildEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,12 +14,88 @@
 
 namespace ui {
 
+namespace {
+
+    // Rows in one holder of parked rows at most.
+    constexpr int kRowsPerHolder = 128;
+
+} // namespace
+
+// Rows far from the view wait in hidden holders of at most kRowsPerHolder
+// rows each, all in one hidden child of the list: a widget that changes
+// parents is searched for among its old parent's children, so a row leaving
+// or joining the parked ones costs a search of one holder, whatever the
+// number of rows. Holders with room (a row left or was deleted) are taken
+// first; a new one is made only when every holder is full.
+class ScrollableBox::Parking
+{
+public:
+    explicit Parking(QWidget *list)
+        : m_root(new ParkedRows(list))
+    {
+    }
+    ~Parking()
+    {
+        // The holders go with the list, after this.
+        for (Holder *holder : m_holders)
+            holder->m_parking = nullptr;
+    }
+
+    // A holder with room for one more row.
+    QWidget *Take()
+    {
+        while (!m_room.empty() && m_room.back()->children().size() >= kRowsPerHolder) {
+            m_room.back()->m_hasRoom = false;
+            m_room.pop_back();
+        }
+        if (m_room.empty()) {
+            auto *holder = new Holder(m_root, this);
+            m_holders.push_back(holder);
+            m_room.push_back(holder);
+        }
+        return m_room.back();
+    }
+    bool Holds(const QWidget *row) const
+    {
+        const QWidget *holder = row->parentWidget();
+        return holder && holder->parentWidget() == m_root;
+    }
+
+private:
+    class Holder : public ParkedRows
+    {
+    public:
+        Holder(QWidget *root, Parking *parking)
+            : ParkedRows(root)
+            , m_parking(parking)
+        {
+        }
+        Parking *m_parking;
+        bool m_hasRoom = true;
+
+    protected:
+        void childEvent(QChildEvent *event) override
+        {
+            if (event->removed() && m_parking && !m_hasRoom) {
+                m_hasRoom = true;
+                m_parking->m_room.push_back(this);
+            }
+            ParkedRows::childEvent(event);
+        }
+    };
+
+    ParkedRows *m_root;
+    std::vector<Holder *> m_holders;
+    // Holders that had room when last seen, the one to fill last.
+    std::vector<Holder *> m_room;
+};
+
 ScrollableBox::ScrollableBox(QWidget *parent)
     : VBox(parent)
 {
     m_scrollBar = new QScrollBar(Qt::Vertical, this);
     m_scrollBar->hide();
-    m_parked = new ParkedRows(this);
+    m_parking = std::make_unique<Parking>(this);
     m_scrollBar->setStyleSheet(
         QStringLiteral("QScrollBar:vertical{background:transparent;width:8px;margin:0;}"
                        "QScrollBar::handle:vertical{background:#c8ccd4;border-radius:4px;min-height:24px;}"
@@ -62,19 +139,19 @@ bool ScrollableBox::ShowsWhenAdded(const Control *control) const
 
 QWidget *ScrollableBox::HolderOfNewChild(const Control *control)
 {
-    return ShowsWhenAdded(control) ? static_cast<QWidget *>(this) : m_parked;
+    return ShowsWhenAdded(control) ? static_cast<QWidget *>(this) : m_parking->Take();
 }
 
 void ScrollableBox::ShowRow(Control *row, bool nearView)
 {
     // A parked row joins the box hidden; a row leaving the view is hidden
     // before it is parked (a move between parents hides it anyway).
-    if (nearView && row->parentWidget() == m_parked)
+    if (nearView && m_parking->Holds(row))
         row->setParent(this);
     if (row->isHidden() == nearView)
         row->QWidget::setVisible(nearView);
     if (!nearView && row->parentWidget() == this)
-        row->setParent(m_parked);
+        row->setParent(m_parking->Take());
 }
 
 void ScrollableBox::ScheduleArrange()

@@ -134,7 +134,9 @@ protected:
     bool m_arrangePending = false;
 
     QScrollBar *m_scrollBar = nullptr;
-    ParkedRows *m_parked = nullptr;
+    // The hidden holders of the rows far from the view.
+    class Parking;
+    std::unique_ptr<Parking> m_parking;
     int m_scrollPos = 0;
     int m_contentHeight = 0;
     int m_lineStep = 30;

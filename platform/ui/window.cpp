@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 
@@ -377,7 +378,18 @@ namespace {
             if (event->type() != QEvent::Show && event->type() != QEvent::WindowActivate)
                 return false;
             auto *widget = qobject_cast<QWidget *>(watched);
-            if (!widget || !widget->isWindow() || IsTopmost(widget) || widget->windowType() == Qt::Popup)
+            if (!widget || !widget->isWindow())
+                return false;
+            if (IsTopmost(widget)) {
+                // A window turns topmost only as it is shown (made so, or
+                // shown again after the flag changed): the ones to keep
+                // above are known without a walk over every widget of the
+                // program (a long list may hold a hundred thousand).
+                if (!m_topmost.contains(widget))
+                    m_topmost.append(widget);
+                return false;
+            }
+            if (widget->windowType() == Qt::Popup)
                 return false;
             m_front = widget;
             if (!m_pending) {
@@ -403,7 +415,11 @@ namespace {
             QWindow *frontWindow = front ? front->windowHandle() : nullptr;
             if (!frontWindow || !front->isVisible() || front->isMinimized())
                 return;
-            for (QWidget *window : QApplication::topLevelWidgets()) {
+            m_topmost.removeAll(QPointer<QWidget>());
+            const QList<QPointer<QWidget>> topmost = m_topmost;
+            for (QWidget *window : topmost) {
+                if (!window)
+                    continue;
                 QWindow *own = window->windowHandle();
                 if (!own || !IsTopmost(window) || !window->isVisible() || window->isMinimized())
                     continue;
@@ -430,6 +446,8 @@ namespace {
         }
 
         QPointer<QWidget> m_front;
+        // The topmost windows shown so far (gone ones dropped as met).
+        QList<QPointer<QWidget>> m_topmost;
         bool m_pending = false;
     };
 

@@ -311,7 +311,9 @@ void CGsInfoItem::onResponsePageFailed(qlonglong ownerId)
     m_loadingMore = false;
     QTreeWidgetItem *row = m_rows.value(kLoadMoreKey);
     if (row && m_tree) {
-        if (auto *widget = qobject_cast<CJzgdXmItem *>(m_tree->itemWidget(row, 0)))
+        auto *tree = qobject_cast<CXmTreeWidget *>(m_tree);
+        if (auto *widget
+            = qobject_cast<CJzgdXmItem *>(tree ? tree->rowWidget(row) : m_tree->itemWidget(row, 0)))
             widget->setLoading(false);
     }
 }

@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
+
 CXmTreeWidget::CXmTreeWidget(QWidget *parent)
     : QTreeWidget(parent)
 {
@@ -38,10 +40,21 @@ CXmTreeWidget::CXmTreeWidget(QWidget *parent)
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CXmTreeWidget::onSliderChanged);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &CXmTreeWidget::onRangeChanged);
     connect(this, &QTreeWidget::itemClicked, this, &CXmTreeWidget::onItemClicked);
-    connect(this, &QTreeWidget::itemExpanded, this, &CXmTreeWidget::scheduleBind);
-    connect(this, &QTreeWidget::itemCollapsed, this, &CXmTreeWidget::scheduleBind);
-    connect(model(), &QAbstractItemModel::layoutChanged, this, &CXmTreeWidget::scheduleBind);
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, &CXmTreeWidget::scheduleBind);
+    // The places change with the rows shown; the view hears of it first
+    // (these connections come after its own).
+    const auto rowsChanged = [this] {
+        forgetPlaces();
+        scheduleBind();
+    };
+    connect(this, &QTreeWidget::itemExpanded, this, rowsChanged);
+    connect(this, &QTreeWidget::itemCollapsed, this, rowsChanged);
+    connect(model(), &QAbstractItemModel::layoutChanged, this, rowsChanged);
+    connect(model(), &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &CXmTreeWidget::forgetPlaces);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this, rowsChanged] {
+        rowsChanged();
+        dropRemovedRows();
+    });
 }
 
 void CXmTreeWidget::markRow(QTreeWidgetItem *item, RowKind kind, qint64 id)
@@ -86,7 +99,18 @@ void CXmTreeWidget::scheduleBind()
 void CXmTreeWidget::rowsInserted(const QModelIndex &parent, int start, int end)
 {
     QTreeWidget::rowsInserted(parent, start, end);
+    forgetPlaces();
     scheduleBind();
+}
+
+void CXmTreeWidget::dataChanged(
+    const QModelIndex &topLeft, const QModelIndex &bottomRight, const QVector<int> &roles)
+{
+    QTreeWidget::dataChanged(topLeft, bottomRight, roles);
+    if (roles.isEmpty() || roles.contains(Qt::SizeHintRole)) {
+        forgetPlaces();
+        scheduleBind();
+    }
 }
 
 void CXmTreeWidget::resizeEvent(QResizeEvent *event)
@@ -95,118 +119,181 @@ void CXmTreeWidget::resizeEvent(QResizeEvent *event)
     scheduleBind();
 }
 
-void CXmTreeWidget::bindRowsInView()
+void CXmTreeWidget::paintEvent(QPaintEvent *event)
 {
-    executeDelayedItemsLayout();
-    QSet<QPersistentModelIndex> wanted;
-    QTreeWidgetItem *item = itemAt(0, 0);
-    if (!item)
-        item = topLevelItemCount() > 0 ? topLevelItem(0) : nullptr;
-    for (int i = 0; item && i < kAround; ++i) {
-        QTreeWidgetItem *above = itemAbove(item);
-        if (!above)
-            break;
-        item = above;
-    }
-    // Rows are measured before any widget is set: each widget set makes the
-    // view lay out every row again at its next measurement, and a measured
-    // row's place is the sum of the heights of all rows above it. The places
-    // of the rows walked are kept for placing their widgets below.
-    m_placed.clear();
-    const int bottom = viewport()->height();
-    const QRect first = item ? QTreeWidget::visualRect(indexFromItem(item)) : QRect();
-    int top = first.top();
-    int beyond = 0;
-    QList<QTreeWidgetItem *> unbound;
-    for (; item; item = itemBelow(item)) {
-        if (top > bottom && ++beyond > kAround)
-            break;
-        const QModelIndex index = indexFromItem(item);
-        const int height = rowHeight(index);
-        m_placed.insert(item, QRect(first.left(), top + verticalOffset(), first.width(), height));
+    // Every row is covered by its widget: the view's own painting of the
+    // rows would only be hidden (and it finds the first row in view by
+    // summing the heights of every row above). The background is the
+    // viewport's own.
+    Q_UNUSED(event)
+}
+
+void CXmTreeWidget::forgetPlaces()
+{
+    m_placesValid = false;
+}
+
+void CXmTreeWidget::ensurePlaces() const
+{
+    if (m_placesValid)
+        return;
+    m_placesValid = true;
+    m_places.clear();
+    m_placeOf.clear();
+    int top = 0;
+    // The rows as the view shows them: the items in order, the children of
+    // an open row below it. A row's height is the view's own measure of it;
+    // a row with its size given and no widget set on it measures that.
+    // Rows are reached by their places under their parents: an item asked
+    // for its own index (as isHidden and isExpanded do) searches its
+    // siblings for itself once they were reordered.
+    QAbstractItemModel *rows = model();
+    QVector<QModelIndex> pending;
+    for (int i = rows->rowCount() - 1; i >= 0; --i)
+        pending.append(rows->index(i, 0));
+    while (!pending.isEmpty()) {
+        const QModelIndex index = pending.takeLast();
+        if (isRowHidden(index.row(), index.parent()))
+            continue;
+        QTreeWidgetItem *item = itemFromIndex(index);
+        const QSize given = item->sizeHint(0);
+        const int height = item->parent() && given.height() > 0 ? given.height() : indexRowSizeHint(index);
+        m_placeOf.insert(item, m_places.size());
+        m_places.append({item, index, top, height});
         top += height;
-        const int kind = rowKind(item);
-        if (kind == CompanyRow || kind == 0)
-            continue;
-        wanted.insert(QPersistentModelIndex(index));
-        if (!itemWidget(item, 0))
-            unbound.append(item);
-    }
-    // Widgets far out of view go first, kept for the rows coming into view;
-    // so do the entries of removed rows.
-    for (int i = m_bound.size() - 1; i >= 0; --i) {
-        const QPersistentModelIndex index = m_bound.at(i);
-        if (index.isValid() && wanted.contains(index))
-            continue;
-        if (index.isValid())
-            keepRowWidget(itemFromIndex(index));
-        m_bound.removeAt(i);
-    }
-    // A widget set on a row asks the view to lay out every row again, and a
-    // row's place costs the heights of all rows above it. The rows and their
-    // heights stand, so the widgets are all set first and then only placed,
-    // at the places measured above.
-    m_placingWidgets = true;
-    for (QTreeWidgetItem *item : qAsConst(unbound)) {
-        QWidget *widget = makeRowWidget(item);
-        if (!widget)
-            continue;
-        setItemWidget(item, 0, widget);
-        m_bound.append(QPersistentModelIndex(indexFromItem(item)));
-        if (item == currentItem()) {
-            if (auto *selectable = dynamic_cast<ISelectAbleItem *>(widget))
-                selectable->setSelected(true, false);
+        if (item->childCount() > 0 && isExpanded(index)) {
+            for (int i = item->childCount() - 1; i >= 0; --i)
+                pending.append(rows->index(i, 0, index));
         }
     }
-    executeDelayedItemsLayout();
-    m_placingWidgets = false;
-    m_placed.clear();
+}
+
+int CXmTreeWidget::placeAt(int y) const
+{
+    ensurePlaces();
+    const auto it = std::upper_bound(m_places.cbegin(), m_places.cend(), y,
+        [](int at, const RowPlace &place) { return at < place.top + place.height; });
+    return int(it - m_places.cbegin());
+}
+
+QRect CXmTreeWidget::placeRect(const RowPlace &place) const
+{
+    return QRect(columnViewportPosition(0), place.top - verticalOffset(), columnWidth(0), place.height);
 }
 
 QRect CXmTreeWidget::visualRect(const QModelIndex &index) const
 {
-    // While the widgets of a bind are placed, the view asks for the place of
-    // every row widget; finding a row's place itself would walk every row
-    // above it, once per widget.
-    if (m_placingWidgets && index.isValid() && index.column() == 0 && index.model() == model()) {
-        const auto placed = m_placed.constFind(itemFromIndex(index));
-        if (placed != m_placed.constEnd())
-            return placed->translated(0, -verticalOffset());
+    if (index.isValid() && index.column() == 0 && index.model() == model()) {
+        ensurePlaces();
+        const auto found = m_placeOf.constFind(itemFromIndex(index));
+        if (found != m_placeOf.constEnd())
+            return placeRect(m_places.at(found.value()));
     }
     return QTreeWidget::visualRect(index);
+}
+
+QModelIndex CXmTreeWidget::indexAt(const QPoint &point) const
+{
+    // As the view's own: a point above the first row is on it.
+    const int row = placeAt(point.y() + verticalOffset());
+    if (row >= m_places.size())
+        return QModelIndex();
+    const int column = header()->logicalIndexAt(point.x());
+    if (column < 0)
+        return QModelIndex();
+    return m_places.at(row).index.sibling(m_places.at(row).index.row(), column);
+}
+
+void CXmTreeWidget::bindRowsInView()
+{
+    ensurePlaces();
+    const int offset = verticalOffset();
+    const int first = std::max(0, placeAt(offset) - kAround);
+    int last = placeAt(offset + viewport()->height() - 1);
+    last = std::min(int(m_places.size()) - 1, last + kAround);
+    QHash<QTreeWidgetItem *, int> wanted;
+    for (int row = first; row <= last; ++row) {
+        const int kind = rowKind(m_places.at(row).item);
+        if (kind != CompanyRow && kind != 0)
+            wanted.insert(m_places.at(row).item, row);
+    }
+    // Widgets of rows out of the range go first, kept for the rows coming
+    // into view; so do those of removed rows.
+    for (int i = m_bound.size() - 1; i >= 0; --i) {
+        const BoundRow &bound = m_bound.at(i);
+        if (bound.handle.isValid() && bound.widget && wanted.contains(bound.item))
+            continue;
+        keepRowWidget(bound.widget, bound.handle.isValid() ? rowKind(bound.item) : 0);
+        m_bound.removeAt(i);
+    }
+    QSet<QTreeWidgetItem *> bound;
+    for (const BoundRow &row : qAsConst(m_bound))
+        bound.insert(row.item);
+    for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it) {
+        if (bound.contains(it.key()))
+            continue;
+        QWidget *widget = makeRowWidget(it.key());
+        if (!widget)
+            continue;
+        m_bound.append({QPersistentModelIndex(m_places.at(it.value()).index), it.key(), widget});
+        auto *selectable = dynamic_cast<ISelectAbleItem *>(widget);
+        if (selectable && it.key() == currentItem())
+            selectable->setSelected(true, false);
+    }
+    for (const BoundRow &row : qAsConst(m_bound)) {
+        const QRect place = placeRect(m_places.at(wanted.value(row.item)));
+        if (row.widget->geometry() != place)
+            row.widget->setGeometry(place);
+        if (row.widget->isHidden())
+            row.widget->show();
+    }
+}
+
+int CXmTreeWidget::boundRowCount() const
+{
+    return m_bound.size();
 }
 
 QHash<QTreeWidgetItem *, QWidget *> CXmTreeWidget::boundRows() const
 {
     QHash<QTreeWidgetItem *, QWidget *> rows;
-    for (const QPersistentModelIndex &index : m_bound) {
-        if (!index.isValid())
-            continue;
-        if (QWidget *widget = indexWidget(index))
-            rows.insert(itemFromIndex(index), widget);
+    for (const BoundRow &row : m_bound) {
+        if (row.handle.isValid() && row.widget)
+            rows.insert(row.item, row.widget);
     }
     return rows;
 }
 
-void CXmTreeWidget::keepRowWidget(QTreeWidgetItem *item)
+QWidget *CXmTreeWidget::rowWidget(QTreeWidgetItem *item) const
 {
-    QPointer<QWidget> widget = itemWidget(item, 0);
-    removeItemWidget(item, 0);
-    const int kind = rowKind(item);
-    if (!widget || (kind != ProjectRow && kind != SubProjectRow))
-        return;
-    // The view let go of it with a deferred delete: keep it instead.
-    QCoreApplication::removePostedEvents(widget, QEvent::DeferredDelete);
-    widget->hide();
-    m_spare[kind].append(widget);
+    if (!item)
+        return nullptr;
+    for (const BoundRow &row : m_bound) {
+        if (row.item == item && row.handle.isValid())
+            return row.widget;
+    }
+    return item->parent() ? nullptr : itemWidget(item, 0);
 }
 
-void CXmTreeWidget::doItemsLayout()
+void CXmTreeWidget::dropRemovedRows()
 {
-    if (m_placingWidgets)
-        QAbstractItemView::doItemsLayout();
+    for (int i = m_bound.size() - 1; i >= 0; --i) {
+        if (m_bound.at(i).handle.isValid())
+            continue;
+        keepRowWidget(m_bound.at(i).widget, 0);
+        m_bound.removeAt(i);
+    }
+}
+
+void CXmTreeWidget::keepRowWidget(QWidget *widget, int kind)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    if (kind == ProjectRow || kind == SubProjectRow)
+        m_spare[kind].append(widget);
     else
-        QTreeWidget::doItemsLayout();
+        widget->deleteLater();
 }
 
 QWidget *CXmTreeWidget::makeRowWidget(QTreeWidgetItem *item)
@@ -251,7 +338,7 @@ QWidget *CXmTreeWidget::makeRowWidget(QTreeWidgetItem *item)
         return row;
     }
     case LoadMoreRow: {
-        auto *company = qobject_cast<CGsInfoItem *>(itemWidget(item->parent(), 0));
+        auto *company = qobject_cast<CGsInfoItem *>(rowWidget(item->parent()));
         if (!company)
             return nullptr;
         auto *row = new CJzgdXmItem(viewport());
@@ -269,19 +356,21 @@ void CXmTreeWidget::currentChanged(const QModelIndex &current, const QModelIndex
 {
     if (!current.isValid())
         return;
-    auto *now = dynamic_cast<ISelectAbleItem *>(indexWidget(current));
+    auto *now = dynamic_cast<ISelectAbleItem *>(rowWidget(itemFromIndex(current)));
     if (!now)
         return;
     now->setSelected(true, false);
     if (previous.isValid()) {
-        if (auto *before = dynamic_cast<ISelectAbleItem *>(indexWidget(previous)))
+        if (auto *before = dynamic_cast<ISelectAbleItem *>(rowWidget(itemFromIndex(previous))))
             before->setSelected(false, false);
     }
 }
 
 void CXmTreeWidget::onSliderChanged(int)
 {
-    scheduleBind();
+    // At once: the view moved or only repaints its viewport, and the
+    // widgets must sit on their rows at the next paint.
+    bindRowsInView();
 }
 
 void CXmTreeWidget::onRangeChanged(int min, int max)

@@ -5,17 +5,22 @@
 //
 // Every row is an item whose column-0 text is only its sort key (sorted
 // descending as text); a row widget covers it. Company rows get their widgets
-// when they are made (a handful). The other rows can be thousands: their
-// items carry their kind and id (kKindRole, kIdRole), and the tree makes their
-// widgets only for the rows in view and a few around them, and drops the
-// others, whenever the view scrolls, resizes, expands, collapses or its rows
-// change. A project or sub-project row's widget taken off its row is kept
-// (hidden) and shows the next row of its kind that comes into view: a jump
-// fills a screen of kept rows instead of making them anew. A row's lasting state therefore lives on its item
-// (expanded) or in its maker (a company's load-more wait), never only in its widget. The widgets are made
-// inside the view and take their looks from the tree's one style sheet; setting one lays out no other row,
-// and while a bind places them the tree gives their places from its own measure of the rows in view (the
-// view's own measure of a row's place sums the heights of every row above it).
+// when they are made (a handful, set on their items). The other rows can be
+// thousands: their items carry their kind and id (kKindRole, kIdRole), and
+// the tree makes their widgets only for the rows in view and a few around
+// them, as plain children of its viewport placed at their rows, and drops
+// the others, whenever the view scrolls, resizes, expands, collapses or its
+// rows change. A project or sub-project row's widget taken off its row is
+// kept (hidden) and shows the next row of its kind that comes into view: a
+// jump fills a screen of kept rows instead of making them anew. A row's
+// lasting state therefore lives on its item (expanded) or in its maker (a
+// company's load-more wait), never only in its widget.
+//
+// The places of the rows come from the tree's own list of the rows shown,
+// with their heights, made again only when rows come, go, open, close or
+// change size: a row's place, the row at a point and the rows in view are
+// looked up there (the view's own measures sum the heights of every row
+// above). The widgets cover every row, so the view paints none of them.
 //
 // The tree forwards the change of the current row to the row widgets
 // (ISelectAbleItem) and relays its rows' clicks as its own signals.
@@ -55,17 +60,19 @@ public:
     QTreeWidgetItem *itemOf(const QPersistentModelIndex &handle) const;
 
     // Makes the widgets of the rows now in view (and drops far ones) at once;
-    // the tree also does it by itself, queued, after every change.
+    // the tree also does it by itself, queued, after every change, and at
+    // once as it scrolls.
     void bindRowsInView();
     // The number of rows whose widget the tree made and still holds.
-    int boundRowCount() const { return m_bound.size(); }
-    // Those rows with their widgets (a row's widget asked of the view costs
-    // a search of the row among its siblings; these are known).
+    int boundRowCount() const;
+    // Those rows with their widgets.
     QHash<QTreeWidgetItem *, QWidget *> boundRows() const;
+    // The widget covering a row: a company row's own, else the one the tree
+    // made for it while it is in or near the view (null otherwise).
+    QWidget *rowWidget(QTreeWidgetItem *item) const;
 
-    // While row widgets are set, places them without laying out the rows.
-    void doItemsLayout() override;
     QRect visualRect(const QModelIndex &index) const override;
+    QModelIndex indexAt(const QPoint &point) const override;
 
 signals:
     void signal_projectClicked(qlonglong projectId);
@@ -76,8 +83,11 @@ signals:
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+        const QVector<int> &roles = QVector<int>()) override;
 
 private slots:
     void onSliderChanged(int value);
@@ -85,18 +95,38 @@ private slots:
     void onItemClicked(QTreeWidgetItem *item, int column);
 
 private:
-    void scheduleBind();
-    QWidget *makeRowWidget(QTreeWidgetItem *item);
-    // Takes a row's widget off it and keeps it for a row of its kind (the
-    // view would delete it).
-    void keepRowWidget(QTreeWidgetItem *item);
+    struct RowPlace
+    {
+        QTreeWidgetItem *item;
+        QModelIndex index; // while the places hold
+        int top; // in the contents, before scrolling
+        int height;
+    };
+    struct BoundRow
+    {
+        QPersistentModelIndex handle;
+        QTreeWidgetItem *item; // while handle is valid
+        QPointer<QWidget> widget;
+    };
 
-    QList<QPersistentModelIndex> m_bound;
-    // The places (in the contents, before scrolling) of the rows a bind
-    // measured, while it places their widgets.
-    QHash<const QTreeWidgetItem *, QRect> m_placed;
+    void scheduleBind();
+    void forgetPlaces();
+    // The rows shown, top to bottom, with their places.
+    void ensurePlaces() const;
+    // The first row whose bottom is below contents y (the count when none).
+    int placeAt(int y) const;
+    QRect placeRect(const RowPlace &place) const;
+    QWidget *makeRowWidget(QTreeWidgetItem *item);
+    // Takes a row's widget off it and keeps it for a row of its kind.
+    void keepRowWidget(QWidget *widget, int kind);
+    // Rows removed from the tree take their widgets with them at once.
+    void dropRemovedRows();
+
+    QVector<BoundRow> m_bound;
+    mutable QVector<RowPlace> m_places;
+    mutable QHash<const QTreeWidgetItem *, int> m_placeOf;
+    mutable bool m_placesValid = false;
     // Row widgets taken off their rows, hidden, by the kind of row they show.
     QHash<int, QList<QPointer<QWidget>>> m_spare;
     bool m_bindQueued = false;
-    bool m_placingWidgets = false;
 };

@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace uitest;
@@ -116,6 +117,7 @@ private slots:
     void ordinaryAndVirtualRowsMix();
     void ordinaryRowsShowOnlyNearTheView();
     void farRowsLeaveTheListsChildrenYetStayItsRows();
+    void parkedRowsWaitInSmallHoldersUsedAgain();
     void pagesAtTheTopTakeTheWholeLayoutsPlaces_data();
     void pagesAtTheTopTakeTheWholeLayoutsPlaces();
     void aPageOrAStepPlacesItsRowsAtAnyLength_data();
@@ -328,6 +330,70 @@ void TestUiVirtualList::farRowsLeaveTheListsChildrenYetStayItsRows()
     QVERIFY(childRows() <= 30);
     list->RemoveAt(0);
     QCOMPARE(far->GetIndex(), 1499);
+}
+
+// Far rows wait in holders of a bounded number of rows (a row that changes
+// parents is searched for among its old parent's children), and the room
+// rows leave behind, by scrolling or by being deleted, is taken again: a
+// list emptied and filled again makes no new holders.
+void TestUiVirtualList::parkedRowsWaitInSmallHoldersUsedAgain()
+{
+    auto list = makeList();
+    const auto fill = [&list](int count) {
+        for (int i = 0; i < count; ++i) {
+            auto *row = new ui::ListContainerElement;
+            row->SetFixedHeight(40, false);
+            if (!list->Add(row))
+                return false;
+        }
+        return true;
+    };
+    // The most children any widget in the list has, and the holders.
+    const auto mostChildren = [&list] {
+        int most = list->children().size();
+        for (QWidget *widget : list->findChildren<QWidget *>())
+            most = std::max(most, int(widget->children().size()));
+        return most;
+    };
+    // The toolkit's classes have no meta-object of their own: counted by type.
+    const auto countOf = [&list](auto *type) {
+        int count = 0;
+        for (QWidget *widget : list->findChildren<QWidget *>())
+            count += dynamic_cast<decltype(type)>(widget) ? 1 : 0;
+        return count;
+    };
+    const auto holders = [&countOf] { return countOf(static_cast<ui::ParkedRows *>(nullptr)); };
+    const auto rows = [&countOf] { return countOf(static_cast<ui::ListContainerElement *>(nullptr)); };
+    QVERIFY(fill(3000));
+    QTRY_VERIFY(!list->GetItemAt(0)->isHidden());
+    QVERIFY2(mostChildren() <= 200, qPrintable(QString::number(mostChildren())));
+    const int made = holders();
+    QVERIFY(made > 1);
+    for (int index : {1500, 2999, 700, 0}) {
+        list->EnsureRowVisible(index);
+        QVERIFY(!list->GetItemAt(index)->isHidden());
+        QCOMPARE(list->GetItemAt(index)->parentWidget(), static_cast<QWidget *>(list.get()));
+    }
+    QVERIFY2(mostChildren() <= 200, qPrintable(QString::number(mostChildren())));
+    QCOMPARE(holders(), made);
+
+    for (int round = 0; round < 2; ++round) {
+        list->RemoveAll();
+        QTRY_COMPARE(rows(), 0);
+        QVERIFY(fill(3000));
+        QTRY_VERIFY(!list->GetItemAt(0)->isHidden());
+        QCOMPARE(holders(), made);
+        QVERIFY2(mostChildren() <= 200, qPrintable(QString::number(mostChildren())));
+    }
+    // Far rows deleted one by one leave room that new rows take.
+    for (int i = 0; i < 500; ++i)
+        QVERIFY(list->RemoveAt(list->GetCount() - 1));
+    QTRY_COMPARE(rows(), 2500);
+    QVERIFY(fill(500));
+    QCOMPARE(holders(), made);
+    list->EnsureRowVisible(2999);
+    QCOMPARE(list->GetItemAt(2999)->parentWidget(), static_cast<QWidget *>(list.get()));
+    QCOMPARE(static_cast<ui::ListContainerElement *>(list->GetItemAt(2999))->GetIndex(), 2999);
 }
 
 void TestUiVirtualList::ordinaryRowsShowOnlyNearTheView()

@@ -60,6 +60,7 @@ private slots:
     void copyAndDelete();
     void aMovedTaskIsFoundInItsNewGroup_data();
     void aMovedTaskIsFoundInItsNewGroup();
+    void lookUpsFollowAddsEditsAndDeletes();
     void openCheck_data();
     void openCheck();
     void tipOnlyOncePerFlag();
@@ -184,6 +185,103 @@ void TestSummaryItems::aMovedTaskIsFoundInItsNewGroup()
     QVERIFY(manager()->containsItem(31, task));
     QCOMPARE(task.resourceId, to);
     QCOMPARE(task.title, QStringLiteral("搬到别组"));
+}
+
+// Tasks by id after every kind of change: each task is found with what was
+// last written to it, in the group it was last written to or else the first
+// group listing it, and a task taken away is not found. Every check asks
+// often enough that the tasks are searched in their groups first and read
+// from the index after.
+void TestSummaryItems::lookUpsFollowAddsEditsAndDeletes()
+{
+    // 33 is listed by two groups: the first lists it.
+    QVERIFY(loadGroups(m_service, 2,
+        groupEntry(20, 2, {31, 32, 33}) + "," + groupEntry(21, 2, {34, 33}) + "," + groupEntry(22, 2)));
+    // id -> "group|title|status"; ids not in it must not be found.
+    QMap<qint64, QString> expected {{31, QStringLiteral("20|任务31|0")}, {32, QStringLiteral("20|任务32|0")},
+        {33, QStringLiteral("20|任务33|0")}, {34, QStringLiteral("21|任务34|0")}};
+    const QList<qint64> ids {31, 32, 33, 34, 40, 41};
+    const auto check = [&](const char *step) {
+        for (int round = 0; round < 6; ++round) {
+            for (qint64 id : ids) {
+                const ScheduleItemBean *task = manager()->cachedItem(id);
+                const QString seen = task
+                    ? QStringLiteral("%1|%2|%3").arg(task->resourceId).arg(task->title).arg(task->status)
+                    : QString();
+                if (seen != expected.value(id))
+                    return QStringLiteral("%1: task %2 is \"%3\", not \"%4\" (round %5)")
+                        .arg(QLatin1String(step))
+                        .arg(id)
+                        .arg(seen, expected.value(id))
+                        .arg(round);
+                ScheduleItemBean copy;
+                if (manager()->containsItem(id, copy) != bool(task) || (task && copy.title != task->title))
+                    return QStringLiteral("%1: task %2 copied unlike it is read")
+                        .arg(QLatin1String(step))
+                        .arg(id);
+            }
+        }
+        return QString();
+    };
+    QString fault = check("listed");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    QSignalSpy updated(manager(), &CSummaryManager::signal_response_updaterwitem);
+    const auto update = [&](qint64 id, qint64 group, const char *title) {
+        m_service.answer(itemPath("update"),
+            QStringLiteral(R"({"itemBean":{"id":%1,"title":"%3","resourceId":%2},)"
+                           R"("taskBean":{"id":2},"scheduleSummaryBean":{"id":%2}})")
+                .arg(id)
+                .arg(group)
+                .arg(QString::fromUtf8(title))
+                .toUtf8());
+        ScheduleItemBean task;
+        task.id = id;
+        manager()->updateItem(task);
+        return updated.wait(5000);
+    };
+    QVERIFY(update(34, 21, "改名"));
+    expected[34] = QStringLiteral("21|改名|0");
+    fault = check("edited");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    // Written to the second group it is listed in: found there from now on.
+    QVERIFY(update(33, 21, "搬到别组"));
+    expected[33] = QStringLiteral("21|搬到别组|0");
+    fault = check("moved");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    m_service.answer(itemPath("updateItemStatus"), "true");
+    manager()->updateItemStatus(20, 31, 2);
+    QVERIFY(updated.wait(5000));
+    expected[31] = QStringLiteral("20|任务31|2");
+    fault = check("status changed");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    QSignalSpy added(manager(), &CSummaryManager::signal_response_addrwitem);
+    m_service.answer(
+        itemPath("copy"), R"({"itemBean":{"id":40,"title":"副本","resourceId":22},"memberList":[]})");
+    manager()->copyItem(31, 22);
+    QVERIFY(added.wait(5000));
+    QVERIFY(update(41, 22, "新任务"));
+    expected[40] = QStringLiteral("22|副本|0");
+    expected[41] = QStringLiteral("22|新任务|0");
+    fault = check("added");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    QSignalSpy deleted(manager(), &CSummaryManager::signal_response_deleterwitem);
+    m_service.answer(itemPath("delete"), "true");
+    manager()->deleteItem(32);
+    QVERIFY(deleted.wait(5000));
+    expected.remove(32);
+    fault = check("deleted");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    // A new list replaces everything noted before.
+    QVERIFY(loadGroups(m_service, 2, groupEntry(20, 2, {31}) + "," + groupEntry(21, 2, {31, 34})));
+    expected = {{31, QStringLiteral("20|任务31|0")}, {34, QStringLiteral("21|任务34|0")}};
+    fault = check("listed again");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestSummaryItems::openCheck_data()

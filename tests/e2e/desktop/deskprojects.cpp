@@ -69,16 +69,15 @@ void walkProjectPage(DeskWalk &walk)
     // Its company unfolded by a press on the company's row.
     if (QTreeWidgetItem *company = project->parent(); company && !company->isExpanded()) {
         QVERIFY(scrollIntoView(d, tree, company));
-        auto *row = qobject_cast<CGsInfoItem *>(tree->itemWidget(company, 0));
+        auto *row = qobject_cast<CGsInfoItem *>(tree->rowWidget(company));
         QVERIFY(row);
         QVERIFY2(d.click(row->findChild<QWidget *>(QStringLiteral("widget_zxm_bak"))), d.why());
         QVERIFY(d.waitFor([company] { return company->isExpanded(); }));
     }
     QVERIFY(scrollIntoView(d, tree, project));
-    QVERIFY(
-        d.waitFor([&] { return tree->itemWidget(project, 0) && tree->itemWidget(project, 0)->isVisible(); }));
-    QVERIFY2(d.click(tree->itemWidget(project, 0)->findChild<QWidget *>(QStringLiteral("widget_zxm_bak"))),
-        d.why());
+    QVERIFY(d.waitFor([&] { return tree->rowWidget(project) && tree->rowWidget(project)->isVisible(); }));
+    QVERIFY2(
+        d.click(tree->rowWidget(project)->findChild<QWidget *>(QStringLiteral("widget_zxm_bak"))), d.why());
     CProjectPageWidget *page = home->projectPage();
     QVERIFY(d.waitFor(
         [&] { return currentProjectId() == kProject && page->currentPage() == 1 && !page->guidePending(); }));

@@ -118,6 +118,8 @@ private slots:
     void jumpsFillTheRowsThatWentAway();
     void rowWidgetsSitOnTheirRows_data();
     void rowWidgetsSitOnTheirRows();
+    void placesAgreeWithTheViewsOwnMeasure_data();
+    void placesAgreeWithTheViewsOwnMeasure();
     void currentRowLooksSelected_data();
     void currentRowLooksSelected();
     void newerReloadStopsTheOlderOne();
@@ -196,7 +198,7 @@ void TestProjectTree::loadMoreRowFollowsTheCompanyTotal()
     nineItem->setExpanded(true);
     frame->tree()->scrollToItem(nineItem->child(20));
     frame->tree()->bindRowsInView();
-    auto *more = qobject_cast<CJzgdXmItem *>(frame->tree()->itemWidget(nineItem->child(20), 0));
+    auto *more = qobject_cast<CJzgdXmItem *>(frame->tree()->rowWidget(nineItem->child(20)));
     QVERIFY(more);
     QSignalSpy asked(frame, &CXmsWidget::signal_jzgdclicked);
     QWidget *body = more->findChild<QWidget *>(QStringLiteral("widget"));
@@ -272,7 +274,7 @@ void TestProjectTree::loadMoreStopsWaitingWhenThePageFails()
     nineItem->setExpanded(true);
     frame->tree()->scrollToItem(nineItem->child(20));
     frame->tree()->bindRowsInView();
-    auto *more = qobject_cast<CJzgdXmItem *>(frame->tree()->itemWidget(nineItem->child(20), 0));
+    auto *more = qobject_cast<CJzgdXmItem *>(frame->tree()->rowWidget(nineItem->child(20)));
     QVERIFY(more);
     QSignalSpy asked(frame, &CXmsWidget::signal_jzgdclicked);
     QWidget *body = more->findChild<QWidget *>(QStringLiteral("widget"));
@@ -300,7 +302,7 @@ void TestProjectTree::pressesOnProjectRows()
     tree->bindRowsInView();
     QSignalSpy clicked(tree, &CXmTreeWidget::signal_projectClicked);
 
-    auto *plain = qobject_cast<CXmInfoItem *>(tree->itemWidget(childWithId(personal, kPlain), 0));
+    auto *plain = qobject_cast<CXmInfoItem *>(tree->rowWidget(childWithId(personal, kPlain)));
     QVERIFY(plain);
     QCOMPARE(plain->expandStatus(), QStringLiteral("null"));
     QTest::mousePress(plain->findChild<QLabel *>(QStringLiteral("label_zksq")), Qt::LeftButton);
@@ -309,7 +311,7 @@ void TestProjectTree::pressesOnProjectRows()
     QCOMPARE(tree->currentItem(), childWithId(personal, kPlain));
 
     QTreeWidgetItem *withSubsItem = childWithId(personal, kWithSubs);
-    auto *withSubs = qobject_cast<CXmInfoItem *>(tree->itemWidget(withSubsItem, 0));
+    auto *withSubs = qobject_cast<CXmInfoItem *>(tree->rowWidget(withSubsItem));
     QCOMPARE(withSubs->expandStatus(), QStringLiteral("collapse"));
     QTest::mousePress(withSubs->findChild<QLabel *>(QStringLiteral("label_zksq")), Qt::LeftButton);
     QCOMPARE(clicked.count(), 1);
@@ -317,7 +319,7 @@ void TestProjectTree::pressesOnProjectRows()
     QCOMPARE(withSubs->expandStatus(), QStringLiteral("expand"));
 
     tree->bindRowsInView();
-    auto *sub = qobject_cast<CZxmInfoItem *>(tree->itemWidget(childWithId(withSubsItem, kSubB), 0));
+    auto *sub = qobject_cast<CZxmInfoItem *>(tree->rowWidget(childWithId(withSubsItem, kSubB)));
     QVERIFY(sub);
     QTest::mousePress(sub, Qt::LeftButton);
     QCOMPARE(clicked.count(), 2);
@@ -351,7 +353,7 @@ void TestProjectTree::refusalExpandsACollapsedProjectWithSubProjects()
     QTreeWidgetItem *row = childWithId(personal, projectId);
     row->setExpanded(expandedBefore);
     frame->tree()->bindRowsInView();
-    QVERIFY(frame->tree()->itemWidget(row, 0));
+    QVERIFY(frame->tree()->rowWidget(row));
     QSignalSpy answer(CProjectManager::instance(), &CProjectManager::signal_response_isgointoxm);
     QSignalSpy opened(frame, &CXmsWidget::signal_projectClicked);
     emit frame->tree()->signal_projectClicked(projectId);
@@ -422,8 +424,8 @@ void TestProjectTree::widgetsOnlyForRowsInView()
         qPrintable(QString::number(tree->boundRowCount())));
     tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
     tree->bindRowsInView();
-    QVERIFY(tree->itemWidget(top->child(top->childCount() - 1), 0));
-    QVERIFY(!tree->itemWidget(top->child(0), 0));
+    QVERIFY(tree->rowWidget(top->child(top->childCount() - 1)));
+    QVERIFY(!tree->rowWidget(top->child(0)));
 }
 
 void TestProjectTree::jumpsFillTheRowsThatWentAway_data()
@@ -464,7 +466,7 @@ void TestProjectTree::jumpsFillTheRowsThatWentAway()
         bar->setValue(value);
         tree->bindRowsInView();
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-            QWidget *widget = tree->itemWidget(*it, 0);
+            QWidget *widget = tree->rowWidget(*it);
             const int kind = CXmTreeWidget::rowKind(*it);
             if (!widget || (kind != CXmTreeWidget::ProjectRow && kind != CXmTreeWidget::SubProjectRow))
                 continue;
@@ -553,7 +555,7 @@ void TestProjectTree::rowWidgetsSitOnTheirRows()
     QCOMPARE(bar->maximum(), total - tree->viewport()->height());
     int covered = 0;
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        QWidget *widget = tree->itemWidget(*it, 0);
+        QWidget *widget = tree->rowWidget(*it);
         const QRect rect = tree->visualItemRect(*it);
         if (!widget)
             continue;
@@ -563,6 +565,93 @@ void TestProjectTree::rowWidgetsSitOnTheirRows()
             covered += rect.intersected(tree->viewport()->rect()).height();
     }
     QCOMPARE(covered, tree->viewport()->height());
+}
+
+void TestProjectTree::placesAgreeWithTheViewsOwnMeasure_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("scrollPercent");
+    QTest::newRow("as built, top") << QString() << 0;
+    QTest::newRow("sub-projects opened, middle") << QStringLiteral("open") << 50;
+    QTest::newRow("some closed again, bottom") << QStringLiteral("close") << 100;
+    QTest::newRow("a row taken away, middle") << QStringLiteral("remove") << 40;
+    QTest::newRow("a row put in, middle") << QStringLiteral("insert") << 60;
+    QTest::newRow("a row grown, middle") << QStringLiteral("grow") << 45;
+}
+
+// The tree keeps the places of its rows itself: after rows open, close, go,
+// come or change height, a row's place and the row at a point are what the
+// view's own (summing) measure gives, and the row widgets sit on them.
+void TestProjectTree::placesAgreeWithTheViewsOwnMeasure()
+{
+    QFETCH(QString, change);
+    QFETCH(int, scrollPercent);
+    m_world.addProjects(30001, 200, 0, QStringLiteral("个人项目"));
+    for (qint64 id = 30001; id < 30201; id += 20)
+        m_world.addProject(id + 100000, QStringLiteral("子项目 %1").arg(id), 0, id);
+    QVERIFY(m_world.start(m_service));
+    QSignalSpy personal(CProjectManager::instance(), &CProjectManager::signal_response_getprojects);
+    CProjectManager::instance()->GetProjects(int(kPersonal), 0, 0, 0, 999);
+    QVERIFY(personal.wait());
+    CXmTreeWidget *tree = makeFrame(1)->tree();
+    QTreeWidgetItem *top = topItem(tree, 1);
+    top->setExpanded(true);
+    tree->bindRowsInView();
+    QList<QTreeWidgetItem *> withSubs;
+    for (int i = 0; i < top->childCount(); ++i) {
+        if (top->child(i)->childCount() > 0)
+            withSubs << top->child(i);
+    }
+    QVERIFY(withSubs.size() >= 10);
+    if (change != QString()) {
+        for (QTreeWidgetItem *item : qAsConst(withSubs))
+            item->setExpanded(true);
+        tree->bindRowsInView();
+    }
+    if (change == QLatin1String("close")) {
+        for (int i = 0; i < withSubs.size(); i += 2)
+            withSubs.at(i)->setExpanded(false);
+    } else if (change == QLatin1String("remove")) {
+        delete withSubs.at(3);
+    } else if (change == QLatin1String("insert")) {
+        auto *row = new QTreeWidgetItem;
+        CXmTreeWidget::markRow(row, CXmTreeWidget::ProjectRow, 30002);
+        row->setSizeHint(0, QSize(0, 60));
+        top->insertChild(7, row);
+    } else if (change == QLatin1String("grow")) {
+        withSubs.at(4)->setSizeHint(0, QSize(0, 90));
+    }
+    tree->bindRowsInView();
+    QScrollBar *bar = tree->verticalScrollBar();
+    bar->setValue(bar->maximum() * scrollPercent / 100);
+    QVERIFY(bar->value() > 0 || scrollPercent == 0);
+
+    // Every row of the model, shown or under a closed row.
+    int rows = 0;
+    QList<QModelIndex> pending {QModelIndex()};
+    while (!pending.isEmpty()) {
+        const QModelIndex parent = pending.takeLast();
+        for (int row = 0; row < tree->model()->rowCount(parent); ++row) {
+            const QModelIndex index = tree->model()->index(row, 0, parent);
+            pending << index;
+            const QRect own = tree->visualRect(index);
+            QCOMPARE(own, tree->QTreeView::visualRect(index));
+            if (own.isEmpty())
+                continue;
+            ++rows;
+            QCOMPARE(tree->indexAt(own.center()), index);
+        }
+    }
+    const QHash<QTreeWidgetItem *, QWidget *> bound = tree->boundRows();
+    QVERIFY(!bound.isEmpty());
+    for (auto it = bound.constBegin(); it != bound.constEnd(); ++it)
+        QCOMPARE(it.value()->geometry(), tree->visualItemRect(it.key()));
+    QVERIFY(rows > 200);
+    for (int y = -3; y < tree->viewport()->height() + 3; y += 7) {
+        const QPoint point(20, y);
+        QCOMPARE(tree->indexAt(point), tree->QTreeView::indexAt(point));
+    }
+    QCOMPARE(tree->indexAt(QPoint(tree->viewport()->width() + 40, 30)), QModelIndex());
 }
 
 void TestProjectTree::currentRowLooksSelected_data()
@@ -591,7 +680,7 @@ void TestProjectTree::currentRowLooksSelected()
     QTreeWidgetItem *item
         = projectId == kSubB ? childWithId(withSubs, kSubB) : childWithId(personal, projectId);
     tree->bindRowsInView();
-    QWidget *row = tree->itemWidget(item, 0);
+    QWidget *row = tree->rowWidget(item);
     QVERIFY(row);
     // Made current, then (when not) another row is.
     tree->setCurrentItem(item);
@@ -648,7 +737,7 @@ void TestProjectTree::screenshot()
     childWithId(personal, kWithSubs)->setExpanded(true);
     personalRow->onMsgTimer();
     frame->tree()->bindRowsInView();
-    auto *sub = frame->tree()->itemWidget(childWithId(childWithId(personal, kWithSubs), kSubB), 0);
+    auto *sub = frame->tree()->rowWidget(childWithId(childWithId(personal, kWithSubs), kSubB));
     QVERIFY(sub);
     QTRY_VERIFY(!sub->findChild<QLabel *>(QStringLiteral("label_name"))->text().isEmpty());
     QTRY_VERIFY(!personalRow->findChild<QLabel *>(QStringLiteral("label_title"))->text().isEmpty());
