@@ -167,15 +167,9 @@ check_features() {
 
 # User-interface files that still hear the web service's replies themselves,
 # each until its answers come through its manager's typed signals: the project
-# pages and the task dialogs wait on the project and task managers' answers,
-# the main window's and its dialogs' on the user manager's. None is added.
+# pages and the task dialogs wait on the project and task managers' answers.
+# None is added.
 wire_known=(
-    app/createdialogs/caddchatgroupwidget.cpp
-    app/createdialogs/caddfriendwidget.cpp
-    app/dialogs/cuserinfowidget.cpp
-    app/home/chomepagewidget.cpp
-    app/mainwindow/cmainwindow.cpp
-    app/mainwindow/cmorewidget.cpp
     projects/board/ctaskcontrolwidget.cpp
     projects/home/cprojectpagewidget.cpp
     projects/members/ccypjwidget.cpp
