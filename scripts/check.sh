@@ -21,9 +21,8 @@
 #  - a page library of a feature (a sub-folder with a CMakeLists.txt of its
 #    own, such as projects/board) includes no header of a sibling page
 #    library of the same feature, but those of the feature's contract
-#    libraries (feature_shared_folders below); the few such includes older
-#    than this rule are listed in page_includes_known below, each until what
-#    they share moves below both;
+#    libraries (feature_shared_folders below): what two pages share moves
+#    below both;
 #  - no file of a user-interface folder (app, widgets, webwidgets and the
 #    feature folders but the widget-free projects/*.cpp) includes
 #    <data/datarequest.h> or <core/serviceurls.h> or calls
@@ -167,30 +166,15 @@ check_features() {
 
 # User-interface files that still hear the web service's replies themselves,
 # each until its answers come through its manager's typed signals: the project
-# pages and the task dialogs wait on the project and task managers' answers,
-# the main window's and its dialogs' on the user manager's. None is added.
+# pages and the task dialogs wait on the project and task managers' answers.
+# None is added.
 wire_known=(
-    app/createdialogs/caddchatgroupwidget.cpp
-    app/createdialogs/caddfriendwidget.cpp
-    app/dialogs/cuserinfowidget.cpp
-    app/home/chomepagewidget.cpp
-    app/mainwindow/cmainwindow.cpp
-    app/mainwindow/cmorewidget.cpp
     projects/home/cprojectpagewidget.cpp
     projects/members/ccypjwidget.cpp
     projects/members/cgzkkwidget.cpp
     projects/members/cprojectdynamicpage.cpp
     projects/pages/cnewplanwidget.cpp
     projects/settings/cfzxmwidget.cpp
-)
-
-# Includes of a sibling page library's header that came before the rule:
-# "file:header" pairs. What they share (the project page's tabs, row looks and
-# navigation, the plan widgets, the task dialog) waits to move below the page
-# libraries; none is added.
-page_includes_known=(
-    projects/board/ctaskdragwidget.cpp:projects/pages/cnewplanitem.h
-    projects/gantt/cgantttask.cpp:projects/pages/cplanstatistics.h
 )
 
 # A page library of a feature includes no header of a sibling page library
@@ -210,10 +194,6 @@ check_pages() {
                 [ -n "$siblings" ] || continue
                 git ls-files -z "$library/*" | xargs -0 -r grep -nE "${include}($siblings)/" || true
             done
-        done | while IFS= read -r line; do
-            local file="${line%%:*}" header
-            header="$(sed -E 's/^[^:]*:[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]*)[>"].*/\1/' <<<"$line")"
-            printf '%s\n' "${page_includes_known[@]}" | grep -qxF "$file:$header" || echo "$line"
         done
     )"
     if [ -n "$out" ]; then

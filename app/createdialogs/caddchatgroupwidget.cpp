@@ -2,7 +2,6 @@
 
 #include <widgets/dialogs/dialogframe.h>
 
-#include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>

@@ -3,8 +3,6 @@
 #include <widgets/dialogs/dialogframe.h>
 
 #include <app/mainpages/logcategories.h>
-#include <core/cwebservice.h>
-#include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
@@ -189,14 +187,10 @@ CAddFriendWidget::CAddFriendWidget(QWidget *parent)
     connect(copy, &QPushButton::clicked, this, &CAddFriendWidget::onBtnCopyLinkClicked);
     connect(m_verify, &QTextEdit::textChanged, this, &CAddFriendWidget::on_textEdit_textChanged);
     connect(m_apply, &QPushButton::clicked, this, &CAddFriendWidget::on_applyBtn_clicked);
-    CWebService *service = CWebService::instance();
     connect(CUserManager::instance(), &CUserManager::signal_response_searchfriend, this,
         &CAddFriendWidget::onResponseSearchFriend);
-    connect(service, &CWebService::signal_response_addfriend, this, &CAddFriendWidget::onResponseAddFriend);
-    connect(service, &CWebService::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
-        if (type == MethodType_AddFriend)
-            onResponseAddFriend(tag, QVariantMap());
-    });
+    connect(CUserManager::instance(), &CUserManager::signal_friendRequestSent, this,
+        &CAddFriendWidget::onResponseAddFriend);
     m_number->setFocus();
 }
 
@@ -368,18 +362,17 @@ void CAddFriendWidget::on_applyBtn_clicked()
     CUserManager::instance()->AddFriend(m_found.id, groupId, m_verify->toPlainText());
 }
 
-void CAddFriendWidget::onResponseAddFriend(const QVariant &tag, const QVariantMap &reply)
+void CAddFriendWidget::onResponseAddFriend(qlonglong personId, bool ok, const QString &message)
 {
-    Q_UNUSED(tag)
+    Q_UNUSED(personId)
     if (!m_sending)
         return;
     m_sending = false;
-    if (IsResponseOk(reply)) {
+    if (ok) {
         CTools::showTip(QStringLiteral("验证已发送，等待对方通过！"));
         close();
         return;
     }
-    const QString message = reply.value(QStringLiteral("message")).toString();
     CTools::showTip(message.isEmpty() ? QStringLiteral("好友验证发送失败") : message);
     on_textEdit_textChanged();
 }

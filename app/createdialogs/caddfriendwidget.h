@@ -67,7 +67,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private slots:
-    void onResponseAddFriend(const QVariant &tag, const QVariantMap &reply);
+    void onResponseAddFriend(qlonglong personId, bool ok, const QString &message);
 
 private:
     bool checkAndSearch();

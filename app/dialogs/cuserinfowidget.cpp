@@ -6,11 +6,7 @@
 
 #include <app/mainwindow/avatarfile.h>
 #include <app/mainwindow/settingschecks.h>
-#include <core/constants.h>
-#include <core/cwebservice.h>
 #include <core/formathelpers.h>
-#include <core/methodtype.h>
-#include <core/responsecheck.h>
 #include <data/documents/cdocumentcenter.h>
 #include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
@@ -147,7 +143,7 @@ CUserInfoWidget::CUserInfoWidget(QWidget *parent)
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
     connect(save, &QPushButton::clicked, this, &CUserInfoWidget::onSaveBtnClicked);
-    connect(CWebService::instance(), &CWebService::signal_response_tempuploadminedoc, this,
+    connect(CDocumentCenter::instance(), &CDocumentCenter::signal_myDriveFilesUploaded, this,
         &CUserInfoWidget::onResponseTempUploadDoc);
 }
 
@@ -192,32 +188,26 @@ void CUserInfoWidget::useAvatarFile(const QString &path)
     CDocumentCenter::instance()->copyToMyDrive(kAvatarUploadDocumentKind, request);
 }
 
-void CUserInfoWidget::onResponseTempUploadDoc(const QVariant &tag, const QVariantMap &reply)
+void CUserInfoWidget::onResponseTempUploadDoc(
+    const QString &guid, bool ok, const QList<DocumentRecord> &records, const QString &message)
 {
     // Other uploads answer on the same signal: only this dialog's own counts.
-    if (tag.toString() != m_uploadTag)
+    if (guid != m_uploadTag)
         return;
-    // The "上传中" tip must not be the last word: a refused or unreadable
-    // answer says so, and the save keeps the avatar the user had.
-    const QVariant data = reply.value(kDataKey);
-    if (!IsResponseOk(reply) || data.type() != QVariant::List) {
-        qCWarning(lcDialogs) << "avatar upload not accepted, code" << reply.value(QStringLiteral("code"));
+    // The "上传中" tip must not be the last word: a refused, unreadable or
+    // lost answer says so, and the save keeps the avatar the user had.
+    if (!ok) {
+        qCWarning(lcDialogs) << "avatar upload not accepted:" << message;
         m_uploadedDocs.clear();
         m_avatar = QPixmap();
         m_icon->setUserId(m_person.id);
         CTools::showTip(QStringLiteral("头像上传失败，请重试"));
         return;
     }
-    m_uploadedDocs.clear();
+    m_uploadedDocs = records;
     QList<qint64> ids;
-    for (const QVariant &element : data.toList()) {
-        if (element.type() != QVariant::Map)
-            continue;
-        DocumentRecord record;
-        record.fromMap(element.toMap());
-        m_uploadedDocs.append(record);
+    for (const DocumentRecord &record : records)
         ids << record.id;
-    }
     CTools::showTip(QStringLiteral("上传成功, 确认后保存"));
     CDocumentCenter::instance()->keepUploadedFiles(0, ids);
 }

@@ -44,7 +44,8 @@ protected:
 
 private slots:
     void onSaveBtnClicked();
-    void onResponseTempUploadDoc(const QVariant &tag, const QVariantMap &reply);
+    void onResponseTempUploadDoc(
+        const QString &guid, bool ok, const QList<DocumentRecord> &records, const QString &message);
 
 private:
     QList<DocumentRecord> m_uploadedDocs;

@@ -8,9 +8,7 @@
 #include <app/mainpages/logcategories.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <core/cnavigatemanager.h>
-#include <core/cwebservice.h>
 #include <core/records/activityrecords.h>
-#include <core/responsecheck.h>
 #include <data/cdatasyncmanager.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cteammanager.h>
@@ -141,9 +139,8 @@ CHomePageWidget::CHomePageWidget(QWidget *parent)
     connect(m_taskList, &CListWidget::retryRequested, this, &CHomePageWidget::onReachedBottom);
     connect(CTeamManager::instance(), &CTeamManager::signal_response_getprojects, this,
         &CHomePageWidget::onResponseTeam);
-    // The web service answers on its own thread.
-    connect(CWebService::instance(), &CWebService::signal_response_defaultTaskTeam, this,
-        &CHomePageWidget::onResponseDefaultTask, Qt::QueuedConnection);
+    connect(CDepartmentManager::instance(), &CDepartmentManager::signal_defaultCompanyRead, this,
+        &CHomePageWidget::onResponseDefaultTask);
     connect(CDepartmentManager::instance(), &CDepartmentManager::signal_response_findtddk, this,
         &CHomePageWidget::onResponseTeam);
     connect(CDataSyncManager::instance(), &CDataSyncManager::signal_syncTask, this,
@@ -867,14 +864,13 @@ void CHomePageWidget::onResponseTeam()
     }
 }
 
-void CHomePageWidget::onResponseDefaultTask(const QVariant &tag, const QVariantMap &reply)
+void CHomePageWidget::onResponseDefaultTask(bool ok, qlonglong companyId, const QString &message)
 {
-    Q_UNUSED(tag)
-    if (!IsResponseOk(reply)) {
-        qCDebug(lcHome) << "findDefaultTaskTeam failed";
+    if (!ok) {
+        qCDebug(lcHome) << "findDefaultTaskTeam failed:" << message;
         return;
     }
-    CDepartmentManager::instance()->setCurrentTeamId(reply.value(QStringLiteral("data")).toLongLong());
+    CDepartmentManager::instance()->setCurrentTeamId(companyId);
     onResponseTeam();
 }
 

@@ -102,7 +102,7 @@ private slots:
     void onResponseTeam();
     void onResponseMySummary(int kind);
     void onResponseGetWdrwsTjxx();
-    void onResponseDefaultTask(const QVariant &tag, const QVariantMap &reply);
+    void onResponseDefaultTask(bool ok, qlonglong companyId, const QString &message);
     void onResponseSyncTask(const BehSummaryBean &bean);
     void onItemExpand(qlonglong projectId, int expanded);
     void onResponseCurrentChanged(int type, qint64 id);

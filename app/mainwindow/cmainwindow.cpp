@@ -27,7 +27,6 @@
 #include <core/cconfigmanager.h>
 #include <core/cdownloadfiledb.h>
 #include <core/cuserdata.h>
-#include <core/cwebservice.h>
 #include <data/business/ccrmmanager.h>
 #include <data/business/cxsglmanager.h>
 #include <data/cdatasyncmanager.h>
@@ -220,12 +219,12 @@ void CMainWindow::init()
     connect(ui->btnTzzx, &QPushButton::clicked, this, &CMainWindow::onBtnTzzxClicked);
     connect(ui->btnWjzs, &QPushButton::clicked, this, &CMainWindow::onBtnWjzsClicked);
 
-    CWebService *service = CWebService::instance();
-    connect(service, &CWebService::signal_restartLogin, this, &CMainWindow::onRestartLogin);
-    connect(
-        service, &CWebService::signal_response_updatePassword, this, &CMainWindow::onRespinseUpdatePassword);
-    connect(service, &CWebService::signal_lookPicture, this, &CMainWindow::onLookPictrue);
-    connect(service, &CWebService::signal_network_errormsg, this, &CMainWindow::onResponseNetworkErrorMsg);
+    CUserManager *users = CUserManager::instance();
+    connect(users, &CUserManager::signal_sessionEnded, this, &CMainWindow::onRestartLogin);
+    connect(users, &CUserManager::signal_passwordUpdated, this, &CMainWindow::onRespinseUpdatePassword);
+    connect(users, &CUserManager::signal_requestErrorText, this, &CMainWindow::onResponseNetworkErrorMsg);
+    connect(CDocumentCenter::instance(), &CDocumentCenter::signal_previewPicture, this,
+        &CMainWindow::onLookPictrue);
     CMessageManager *messages = CMessageManager::instance();
     connect(messages, &CMessageManager::signal_comingrequestmessage, this,
         &CMainWindow::onResponseComingRequestMessage);
@@ -628,11 +627,10 @@ void CMainWindow::refreshNoticeDot()
     ui->tzzxMsgLabel->setVisible(messages->messageCount(11) + messages->messageCount(3) != 0);
 }
 
-void CMainWindow::onResponseNetworkErrorMsg(const QVariant &type, const QString &text)
+void CMainWindow::onResponseNetworkErrorMsg(int method, const QString &text)
 {
     if (text.contains(QStringLiteral("联系人已存在")))
         return;
-    const int method = type.toInt();
     if (method == 0 || method == 1 || method == 2) {
         CTools::showTipAutoClose(text, true, true);
         return;

@@ -128,11 +128,11 @@ public slots:
     void onBtnQuitSelected();
     void onReStart();
     void onRestartLogin();
-    void onRespinseUpdatePassword(const QVariant &tag, const QVariantMap &reply);
+    void onRespinseUpdatePassword(const QString &tag, bool ok, const QString &message);
     void onResponseAddDownLoadItem(const DownloadFileInfo &info);
     void onResponseComingChatMessage(int type, qlonglong id, qlonglong other);
     void onResponseComingRequestMessage(int type, qlonglong id, qlonglong other, const QVariant &extra);
-    void onResponseNetworkErrorMsg(const QVariant &type, const QString &text);
+    void onResponseNetworkErrorMsg(int method, const QString &text);
     void onShowErrorMessage(const QString &text);
     void onLookPictrue(const QByteArray &data);
     void onTimerXzMsg();

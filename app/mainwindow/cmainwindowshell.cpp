@@ -303,10 +303,11 @@ void CMainWindow::handleNetworkState()
     }
 }
 
-void CMainWindow::onRespinseUpdatePassword(const QVariant &tag, const QVariantMap &reply)
+void CMainWindow::onRespinseUpdatePassword(const QString &tag, bool ok, const QString &message)
 {
     Q_UNUSED(tag)
-    if (!reply.value(QStringLiteral("data")).toBool())
+    Q_UNUSED(message)
+    if (!ok)
         return;
     CTools::showTip(QStringLiteral("修改密码成功，三秒后退出，请重新登录"));
     m_restartAfterPassword = true;

@@ -10,9 +10,7 @@
 #include <core/cconfigdb.h>
 #include <core/constants.h>
 #include <core/cuserdata.h>
-#include <core/cwebservice.h>
 #include <core/formathelpers.h>
-#include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <data/documents/cdocumentcenter.h>
 #include <data/organisation/cteammanager.h>
@@ -141,13 +139,12 @@ CMoreWidget::CMoreWidget(QWidget *parent)
     for (QLineEdit *field : {ui->lineEdit_name, ui->lineEditPosition, ui->lineEditTele, ui->lineEditEmail})
         connect(field, &QLineEdit::returnPressed, this, &CMoreWidget::savePersonalInfo);
 
-    CWebService *service = CWebService::instance();
-    connect(service, &CWebService::signal_response_tempuploadminedoc, this,
+    connect(CDocumentCenter::instance(), &CDocumentCenter::signal_myDriveFilesUploaded, this,
         &CMoreWidget::onResponseTempUploadDoc);
     connect(CDocumentCenter::instance(), &CDocumentCenter::signal_response_uploadprojectdoc, this,
         &CMoreWidget::onResponseUploadDoc);
-    connect(
-        service, &CWebService::signal_response_updateuserinfo, this, &CMoreWidget::onResponseUpdateUserInfo);
+    connect(CUserManager::instance(), &CUserManager::signal_profileSaved, this,
+        &CMoreWidget::onResponseUpdateUserInfo);
 }
 
 CMoreWidget::~CMoreWidget()
@@ -321,14 +318,15 @@ void CMoreWidget::sendProfile(const ProfileUpdate &profile)
     CUserManager::instance()->UpdateOrgPersonBeanByPid(profile);
 }
 
-void CMoreWidget::onResponseUpdateUserInfo(const QVariant &tag, const QVariantMap &reply)
+void CMoreWidget::onResponseUpdateUserInfo(qlonglong personId, bool ok, const QString &message)
 {
-    Q_UNUSED(tag)
+    Q_UNUSED(personId)
+    Q_UNUSED(message)
     if (!m_updatePending)
         return;
     m_updatePending = false;
     // The tip tells what the service did, not what was asked.
-    if (IsResponseOk(reply))
+    if (ok)
         CTools::showTip(QStringLiteral("修改成功"));
 }
 
@@ -358,31 +356,19 @@ void CMoreWidget::uploadAvatar(const QString &path)
     uploadAvatarFile(path);
 }
 
-void CMoreWidget::onResponseTempUploadDoc(const QVariant &tag, const QVariantMap &reply)
+void CMoreWidget::onResponseTempUploadDoc(
+    const QString &guid, bool ok, const QList<DocumentRecord> &records, const QString &message)
 {
-    Q_UNUSED(tag)
+    Q_UNUSED(guid)
     if (!m_uploadPending)
         return;
     m_uploadPending = false;
-    if (!IsResponseOk(reply)) {
-        qCDebug(lcMainWindow) << "获取项目文档接口调用失败!";
+    if (!ok) {
+        qCDebug(lcMainWindow) << "avatar upload not accepted:" << message;
         CTools::showTip(QStringLiteral("头像上传失败"));
         return;
     }
-    const QVariant data = reply.value(kDataKey);
-    if (data.type() != QVariant::List) {
-        qCDebug(lcMainWindow) << "获取项目文档数据格式错误!";
-        CTools::showTip(QStringLiteral("头像上传失败"));
-        return;
-    }
-    m_uploadedAvatars.clear();
-    for (const QVariant &element : data.toList()) {
-        if (element.type() != QVariant::Map)
-            continue;
-        DocumentRecord record;
-        record.fromMap(element.toMap());
-        m_uploadedAvatars.append(record);
-    }
+    m_uploadedAvatars = records;
     confirmUploadedAvatar();
 }
 

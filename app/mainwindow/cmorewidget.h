@@ -69,9 +69,10 @@ private slots:
     void on_dtBalloonTip_clicked(bool on);
     void on_pushButton_clicked();
     void on_pushButton_2_clicked();
-    void onResponseTempUploadDoc(const QVariant &tag, const QVariantMap &reply);
+    void onResponseTempUploadDoc(
+        const QString &guid, bool ok, const QList<DocumentRecord> &records, const QString &message);
     void onResponseUploadDoc(const QVariant &tag, const QVariantMap &reply);
-    void onResponseUpdateUserInfo(const QVariant &tag, const QVariantMap &reply);
+    void onResponseUpdateUserInfo(qlonglong personId, bool ok, const QString &message);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -30,6 +30,7 @@ CDocumentCenter *CDocumentCenter::instance()
     if (!center) {
         qRegisterMetaType<RecycleBinListing>("RecycleBinListing");
         qRegisterMetaType<ArcPrivilegeBean>("ArcPrivilegeBean");
+        qRegisterMetaType<QList<DocumentRecord>>("QList<DocumentRecord>");
         center = new CDocumentCenter;
         auto *thread = new QThread;
         thread->setObjectName(QStringLiteral("DocumentCenter"));
@@ -95,6 +96,13 @@ void CDocumentCenter::connectService()
         &CDocumentCenter::signal_response_uploadprojectdoc);
     connect(s, &CWebService::signal_findExistFiles, this, &CDocumentCenter::signal_findExistFiles);
     connect(s, &CWebService::signal_pictureLoaded, this, &CDocumentCenter::signal_pictureLoaded);
+    connect(s, &CWebService::signal_lookPicture, this, &CDocumentCenter::signal_previewPicture);
+    connect(
+        s, &CWebService::signal_response_tempuploadminedoc, this, &CDocumentCenter::onResponseMyDriveUpload);
+    connect(this, &CDocumentCenter::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
+        if (type == MethodType_TempULDocument)
+            emit signal_myDriveFilesUploaded(tag.toString(), false, QList<DocumentRecord>(), QString());
+    });
     connect(s, &CWebService::signal_response_copyto, this, &CDocumentCenter::onResponseCopyTo);
     connect(s, &CWebService::signal_response_renamedocment, this, &CDocumentCenter::onResponseRenameDoc);
     connect(s, &CWebService::signal_response_getdocversion, this, &CDocumentCenter::onResponseGetDocVersion);

@@ -195,6 +195,15 @@ signals:
     void signal_response_uploadprojectdoc(const QVariant &tag, const QVariantMap &reply);
     void signal_findExistFiles(const QVariant &tag, const QVariantMap &reply);
     void signal_pictureLoaded(qlonglong fileId, const QByteArray &data, bool ok);
+    // Every answer to copyToMyDrive, with the request's guid (empty when it
+    // had none), and its end when no answer came: whether the service stored
+    // the files (its answer holds their list), the records it stored, and the
+    // service's text of a refusal (empty when it gave none or none came).
+    void signal_myDriveFilesUploaded(
+        const QString &guid, bool ok, const QList<DocumentRecord> &records, const QString &message);
+    // The bytes of a picture document fetched for the picture viewer (a
+    // preview that opens a picture not yet kept locally).
+    void signal_previewPicture(const QByteArray &data);
     // The service refused a copy or a move; its text for the user.
     void signal_response_copytofailed(const QVariant &tag, const QString &message);
     void signal_response_getprojecttemplate();
@@ -236,6 +245,7 @@ private slots:
     void onResponseCreateFile(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseUploadDoc(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseCopyTo(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseMyDriveUpload(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseRenameDoc(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseGetDocVersion(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseSendToFriend(const QVariant &tag, const QVariantMap &dataMap);

@@ -6,6 +6,7 @@
 #include <data/documents/cdocumentcenter.h>
 
 #include <core/methodtype.h>
+#include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <data/documents/cdocumentbase.h>
 #include <data/documents/cmydocument.h>
@@ -173,6 +174,21 @@ void CDocumentCenter::onResponseCopyTo(const QVariant &tag, const QVariantMap &d
     }
     emit signal_response_copyto(tag, summaries);
     emit signal_response_getdocument(folderId);
+}
+
+void CDocumentCenter::onResponseMyDriveUpload(const QVariant &tag, const QVariantMap &dataMap)
+{
+    // Nothing is cached: the files stay temporary until the page that asked
+    // keeps them (keepUploadedFiles).
+    const QVariant data = dataMap.value(kDataKeyName);
+    if (!IsResponseOk(dataMap) || data.type() != QVariant::List) {
+        qCDebug(lcDocumentCenter, "上传临时文档失败");
+        emit signal_myDriveFilesUploaded(
+            tag.toString(), false, QList<DocumentRecord>(), ResponseMessage(dataMap));
+        return;
+    }
+    emit signal_myDriveFilesUploaded(
+        tag.toString(), true, readerutil::records<DocumentRecord>(data), QString());
 }
 
 void CDocumentCenter::onResponseRenameDoc(const QVariant &tag, const QVariantMap &dataMap)

@@ -102,7 +102,7 @@ void CMyDocument::clearRecycleBin(qint64)
     datarequest::postToKindUrl(MethodType_ClearRecycleBin_Yp, 0, datarequest::tokenHeaders());
 }
 
-// Answered on signal_response_tempuploadminedoc to the asking page.
+// Answered by the hub's signal_myDriveFilesUploaded, with the guid.
 void CMyDocument::copyToMyDrive(const UploadFilesRequest &request)
 {
     upload(MethodType_TempULDocument, guidTag(request.guid), g_url_spaceService_uploadFile,

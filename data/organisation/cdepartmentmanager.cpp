@@ -93,8 +93,13 @@ void CDepartmentManager::connectSignals()
     connect(service, &W::signal_response_systemchecking, this, &M::onResponseSystemChecking);
     connect(service, &W::signal_editAdminGroup, this, &M::onResponseEditAdminGroup);
     connect(service, &W::signal_getTaskMembers, this, &M::onResponseFindTaskMember);
+    connect(service, &W::signal_response_defaultTaskTeam, this, &M::onResponseDefaultTaskTeam);
     connectAnswers();
     datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Departments));
+    connect(this, &M::signal_request_failed, this, [this](int type, const QVariant &, int) {
+        if (type == MethodType_FindDefaultTaskTeam)
+            emit signal_defaultCompanyRead(false, 0, QString());
+    });
 }
 
 void CDepartmentManager::resetForTesting()
@@ -294,6 +299,15 @@ void CDepartmentManager::FindDefaultTaskTeam()
 {
     datarequest::post(
         MethodType_FindDefaultTaskTeam, 0, g_url_taskTeamService_findDefaultTaskTeam, requestHeaders());
+}
+
+void CDepartmentManager::onResponseDefaultTaskTeam(const QVariant &, const QVariantMap &dataMap)
+{
+    if (!IsResponseOk(dataMap)) {
+        emit signal_defaultCompanyRead(false, 0, ResponseMessage(dataMap));
+        return;
+    }
+    emit signal_defaultCompanyRead(true, readerutil::toInt64(dataMap.value(kDataKey)), QString());
 }
 
 void CDepartmentManager::FindProjectBoByDpmId(qint64 companyId, qint64 departmentId,

@@ -86,7 +86,7 @@ public:
     // The members join each of the company's projects: the body
     // {"taskIds", "members"}, both lists of decimal texts.
     void AddTaskMember(qint64 tag, const QList<qint64> &projectIds, const QList<qint64> &memberIds);
-    // Answered by CWebService::signal_response_defaultTaskTeam only.
+    // The company the user works in by default: signal_defaultCompanyRead.
     void FindDefaultTaskTeam();
     // important and state -1: not sent; start and pageSize both 0: not sent.
     void FindProjectBoByDpmId(qint64 companyId, qint64 departmentId, const QString &projectName,
@@ -180,6 +180,10 @@ signals:
     // Every answer to EditAdminGroup: the company, whether the service took
     // it and, when not, its text (empty when it gave none).
     void signal_adminGroupEdited(qlonglong companyId, bool ok, const QString &message);
+    // Every answer to FindDefaultTaskTeam, and its end when no answer came:
+    // whether the service told the company, its id (0 when not) and the
+    // service's text of a refusal (empty when it gave none or none came).
+    void signal_defaultCompanyRead(bool ok, qlonglong companyId, const QString &message);
     // A request of this manager got no answer (network failure, time-out):
     // its kind, the caller's tag and the network error code.
     void signal_request_failed(int type, const QVariant &tag, int code);
@@ -227,6 +231,7 @@ private slots:
     void onResponseResetTeamInviteLink(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseSystemChecking(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseEditAdminGroup(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseDefaultTaskTeam(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseFindTaskMember(const QVariant &tag, const QVariantMap &dataMap);
     // Statistics replies (cdepartmentstatistics.cpp).
     void onResponseGetGzdtXmtj(const QVariant &tag, const QVariantMap &dataMap);

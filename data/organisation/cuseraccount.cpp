@@ -9,6 +9,7 @@
 #include <core/constants.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
+#include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/datarequest.h>
 
@@ -22,6 +23,8 @@ void CUserManager::connectAccountSignals()
     connect(service, &CWebService::signal_response_modifypwd, this, &CUserManager::signal_response_modifypwd);
     connect(service, &CWebService::signal_response_updatePassword, this,
         &CUserManager::signal_response_updatePassword);
+    connect(
+        service, &CWebService::signal_response_updatePassword, this, &CUserManager::onResponseUpdatePassword);
     connect(service, &CWebService::signal_response_loginout, this, &CUserManager::signal_response_loginout);
     connect(service, &CWebService::signal_response_searchfriend, this,
         &CUserManager::signal_response_searchfriend);
@@ -85,4 +88,11 @@ void CUserManager::AddGroup(const QString &name)
 {
     datarequest::post(MethodType_AddGroup, 0, g_url_userContactService_addTeam,
         datarequest::tokenHeadersWith(QStringLiteral("teamName"), name));
+}
+
+void CUserManager::onResponseUpdatePassword(const QVariant &tag, const QVariantMap &dataMap)
+{
+    // "data" true is a changed password, whatever else the answer holds.
+    const bool ok = dataMap.value(kDataKey).toBool();
+    emit signal_passwordUpdated(tag.toString(), ok, ok ? QString() : ResponseMessage(dataMap));
 }

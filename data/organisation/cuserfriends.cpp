@@ -67,7 +67,8 @@ void CUserManager::AddFriend(qint64 personId, qint64 groupId, const QString &mes
     headers.insert(QStringLiteral("teamId"), datarequest::number(groupId));
     headers.insert(QStringLiteral("msg"), message);
     const QVariantList body {datarequest::number(personId)};
-    datarequest::post(MethodType_AddFriend, 0, g_url_userContactService_addPersonToTeamApply, headers, body);
+    datarequest::post(MethodType_AddFriend, qlonglong(personId),
+        g_url_userContactService_addPersonToTeamApply, headers, body);
 }
 
 void CUserManager::AddFriendForce(const QVariant &personIds, qint64 groupId)
@@ -221,18 +222,22 @@ void CUserManager::onResponseComingChatMessage(int type, qlonglong senderid, qlo
 
 // -------------------------------------------------------------------- replies
 
-void CUserManager::onResponseAddFriend(const QVariant &, const QVariantMap &dataMap)
+void CUserManager::onResponseAddFriend(const QVariant &tag, const QVariantMap &dataMap)
 {
+    const qint64 personId = tag.toLongLong();
     if (contactsChanged(dataMap)) {
         GetContacts();
+        emit signal_friendRequestSent(personId, false, ResponseMessage(dataMap));
         return;
     }
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataUsers) << kAddFriendFailed;
+        emit signal_friendRequestSent(personId, false, ResponseMessage(dataMap));
         return;
     }
     const qint64 groupId = readContactGroup(readerutil::toObject(dataMap.value(kDataKey)));
     emit signal_response_addfriend(groupId);
+    emit signal_friendRequestSent(personId, true, QString());
 }
 
 void CUserManager::onResponseAgreeAddFriend(const QVariant &tag, const QVariantMap &dataMap)

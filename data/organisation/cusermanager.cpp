@@ -53,10 +53,25 @@ void CUserManager::connectSignals()
 {
     CWebService *service = CWebService::instance();
     datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Users));
-    connect(this, &CUserManager::signal_request_failed, this, [this](int type, const QVariant &, int) {
-        if (type == MethodType_GetContacts) {
+    // A request that got no answer ends the wait of the page that asked, as
+    // a refusal without words does.
+    connect(this, &CUserManager::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
+        switch (type) {
+        case MethodType_GetContacts:
             m_contactsFailed = true;
             emit signal_response_getcontactsFailed();
+            break;
+        case MethodType_AddFriend:
+            emit signal_friendRequestSent(tag.toLongLong(), false, QString());
+            break;
+        case MethodType_UpdateUserInfo:
+            emit signal_profileSaved(tag.toLongLong(), false, QString());
+            break;
+        case MethodType_UpdatePassword:
+            emit signal_passwordUpdated(tag.toString(), false, QString());
+            break;
+        default:
+            break;
         }
     });
     connect(service, &CWebService::signal_response_getuserinfo, this, &CUserManager::onResponseGetUserInfo);
@@ -398,8 +413,8 @@ void CUserManager::UpdateOrgPersonBeanByPid(const ProfileUpdate &profile)
     headers.insert(QStringLiteral("occupation"), profile.occupation);
     if (profile.pictureId != 0)
         headers.insert(QStringLiteral("picon"), datarequest::number(profile.pictureId));
-    datarequest::post(
-        MethodType_UpdateUserInfo, 0, g_url_itOrgManagerService_updateOrgPersonBeanByPid, headers);
+    datarequest::post(MethodType_UpdateUserInfo, qlonglong(profile.personId),
+        g_url_itOrgManagerService_updateOrgPersonBeanByPid, headers);
 }
 
 void CUserManager::GetContacts()
@@ -454,13 +469,15 @@ void CUserManager::onResponseGetUserInfo(const QVariant &, const QVariantMap &da
     emit signal_response_getuserinfo();
 }
 
-void CUserManager::onResponseUpdateUserInfo(const QVariant &, const QVariantMap &dataMap)
+void CUserManager::onResponseUpdateUserInfo(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataUsers) << kUserInfoFailed;
+        emit signal_profileSaved(tag.toLongLong(), false, ResponseMessage(dataMap));
         return;
     }
     GetUserInfo();
+    emit signal_profileSaved(tag.toLongLong(), true, QString());
 }
 
 void CUserManager::onResponseGetContacts(const QVariant &, const QVariantMap &dataMap)

@@ -167,6 +167,15 @@ signals:
     void signal_deleteFriendResult(qlonglong personId, bool ok, const QString &message);
     void signal_acceptFriendResult(qlonglong personId, bool ok, const QString &message);
     void signal_deleteGroupResult(qlonglong groupId, bool ok, const QString &message);
+    // Every answer to AddFriend (the person asked), to UpdateOrgPersonBeanByPid
+    // (the person whose record it is) and to UpdatePassword (the caller's
+    // tag), emitted after the manager's own handling, and also when no answer
+    // came: whether the service took the request and, when not, its text
+    // (empty when it gave none or no answer came). A password change counts
+    // as taken when the answer's "data" is true.
+    void signal_friendRequestSent(qlonglong personId, bool ok, const QString &message);
+    void signal_profileSaved(qlonglong personId, bool ok, const QString &message);
+    void signal_passwordUpdated(const QString &tag, bool ok, const QString &message);
     // The text of a failed request of any manager, with its kind, as the
     // web service words it (the tips of the windows come from here), and
     // the end of the session the service announced (code 402).
@@ -214,6 +223,7 @@ private slots:
     void onResponseGetContacts(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseGetGroupMembers(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseUpdateUserInfo(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseUpdatePassword(const QVariant &tag, const QVariantMap &dataMap);
     void onGetPersonInfo(const QVariant &tag, const QVariantMap &dataMap);
 
 private:

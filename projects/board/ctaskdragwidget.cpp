@@ -2,12 +2,12 @@
 
 #include "boardmaths.h"
 #include "cdroplistwidget.h"
+#include "cnewplanitem.h"
 #include "ctaskfilterbar.h"
 #include "ctaskwidget.h"
 
 #include <data/cdatasyncmanager.h>
 #include <projects/csummarymanager.h>
-#include <projects/pages/cnewplanitem.h>
 
 #include <app/guide/cbubguidmanager.h>
 #include <app/guide/cbubguidwidget.h>

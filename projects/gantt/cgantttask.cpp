@@ -2,9 +2,8 @@
 
 #include "ganttmodel.h"
 
+#include <app/mainpages/windowopeners.h>
 #include <projects/csummarymanager.h>
-#include <projects/pages/cplanstatistics.h>
-#include <widgets/showwidgetbyname.h>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -77,12 +76,7 @@ void CGanttTask::on_pushButton_clicked(bool checked)
 bool CGanttTask::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_label && event->type() == QEvent::MouseButtonPress) {
-        auto *statistics = qobject_cast<CPlanStatistics *>(
-            ShowWidgetByName<CPlanStatistics>(QStringLiteral("CPlanStatistics"), QStringLiteral("成员管理")));
-        if (statistics) {
-            statistics->showSummary(m_summaryId);
-            statistics->centerOnParent();
-        }
+        windowopeners::planStatistics(m_summaryId);
         return true;
     }
     return QWidget::eventFilter(watched, event);

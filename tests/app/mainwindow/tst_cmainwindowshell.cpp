@@ -246,8 +246,10 @@ void TestMainWindowShell::passwordChangeRestartsAfterThePause()
     timing.passwordTickMs = 5;
     timing.restartPauseMs = 50;
     CMainWindow::setTiming(timing);
-    m_window->onRespinseUpdatePassword(QVariant(), {{QStringLiteral("data"), false}});
-    m_window->onRespinseUpdatePassword(QVariant(), {{QStringLiteral("data"), true}});
+    emit CWebService::instance()->signal_response_updatePassword(
+        QVariant(), {{QStringLiteral("data"), false}});
+    emit CWebService::instance()->signal_response_updatePassword(
+        QVariant(), {{QStringLiteral("data"), true}});
     // The window keeps answering while it waits.
     QTRY_VERIFY(m_im.count(QStringLiteral("end")) == 0 && m_window->isVisible());
     QTRY_COMPARE(m_im.calls.value(m_im.calls.size() - 1), QStringLiteral("end 1"));

@@ -12,6 +12,7 @@
 #include <core/cconfigdb.h>
 #include <core/cuserdata.h>
 #include <core/cwebservice.h>
+#include <data/organisation/cusermanager.h>
 #include <support/live/formsteps.h>
 #include <support/testregistry.h>
 #include <widgets/ctools.h>
@@ -500,7 +501,7 @@ void TestMoreWidget::successTipWaitsForTheService()
 void TestMoreWidget::refusedUpdateShowsNoSuccess()
 {
     m_server.route("POST", kUpdate, orvtest::Answer::envelope(500, QVariant(), QStringLiteral("保存失败")));
-    QSignalSpy replies(CWebService::instance(), &CWebService::signal_response_updateuserinfo);
+    QSignalSpy replies(CUserManager::instance(), &CUserManager::signal_profileSaved);
     child<QLineEdit>("lineEditPosition")->setText(QStringLiteral("设计师"));
     m_page->savePersonalInfo();
     QVERIFY(replies.wait(5000));

@@ -8,7 +8,9 @@
 #include <app/dialogs/cuserinfowidget.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <core/cwebservice.h>
+#include <data/documents/cdocumentcenter.h>
 #include <data/im/hostcallbacks.h>
+#include <support/queuedspy.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/ctools.h>
@@ -292,9 +294,12 @@ void TestUserInfoWidget::onlyTheDialogsOwnUploadBecomesTheAvatar()
     CUserInfoWidget *dialog = openOwnCard();
     QVERIFY(dialog);
     // Another page's temporary upload answers on the same signal.
+    orvtest::QueuedSpy otherUpload(
+        CDocumentCenter::instance(), &CDocumentCenter::signal_myDriveFilesUploaded);
     emit CWebService::instance()->signal_response_tempuploadminedoc(QVariant(),
         QVariantMap {{QStringLiteral("code"), 200},
             {QStringLiteral("data"), QVariantList {QVariantMap {{QStringLiteral("id"), 77}}}}});
+    QVERIFY(otherUpload.wait());
     QVERIFY(dialog->uploadedDocuments().isEmpty());
 
     dialog->useAvatarFile(writePicture(QStringLiteral("avatar.png")));

@@ -104,6 +104,7 @@ void TestAddressBookDialogs::theVerificationTipFollowsTheService_data()
     QTest::addColumn<bool>("closed");
     QTest::newRow("sent") << 200 << QStringLiteral("验证已发送，等待对方通过！") << true;
     QTest::newRow("refused") << 500 << QStringLiteral("对方已拒绝添加好友") << false;
+    QTest::newRow("no answer") << 0 << QStringLiteral("好友验证发送失败") << false;
 }
 
 void TestAddressBookDialogs::theVerificationTipFollowsTheService()
@@ -112,7 +113,10 @@ void TestAddressBookDialogs::theVerificationTipFollowsTheService()
     QFETCH(QString, tip);
     QFETCH(bool, closed);
     QVERIFY(m_data.loadContacts());
-    m_data.service.answer(kApplyPath, "true", code, code == 200 ? QString() : tip);
+    if (code == 0)
+        QVERIFY(m_data.service.refuseConnections());
+    else
+        m_data.service.answer(kApplyPath, "true", code, code == 200 ? QString() : tip);
     CAddFriendWidget dialog;
     dialog.show();
     dialog.addPerson(stranger());
@@ -121,11 +125,13 @@ void TestAddressBookDialogs::theVerificationTipFollowsTheService()
     dialog.applyButton()->click();
     QVERIFY(!dialog.applyButton()->isEnabled());
     QCOMPARE(currentTip(), QString());
-    const auto requests = m_data.service.requestsTo(kApplyPath);
-    QCOMPARE(servicetest::headerText(requests.at(0), "teamId"), QStringLiteral("12"));
-    QCOMPARE(servicetest::headerText(requests.at(0), "msg"), QStringLiteral("我是产品部的同事"));
-    QCOMPARE(QJsonDocument::fromJson(requests.at(0).body).toVariant().toList(),
-        QVariantList {QStringLiteral("2010")});
+    if (code != 0) {
+        const auto requests = m_data.service.requestsTo(kApplyPath);
+        QCOMPARE(servicetest::headerText(requests.at(0), "teamId"), QStringLiteral("12"));
+        QCOMPARE(servicetest::headerText(requests.at(0), "msg"), QStringLiteral("我是产品部的同事"));
+        QCOMPARE(QJsonDocument::fromJson(requests.at(0).body).toVariant().toList(),
+            QVariantList {QStringLiteral("2010")});
+    }
     QTRY_COMPARE(currentTip(), tip);
     QCOMPARE(!dialog.isVisible(), closed);
     QCOMPARE(dialog.applyButton()->isEnabled(), !closed);

@@ -9,6 +9,7 @@
 #include <support/queuedspy.h>
 #include <support/testregistry.h>
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace doctest;
@@ -71,6 +72,63 @@ private slots:
         QCOMPARE(folder.childIdSet.size(), 3);
         DocumentNode node;
         QVERIFY(!hub->findFile(301, node, false));
+    }
+
+    // The temporary upload of the user's own drive (a new head picture):
+    // its answer reaches the page decoded, with the page's guid; a refusal,
+    // an answer without the list and a lost request all end the page's wait.
+    void myDriveUploadAnswersWithItsRecords_data()
+    {
+        QTest::addColumn<QByteArray>("answer"); // empty: no answer comes
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stored") << QByteArray(
+            R"({"code":200,"data":[{"id":"9007199254740993","title":"头像 🙂.png"},5]})")
+                                << true << QList<qint64> {Q_INT64_C(9007199254740993)} << QString();
+        QTest::newRow("refused") << QByteArray(R"({"code":500,"message":"空间不足","data":null})") << false
+                                 << QList<qint64>() << QStringLiteral("空间不足");
+        QTest::newRow("no list") << QByteArray(R"({"code":200,"data":{"id":5}})") << false << QList<qint64>()
+                                 << QString();
+        QTest::newRow("no answer") << QByteArray() << false << QList<qint64>() << QString();
+    }
+
+    void myDriveUploadAnswersWithItsRecords()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, ok);
+        QFETCH(QList<qint64>, ids);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("头像.png"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("PNG") == 3);
+        file.close();
+        if (answer.isEmpty())
+            QVERIFY(m_fixture.refuseConnections());
+        else
+            m_fixture.server.route("POST", QStringLiteral("/tc/spaceService/uploadFile"),
+                orvtest::Answer::raw(answer, "application/json"));
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        orvtest::QueuedSpy uploaded(hub, &CDocumentCenter::signal_myDriveFilesUploaded);
+        UploadFilesRequest request;
+        request.paths = QStringList {path};
+        request.guid = QStringLiteral("avatar-头像");
+        hub->copyToMyDrive(1, request);
+        QVERIFY(uploaded.wait(15000));
+        QCOMPARE(uploaded.count(), 1);
+        const QList<QVariant> heard = uploaded.first();
+        QCOMPARE(heard.at(0).toString(), request.guid);
+        QCOMPARE(heard.at(1).toBool(), ok);
+        QList<qint64> got;
+        for (const DocumentRecord &record : heard.at(2).value<QList<DocumentRecord>>())
+            got << record.id;
+        QCOMPARE(got, ids);
+        if (ok)
+            QCOMPARE(
+                heard.at(2).value<QList<DocumentRecord>>().first().title, QStringLiteral("头像 🙂.png"));
+        QCOMPARE(heard.at(3).toString(), message);
     }
 
     void copyWithoutAListStillAnswers()

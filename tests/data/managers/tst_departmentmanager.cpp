@@ -82,6 +82,8 @@ private slots:
     void invitationLinks();
     void taskMembers();
     void editAdminGroup();
+    void defaultCompany_data();
+    void defaultCompany();
     void departmentItems();
     void departmentOrder();
     void tokenNeverLogged();
@@ -523,6 +525,35 @@ void TestDepartmentManager::editAdminGroup()
     QVERIFY(edited.wait());
     QCOMPARE(edited.at(1), (QVariantList {kCompany, false, QStringLiteral("不是负责人")}));
     QCOMPARE(m_service.server.requestsTo(kCompanyPath).size(), 1);
+}
+
+void TestDepartmentManager::defaultCompany_data()
+{
+    QTest::addColumn<QByteArray>("answer"); // empty: no answer comes
+    QTest::addColumn<QVariantList>("result");
+    QTest::newRow("a number") << QByteArray(R"({"code":200,"data":3000001})")
+                              << QVariantList {true, qlonglong(3000001), QString()};
+    QTest::newRow("above 2^53, as text") << QByteArray(R"({"code":200,"data":"9007199254740993"})")
+                                         << QVariantList {true, kLongPerson, QString()};
+    QTest::newRow("refused") << QByteArray(R"({"code":500,"message":"未加入公司 🙁","data":null})")
+                             << QVariantList {false, qlonglong(0), QStringLiteral("未加入公司 🙁")};
+    QTest::newRow("no answer") << QByteArray() << QVariantList {false, qlonglong(0), QString()};
+}
+
+void TestDepartmentManager::defaultCompany()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QVariantList, result);
+    if (answer.isEmpty())
+        QVERIFY(m_service.refuseConnections());
+    else
+        m_service.server.route("POST", QStringLiteral("/tc/taskTeamService/findDefaultTaskTeam"),
+            orvtest::Answer::raw(answer, "application/json"));
+    QSignalSpy read(departments(), &CDepartmentManager::signal_defaultCompanyRead);
+    departments()->FindDefaultTaskTeam();
+    QVERIFY(read.wait(15000));
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first(), result);
 }
 
 void TestDepartmentManager::departmentItems()

@@ -9,6 +9,7 @@
 #include <data/datahooks.h>
 #include <data/im/cmessagemanager.h>
 #include <data/organisation/cusermanager.h>
+#include <data/organisation/profileupdate.h>
 
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -29,6 +30,8 @@ const QString kRenamePath = QStringLiteral("/tc/userContactService/reNameTeam");
 const QString kDeleteGroupPath = QStringLiteral("/tc/userContactService/deleteTeam");
 const QString kInvitePath = QStringLiteral("/tc/userContactService/inviteFriend");
 const QString kAgreePath = QStringLiteral("/tc/userContactService/addPersonToTeam");
+const QString kProfilePath = QStringLiteral("/tw/itOrgManagerService/updateOrgPersonBeanByPid");
+const QString kPasswordPath = QStringLiteral("/tw/itOrgManagerService/updatePwd");
 
 } // namespace
 
@@ -60,6 +63,8 @@ private slots:
     void friendActionsEndWithTheirResult_data();
     void friendActionsEndWithTheirResult();
     void serviceErrorsAndSessionEndReachTheWindows();
+    void accountRequestsEndWithTheirResult_data();
+    void accountRequestsEndWithTheirResult();
 
 private:
     CUserManager *users() { return CUserManager::instance(); }
@@ -194,16 +199,22 @@ void TestUserFriends::addFriendReplies_data()
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QList<qlonglong>>("signals_");
     QTest::addColumn<bool>("reread");
+    QTest::addColumn<QVariantList>("result"); // signal_friendRequestSent
+    const QVariantList sent {qlonglong(2003), true, QString()};
+    const QVariantList refused {qlonglong(2003), false, QString()};
     QTest::newRow("group") << QByteArray(R"({"code":200,"data":)")
             + servicetest::fixtureBytes("messaging/added_group.json") + "}"
-                           << QList<qlonglong> {11} << false;
+                           << QList<qlonglong> {11} << false << sent;
     QTest::newRow("no group") << QByteArray(R"({"code":200,"data":{"x":1}})") << QList<qlonglong> {-1}
-                              << false;
+                              << false << sent;
     QTest::newRow("10601 with data") << QByteArray(R"({"code":10601,"data":)")
             + servicetest::fixtureBytes("messaging/added_group.json") + "}"
-                                     << QList<qlonglong>() << true;
-    QTest::newRow("10601 as text") << QByteArray(R"({"code":"10601"})") << QList<qlonglong>() << true;
-    QTest::newRow("failed") << QByteArray(R"({"code":500,"message":"错"})") << QList<qlonglong>() << false;
+                                     << QList<qlonglong>() << true << refused;
+    QTest::newRow("10601 as text") << QByteArray(R"({"code":"10601","message":"联系人已变化"})")
+                                   << QList<qlonglong>() << true
+                                   << QVariantList {qlonglong(2003), false, QStringLiteral("联系人已变化")};
+    QTest::newRow("failed") << QByteArray(R"({"code":500,"message":"错"})") << QList<qlonglong>() << false
+                            << QVariantList {qlonglong(2003), false, QStringLiteral("错")};
 }
 
 void TestUserFriends::addFriendReplies()
@@ -211,14 +222,22 @@ void TestUserFriends::addFriendReplies()
     QFETCH(QByteArray, answer);
     QFETCH(QList<qlonglong>, signals_);
     QFETCH(bool, reread);
+    QFETCH(QVariantList, result);
     loadContacts();
     m_service.server.route("POST", kApplyPath, orvtest::Answer::raw(answer, "application/json"));
     m_service.answer(kContactsPath, "[]");
     QSignalSpy added(users(), &CUserManager::signal_response_addfriend);
     QSignalSpy contacts(users(), &CUserManager::signal_response_getcontacts);
+    QSignalSpy sent(users(), &CUserManager::signal_friendRequestSent);
+    // The group is filed before the dialog hears.
+    int heardAfter = -1;
+    connect(users(), &CUserManager::signal_friendRequestSent, &sent, [&] { heardAfter = added.size(); });
     ReplyWatcher reply(&CWebService::signal_response_addfriend);
     users()->AddFriend(2003, 11, QStringLiteral("hi"));
     QTRY_COMPARE(reply.count, 1);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first(), result);
+    QCOMPARE(heardAfter, signals_.size());
     QList<qlonglong> got;
     for (const auto &args : added)
         got.append(args.at(0).toLongLong());
@@ -557,6 +576,63 @@ void TestUserFriends::serviceErrorsAndSessionEndReachTheWindows()
     QTRY_COMPARE(texts.size(), 1);
     QCOMPARE(texts.first(), (QVariantList {int(MethodType_Login), QStringLiteral("密码错误")}));
     QTRY_COMPARE(ended.size(), 1);
+}
+
+void TestUserFriends::accountRequestsEndWithTheirResult_data()
+{
+    QTest::addColumn<int>("request"); // 0 friend request, 1 profile, 2 password
+    QTest::addColumn<QByteArray>("answer"); // empty: no answer comes
+    QTest::addColumn<QVariantList>("result");
+    const QString paths[] = {kApplyPath, kProfilePath, kPasswordPath};
+    const QVariant keys[] = {qlonglong(2003), qlonglong(kUserId), QStringLiteral("密码-1")};
+    const char *names[] = {"friend request", "profile", "password"};
+    const QByteArray accepted[] = {R"({"code":200,"data":{"x":1}})", R"({"code":200,"data":true})",
+        R"({"code":200,"data":true,"message":"修改成功"})"};
+    for (int request = 0; request < 3; ++request) {
+        QTest::addRow("%s, accepted", names[request])
+            << request << accepted[request] << QVariantList {keys[request], true, QString()};
+        QTest::addRow("%s, refused", names[request])
+            << request << QByteArray(R"({"code":500,"message":"<b>x</b> 🙁","data":null})")
+            << QVariantList {keys[request], false, QStringLiteral("<b>x</b> 🙁")};
+        QTest::addRow("%s, no answer", names[request])
+            << request << QByteArray() << QVariantList {keys[request], false, QString()};
+    }
+    // The service's word for a password that is not changed is "data" false.
+    QTest::newRow("password, data false")
+        << 2 << QByteArray(R"({"code":200,"data":false,"message":"原密码错误"})")
+        << QVariantList {keys[2], false, QStringLiteral("原密码错误")};
+}
+
+void TestUserFriends::accountRequestsEndWithTheirResult()
+{
+    QFETCH(int, request);
+    QFETCH(QByteArray, answer);
+    QFETCH(QVariantList, result);
+    const QString paths[] = {kApplyPath, kProfilePath, kPasswordPath};
+    if (answer.isEmpty())
+        QVERIFY(m_service.refuseConnections());
+    else
+        m_service.server.route("POST", paths[request], orvtest::Answer::raw(answer, "application/json"));
+    using Result = void (CUserManager::*)(qlonglong, bool, const QString &);
+    QSignalSpy friends(users(), static_cast<Result>(&CUserManager::signal_friendRequestSent));
+    QSignalSpy profiles(users(), static_cast<Result>(&CUserManager::signal_profileSaved));
+    QSignalSpy passwords(users(), &CUserManager::signal_passwordUpdated);
+    QSignalSpy *const spies[] = {&friends, &profiles, &passwords};
+    if (request == 0) {
+        users()->AddFriend(2003, 11, QStringLiteral("我是林晓"));
+    } else if (request == 1) {
+        ProfileUpdate profile;
+        profile.personId = kUserId;
+        profile.name = QStringLiteral("林晓");
+        users()->UpdateOrgPersonBeanByPid(profile);
+    } else {
+        users()->UpdatePassword(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("密码-1"));
+    }
+    QVERIFY(spies[request]->wait(15000));
+    QCOMPARE(spies[request]->size(), 1);
+    QCOMPARE(spies[request]->first(), result);
+    for (QSignalSpy *other : spies)
+        QCOMPARE(other->size(), other == spies[request] ? 1 : 0);
 }
 
 ORV_TEST_CLASS(TestUserFriends, "net");

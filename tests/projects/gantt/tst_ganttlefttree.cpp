@@ -5,6 +5,7 @@
 #include "../summaryfixture.h"
 #include "ganttfixture.h"
 
+#include <app/mainpages/windowopeners.h>
 #include <projects/gantt/cgantttask.h>
 #include <projects/gantt/cgantttaskitem.h>
 #include <projects/gantt/ctaskglobal.h>
@@ -42,6 +43,7 @@ private slots:
     void editorKindByRowKind();
     void registryForgetsDestroyedEditors();
     void groupButtonAsksToCollapseThenExpand();
+    void groupTitleOpensItsStatistics();
     void dueBox_data();
     void dueBox();
     void longTextsAreElided();
@@ -152,6 +154,22 @@ void TestGanttLeftTree::groupButtonAsksToCollapseThenExpand()
     QCOMPARE(expand.count(), 2);
     QCOMPARE(expand.at(0), (QVariantList {true, qint64(4200001)}));
     QCOMPARE(expand.at(1), (QVariantList {false, qint64(4200001)}));
+}
+
+void TestGanttLeftTree::groupTitleOpensItsStatistics()
+{
+    // The statistics window belongs to the plan pages' library, which
+    // installs its opener in the program; here a fake opener stands in.
+    QList<qint64> opened;
+    windowopeners::setPlanStatistics([&opened](qint64 summaryId) {
+        opened << summaryId;
+        return nullptr;
+    });
+    CGanttTask group;
+    group.setSummary(Q_INT64_C(9007199254740993));
+    QTest::mouseClick(group.titleLabel(), Qt::LeftButton);
+    windowopeners::setPlanStatistics({});
+    QCOMPARE(opened, (QList<qint64> {Q_INT64_C(9007199254740993)}));
 }
 
 void TestGanttLeftTree::dueBox_data()

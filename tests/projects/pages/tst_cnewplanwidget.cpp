@@ -3,7 +3,6 @@
 // typed, an edit keeping the group's own manager), the 30-character limit,
 // a blank name refused, the success tip only once the service accepted, a
 // refusal keeping the dialog and its input, cancelling sending nothing.
-#include <projects/pages/cnewplanitem.h>
 #include <projects/pages/cnewplanwidget.h>
 
 #include <core/formathelpers.h>
@@ -75,7 +74,6 @@ private slots:
     void refusalKeepsTheDialog();
     void cancelSendsNothing();
     void endNeverBeforeStart();
-    void rowOpensDialogForItsOwner();
     void aNewGroupWaitsForItsOwnAnswer();
     void anEditedGroupWithoutAManagerTakesTheUser();
     void screenshots();
@@ -229,26 +227,6 @@ void TestNewPlanWidget::endNeverBeforeStart()
     QCOMPARE(form.end->minimumDate(), QDate(2026, 5, 1));
 }
 
-void TestNewPlanWidget::rowOpensDialogForItsOwner()
-{
-    CNewPlanItem row;
-    row.setProjectId(3000001, 40010001);
-    row.show();
-    row.findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
-    QPointer<CNewPlanWidget> dialog
-        = qobject_cast<CNewPlanWidget *>(CWidgetManager::instance()->currentPopup());
-    QVERIFY(dialog);
-    QVERIFY(!dialog->isEditing());
-    Form(dialog).name->setText(QStringLiteral("公司计划"));
-    m_service.answer(kAdd, R"({"summaryBean":{"id":4200010},"itemList":[]})");
-    Form(dialog).apply->click();
-    const auto sent = m_service.requestsTo(kAdd);
-    const QVariantMap body = QJsonDocument::fromJson(sent.value(0).body).toVariant().toMap();
-    QCOMPARE(body.value(QStringLiteral("resourceId")).toString(), QStringLiteral("3000001"));
-    QCOMPARE(body.value(QStringLiteral("resourceType")).toString(), QStringLiteral("40010001"));
-    QTRY_VERIFY(!dialog);
-}
-
 // A board reloading another group while a new group is saved answers with
 // the update's kind: the dialog goes on waiting for its own answer.
 void TestNewPlanWidget::aNewGroupWaitsForItsOwnAnswer()
@@ -306,12 +284,6 @@ void TestNewPlanWidget::screenshots()
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
     QVERIFY(orvtest::saveWindowShot(&edit, QStringLiteral("projects_cnewplanwidget_edit")));
-
-    CNewPlanItem row;
-    row.resize(350, 120);
-    row.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&row));
-    QVERIFY(orvtest::saveWindowShot(&row, QStringLiteral("projects_cnewplanitem")));
 }
 
 ORV_TEST_CLASS(TestNewPlanWidget, "net");

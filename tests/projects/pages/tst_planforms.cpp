@@ -1,11 +1,14 @@
 // The task-group dialog filled as a person fills it, against the live local
-// service: a new group from the board's new-group row and an edited group,
+// service: a new group opened as the board's new-group row opens it (the
+// frame's opener) and an edited group,
 // their names typed and days picked in the calendars. The dialog opened
 // again for the group, and its statistics, show what was entered, whatever
 // zone the machine is in.
-#include <projects/pages/cnewplanitem.h>
 #include <projects/pages/cnewplanwidget.h>
 #include <projects/pages/cplanstatistics.h>
+#include <projects/pages/pagesopeners.h>
+
+#include <app/mainpages/windowopeners.h>
 
 #include <core/formathelpers.h>
 #include <projects/csummarymanager.h>
@@ -126,14 +129,12 @@ void TestPlanForms::aNewGroupComesBackAsEntered()
     QFETCH(QString, kept);
     QFETCH(QDate, start);
     QFETCH(QDate, end);
-    // The board's row after its last group column opens the dialog.
-    CNewPlanItem row;
-    row.setProjectId(kProject, CSummaryManager::kProjectOwner);
-    row.show();
-    QTest::mouseClick(child<QPushButton>(&row, "pushButton"), Qt::LeftButton);
-    QPointer<CNewPlanWidget> dialog
-        = qobject_cast<CNewPlanWidget *>(CWidgetManager::instance()->currentPopup());
+    // The board's row after its last group column opens the dialog so.
+    pagesopeners::install();
+    QPointer<CNewPlanWidget> dialog = qobject_cast<CNewPlanWidget *>(
+        windowopeners::planDialog(nullptr, kProject, CSummaryManager::kProjectOwner));
     QVERIFY(dialog);
+    QCOMPARE(CWidgetManager::instance()->currentPopup(), dialog.data());
     dialog->show();
     QCOMPARE(child<QLabel>(dialog, "label_2")->text(), QStringLiteral("新建任务组"));
     typeInto(child<QLineEdit>(dialog, "lineName"), typed);

@@ -1,7 +1,7 @@
 // The request with which the user-information dialog hands the user's newly
 // picked picture to the document hub: the hub uploads the listed file as a
-// temporary document of the user's own drive (document kind 1) and the web
-// service answers with signal_response_tempuploadminedoc. The request has no
+// temporary document of the user's own drive (document kind 1) and answers
+// with its signal_myDriveFilesUploaded. The request has no
 // guid unless the caller sets one, so the upload carries no caller tag.
 // GUI thread.
 #pragma once
@@ -17,5 +17,5 @@ constexpr int kAvatarUploadDocumentKind = 1;
 UploadFilesRequest avatarUploadRequest(const QString &localPath);
 
 // Hands the picture to the document hub; the answer comes only through the
-// web service's signal_response_tempuploadminedoc.
+// hub's signal_myDriveFilesUploaded.
 void uploadAvatarFile(const QString &localPath);

@@ -1,6 +1,7 @@
 // CNewPlanItem: the "新建任务组" row after the last group column of a task
 // board. Its one button opens the task-group dialog for the board's project
-// or company. GUI thread only.
+// or company, through the frame's opener (the dialog's library installs it).
+// GUI thread only.
 #pragma once
 
 #include <QWidget>

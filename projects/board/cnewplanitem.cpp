@@ -1,8 +1,7 @@
 #include "cnewplanitem.h"
 #include "ui_cnewplanitem.h"
 
-#include <projects/pages/cnewplanwidget.h>
-#include <widgets/showwidgetbyname.h>
+#include <app/mainpages/windowopeners.h>
 
 CNewPlanItem::CNewPlanItem(QWidget *parent)
     : QWidget(parent)
@@ -24,8 +23,5 @@ void CNewPlanItem::setProjectId(qint64 ownerId, int ownerKind)
 
 void CNewPlanItem::on_pushButton_clicked()
 {
-    auto *dialog
-        = qobject_cast<CNewPlanWidget *>(ShowWidgetByName<CNewPlanWidget>(QStringLiteral("CNewPlanWidget")));
-    if (dialog)
-        dialog->prepareNew(m_ownerId, m_ownerKind);
+    windowopeners::planDialog(nullptr, m_ownerId, m_ownerKind);
 }

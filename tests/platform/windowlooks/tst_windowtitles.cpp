@@ -2,7 +2,7 @@
 // class is replaced by the window's own title label or the client's name, as
 // the window is shown and again once its opener has filled it; a title the
 // window sets itself stays.
-#include "widgetsfixture.h"
+#include "../../widgets/widgetsfixture.h"
 
 #include <platform/windowlooks/windowtitles.h>
 #include <support/testregistry.h>

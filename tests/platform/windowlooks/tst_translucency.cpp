@@ -2,8 +2,8 @@
 // paint a soft shadow stay opaque and leave it out, and the shade is drawn
 // inside the main window instead of as a translucent window (which would
 // come out black). The same windows with a compositor keep their shadows.
-#include "testwindows.h"
-#include "widgetsfixture.h"
+#include "../../widgets/testwindows.h"
+#include "../../widgets/widgetsfixture.h"
 
 #include <platform/windowlooks/translucency.h>
 #include <support/testregistry.h>
