@@ -160,8 +160,8 @@ void walkProjectsPage(CMainWindow *main)
     personal->setExpanded(true);
     tree->scrollToItem(personal, QAbstractItemView::PositionAtTop);
     tree->bindRowsInView();
-    QTRY_VERIFY(tree->itemWidget(personal->child(0), 0)
-        && !tree->itemWidget(personal->child(0), 0)
+    QTRY_VERIFY(tree->rowWidget(personal->child(0))
+        && !tree->rowWidget(personal->child(0))
                 ->findChild<QLabel *>(QStringLiteral("label_title"))
                 ->text()
                 .isEmpty());
