@@ -200,8 +200,12 @@ void TestSummaryItems::lookUpsFollowAddsEditsAndDeletes()
     // id -> "group|title|status"; ids not in it must not be found.
     QMap<qint64, QString> expected {{31, QStringLiteral("20|任务31|0")}, {32, QStringLiteral("20|任务32|0")},
         {33, QStringLiteral("20|任务33|0")}, {34, QStringLiteral("21|任务34|0")}};
-    const QList<qint64> ids {31, 32, 33, 34, 40, 41};
-    const auto check = [&](const char *step) {
+    const QList<qint64> ids {31, 32, 33, 34, 40, 41, 50};
+    // indexFirst: other tasks are read often enough first that the changed
+    // ones are met in the index before they were ever searched for.
+    const auto check = [&](const char *step, bool indexFirst = false) {
+        for (int i = 0; indexFirst && i < 40; ++i)
+            manager()->cachedItem(31);
         for (int round = 0; round < 6; ++round) {
             for (qint64 id : ids) {
                 const ScheduleItemBean *task = manager()->cachedItem(id);
@@ -267,6 +271,19 @@ void TestSummaryItems::lookUpsFollowAddsEditsAndDeletes()
     expected[40] = QStringLiteral("22|副本|0");
     expected[41] = QStringLiteral("22|新任务|0");
     fault = check("added");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    // A new group that comes with a task of its own.
+    QSignalSpy groupAdded(manager(), &CSummaryManager::signal_response_addrwjh);
+    m_service.answer(summarytest::groupPath("add"),
+        R"({"summaryBean":{"id":23,"title":"新组","resourceId":2},)"
+        R"("itemList":[{"id":50,"title":"组里带来的","resourceId":23}],"memberList":[]})");
+    TaskGroupDraft group;
+    group.title = QStringLiteral("新组");
+    manager()->saveGroup(group);
+    QVERIFY(groupAdded.wait(5000));
+    expected[50] = QStringLiteral("23|组里带来的|0");
+    fault = check("a group added", true);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
     QSignalSpy deleted(manager(), &CSummaryManager::signal_response_deleterwitem);
