@@ -49,12 +49,18 @@ CXmTreeWidget::CXmTreeWidget(QWidget *parent)
     connect(this, &QTreeWidget::itemExpanded, this, rowsChanged);
     connect(this, &QTreeWidget::itemCollapsed, this, rowsChanged);
     connect(model(), &QAbstractItemModel::layoutChanged, this, rowsChanged);
-    connect(model(), &QAbstractItemModel::modelReset, this, rowsChanged);
     connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &CXmTreeWidget::forgetPlaces);
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this, rowsChanged] {
+    const auto rowsGone = [this, rowsChanged] {
         rowsChanged();
         dropRemovedRows();
-    });
+    };
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, rowsGone);
+    connect(model(), &QAbstractItemModel::modelReset, this, rowsGone);
+}
+
+CXmTreeWidget::~CXmTreeWidget()
+{
+    disconnect(model(), nullptr, this, nullptr);
 }
 
 void CXmTreeWidget::markRow(QTreeWidgetItem *item, RowKind kind, qint64 id)

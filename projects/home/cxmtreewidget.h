@@ -48,6 +48,8 @@ public:
     using RowFactory = std::function<QWidget *(QTreeWidgetItem *item)>;
 
     explicit CXmTreeWidget(QWidget *parent = nullptr);
+    // The view empties its model as it goes, after this part of it.
+    ~CXmTreeWidget() override;
 
     // Marks an item as a row of `kind` for `id`.
     static void markRow(QTreeWidgetItem *item, RowKind kind, qint64 id);

@@ -120,6 +120,8 @@ private slots:
     void rowWidgetsSitOnTheirRows();
     void placesAgreeWithTheViewsOwnMeasure_data();
     void placesAgreeWithTheViewsOwnMeasure();
+    void widgetsOfRowsTakenAwayLeaveAtOnce_data();
+    void widgetsOfRowsTakenAwayLeaveAtOnce();
     void currentRowLooksSelected_data();
     void currentRowLooksSelected();
     void newerReloadStopsTheOlderOne();
@@ -652,6 +654,34 @@ void TestProjectTree::placesAgreeWithTheViewsOwnMeasure()
         QCOMPARE(tree->indexAt(point), tree->QTreeView::indexAt(point));
     }
     QCOMPARE(tree->indexAt(QPoint(tree->viewport()->width() + 40, 30)), QModelIndex());
+}
+
+void TestProjectTree::widgetsOfRowsTakenAwayLeaveAtOnce_data()
+{
+    QTest::addColumn<bool>("everyRow");
+    QTest::newRow("one row deleted") << false;
+    QTest::newRow("the tree cleared") << true;
+}
+
+// A row widget never shows over a row that is gone, not even until the
+// event loop comes round.
+void TestProjectTree::widgetsOfRowsTakenAwayLeaveAtOnce()
+{
+    QFETCH(bool, everyRow);
+    CXmTreeWidget *tree = makeFrame(0)->tree();
+    QTreeWidgetItem *nine = topItem(tree, kNine);
+    nine->setExpanded(true);
+    tree->bindRowsInView();
+    QTreeWidgetItem *row = nine->child(0);
+    QPointer<QWidget> widget = tree->rowWidget(row);
+    QVERIFY(widget && widget->isVisible());
+    const int bound = tree->boundRowCount();
+    if (everyRow)
+        tree->clear();
+    else
+        delete row;
+    QVERIFY(!widget || !widget->isVisible());
+    QCOMPARE(tree->boundRowCount(), everyRow ? 0 : bound - 1);
 }
 
 void TestProjectTree::currentRowLooksSelected_data()
