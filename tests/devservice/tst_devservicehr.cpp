@@ -177,28 +177,30 @@ private slots:
         QTest::addColumn<QVariantMap>("params");
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("lastColumn");
+        QTest::addColumn<QString>("sheetName");
         const QString year = QString::number(devtest::serviceToday().year());
         const QString today = devtest::serviceToday().toString(Qt::ISODate);
         const QString hours = QStringLiteral("downloadMemberDynamicExcel");
         const QString attendance = QStringLiteral("downTaskAttendanceStatisticsExcel");
         QTest::newRow("work hours, company, year")
-            << hours << QVariantMap {{QStringLiteral("year"), year}} << 41 << QStringLiteral("填报天数");
+            << hours << QVariantMap {{QStringLiteral("year"), year}} << 41 << QStringLiteral("填报天数")
+            << QStringLiteral("工时统计");
         QTest::newRow("work hours, department, month")
             << hours
             << QVariantMap {{QStringLiteral("year"), year},
                    {QStringLiteral("month"), QString::number(devtest::serviceToday().month())},
                    {QStringLiteral("dpmId"), QStringLiteral("2000002")}}
-            << 11 << QStringLiteral("填报天数");
+            << 11 << QStringLiteral("填报天数") << QStringLiteral("工时统计");
         QTest::newRow("attendance, a day") << attendance
                                            << QVariantMap {{QStringLiteral("type"), QStringLiteral("0")},
                                                   {QStringLiteral("queryDate"), today}}
-                                           << 41 << QStringLiteral("工作时长");
+                                           << 41 << QStringLiteral("工作时长") << QStringLiteral("每日出勤");
         QTest::newRow("attendance, a department's month")
             << attendance
             << QVariantMap {{QStringLiteral("type"), QStringLiteral("1")},
                    {QStringLiteral("queryDate"), today},
                    {QStringLiteral("departmentId"), QStringLiteral("2000002")}}
-            << 11 << QStringLiteral("缺卡（次）");
+            << 11 << QStringLiteral("缺卡（次）") << QStringLiteral("月度考勤");
     }
 
     void theHrWorkbooksAreXlsOfTheChosenMembers()
@@ -207,6 +209,7 @@ private slots:
         QFETCH(QVariantMap, params);
         QFETCH(int, rows);
         QFETCH(QString, lastColumn);
+        QFETCH(QString, sheetName);
         params.insert(QStringLiteral("taskId"), kCompany);
         params.insert(QStringLiteral("proxyUserToken"), adminToken);
         const HttpResult result = fixture.get(kBase + request, params);
@@ -217,6 +220,10 @@ private slots:
         QCOMPARE(sheet.size(), rows);
         QCOMPARE(sheet.first().first(), QStringLiteral("姓名"));
         QCOMPARE(sheet.first().last(), lastColumn);
+        // Its one sheet is named as the file is (the workbook keeps the name
+        // in UTF-16, no cell holds these words).
+        QVERIFY(result.body.contains(QByteArray(
+            reinterpret_cast<const char *>(sheetName.utf16()), int(sheetName.size() * sizeof(char16_t)))));
         params.insert(QStringLiteral("proxyUserToken"), plainToken);
         QCOMPARE(codeOf(fixture.get(kBase + request, params)), 403);
     }

@@ -5,12 +5,15 @@
 #include <widgets/calendar/ccalendar.h>
 #include <widgets/calendar/ccalitem.h>
 #include <widgets/calendar/ccallabel.h>
+#include <widgets/calendar/cnewcalender.h>
 #include <widgets/calendar/cnycalendar.h>
 
 #include <QLabel>
 #include <QPushButton>
 #include <QWheelEvent>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -111,6 +114,8 @@ private slots:
     void todayAfterMarking_data();
     void todayAfterMarking();
     void monthModeReportsFirstOfMonth();
+    void aPopUpCalendarGoesOnEscapeOrElsewhere_data();
+    void aPopUpCalendarGoesOnEscapeOrElsewhere();
     void screenshot();
 };
 
@@ -382,6 +387,52 @@ void TestCalendar::monthModeReportsFirstOfMonth()
     QCOMPARE(cal.shownMonth(), 5);
     cal.setMonthMode(false);
     QVERIFY(!picker->isVisible());
+}
+
+// Both calendars, shown as a pop-up (hiding when the person turns elsewhere)
+// or laid into a page: the pop-up goes on Escape or deactivation, never on
+// another key; the one in a page stays for all of them.
+void TestCalendar::aPopUpCalendarGoesOnEscapeOrElsewhere_data()
+{
+    QTest::addColumn<bool>("newCalendar");
+    QTest::addColumn<bool>("popUp");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("hidden");
+    for (const bool newCalendar : {false, true}) {
+        const char *kind = newCalendar ? "day calendar" : "calendar";
+        QTest::addRow("%s pop-up, Escape", kind) << newCalendar << true << "escape" << true;
+        QTest::addRow("%s pop-up, deactivated", kind) << newCalendar << true << "deactivate" << true;
+        QTest::addRow("%s pop-up, another key", kind) << newCalendar << true << "key" << false;
+        QTest::addRow("%s in a page, Escape", kind) << newCalendar << false << "escape" << false;
+        QTest::addRow("%s in a page, deactivated", kind) << newCalendar << false << "deactivate" << false;
+    }
+}
+
+void TestCalendar::aPopUpCalendarGoesOnEscapeOrElsewhere()
+{
+    QFETCH(bool, newCalendar);
+    QFETCH(bool, popUp);
+    QFETCH(QString, how);
+    QFETCH(bool, hidden);
+    std::unique_ptr<QWidget> calendar;
+    if (newCalendar) {
+        auto *made = new CNewCalender;
+        made->setHideOnDeactivate(popUp);
+        calendar.reset(made);
+    } else {
+        auto *made = new CCalendar;
+        made->setHideOnDeactivate(popUp);
+        calendar.reset(made);
+    }
+    calendar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(calendar.get()));
+    if (how == QLatin1String("deactivate")) {
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(calendar.get(), &deactivate);
+    } else {
+        QTest::keyClick(calendar.get(), how == QLatin1String("escape") ? Qt::Key_Escape : Qt::Key_Down);
+    }
+    QCOMPARE(calendar->isHidden(), hidden);
 }
 
 void TestCalendar::screenshot()

@@ -5,6 +5,7 @@
 #include <widgets/calendar/calendarhelpers.h>
 #include <widgets/calendar/ccalitem.h>
 #include <widgets/calendar/cnavitem.h>
+#include <widgets/popupdismissal.h>
 
 #include <QEvent>
 #include <QRegularExpression>
@@ -378,7 +379,9 @@ void CCalendar::onSelectDate(bool selected)
 
 bool CCalendar::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowDeactivate && m_hideOnDeactivate)
+    // A pop-up calendar goes when the person turns elsewhere or presses
+    // Escape; one laid into a page stays.
+    if (m_hideOnDeactivate && dismissesPopup(event))
         hide();
     return QWidget::event(event);
 }

@@ -3,6 +3,7 @@
 
 #include <widgets/calendar/calendarhelpers.h>
 #include <widgets/calendar/ccallabel.h>
+#include <widgets/popupdismissal.h>
 
 #include <QEvent>
 
@@ -144,7 +145,9 @@ void CNewCalender::onSelectDate(bool selected)
 
 bool CNewCalender::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowDeactivate && m_hideOnDeactivate)
+    // A pop-up calendar goes when the person turns elsewhere or presses
+    // Escape; one laid into a page stays.
+    if (m_hideOnDeactivate && dismissesPopup(event))
         hide();
     return QWidget::event(event);
 }

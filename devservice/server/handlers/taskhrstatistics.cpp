@@ -15,6 +15,7 @@
 #include <devservice/server/handlers/hrrecords.h>
 #include <devservice/server/handlers/salesexcel.h>
 #include <devservice/server/handlers/taskrecords.h>
+#include <devservice/server/handlers/xlsworkbook.h>
 
 #include <QDateTime>
 #include <QSet>
@@ -458,7 +459,10 @@ namespace {
                      << row.value(QStringLiteral("describe")).toString();
             sheet << line;
         }
-        return DevReply::bytes(salesexcel::writeXls(sheet), salesexcel::kXlsType);
+        // The sheet is named as the client names the file.
+        return DevReply::bytes(
+            xlsworkbook::write(sheet, query.month ? QStringLiteral("月度考勤") : QStringLiteral("每日出勤")),
+            salesexcel::kXlsType);
     }
 
 } // namespace
