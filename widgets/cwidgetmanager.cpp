@@ -193,9 +193,7 @@ void CWidgetManager::showPopup(QWidget *window)
         QWidget *focus = QApplication::focusWidget();
         if (!focus || (focus != window && !window->isAncestorOf(focus))) {
             QWidget *chosen = window->focusWidget();
-            if (!chosen || !window->isAncestorOf(chosen))
-                chosen = window;
-            chosen->setFocus(Qt::PopupFocusReason);
+            (chosen ? chosen : window)->setFocus(Qt::PopupFocusReason);
         }
     }
 
