@@ -187,11 +187,14 @@ void CWidgetManager::showPopup(QWidget *window)
     window->activateWindow();
     window->raise();
     // A dialog drawn inside the shade takes the keyboard from the page under
-    // it, so that Escape and what is typed reach the dialog.
+    // it, so that Escape and what is typed reach the dialog: the field the
+    // dialog chose for itself (its name field), else the dialog.
     if (!window->isWindow()) {
         QWidget *focus = QApplication::focusWidget();
-        if (!focus || (focus != window && !window->isAncestorOf(focus)))
-            window->setFocus(Qt::PopupFocusReason);
+        if (!focus || (focus != window && !window->isAncestorOf(focus))) {
+            QWidget *chosen = window->focusWidget();
+            (chosen ? chosen : window)->setFocus(Qt::PopupFocusReason);
+        }
     }
 
     auto *dialog = qobject_cast<CUserDialog *>(window);

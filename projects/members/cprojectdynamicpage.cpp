@@ -185,6 +185,10 @@ void CProjectDynamicPage::setProjectId(qint64 projectId)
     m_projectId = projectId;
     m_reset = true;
     m_combo->clear();
+    // The project's details may have come before this tab was made (it is
+    // made when first chosen): the members the cache holds fill the filter
+    // at once, and a later answer fills it again.
+    m_fillMembers = true;
     showEmptyState(true);
     update();
 }

@@ -5,6 +5,7 @@
 #include <widgets/dialogs/cuserdialog.h>
 
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -62,6 +63,24 @@ public:
         setWindowFlags(Qt::FramelessWindowHint);
         resize(300, 200);
     }
+};
+
+// A dialog drawn inside the shade that gives its name field the focus as
+// it is made, as the new-folder dialog does.
+class TestNameDialog : public CUserDialog
+{
+    Q_OBJECT
+public:
+    explicit TestNameDialog(QWidget *parent = nullptr)
+        : CUserDialog(parent)
+    {
+        setWindowFlags(Qt::FramelessWindowHint);
+        resize(300, 120);
+        field = new QLineEdit(this);
+        field->setGeometry(20, 40, 260, 30);
+        field->setFocus();
+    }
+    QLineEdit *field = nullptr;
 };
 
 class TestDialogADerived : public TestDialogA

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QWindow>
 #include <QtTest>
@@ -47,6 +48,8 @@ private slots:
     void finishedDialogLeavesNoShade();
     void dialogThatFinishesAndClosesCountsOnce();
     void dialogInsideTheShadeTakesTheKeyboardFromThePage();
+    void dialogInsideTheShadeGivesTheKeyboardToTheFieldItChose_data();
+    void dialogInsideTheShadeGivesTheKeyboardToTheFieldItChose();
     void dialogFromDialogStandsAboveIt_data();
     void dialogFromDialogStandsAboveIt();
     void dialogFromMainWindowStaysOverTheShade_data();
@@ -460,6 +463,45 @@ void TestWidgetManager::dialogInsideTheShadeTakesTheKeyboardFromThePage()
     QVERIFY(!manager->shadeWidget());
     QTRY_VERIFY(dialog.isNull());
     QVERIFY(field->text().isEmpty());
+}
+
+// What is typed into a dialog drawn inside the shade reaches the field the
+// dialog gave the focus to, whether it was opened from the page or from a
+// small window of its own (the 新建 chooser) that had the keyboard.
+void TestWidgetManager::dialogInsideTheShadeGivesTheKeyboardToTheFieldItChose_data()
+{
+    QTest::addColumn<bool>("fromAnotherWindow");
+    QTest::newRow("opened from the page") << false;
+    QTest::newRow("opened from a chooser window") << true;
+}
+
+void TestWidgetManager::dialogInsideTheShadeGivesTheKeyboardToTheFieldItChose()
+{
+    QFETCH(bool, fromAnotherWindow);
+    auto *main = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    auto *pageField = new QLineEdit(main);
+    pageField->show();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    pageField->setFocus();
+    QWidget chooser;
+    chooser.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    chooser.resize(170, 120);
+    if (fromAnotherWindow) {
+        chooser.show();
+        chooser.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&chooser));
+    }
+    QPointer<TestNameDialog> dialog
+        = qobject_cast<TestNameDialog *>(ShowWidgetByName<TestNameDialog>(QStringLiteral("TestNameDialog")));
+    QVERIFY(dialog && !dialog->isWindow());
+    chooser.hide();
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->field);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("notes 12"));
+    QCOMPARE(dialog->field->text(), QStringLiteral("notes 12"));
+    QVERIFY(pageField->text().isEmpty());
+    dialog->close();
+    QTRY_VERIFY(dialog.isNull());
 }
 
 // A dialog that answers in reject() and then closes itself leaves the shade

@@ -115,6 +115,7 @@ private slots:
     void passesOfTwentySixRows();
     void aLaterRecordNewerThanTheShownOnesTakesItsPlace();
     void filterListsEachMemberOnceAndNarrowsTheFeed();
+    void aTabMadeAfterTheDetailsListsTheMembersCached();
     void answerWhileHiddenRenderedWhenShown();
     void emptyFeedAndFailuresEndTheLoadingState_data();
     void emptyFeedAndFailuresEndTheLoadingState();
@@ -247,6 +248,20 @@ void TestProjectDynamicPage::filterListsEachMemberOnceAndNarrowsTheFeed()
     tab.filter()->setCurrentIndex(tab.filter()->findData(qlonglong(servicetest::kUserId)));
     QTRY_VERIFY(tab.showsNoData());
     QCOMPARE(tab.recordRowCount(), 0);
+}
+
+// The tab is made when first chosen, often after the project's details
+// came: its filter lists the cached members without waiting for another
+// answer, never an empty box.
+void TestProjectDynamicPage::aTabMadeAfterTheDetailsListsTheMembersCached()
+{
+    CProjectDynamicPage tab;
+    tab.resize(700, 600);
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    tab.setProjectId(kProject);
+    QTRY_COMPARE(tab.filter()->count(), 4);
+    QCOMPARE(tab.filter()->currentText(), QStringLiteral("全部成员"));
 }
 
 void TestProjectDynamicPage::answerWhileHiddenRenderedWhenShown()
