@@ -48,12 +48,7 @@ CGanttBase::CGanttBase(QWidget *parent)
 CGanttBase::~CGanttBase()
 {
     // The view reads the model, a member, and asks the row controller: it
-    // goes first, and its scene takes the grid with it. Its parts are not
-    // watched while they go.
-    for (QWidget *watched : {m_chartViewport.data(), m_treeViewport.data()}) {
-        if (watched)
-            watched->removeEventFilter(this);
-    }
+    // goes first, and its scene takes the grid with it.
     if (m_view)
         delete m_view.data();
     else
@@ -78,7 +73,9 @@ void CGanttBase::attachView(KGantt::View *view, const QString &treeStyleSheet)
         m_rows.reset(new GanttRowController(tree, view->ganttProxyModel()));
         m_rows->watch(&m_model);
         view->setRowController(m_rows.get());
-        // The bars follow the rows in view.
+        // The bars follow the rows in view: as the tree scrolls, and once
+        // its rows changed (a new height of the tree gives a new scroll
+        // range, which drops the places too).
         connect(tree->verticalScrollBar(), &QScrollBar::valueChanged, this, &CGanttBase::syncChartItems);
         connect(m_rows->places(), &TreeRowPlaces::invalidated, this, [this] {
             // The rows may be changing now, the bars' rows half gone: the
@@ -88,8 +85,6 @@ void CGanttBase::attachView(KGantt::View *view, const QString &treeStyleSheet)
             m_rowsChanging = true;
             QMetaObject::invokeMethod(this, &CGanttBase::rowsChanged, Qt::QueuedConnection);
         });
-        m_treeViewport = tree->viewport();
-        m_treeViewport->installEventFilter(this);
     }
     // Before the view's own connection: the scene it lays out again for a
     // new grid holds the rows in view only (slotGridChanged ends the walk).
@@ -105,8 +100,6 @@ void CGanttBase::attachView(KGantt::View *view, const QString &treeStyleSheet)
     // The chart's scene keeps the bars of the rows in view; an index of
     // where they lie spares each paint asking every bar.
     view->graphicsView()->scene()->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
-    m_chartViewport = view->graphicsView()->viewport();
-    m_chartViewport->installEventFilter(this);
     {
         const GanttRowController::ChartWalk walk(m_rows.get());
         view->setModel(&m_model);
@@ -174,14 +167,6 @@ void CGanttBase::slotGridChanged()
     if (m_rows)
         m_rows->setWalking(false);
     syncChartItems();
-}
-
-bool CGanttBase::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((event->type() == QEvent::Paint && watched == m_chartViewport)
-        || (event->type() == QEvent::Resize && watched == m_treeViewport))
-        syncChartItems();
-    return QWidget::eventFilter(watched, event);
 }
 
 namespace {
@@ -273,12 +258,16 @@ bool CGanttBase::setupTreeView(QTreeView *tree, QStandardItemModel *model, int h
         const QModelIndex group = model->index(row, 0);
         opened = model->hasChildren(group) && !tree->isExpanded(group);
     }
-    {
-        const QSignalBlocker quiet(tree);
-        tree->expandAll();
+    // Nothing to open (every group open, or a flat list): the tree is not
+    // laid out again, nor the places measured again.
+    if (opened) {
+        {
+            const QSignalBlocker quiet(tree);
+            tree->expandAll();
+        }
+        if (m_rows && tree == treeView())
+            m_rows->invalidate();
     }
-    if (m_rows && tree == treeView())
-        m_rows->invalidate();
     if (m_editorTree != tree) {
         if (m_editors)
             m_editors->releaseAll();

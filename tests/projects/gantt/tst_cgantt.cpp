@@ -373,6 +373,16 @@ void TestGantt::barsOnlyForRowsNearTheView()
     QVERIFY(atTop.contains(4200001) && atTop.contains(1000));
     QVERIFY(!barOf(view, 1198));
 
+    // A taller chart: the rows it shows now have bars too.
+    const int below = m_gantt->rowController()->places()->firstBelow(1500);
+    const qint64 belowId = m_gantt->rowController()->places()->row(below).data(gantt::IdRole).toLongLong();
+    QVERIFY(!barOf(view, belowId));
+    m_gantt->resize(1000, 1700);
+    QTRY_VERIFY(barOf(view, belowId));
+    m_gantt->resize(1000, 600);
+    QTRY_VERIFY(!barOf(view, belowId));
+    QCOMPARE(barPlaces(m_gantt), atTop);
+
     // Scrolled to the end: the last rows have bars, the first none.
     tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
     QVERIFY(barOf(view, 1198));
