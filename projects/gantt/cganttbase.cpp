@@ -191,12 +191,19 @@ void CGanttBase::syncChartItems()
     const TreeRowPlaces *places = m_rows->places();
     const GanttRowController::Window window = m_rows->window();
     const QGraphicsItem *grabbed = chart->scene()->mouseGrabberItem();
+    // The rows whose bars start first and end last keep theirs: the chart
+    // spans the time of the bars it has.
+    const int earliest = places->shownNumber(m_earliestRow);
+    const int latest = places->shownNumber(m_latestRow);
+    const auto kept = [&window, earliest, latest](int shown) {
+        return shown >= 0 && (window.contains(shown) || shown == earliest || shown == latest);
+    };
     QSet<int> present;
     QVector<QModelIndex> leaving;
     for (KGantt::GraphicsItem *bar : barItems(chart->scene())) {
         const QModelIndex row = m_rows->treeIndexOf(bar->index());
         const int shown = places->shownNumber(row);
-        if (window.contains(shown)) {
+        if (kept(shown)) {
             present.insert(shown);
             continue;
         }
@@ -213,15 +220,54 @@ void CGanttBase::syncChartItems()
     QAbstractProxyModel *proxy = m_view->ganttProxyModel();
     for (const QModelIndex &row : qAsConst(leaving))
         chart->deleteSubtree(proxy->mapFromSource(row));
-    for (int shown = window.first; shown <= window.last; ++shown) {
-        if (!present.contains(shown))
+    bool made = false;
+    for (int shown : {earliest, latest}) {
+        if (kept(shown) && !present.contains(shown)) {
             chart->updateRow(m_rows->chartIndexOf(shown));
+            present.insert(shown);
+            made = true;
+        }
+    }
+    for (int shown = window.first; shown <= window.last; ++shown) {
+        if (!present.contains(shown)) {
+            chart->updateRow(m_rows->chartIndexOf(shown));
+            made = true;
+        }
+    }
+    // The chart measures its extent by its bars.
+    if (made || !leaving.isEmpty())
+        chart->updateSceneRect();
+}
+
+void CGanttBase::findTimeEnds()
+{
+    m_earliestRow = QPersistentModelIndex();
+    m_latestRow = QPersistentModelIndex();
+    if (!m_rows)
+        return;
+    const TreeRowPlaces *places = m_rows->places();
+    QDateTime earliest;
+    QDateTime latest;
+    for (int shown = 0; shown < places->count(); ++shown) {
+        const QModelIndex row = places->row(shown);
+        const QDateTime start = row.sibling(row.row(), 2).data(KGantt::StartTimeRole).toDateTime();
+        const QDateTime end = row.sibling(row.row(), 3).data(KGantt::EndTimeRole).toDateTime();
+        if (start.isValid() && (!earliest.isValid() || start < earliest)) {
+            earliest = start;
+            m_earliestRow = row;
+        }
+        if (end.isValid() && (!latest.isValid() || end > latest)) {
+            latest = end;
+            m_latestRow = row;
+        }
     }
 }
 
 void CGanttBase::rowsChanged()
 {
     m_rowsChanging = false;
+    if (m_rows && !m_rows->isWalking())
+        findTimeEnds();
     syncChartItems();
 }
 

@@ -133,6 +133,11 @@ private:
     bool m_rebuilding = false;
     // The rows changed and the bars have not followed yet.
     bool m_rowsChanging = false;
+    // The shown rows whose bars start first and end last (they keep their
+    // bars, so that the chart spans the time of every bar).
+    void findTimeEnds();
+    QPersistentModelIndex m_earliestRow;
+    QPersistentModelIndex m_latestRow;
     // Where the rows lie, kept for the chart (see GanttRowController).
     std::unique_ptr<GanttRowController> m_rows;
     // The tree whose rows have editors, and those editors (owned by it).
