@@ -48,12 +48,7 @@ CGanttBase::CGanttBase(QWidget *parent)
 CGanttBase::~CGanttBase()
 {
     // The view reads the model, a member, and asks the row controller: it
-    // goes first, and its scene takes the grid with it. Its parts are not
-    // watched while they go.
-    for (QWidget *watched : {m_chartViewport.data(), m_treeViewport.data()}) {
-        if (watched)
-            watched->removeEventFilter(this);
-    }
+    // goes first, and its scene takes the grid with it.
     if (m_view)
         delete m_view.data();
     else
@@ -78,7 +73,9 @@ void CGanttBase::attachView(KGantt::View *view, const QString &treeStyleSheet)
         m_rows.reset(new GanttRowController(tree, view->ganttProxyModel()));
         m_rows->watch(&m_model);
         view->setRowController(m_rows.get());
-        // The bars follow the rows in view.
+        // The bars follow the rows in view: as the tree scrolls, and once
+        // its rows changed (a new height of the tree gives a new scroll
+        // range, which drops the places too).
         connect(tree->verticalScrollBar(), &QScrollBar::valueChanged, this, &CGanttBase::syncChartItems);
         connect(m_rows->places(), &TreeRowPlaces::invalidated, this, [this] {
             // The rows may be changing now, the bars' rows half gone: the
@@ -88,8 +85,6 @@ void CGanttBase::attachView(KGantt::View *view, const QString &treeStyleSheet)
             m_rowsChanging = true;
             QMetaObject::invokeMethod(this, &CGanttBase::rowsChanged, Qt::QueuedConnection);
         });
-        m_treeViewport = tree->viewport();
-        m_treeViewport->installEventFilter(this);
     }
     // Before the view's own connection: the scene it lays out again for a
     // new grid holds the rows in view only (slotGridChanged ends the walk).
@@ -105,8 +100,6 @@ void CGanttBase::attachView(KGantt::View *view, const QString &treeStyleSheet)
     // The chart's scene keeps the bars of the rows in view; an index of
     // where they lie spares each paint asking every bar.
     view->graphicsView()->scene()->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
-    m_chartViewport = view->graphicsView()->viewport();
-    m_chartViewport->installEventFilter(this);
     {
         const GanttRowController::ChartWalk walk(m_rows.get());
         view->setModel(&m_model);
@@ -176,14 +169,6 @@ void CGanttBase::slotGridChanged()
     syncChartItems();
 }
 
-bool CGanttBase::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((event->type() == QEvent::Paint && watched == m_chartViewport)
-        || (event->type() == QEvent::Resize && watched == m_treeViewport))
-        syncChartItems();
-    return QWidget::eventFilter(watched, event);
-}
-
 namespace {
 
 QList<KGantt::GraphicsItem *> barItems(const QGraphicsScene *scene)
@@ -206,12 +191,19 @@ void CGanttBase::syncChartItems()
     const TreeRowPlaces *places = m_rows->places();
     const GanttRowController::Window window = m_rows->window();
     const QGraphicsItem *grabbed = chart->scene()->mouseGrabberItem();
+    // The rows whose bars start first and end last keep theirs: the chart
+    // spans the time of the bars it has.
+    const int earliest = places->shownNumber(m_earliestRow);
+    const int latest = places->shownNumber(m_latestRow);
+    const auto kept = [&window, earliest, latest](int shown) {
+        return shown >= 0 && (window.contains(shown) || shown == earliest || shown == latest);
+    };
     QSet<int> present;
     QVector<QModelIndex> leaving;
     for (KGantt::GraphicsItem *bar : barItems(chart->scene())) {
         const QModelIndex row = m_rows->treeIndexOf(bar->index());
         const int shown = places->shownNumber(row);
-        if (window.contains(shown)) {
+        if (kept(shown)) {
             present.insert(shown);
             continue;
         }
@@ -228,15 +220,54 @@ void CGanttBase::syncChartItems()
     QAbstractProxyModel *proxy = m_view->ganttProxyModel();
     for (const QModelIndex &row : qAsConst(leaving))
         chart->deleteSubtree(proxy->mapFromSource(row));
-    for (int shown = window.first; shown <= window.last; ++shown) {
-        if (!present.contains(shown))
+    bool made = false;
+    for (int shown : {earliest, latest}) {
+        if (kept(shown) && !present.contains(shown)) {
             chart->updateRow(m_rows->chartIndexOf(shown));
+            present.insert(shown);
+            made = true;
+        }
+    }
+    for (int shown = window.first; shown <= window.last; ++shown) {
+        if (!present.contains(shown)) {
+            chart->updateRow(m_rows->chartIndexOf(shown));
+            made = true;
+        }
+    }
+    // The chart measures its extent by its bars.
+    if (made || !leaving.isEmpty())
+        chart->updateSceneRect();
+}
+
+void CGanttBase::findTimeEnds()
+{
+    m_earliestRow = QPersistentModelIndex();
+    m_latestRow = QPersistentModelIndex();
+    if (!m_rows)
+        return;
+    const TreeRowPlaces *places = m_rows->places();
+    QDateTime earliest;
+    QDateTime latest;
+    for (int shown = 0; shown < places->count(); ++shown) {
+        const QModelIndex row = places->row(shown);
+        const QDateTime start = row.sibling(row.row(), 2).data(KGantt::StartTimeRole).toDateTime();
+        const QDateTime end = row.sibling(row.row(), 3).data(KGantt::EndTimeRole).toDateTime();
+        if (start.isValid() && (!earliest.isValid() || start < earliest)) {
+            earliest = start;
+            m_earliestRow = row;
+        }
+        if (end.isValid() && (!latest.isValid() || end > latest)) {
+            latest = end;
+            m_latestRow = row;
+        }
     }
 }
 
 void CGanttBase::rowsChanged()
 {
     m_rowsChanging = false;
+    if (m_rows && !m_rows->isWalking())
+        findTimeEnds();
     syncChartItems();
 }
 
@@ -273,12 +304,16 @@ bool CGanttBase::setupTreeView(QTreeView *tree, QStandardItemModel *model, int h
         const QModelIndex group = model->index(row, 0);
         opened = model->hasChildren(group) && !tree->isExpanded(group);
     }
-    {
-        const QSignalBlocker quiet(tree);
-        tree->expandAll();
+    // Nothing to open (every group open, or a flat list): the tree is not
+    // laid out again, nor the places measured again.
+    if (opened) {
+        {
+            const QSignalBlocker quiet(tree);
+            tree->expandAll();
+        }
+        if (m_rows && tree == treeView())
+            m_rows->invalidate();
     }
-    if (m_rows && tree == treeView())
-        m_rows->invalidate();
     if (m_editorTree != tree) {
         if (m_editors)
             m_editors->releaseAll();

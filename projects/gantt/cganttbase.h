@@ -77,9 +77,8 @@ public:
     int openEditorCount() const;
     // Makes the chart's bar items for the rows in view and a margin around
     // them, and lets those of rows far away go (a bar being dragged stays).
-    // Called as the tree scrolls and resizes, once its rows changed, and
-    // before the chart paints; nothing while a change of the rows is not
-    // over yet.
+    // Called as the tree scrolls and once its rows changed (or resized);
+    // nothing while a change of the rows is not over yet.
     void syncChartItems();
     // The rows that have bar items now.
     int chartRowCount() const;
@@ -98,7 +97,6 @@ public slots:
     void slotGridChanged();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void attachView(KGantt::View *view, const QString &treeStyleSheet);
     // A change of the rows is over: the bars follow now.
     void rowsChanged();
@@ -135,9 +133,11 @@ private:
     bool m_rebuilding = false;
     // The rows changed and the bars have not followed yet.
     bool m_rowsChanging = false;
-    // Watched: the chart's viewport (its paints) and the tree's (its size).
-    QPointer<QWidget> m_chartViewport;
-    QPointer<QWidget> m_treeViewport;
+    // The shown rows whose bars start first and end last (they keep their
+    // bars, so that the chart spans the time of every bar).
+    void findTimeEnds();
+    QPersistentModelIndex m_earliestRow;
+    QPersistentModelIndex m_latestRow;
     // Where the rows lie, kept for the chart (see GanttRowController).
     std::unique_ptr<GanttRowController> m_rows;
     // The tree whose rows have editors, and those editors (owned by it).

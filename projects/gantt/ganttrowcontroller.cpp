@@ -11,6 +11,10 @@ GanttRowController::GanttRowController(QTreeView *tree, QAbstractProxyModel *pro
     , m_proxy(proxy)
     , m_places(new TreeRowPlaces(tree))
 {
+    // Every row of the charts carries its height, which their delegates
+    // answer as given, and only the first column is shown: the places are
+    // read from the hints instead of a full measure of each row.
+    m_places->setRowsSizedByHints(true);
 }
 
 void GanttRowController::watch(QAbstractItemModel *model)

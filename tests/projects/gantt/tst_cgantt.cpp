@@ -362,24 +362,50 @@ void TestGantt::barsOnlyForRowsNearTheView()
             tasks << taskJson(1000 + g * 10 + t, 4200001 + g, 2 + t);
         groups << groupJson(4200001 + g, kProject, tasks);
     }
+    // The last group a year and a half later.
+    groups[19] = QString::fromUtf8(groups[19])
+                     .replace(QStringLiteral("2026-04-"), QStringLiteral("2027-09-"))
+                     .toUtf8();
     QVERIFY(load(kProject, groups));
     KGantt::View *view = m_gantt->view();
     QTreeView *tree = m_gantt->treeView();
-    // The rows of 600 px and a margin of ten rows on each side.
-    const int most = 2 * GanttRowController::kAround + 12;
+    // The chart scrolls across to the last bar, far below and to the right,
+    // as when every row had its bar.
+    const qreal lastEnd = m_gantt->grid()->mapFromDateTime(QDateTime(QDate(2027, 9, 20), QTime(0, 0)));
+    const qreal firstStart = m_gantt->grid()->mapFromDateTime(QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+    QVERIFY(view->graphicsView()->sceneRect().right() >= lastEnd);
+    QVERIFY(view->graphicsView()->sceneRect().left() <= firstStart);
+    // The rows of 600 px, a margin of ten rows on each side, and the rows
+    // whose bars start first and end last.
+    const int most = 2 * GanttRowController::kAround + 14;
     QVERIFY2(m_gantt->chartRowCount() > 5 && m_gantt->chartRowCount() <= most,
         qPrintable(QString::number(m_gantt->chartRowCount())));
     const QMap<qint64, QString> atTop = barPlaces(m_gantt);
     QVERIFY(atTop.contains(4200001) && atTop.contains(1000));
     QVERIFY(!barOf(view, 1198));
+    // The bar that ends last keeps its place in the chart's extent.
+    QVERIFY(atTop.contains(4200020));
+
+    // A taller chart: the rows it shows now have bars too.
+    const int below = m_gantt->rowController()->places()->firstBelow(1500);
+    const qint64 belowId = m_gantt->rowController()->places()->row(below).data(gantt::IdRole).toLongLong();
+    QVERIFY(!barOf(view, belowId));
+    m_gantt->resize(1000, 1700);
+    QTRY_VERIFY(barOf(view, belowId));
+    m_gantt->resize(1000, 600);
+    QTRY_VERIFY(!barOf(view, belowId));
+    QCOMPARE(barPlaces(m_gantt), atTop);
 
     // Scrolled to the end: the last rows have bars, the first none.
     tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
     QVERIFY(barOf(view, 1198));
     QVERIFY(barOf(view, 4200020));
-    QVERIFY(!barOf(view, 4200001));
     QVERIFY(!barOf(view, 1000));
+    QVERIFY(!barOf(view, 4200002));
+    // The bar that starts first keeps its place in the chart's extent.
+    QVERIFY(barOf(view, 4200001));
     QVERIFY(m_gantt->chartRowCount() <= most);
+    QVERIFY(view->graphicsView()->sceneRect().left() <= firstStart);
     // Half-way into a group: the group's own bar stays for its rows in view.
     tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum() / 2);
     const int first
