@@ -556,7 +556,9 @@ QSize RichEdit::GetNaturalSize(int maxWidth) const
     document->setTextWidth(room);
     const int ideal = static_cast<int>(std::ceil(document->idealWidth()));
     const int width = std::min(room, ideal + 1);
-    document->setTextWidth(width);
+    // Every line laid out at the room is at most its widest one: at that
+    // width the lines break where they did, so the height is the same and
+    // the text is laid out once.
     const int height = static_cast<int>(std::ceil(document->size().height()));
     return QSize(width + padding, height + m_textPadding.top() + m_textPadding.bottom());
 }

@@ -279,10 +279,30 @@ void TestUiVirtualList::ordinaryAndVirtualRowsMix()
         source.texts.push_back(QStringLiteral("再 %1").arg(i));
         list->AddVirtual(source.row(100 + i));
     }
+    // Ordinary rows between the virtual ones (day lines of a chat) stay the
+    // list's rows when the virtual rows around them are let go by a jump.
+    std::vector<ui::Control *> dayLines;
+    for (int at = 2000; at > 0; at -= 50) {
+        auto *line = new ui::ListContainerElement;
+        line->SetFixedHeight(24, false);
+        QVERIFY(list->AddAt(line, at));
+        dayLines.push_back(line);
+    }
     list->ScrollHome();
     while (!list->IsAtEnd()) {
         list->PageDown();
         QVERIFY(list->GetMadeVirtualCount() < 100);
+    }
+    list->ScrollHome();
+    QVERIFY(list->GetMadeVirtualCount() < 100);
+    list->EndDown();
+    QVERIFY(list->GetMadeVirtualCount() < 100);
+    for (ui::Control *line : dayLines) {
+        const int index = list->GetItemIndex(line);
+        QVERIFY(index > 0);
+        QVERIFY(!list->IsVirtualRow(index));
+        QCOMPARE(list->GetItemIfMade(index), line);
+        QCOMPARE(list->GetRowRect(index).height(), 24);
     }
 }
 

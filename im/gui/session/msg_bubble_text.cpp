@@ -10,6 +10,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace dvz_comp {
 
@@ -106,8 +108,13 @@ void MsgBubbleText::LoadMessage(const dvz::IMMessage &msg)
         m_textEdit->SetFixedWidth(ui::DUI_LENGTH_AUTO, false);
         m_textEdit->SetFixedHeight(ui::DUI_LENGTH_AUTO, false);
     }
+    // One edit: the text, its faces and its links are laid out once, not
+    // once for every piece put in.
+    QTextCursor edit(m_textEdit->GetDocument());
+    edit.beginEditBlock();
     InsertTextWithFaces(m_textEdit, shown.toStdU16String());
     m_textEdit->DetectLinks();
+    edit.endEditBlock();
 }
 
 QSize MsgBubbleText::EstimateSize(const QSize &available)
