@@ -9,6 +9,7 @@
 #include <QBackingStore>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -241,6 +242,18 @@ void TestGuideWidget::hiddenTourHoldsNoPictureNorBackingStore()
     click(guide->hotspot(QStringLiteral("labelXyb")));
     QCOMPARE(guide->picture(), QStringLiteral(":/style/blue/guide/1200_800/xsjc_2.png"));
     QVERIFY(drawnIsThePicture());
+
+    // Closed and shown again before the event loop turns: the release that
+    // the close asked for leaves the shown window as it is.
+    guide->close();
+    guide->startGuide();
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+    QVERIFY(guide->isVisible());
+    QVERIFY(guide->windowHandle());
+    QVERIFY(guide->backingStore());
+    QVERIFY(!guide->shownPicture().isNull());
 }
 
 #include "tst_cguidewidget.moc"
