@@ -173,7 +173,6 @@ wire_known=(
     projects/members/ccypjwidget.cpp
     projects/members/cgzkkwidget.cpp
     projects/members/cprojectdynamicpage.cpp
-    projects/pages/cnewplanwidget.cpp
     projects/settings/cfzxmwidget.cpp
 )
 
