@@ -170,9 +170,6 @@ check_features() {
 # None is added.
 wire_known=(
     projects/home/cprojectpagewidget.cpp
-    projects/members/ccypjwidget.cpp
-    projects/members/cgzkkwidget.cpp
-    projects/members/cprojectdynamicpage.cpp
     projects/settings/cfzxmwidget.cpp
 )
 
