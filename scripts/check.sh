@@ -170,7 +170,6 @@ check_features() {
 # None is added.
 wire_known=(
     projects/home/cprojectpagewidget.cpp
-    projects/settings/cfzxmwidget.cpp
 )
 
 # A page library of a feature includes no header of a sibling page library
