@@ -32,7 +32,6 @@
 #    <core/cwebservice.h>, connects to a CWebService signal or calls
 #    abortRequest: a page hears its answers through its manager's typed
 #    signals and cancels a transfer through the downloader or the uploader;
-#    the files not moved yet are listed in wire_known below, none is added;
 #  - no window is made translucent outside platform/windowlooks/translucency.cpp, which
 #    keeps it opaque where no compositing manager runs (a translucent window
 #    comes out black there);
@@ -153,29 +152,13 @@ check_features() {
     fi
     out="$(git ls-files -z app widgets webwidgets "${features[@]}" ':(exclude,glob)projects/*.cpp' \
         ':(exclude,glob)projects/*.h' |
-        xargs -0 -r grep -nE "${include}core/cwebservice\.h[>\"]|CWebService::signal_|abortRequest\(" |
-        while IFS= read -r line; do
-            printf '%s\n' "${wire_known[@]}" | grep -qxF "${line%%:*}" || echo "$line"
-        done || true)"
+        xargs -0 -r grep -nE "${include}core/cwebservice\.h[>\"]|CWebService::signal_|abortRequest\(" || true)"
     if [ -n "$out" ]; then
         report "a user-interface file hears its answers through its manager's typed signals and cancels a transfer through the downloader or the uploader (include no core/cwebservice.h, connect to no CWebService signal, call no abortRequest)" <<<"$out"
         failed_features=1
     fi
     return "$failed_features"
 }
-
-# User-interface files that still hear the web service's replies themselves,
-# each until its answers come through its manager's typed signals: the project
-# pages and the task dialogs wait on the project and task managers' answers.
-# None is added.
-wire_known=(
-    projects/home/cprojectpagewidget.cpp
-    projects/members/ccypjwidget.cpp
-    projects/members/cgzkkwidget.cpp
-    projects/members/cprojectdynamicpage.cpp
-    projects/pages/cnewplanwidget.cpp
-    projects/settings/cfzxmwidget.cpp
-)
 
 # A page library of a feature includes no header of a sibling page library
 # (a sub-folder of the same feature with a CMakeLists.txt of its own) but the

@@ -117,6 +117,10 @@ void CProjectManager::connectSignals()
     connect(
         s, &CWebService::signal_response_updateqzadmins, this, &CProjectManager::onResponseUpdateQzAdmins);
     connect(s, &CWebService::signal_response_getprojectdoc, this, &CProjectManager::onResponseImportTemplate);
+    connect(s, &CWebService::signal_response_editcypj, this, &CProjectManager::onResponseEditAssess);
+    connect(s, &CWebService::signal_response_cxgzgk, this, &CProjectManager::onResponsePersonalStatistics);
+    connect(s, &CWebService::signal_response_querycopyproject, this,
+        &CProjectManager::onResponseQueryCopyProject);
     connect(s, &CWebService::signal_request_failed, this, &CProjectManager::onRequestFailed);
 }
 
@@ -130,6 +134,10 @@ void CProjectManager::onRequestFailed(int type, const QVariant &tag, int)
         emit signal_response_importtemplate(tag, false, QString());
     else if (type == MethodType_GetZjXms)
         emit signal_response_getzjxmsFailed();
+    else if (type == MethodType_EditCypj)
+        emit signal_assessmentSaved(tag.toLongLong(), false, false, QString());
+    else if (type == MethodType_GetProjectProcess && tag.toMap().contains(QStringLiteral("isxm")))
+        emit signal_projectProcessFailed(tag.toMap().value(QStringLiteral("xmid")).toLongLong());
 }
 
 void CProjectManager::resetForTesting()

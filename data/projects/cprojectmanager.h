@@ -218,6 +218,25 @@ signals:
     // an answer about someone else.
     void signal_memberAssessment(const QVariantMap &asked, bool ok, const MemberAssessBean &assessment,
         qlonglong answeredPersonId, qlonglong answeredProjectId, const QString &message);
+    // The answer to EditAssess about the member (the person evaluated):
+    // answered false when the request got no answer at all; ok with the
+    // service's text of a refusal (empty when it gave none).
+    void signal_assessmentSaved(qlonglong memberId, bool answered, bool ok, const QString &message);
+    // The counts of a member's tasks in a project
+    // (GetPersonalItemStatistics), by the person asked about: all and done
+    // (0 where the answer leaves one out), the member and project the answer
+    // names (0 where it names none), the service's text of a refusal.
+    void signal_personalStatistics(qlonglong personId, bool ok, int total, int done,
+        qlonglong answeredPersonId, qlonglong answeredProjectId, const QString &message);
+    // What a copy of a project could take along (QueryCopyProject): its
+    // files and task groups (0 where the answer leaves one out), and the
+    // service's text of a refusal.
+    void signal_copyContents(
+        qlonglong projectId, bool ok, int fileCount, int groupCount, const QString &message);
+    // A project the service deleted, once the caches no longer hold it.
+    void signal_projectDeleted(qlonglong projectId);
+    // A project's activity page was refused or got no answer.
+    void signal_projectProcessFailed(qlonglong projectId);
 
 private slots:
     void onResponseGetProjects(const QVariant &tag, const QVariantMap &dataMap);
@@ -244,6 +263,9 @@ private slots:
     void onResponseUpdateQzMembers(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseUpdateQzAdmins(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseImportTemplate(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseEditAssess(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponsePersonalStatistics(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseQueryCopyProject(const QVariant &tag, const QVariantMap &dataMap);
     void onRequestFailed(int type, const QVariant &tag, int code);
 
 private:

@@ -264,6 +264,18 @@ QVariantMap CProjectManager::GetMemberAssessInfo(qint64 taskId, qint64 personEdI
     return tag;
 }
 
+namespace {
+
+// The member and project an answer about a member names ("personBean" and
+// "assessBean"'s task), 0 where it names none.
+void answeredMember(const readerutil::MapReader &data, qint64 &personId, qint64 &projectId)
+{
+    personId = readerutil::toInt64(data.object("personBean").value(QStringLiteral("id")));
+    projectId = readerutil::toInt64(data.object("assessBean").value(kTaskIdKey));
+}
+
+} // namespace
+
 void CProjectManager::onResponseMemberAssessment(const QVariant &tag, const QVariantMap &dataMap)
 {
     const bool ok = IsResponseOk(dataMap);
@@ -272,10 +284,8 @@ void CProjectManager::onResponseMemberAssessment(const QVariant &tag, const QVar
     qint64 projectId = 0;
     if (ok) {
         const readerutil::MapReader data(readerutil::toObject(dataMap.value(QStringLiteral("data"))));
-        const QVariantMap assess = data.object("assessBean");
-        assessment.fromMap(assess);
-        personId = readerutil::toInt64(data.object("personBean").value(QStringLiteral("id")));
-        projectId = readerutil::toInt64(assess.value(kTaskIdKey));
+        assessment.fromMap(data.object("assessBean"));
+        answeredMember(data, personId, projectId);
     } else {
         qCDebug(lcDataProjects) << "CProjectManager: evaluation refused, code"
                                 << dataMap.value(QStringLiteral("code"));
@@ -293,6 +303,39 @@ void CProjectManager::EditAssess(qint64 taskId, qint64 personEdId, const MemberA
     headers.insert(QStringLiteral("content"), assessment.content);
     datarequest::post(
         MethodType_EditCypj, qlonglong(personEdId), g_url_taskMemberService_editAssess, headers);
+}
+
+void CProjectManager::onResponseEditAssess(const QVariant &tag, const QVariantMap &dataMap)
+{
+    const bool ok = IsResponseOk(dataMap);
+    emit signal_assessmentSaved(tag.toLongLong(), true, ok, ok ? QString() : ResponseMessage(dataMap));
+}
+
+void CProjectManager::onResponsePersonalStatistics(const QVariant &tag, const QVariantMap &dataMap)
+{
+    const bool ok = IsResponseOk(dataMap);
+    int total = 0;
+    int done = 0;
+    qint64 personId = 0;
+    qint64 projectId = 0;
+    if (ok) {
+        const readerutil::MapReader data(readerutil::toObject(dataMap.value(kDataKey)));
+        total = data.int32("totalNum");
+        done = data.int32("doneNum");
+        answeredMember(data, personId, projectId);
+    }
+    emit signal_personalStatistics(
+        tag.toLongLong(), ok, total, done, personId, projectId, ok ? QString() : ResponseMessage(dataMap));
+}
+
+void CProjectManager::onResponseQueryCopyProject(const QVariant &tag, const QVariantMap &dataMap)
+{
+    const bool ok = IsResponseOk(dataMap);
+    const readerutil::MapReader data(readerutil::toObject(dataMap.value(kDataKey)));
+    if (!ok)
+        qCDebug(lcDataProjects) << "新建项目接口调用失败!";
+    emit signal_copyContents(tag.toLongLong(), ok, ok ? data.int32("arcSummaryCount") : 0,
+        ok ? data.int32("scheduleSummaryCount") : 0, ok ? QString() : ResponseMessage(dataMap));
 }
 
 void CProjectManager::GetPersonalItemStatistics(qint64 taskId, qint64 personId)
@@ -368,6 +411,7 @@ void CProjectManager::onResponseDeleteProject(const QVariant &tag, const QVarian
     if (!reportOperation(MethodType_DeleteProject, tag.toLongLong(), dataMap))
         return;
     removeProject(tag.toLongLong(), true);
+    emit signal_projectDeleted(tag.toLongLong());
 }
 
 void CProjectManager::onResponseExitProject(const QVariant &tag, const QVariantMap &dataMap)
@@ -448,11 +492,12 @@ void CProjectManager::onResponseGetProjectProcess(const QVariant &tag, const QVa
     const QVariantMap m = tag.toMap();
     if (!m.contains(QStringLiteral("isxm")))
         return;
+    const qint64 id = m.value(QStringLiteral("xmid")).toLongLong();
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataProjects) << "获取项目动态接口调用失败!";
+        emit signal_projectProcessFailed(id);
         return;
     }
-    const qint64 id = m.value(QStringLiteral("xmid")).toLongLong();
     m_activityPages.store(id, readerutil::toObject(dataMap.value(kDataKey)));
     emit signal_response_getprojectprocess(id);
 }

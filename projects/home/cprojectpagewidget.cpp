@@ -6,8 +6,6 @@
 #include <projects/home/cprojecttabs.h>
 #include <projects/projectnavigate.h>
 
-#include <core/cwebservice.h>
-#include <core/responsecheck.h>
 #include <data/documents/cconflictmanager.h>
 #include <data/im/cmessagemanager.h>
 #include <data/organisation/cusermanager.h>
@@ -19,7 +17,6 @@
 #include <widgets/controls/cpushbutton.h>
 #include <widgets/showwidgetbyname.h>
 
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMap>
@@ -78,10 +75,8 @@ CProjectPageWidget::CProjectPageWidget(QWidget *parent, int page)
         projects, &CProjectManager::signal_response_showzxm, this, &CProjectPageWidget::onResponseShowZXM);
     connect(CMessageManager::instance(), &CMessageManager::signal_comingchatmessage, this,
         &CProjectPageWidget::onResponseComingChatMessage);
-    CWebService *service = CWebService::instance();
-    connect(service, &CWebService::signal_response_deleteproject, this,
+    connect(projects, &CProjectManager::signal_projectDeleted, this,
         &CProjectPageWidget::onResponseDeleteProject);
-    connect(service, &CWebService::signal_checkconflict, this, &CProjectPageWidget::onResponseCheckConflict);
     connect(CUserManager::instance(), &CUserManager::signal_response_getuserinfo, this,
         &CProjectPageWidget::onResponseGetUserInfo);
 }
@@ -559,18 +554,12 @@ void CProjectPageWidget::onResponseProject()
     setProject(m_lastNavigation);
 }
 
-void CProjectPageWidget::onResponseDeleteProject(const QVariant &tag, const QMap<QString, QVariant> &data)
+void CProjectPageWidget::onResponseDeleteProject(qlonglong projectId)
 {
-    // Only the open project's deletion, accepted by the service, closes the
-    // view: another project's deletion, or a refused one, leaves it open.
-    if (IsResponseOk(data) && tag.toLongLong() == currentProjectId())
+    // Only the open project's deletion closes the view: another project's
+    // deletion leaves it open (a refused one is not told here).
+    if (projectId == currentProjectId())
         setCurrentPage(0);
-}
-
-void CProjectPageWidget::onResponseCheckConflict(const QVariant &, const QMap<QString, QVariant> &data)
-{
-    if (!IsResponseOk(data))
-        qDebug() << "获取项目文档接口调用失败!";
 }
 
 void CProjectPageWidget::openPersonChat(qint64 personId)

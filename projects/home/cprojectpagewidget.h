@@ -94,8 +94,7 @@ public:
 public slots:
     void onResponseProject();
     void onResponseGetProjectDetial(qlonglong projectId);
-    void onResponseDeleteProject(const QVariant &tag, const QMap<QString, QVariant> &data);
-    void onResponseCheckConflict(const QVariant &tag, const QMap<QString, QVariant> &data);
+    void onResponseDeleteProject(qlonglong projectId);
     void onResponseComingChatMessage(int category, qlonglong a, qlonglong b);
     void onResponseGetUserInfo();
     void onResponseCopyXm(qlonglong projectId);

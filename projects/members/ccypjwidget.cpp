@@ -5,11 +5,8 @@
 #include <projects/looks/dialoglooks.h>
 #include <projects/members/memberdialoglooks.h>
 
-#include <core/cwebservice.h>
-#include <core/methodtype.h>
 #include <core/records/organisationrecords.h>
 #include <core/records/taskbo.h>
-#include <core/responsecheck.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
 #include <projects/currentproject.h>
@@ -61,21 +58,16 @@ void reportSubmitOutcome(qint64 memberId)
     // Two evaluations of one member sent in a row wait for two answers.
     const QString key = QStringLiteral("evaluation %1").arg(memberId);
     const qint64 ticket = answerline::join(key);
-    auto *watcher = new QObject(CWebService::instance());
-    QObject::connect(CWebService::instance(), &CWebService::signal_response_editcypj, watcher,
-        [watcher, memberId, key, ticket](const QVariant &tag, const QVariantMap &dataMap) {
-            if (tag.toLongLong() != memberId || !answerline::takeIfFirst(key, ticket))
+    CProjectManager *projects = CProjectManager::instance();
+    auto *watcher = new QObject(projects);
+    QObject::connect(projects, &CProjectManager::signal_assessmentSaved, watcher,
+        [watcher, memberId, key, ticket](qlonglong member, bool answered, bool ok, const QString &message) {
+            if (member != memberId || !answerline::takeIfFirst(key, ticket))
                 return;
-            CTools::showTip(
-                IsResponseOk(dataMap) ? QStringLiteral("评价成功") : memberdialog::serviceMessage(dataMap));
-            watcher->deleteLater();
-        });
-    QObject::connect(CWebService::instance(), &CWebService::signal_request_failed, watcher,
-        [watcher, memberId, key, ticket](int type, const QVariant &tag, int) {
-            if (type != MethodType_EditCypj || tag.toLongLong() != memberId
-                || !answerline::takeIfFirst(key, ticket))
-                return;
-            CTools::showTip(QStringLiteral("评价提交失败，请检查网络后重试"));
+            if (!answered)
+                CTools::showTip(QStringLiteral("评价提交失败，请检查网络后重试"));
+            else
+                CTools::showTip(ok ? QStringLiteral("评价成功") : memberdialog::serviceMessage(message));
             watcher->deleteLater();
         });
 }
@@ -172,8 +164,8 @@ CCypjWidget::CCypjWidget(QWidget *parent)
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setModal(true);
-    connect(
-        CWebService::instance(), &CWebService::signal_response_cxcypj, this, &CCypjWidget::onResponseCxCypj);
+    connect(CProjectManager::instance(), &CProjectManager::signal_memberAssessment, this,
+        &CCypjWidget::onResponseCxCypj);
     connect(m_quality, qOverload<int>(&QSpinBox::valueChanged), this, &CCypjWidget::onPjfsChanged);
     connect(m_attitude, qOverload<int>(&QSpinBox::valueChanged), this, &CCypjWidget::onPjfsChanged);
     m_quality->installEventFilter(this);
@@ -298,13 +290,13 @@ void CCypjWidget::fillPersonHeader(const PersonBean &person)
     m_content->setPlaceholderText(QStringLiteral("没有评价信息"));
 }
 
-void CCypjWidget::onResponseCxCypj(const QVariant &tag, const QVariantMap &dataMap)
+void CCypjWidget::onResponseCxCypj(const QVariantMap &asked, bool ok, const MemberAssessBean &assessment,
+    qlonglong answeredPersonId, qlonglong answeredProjectId)
 {
-    QVariantMap data;
-    if (!memberdialog::memberReply(tag, dataMap, m_memberId, m_projectId, &data))
+    if (!ok
+        || !memberdialog::answerIsAbout(asked, answeredPersonId, answeredProjectId, m_memberId, m_projectId))
         return;
-    m_assess = MemberAssessBean();
-    m_assess.fromMap(data.value(QStringLiteral("assessBean")).toMap());
+    m_assess = assessment;
     if (m_editable) {
         m_quality->setValue(m_assess.efficiency);
         m_attitude->setValue(m_assess.performance);

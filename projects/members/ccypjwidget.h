@@ -48,7 +48,10 @@ public:
 
 public slots:
     void onBtnOkClicked();
-    void onResponseCxCypj(const QVariant &tag, const QVariantMap &dataMap);
+    // The evaluation the project manager read: shown only when it answers
+    // this dialog's member and project.
+    void onResponseCxCypj(const QVariantMap &asked, bool ok, const MemberAssessBean &assessment,
+        qlonglong answeredPersonId, qlonglong answeredProjectId);
     void onPjfsChanged(int);
 
 private:

@@ -4,9 +4,7 @@
 #include <projects/members/croundprogressbar.h>
 #include <projects/members/memberdialoglooks.h>
 
-#include <core/cwebservice.h>
 #include <core/records/organisationrecords.h>
-#include <core/responsecheck.h>
 #include <data/projects/cprojectmanager.h>
 #include <projects/currentproject.h>
 #include <widgets/datawidgets/avatars/clabel.h>
@@ -126,8 +124,8 @@ CGzkkWidget::CGzkkWidget(QWidget *parent)
     m_progress->setStartAngle(90);
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
-    connect(
-        CWebService::instance(), &CWebService::signal_response_cxgzgk, this, &CGzkkWidget::onResponseCxGzgk);
+    connect(CProjectManager::instance(), &CProjectManager::signal_personalStatistics, this,
+        &CGzkkWidget::onResponseCxGzgk);
 }
 
 void CGzkkWidget::setMember(qint64 memberId)
@@ -141,13 +139,13 @@ void CGzkkWidget::setMember(qint64 memberId)
     CProjectManager::instance()->GetPersonalItemStatistics(m_projectId, memberId);
 }
 
-void CGzkkWidget::onResponseCxGzgk(const QVariant &tag, const QVariantMap &dataMap)
+void CGzkkWidget::onResponseCxGzgk(
+    qlonglong personId, bool ok, int total, int done, qlonglong answeredPersonId, qlonglong answeredProjectId)
 {
-    QVariantMap data;
-    if (!memberdialog::memberReply(tag, dataMap, m_memberId, m_projectId, &data))
+    if (!ok
+        || !memberdialog::answerIsAbout(
+            QVariant(personId), answeredPersonId, answeredProjectId, m_memberId, m_projectId))
         return;
-    const int total = data.value(QStringLiteral("totalNum")).toInt();
-    const int done = data.value(QStringLiteral("doneNum")).toInt();
     m_total->setText(QString::number(total));
     // More finished than tasks (the service counted a task twice): nothing
     // is left to do, never a negative count.

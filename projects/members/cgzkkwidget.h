@@ -36,7 +36,10 @@ public:
     QString nameText() const;
 
 public slots:
-    void onResponseCxGzgk(const QVariant &tag, const QVariantMap &dataMap);
+    // The counts the project manager read: shown only when they answer this
+    // dialog's member and project.
+    void onResponseCxGzgk(qlonglong personId, bool ok, int total, int done, qlonglong answeredPersonId,
+        qlonglong answeredProjectId);
 
 private:
     qint64 m_memberId = 0;

@@ -1,9 +1,6 @@
 #include <projects/members/cprojectdynamicpage.h>
 
-#include <core/cwebservice.h>
-#include <core/methodtype.h>
 #include <core/records/taskbo.h>
-#include <core/responsecheck.h>
 #include <data/projects/cprojectmanager.h>
 #include <projects/members/cmessagewidget.h>
 #include <projects/members/ctimelinerowwidgets.h>
@@ -57,12 +54,6 @@ private:
     bool m_adding = false;
 };
 
-qint64 projectOfTag(const QVariant &tag)
-{
-    const QVariantMap m = tag.toMap();
-    return m.contains(QStringLiteral("isxm")) ? m.value(QStringLiteral("xmid")).toLongLong() : 0;
-}
-
 } // namespace
 
 CProjectDynamicPage::CProjectDynamicPage(QWidget *parent)
@@ -77,11 +68,9 @@ CProjectDynamicPage::CProjectDynamicPage(QWidget *parent)
     connect(m_list, &CListWidget::reachedBottom, this, &CProjectDynamicPage::onReachedBottom);
     connect(m_combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
         &CProjectDynamicPage::currentIndexChanged);
-    // The manager only logs a refused or lost request; the tab must not wait
-    // for ever.
-    connect(CWebService::instance(), &CWebService::signal_response_getprojectprocess, this,
-        &CProjectDynamicPage::onProcessReply);
-    connect(projects, &CProjectManager::signal_request_failed, this, &CProjectDynamicPage::onRequestFailed);
+    // A refused or lost page: the tab must not wait for ever.
+    connect(
+        projects, &CProjectManager::signal_projectProcessFailed, this, &CProjectDynamicPage::onProcessFailed);
     connect(m_retry, &QPushButton::clicked, this, &CProjectDynamicPage::onRetry);
 }
 
@@ -238,15 +227,9 @@ void CProjectDynamicPage::onRetry()
         projects->GetProjectProcess(m_projectId, 0, 999);
 }
 
-void CProjectDynamicPage::onProcessReply(const QVariant &tag, const QVariantMap &dataMap)
+void CProjectDynamicPage::onProcessFailed(qlonglong projectId)
 {
-    if (!IsResponseOk(dataMap) && projectOfTag(tag) == m_projectId && m_projectId != 0)
-        showFailure();
-}
-
-void CProjectDynamicPage::onRequestFailed(int type, const QVariant &tag, int)
-{
-    if (type == MethodType_GetProjectProcess && projectOfTag(tag) == m_projectId && m_projectId != 0)
+    if (projectId == m_projectId && m_projectId != 0)
         showFailure();
 }
 

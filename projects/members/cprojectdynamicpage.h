@@ -63,8 +63,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private slots:
-    void onProcessReply(const QVariant &tag, const QVariantMap &dataMap);
-    void onRequestFailed(int type, const QVariant &tag, int code);
+    void onProcessFailed(qlonglong projectId);
 
 private:
     void buildForm();

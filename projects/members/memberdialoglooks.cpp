@@ -1,12 +1,10 @@
 #include <projects/members/memberdialoglooks.h>
 
 #include <core/records/organisationrecords.h>
-#include <core/responsecheck.h>
 #include <data/dataconstants.h>
 #include <data/organisation/cusermanager.h>
 #include <widgets/datawidgets/avatars/clabel.h>
 
-#include <QDebug>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,29 +41,18 @@ bool tagAsks(const QVariant &tag, qint64 memberId, qint64 projectId)
     return projectId == 0 || !project.isValid() || project.toLongLong() == projectId;
 }
 
-bool memberReply(
-    const QVariant &tag, const QVariantMap &reply, qint64 memberId, qint64 projectId, QVariantMap *out)
+bool answerIsAbout(const QVariant &asked, qint64 answeredPersonId, qint64 answeredProjectId, qint64 memberId,
+    qint64 projectId)
 {
-    if (!IsResponseOk(reply)) {
-        qDebug() << "新建项目接口调用失败!";
+    if (!tagAsks(asked, memberId, projectId))
         return false;
-    }
-    const QVariantMap data = reply.value(QStringLiteral("data")).toMap();
-    if (!tagAsks(tag, memberId, projectId))
+    if (answeredPersonId != 0 && answeredPersonId != memberId)
         return false;
-    const QVariantMap person = data.value(QStringLiteral("personBean")).toMap();
-    if (person.contains(QStringLiteral("id")) && person.value(QStringLiteral("id")).toLongLong() != memberId)
-        return false;
-    const QVariantMap assess = data.value(QStringLiteral("assessBean")).toMap();
-    if (assess.contains(kTaskIdKey) && projectId != 0 && assess.value(kTaskIdKey).toLongLong() != projectId)
-        return false;
-    *out = data;
-    return true;
+    return answeredProjectId == 0 || projectId == 0 || answeredProjectId == projectId;
 }
 
-QString serviceMessage(const QVariantMap &reply)
+QString serviceMessage(const QString &message)
 {
-    const QString message = reply.value(QStringLiteral("message")).toString();
     return message.isEmpty() ? QStringLiteral("操作失败") : message;
 }
 

@@ -30,14 +30,15 @@ bool personOf(qint64 personId, PersonBean &out);
 // member queries the bare member id.
 bool tagAsks(const QVariant &tag, qint64 memberId, qint64 projectId);
 
-// The data of a reply of a member query when it is a success that answers
-// the dialog's own question: the tag names the member and any person or
-// project the reply carries agrees. A late reply for a member shown before
-// must not fill this one; a refused one is only logged.
-bool memberReply(
-    const QVariant &tag, const QVariantMap &reply, qint64 memberId, qint64 projectId, QVariantMap *data);
+// Whether an answer of a member query answers the dialog's own question:
+// the request's tag names the member, and the person and project the answer
+// names (0 where it names none) agree. A late answer for a member shown
+// before must not fill this one.
+bool answerIsAbout(const QVariant &asked, qint64 answeredPersonId, qint64 answeredProjectId, qint64 memberId,
+    qint64 projectId);
 
-// The service's own words for a refused request.
-QString serviceMessage(const QVariantMap &reply);
+// The service's own words for a refused request, a general text when it
+// gave none.
+QString serviceMessage(const QString &message);
 
 } // namespace memberdialog

@@ -1,10 +1,8 @@
 #include "cnewplanwidget.h"
 #include "ui_cnewplanwidget.h"
 
-#include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
-#include <core/responsecheck.h>
 #include <data/business/businessrequest.h>
 #include <data/organisation/cusermanager.h>
 #include <projects/csummarymanager.h>
@@ -29,20 +27,8 @@ CNewPlanWidget::CNewPlanWidget(QWidget *parent)
     ui->lineEditStartDate->setDate(QDate::currentDate());
     on_lineEditStartDate_dateChanged(ui->lineEditStartDate->date());
 
-    CWebService *service = CWebService::instance();
-    connect(service, &CWebService::signal_response_createSummary, this,
-        [this](const QVariant &, const QVariantMap &reply) {
-            if (!m_editing)
-                onResponseSaved(reply);
-        });
-    // The update's reply also answers the group reloads of the boards: only
-    // the one tagged with this group is ours.
-    connect(service, &CWebService::signal_response_updaterwjh, this,
-        [this](const QVariant &tag, const QVariantMap &reply) {
-            if (m_editing && bizrequest::toId(tag) == m_group.summaryBean.id)
-                onResponseSaved(reply);
-        });
-    connect(service, &CWebService::signal_request_failed, this, &CNewPlanWidget::onRequestFailed);
+    connect(CSummaryManager::instance(), &CSummaryManager::signal_taskAnswer, this,
+        &CNewPlanWidget::onResponseSaved);
 }
 
 CNewPlanWidget::~CNewPlanWidget()
@@ -99,29 +85,28 @@ void CNewPlanWidget::on_apply_clicked()
     ui->apply->setEnabled(false);
 }
 
-void CNewPlanWidget::onResponseSaved(const QVariantMap &reply)
+void CNewPlanWidget::onResponseSaved(const TaskAnswer &answer)
 {
-    if (!m_waiting)
+    if (!m_waiting || answer.kind != requestType())
+        return;
+    if (!answer.answered) {
+        // The web service has already reported why; the input stays.
+        finishWaiting();
+        return;
+    }
+    // The update's reply also answers the group reloads of the boards: only
+    // the one tagged with this group is ours.
+    if (m_editing && bizrequest::toId(answer.tag) != m_group.summaryBean.id)
         return;
     finishWaiting();
-    if (!IsResponseOk(reply)) {
-        const QString message = reply.value(QStringLiteral("message")).toString();
-        CTools::showTip(message.isEmpty()
+    if (!answer.ok) {
+        CTools::showTip(answer.message.isEmpty()
                 ? (m_editing ? QStringLiteral("修改任务组失败") : QStringLiteral("新建任务组失败"))
-                : message);
+                : answer.message);
         return;
     }
     CTools::showTip(m_editing ? QStringLiteral("修改任务组成功") : QStringLiteral("新建任务组成功"));
     close();
-}
-
-void CNewPlanWidget::onRequestFailed(int type, const QVariant &tag, int code)
-{
-    Q_UNUSED(tag)
-    Q_UNUSED(code)
-    // The web service has already reported why; the input stays.
-    if (m_waiting && type == requestType())
-        finishWaiting();
 }
 
 void CNewPlanWidget::finishWaiting()

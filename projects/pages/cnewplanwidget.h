@@ -1,6 +1,6 @@
 // CNewPlanWidget: the modal dialog that creates a task group ("新建任务组")
 // in a project or company, or changes the name and dates of one
-// ("编辑任务组"). It posts the add or update request itself and stays open
+// ("编辑任务组"). It saves through the task manager and stays open
 // until the service answers: on acceptance it shows its success tip and
 // closes (the task manager caches the group and tells the boards); on a
 // refusal or a failed request it shows the reason and keeps the input.
@@ -11,6 +11,7 @@
 #pragma once
 
 #include <core/records/schedulerecords.h>
+#include <projects/taskanswer.h>
 #include <widgets/dialogs/cuserdialog.h>
 
 #include <QVariantMap>
@@ -41,10 +42,11 @@ private slots:
     void on_cancel_clicked();
     void on_btnClose_clicked();
     void on_lineEditStartDate_dateChanged(const QDate &date);
-    void onRequestFailed(int type, const QVariant &tag, int code);
 
 private:
-    void onResponseSaved(const QVariantMap &reply);
+    // Every change the task manager answers: only this dialog's save is
+    // taken (a lost one ends the wait silently, the web service told why).
+    void onResponseSaved(const TaskAnswer &answer);
     void finishWaiting();
     int requestType() const;
 

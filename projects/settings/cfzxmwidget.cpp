@@ -3,16 +3,13 @@
 #include <projects/looks/dialoglooks.h>
 #include <projects/settings/settingslooks.h>
 
-#include <core/cwebservice.h>
 #include <core/methodtype.h>
-#include <core/responsecheck.h>
 #include <data/organisation/cteammanager.h>
 #include <data/projects/cprojectmanager.h>
 #include <platform/windowlooks/translucency.h>
 #include <widgets/ctools.h>
 
 #include <QCheckBox>
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,7 +124,7 @@ CFzxmWidget::CFzxmWidget(QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &CFzxmWidget::onBtnOkClicked);
     connect(CTeamManager::instance(), &CTeamManager::signal_response_getprojects, this,
         &CFzxmWidget::onResponseGetProjects);
-    connect(CWebService::instance(), &CWebService::signal_response_querycopyproject, this,
+    connect(CProjectManager::instance(), &CProjectManager::signal_copyContents, this,
         &CFzxmWidget::onResponseCopyProject);
 }
 
@@ -175,20 +172,15 @@ void CFzxmWidget::onResponseGetProjects()
     m_companies->addCompanies();
 }
 
-void CFzxmWidget::onResponseCopyProject(const QVariant &tag, const QVariantMap &data)
+void CFzxmWidget::onResponseCopyProject(qlonglong projectId, bool ok, int fileCount, int groupCount)
 {
-    if (!IsResponseOk(data)) {
-        qDebug() << "新建项目接口调用失败!";
+    if (!ok || projectId != m_projectId)
         return;
-    }
-    if (tag.toLongLong() != m_projectId)
-        return;
-    const QVariantMap counts = data.value(QStringLiteral("data")).toMap();
-    if (counts.value(QStringLiteral("arcSummaryCount")).toInt() == 0) {
+    if (fileCount == 0) {
         m_files->setChecked(false);
         m_files->setEnabled(false);
     }
-    if (counts.value(QStringLiteral("scheduleSummaryCount")).toInt() == 0) {
+    if (groupCount == 0) {
         m_groups->setChecked(false);
         m_groups->setEnabled(false);
     }

@@ -47,7 +47,9 @@ public:
 public slots:
     void onBtnOkClicked();
     void onResponseGetProjects();
-    void onResponseCopyProject(const QVariant &tag, const QVariantMap &data);
+    // What the project manager says a copy could take along: options with
+    // nothing to copy are greyed out, for this dialog's project only.
+    void onResponseCopyProject(qlonglong projectId, bool ok, int fileCount, int groupCount);
 
 private:
     qint64 m_projectId = 0;

@@ -1,6 +1,7 @@
 // CProjectManager's single-project requests end to end: details, the create,
 // modify and copy replies, hand-over, may-I-enter, dynamics, outline,
-// document tree, pinning, template import and state notices.
+// document tree, pinning, template import and state notices, and the answers
+// the member, copy and activity pages hear by key.
 #include <support/queuedspy.h>
 #include <support/service/servicefixture.h>
 
@@ -64,6 +65,8 @@ private slots:
     void assessmentRequests();
     void assessmentAnswerNamesItsMember_data();
     void assessmentAnswerNamesItsMember();
+    void answersOfTheMemberAndCopyDialogsCarryTheirKey_data();
+    void answersOfTheMemberAndCopyDialogsCarryTheirKey();
 
 private:
     void loadOwn();
@@ -598,6 +601,135 @@ void TestProjectRequests::assessmentAnswerNamesItsMember()
         });
     QCOMPARE(projects()->GetMemberAssessInfo(802, 2002), mine);
     QTRY_COMPARE(heard, 1);
+}
+
+namespace {
+
+enum Ask { SaveAssessment, PersonalStatistics, CopyContents, Activities, Delete };
+
+void ask(CProjectManager *projects, Ask what)
+{
+    switch (what) {
+    case SaveAssessment:
+        projects->EditAssess(802, 2002, MemberAssessment {60, 40, QStringLiteral("按时交付 😀")});
+        break;
+    case PersonalStatistics:
+        projects->GetPersonalItemStatistics(802, 2002);
+        break;
+    case CopyContents:
+        projects->QueryCopyProject(802);
+        break;
+    case Activities:
+        projects->GetProjectProcess(802, 0, 999);
+        break;
+    case Delete:
+        projects->DeleteProject(801);
+        break;
+    }
+}
+
+} // namespace
+
+void TestProjectRequests::answersOfTheMemberAndCopyDialogsCarryTheirKey_data()
+{
+    QTest::addColumn<int>("what");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("code"); // 0: the connection is refused
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("signal");
+    // The signal's arguments; empty: it is not emitted.
+    QTest::addColumn<QVariantList>("heard");
+
+    const QString refusal = QStringLiteral("您没有权限 <b>x</b>");
+    const QByteArray saved = SIGNAL(signal_assessmentSaved(qlonglong, bool, bool, QString));
+    const QString assessPath = QStringLiteral("/tc/taskMemberService/editAssess");
+    QTest::newRow("evaluation saved") << int(SaveAssessment) << assessPath << 200 << QByteArray("true")
+                                      << saved << QVariantList {qlonglong(2002), true, true, QString()};
+    QTest::newRow("evaluation refused") << int(SaveAssessment) << assessPath << 403 << QByteArray("null")
+                                        << saved << QVariantList {qlonglong(2002), true, false, refusal};
+    QTest::newRow("evaluation without an answer")
+        << int(SaveAssessment) << assessPath << 0 << QByteArray() << saved
+        << QVariantList {qlonglong(2002), false, false, QString()};
+
+    const QByteArray counts
+        = SIGNAL(signal_personalStatistics(qlonglong, bool, int, int, qlonglong, qlonglong, QString));
+    const QString countsPath = QStringLiteral("/tc/taskMemberService/findPersonalItemStatictics");
+    QTest::newRow("counts read") << int(PersonalStatistics) << countsPath << 200
+                                 << QByteArray(R"({"totalNum":5,"doneNum":"3","personBean":{"id":"2002"}})")
+                                 << counts
+                                 << QVariantList {qlonglong(2002), true, 5, 3, qlonglong(2002), qlonglong(0),
+                                        QString()};
+    QTest::newRow("counts naming a project")
+        << int(PersonalStatistics) << countsPath << 200
+        << QByteArray(R"({"totalNum":1,"assessBean":{"taskId":"803"}})") << counts
+        << QVariantList {qlonglong(2002), true, 1, 0, qlonglong(0), qlonglong(803), QString()};
+    QTest::newRow("counts refused") << int(PersonalStatistics) << countsPath << 500 << QByteArray("null")
+                                    << counts
+                                    << QVariantList {
+                                           qlonglong(2002), false, 0, 0, qlonglong(0), qlonglong(0), refusal};
+
+    const QByteArray contents = SIGNAL(signal_copyContents(qlonglong, bool, int, int, QString));
+    const QString copyPath = QStringLiteral("/tc/taskService/findTaskCopyBo");
+    QTest::newRow("copy contents read")
+        << int(CopyContents) << copyPath << 200
+        << QByteArray(R"({"memberCount":3,"scheduleSummaryCount":0,"arcSummaryCount":4})") << contents
+        << QVariantList {qlonglong(802), true, 4, 0, QString()};
+    QTest::newRow("copy contents refused") << int(CopyContents) << copyPath << 500 << QByteArray("null")
+                                           << contents << QVariantList {qlonglong(802), false, 0, 0, refusal};
+
+    const QByteArray failed = SIGNAL(signal_projectProcessFailed(qlonglong));
+    QTest::newRow("activities refused") << int(Activities) << kProcessPath << 500 << QByteArray("null")
+                                        << failed << QVariantList {qlonglong(802)};
+    QTest::newRow("activities without an answer")
+        << int(Activities) << kProcessPath << 0 << QByteArray() << failed << QVariantList {qlonglong(802)};
+    QTest::newRow("activities read") << int(Activities) << kProcessPath << 200
+                                     << QByteArray(R"({"list":[],"count":0})") << failed << QVariantList();
+
+    const QByteArray deleted = SIGNAL(signal_projectDeleted(qlonglong));
+    const QString deletePath = QStringLiteral("/tc/taskService/deleteTask");
+    QTest::newRow("project deleted") << int(Delete) << deletePath << 200 << QByteArray("true") << deleted
+                                     << QVariantList {qlonglong(801)};
+    QTest::newRow("deletion refused")
+        << int(Delete) << deletePath << 403 << QByteArray("null") << deleted << QVariantList();
+}
+
+// Each answer names what was asked (the member, the project), so that a
+// dialog takes only its own; a deleted project is out of the caches by the
+// time the project page hears of it.
+void TestProjectRequests::answersOfTheMemberAndCopyDialogsCarryTheirKey()
+{
+    QFETCH(int, what);
+    QFETCH(QString, path);
+    QFETCH(int, code);
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, signal);
+    QFETCH(QVariantList, heard);
+    loadOwn();
+    if (code == 0)
+        QVERIFY(m_service.refuseConnections());
+    else
+        m_service.answer(path, data, code, code == 200 ? QString() : QStringLiteral("您没有权限 <b>x</b>"));
+    QSignalSpy told(projects(), signal.constData());
+    QVERIFY(told.isValid());
+    bool cachedWhenDeleted = true;
+    connect(projects(), &CProjectManager::signal_projectDeleted, this, [&](qlonglong id) {
+        TaskBo record;
+        cachedWhenDeleted = projects()->projectById(record, id, false);
+    });
+    // What else the request ends with, for the cases that are told nothing.
+    QSignalSpy operation(projects(), &CProjectManager::signal_projectOperationDone);
+    QSignalSpy activities(projects(), &CProjectManager::signal_response_getprojectprocess);
+    ask(projects(), Ask(what));
+    if (heard.isEmpty()) {
+        QVERIFY((what == Delete ? operation : activities).wait(5000));
+        QCOMPARE(told.size(), 0);
+        return;
+    }
+    QVERIFY(told.wait(5000));
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first(), heard);
+    if (what == Delete)
+        QVERIFY(!cachedWhenDeleted);
 }
 
 ORV_TEST_CLASS(TestProjectRequests, "net");
