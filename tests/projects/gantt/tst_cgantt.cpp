@@ -414,6 +414,22 @@ void TestGantt::barsOnlyForRowsNearTheView()
     QVERIFY(inView.isValid());
     if (inView.parent().isValid())
         QVERIFY(barOf(view, inView.parent().data(gantt::IdRole).toLongLong()));
+    // The margin moves down onto a group's last row: the group keeps its
+    // bar, and so does that row (letting the group's bars go would take the
+    // row's along).
+    TreeRowPlaces *places = m_gantt->rowController()->places();
+    const auto marginAt = [&](int shown) {
+        const int first = shown + GanttRowController::kAround;
+        tree->verticalScrollBar()->setValue(
+            tree->verticalScrollMode() == QAbstractItemView::ScrollPerPixel ? places->top(first) : first);
+        return m_gantt->rowController()->window().first == shown;
+    };
+    const QModelIndex sixth = m_gantt->model()->index(5, 0);
+    QVERIFY(marginAt(places->shownNumber(sixth)));
+    QVERIFY(barOf(view, 4200006));
+    QVERIFY(marginAt(places->shownNumber(m_gantt->model()->index(8, 0, sixth))));
+    QVERIFY(barOf(view, 1058));
+    QVERIFY(barOf(view, 4200006));
 
     // Back at the top: the same bars at the same places.
     tree->verticalScrollBar()->setValue(0);
