@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,9 +31,18 @@ Header makeHeader(QDialog *dialog, const QString &title, int height, const QStri
     // lost): a dialog otherwise makes its first push button, this one, the
     // button Enter presses.
     header.close->setAutoDefault(false);
+    // The picture's box is the picture's own size inside the 24 px button:
+    // in a larger box the style draws the "@2x" picture to fill it, larger
+    // than at 1x.
+    const QSize picture = QImageReader(closeIcon).size();
+    const int padX = picture.isValid() ? qMax(0, (24 - picture.width()) / 2) : 0;
+    const int padY = picture.isValid() ? qMax(0, (24 - picture.height()) / 2) : 0;
     header.close->setStyleSheet(
-        QStringLiteral("QPushButton{border: none; image: url(%1);} QPushButton:hover{image: url(%2);}")
-            .arg(closeIcon, closeHoverIcon));
+        QStringLiteral("QPushButton{border: none; padding: %3px %4px; image: url(%1);} "
+                       "QPushButton:hover{image: url(%2);}")
+            .arg(closeIcon, closeHoverIcon)
+            .arg(padY)
+            .arg(padX));
     auto *layout = new QHBoxLayout(header.band);
     layout->setContentsMargins(20, 0, 20, 0);
     layout->addWidget(header.title);
