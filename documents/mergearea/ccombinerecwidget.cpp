@@ -8,6 +8,7 @@
 #include <documents/cversionwidget.h>
 #include <documents/docsavehelpers.h>
 #include <documents/drive/csendfilewidget.h>
+#include <widgets/dialogs/dialogframe.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>
@@ -50,10 +51,9 @@ CCombineRecWidget::CCombineRecWidget(QWidget *parent)
     close->setObjectName(QStringLiteral("btnClose"));
     close->setMinimumSize(24, 24);
     close->setCursor(Qt::PointingHandCursor);
-    // The picture's box is its own 16 units (see the project dialogs' ×).
-    close->setStyleSheet(QStringLiteral(
-        "QPushButton{border:none;padding:4px;image:url(:/style/blue/index/index_header_close.png);}"
-        "QPushButton:hover{image:url(:/style/blue/index/index_header_close_hover.png);}"));
+    close->setStyleSheet(
+        dialogframe::pictureButtonStyle(QStringLiteral(":/style/blue/index/index_header_close.png"),
+            QStringLiteral(":/style/blue/index/index_header_close_hover.png"), 24));
     titleRow->addWidget(close);
 
     m_explorer = new CCombineExplorerWidget(this);

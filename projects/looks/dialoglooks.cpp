@@ -1,5 +1,7 @@
 #include <projects/looks/dialoglooks.h>
 
+#include <widgets/dialogs/dialogframe.h>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -25,11 +27,9 @@ QWidget *titleBar(QWidget *dialog, const QString &title)
     close->setObjectName(QStringLiteral("btnClose"));
     close->setFixedSize(24, 24);
     close->setCursor(Qt::PointingHandCursor);
-    // The picture's box is the picture's own 16 units: in a larger box the
-    // style draws a "@2x" picture to fill it, a third larger than at 1x.
-    close->setStyleSheet(QStringLiteral(
-        "QPushButton{border:0px;padding:4px;image:url(:/style/blue/index/index_header_close.png);}"
-        "QPushButton:hover{image:url(:/style/blue/index/index_header_close_hover.png);}"));
+    close->setStyleSheet(
+        dialogframe::pictureButtonStyle(QStringLiteral(":/style/blue/index/index_header_close.png"),
+            QStringLiteral(":/style/blue/index/index_header_close_hover.png"), 24));
     row->addWidget(close);
     QObject::connect(close, &QPushButton::clicked, dialog, &QWidget::close);
     return bar;

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,9 +31,7 @@ Header makeHeader(QDialog *dialog, const QString &title, int height, const QStri
     // lost): a dialog otherwise makes its first push button, this one, the
     // button Enter presses.
     header.close->setAutoDefault(false);
-    header.close->setStyleSheet(
-        QStringLiteral("QPushButton{border: none; image: url(%1);} QPushButton:hover{image: url(%2);}")
-            .arg(closeIcon, closeHoverIcon));
+    header.close->setStyleSheet(pictureButtonStyle(closeIcon, closeHoverIcon, 24));
     auto *layout = new QHBoxLayout(header.band);
     layout->setContentsMargins(20, 0, 20, 0);
     layout->addWidget(header.title);
@@ -40,6 +39,20 @@ Header makeHeader(QDialog *dialog, const QString &title, int height, const QStri
     layout->addWidget(header.close);
     QObject::connect(header.close, &QPushButton::clicked, dialog, &QDialog::close);
     return header;
+}
+
+// In a box larger than the picture the style draws the "@2x" picture to
+// fill the box, larger than at 1x: the picture's box is its own size.
+QString pictureButtonStyle(const QString &picture, const QString &hover, int box)
+{
+    const QSize size = QImageReader(picture).size();
+    const int padX = size.isValid() ? qMax(0, (box - size.width()) / 2) : 0;
+    const int padY = size.isValid() ? qMax(0, (box - size.height()) / 2) : 0;
+    return QStringLiteral("QPushButton{border: none; padding: %3px %4px; image: url(%1);} "
+                          "QPushButton:hover{image: url(%2);}")
+        .arg(picture, hover)
+        .arg(padY)
+        .arg(padX);
 }
 
 void makeModalFrameless(QDialog *dialog)

@@ -27,6 +27,10 @@ Header makeHeader(QDialog *dialog, const QString &title, int height = 42,
     const QString &closeIcon = QStringLiteral(":/style/blue/yunpan/yunpan_icon_close_n.png"),
     const QString &closeHoverIcon = QStringLiteral(":/style/blue/yunpan/yunpan_icon_close_h.png"));
 
+// A push button of `box` x `box` px showing `picture` (`hover` under the
+// pointer) at the picture's own size, at any scale.
+QString pictureButtonStyle(const QString &picture, const QString &hover, int box);
+
 // Frameless, application-modal and modal.
 void makeModalFrameless(QDialog *dialog);
 

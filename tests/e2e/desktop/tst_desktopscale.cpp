@@ -25,8 +25,10 @@
 #include <projects/looks/dialoglooks.h>
 #include <support/testregistry.h>
 #include <widgets/datawidgets/avatars/clabel.h>
+#include <widgets/dialogs/dialogframe.h>
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -259,13 +261,13 @@ ORV_TEST_CLASS(TestDesktopAtTwiceTheScale);
 // A picture named by a style sheet's image is drawn at its own size where
 // its box is larger, at 1x; at twice the scale Qt draws the "@2x" picture
 // to fill the box instead, unless the box is the picture's size. The
-// dialogs' close buttons are drawn as large as the 16-unit picture, as the
-// other dialogs' close is.
+// dialogs' close buttons are drawn as large as their picture, as at 1x.
 void TestDesktopAtTwiceTheScale::aTitleBarsCloseIsDrawnAtItsPicturesSize_data()
 {
     QTest::addColumn<QString>("dialog");
     QTest::newRow("更多操作 and the other project dialogs") << QStringLiteral("project");
     QTest::newRow("文档合并区") << QStringLiteral("CCombineRecWidget");
+    QTest::newRow("新建群组 and the other small forms") << QStringLiteral("form");
 }
 
 void TestDesktopAtTwiceTheScale::aTitleBarsCloseIsDrawnAtItsPicturesSize()
@@ -277,6 +279,11 @@ void TestDesktopAtTwiceTheScale::aTitleBarsCloseIsDrawnAtItsPicturesSize()
         auto *column = new QVBoxLayout(window.get());
         column->addWidget(dialoglooks::titleBar(window.get(), QStringLiteral("更多操作")));
         window->resize(400, 120);
+    } else if (dialog == QLatin1String("form")) {
+        auto *form = new QDialog;
+        dialogframe::makeFormBody(form, QStringLiteral("新建群组"));
+        form->resize(400, 200);
+        window.reset(form);
     } else {
         window = std::make_unique<CCombineRecWidget>();
     }
@@ -287,8 +294,12 @@ void TestDesktopAtTwiceTheScale::aTitleBarsCloseIsDrawnAtItsPicturesSize()
     QVERIFY(close->width() >= 24 && close->height() >= 24);
     const qreal ratio = window->windowHandle()->devicePixelRatio();
     QCOMPARE(ratio, 2.0);
-    const QImage picture(QStringLiteral(":/style/blue/index/index_header_close.png"));
-    QCOMPARE(picture.size(), QSize(16, 16));
+    // The picture the button's style sheet names.
+    static const QRegularExpression named(QStringLiteral("image:\\s*url\\(([^)]+)\\)"));
+    const QRegularExpressionMatch match = named.match(close->styleSheet());
+    QVERIFY(match.hasMatch());
+    const QImage picture(match.captured(1));
+    QVERIFY(!picture.isNull() && picture.width() < close->width());
     const qreal own = drawnWidth(picture, 1.0);
     const qreal drawn = drawnWidth(close->grab().toImage(), ratio);
     QVERIFY2(own > 4 && drawn > 4, qPrintable(QStringLiteral("%1 %2").arg(own).arg(drawn)));
