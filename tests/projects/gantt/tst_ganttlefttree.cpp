@@ -167,9 +167,13 @@ void TestGanttLeftTree::groupTitleOpensItsStatistics()
     });
     CGanttTask group;
     group.setSummary(Q_INT64_C(9007199254740993));
-    QTest::mouseClick(group.titleLabel(), Qt::LeftButton);
+    // The press opens it, once; the release that follows does not again.
+    QTest::mousePress(group.titleLabel(), Qt::LeftButton);
+    const QList<qint64> afterPress = opened;
+    QTest::mouseRelease(group.titleLabel(), Qt::LeftButton);
     windowopeners::setPlanStatistics({});
-    QCOMPARE(opened, (QList<qint64> {Q_INT64_C(9007199254740993)}));
+    QCOMPARE(afterPress, (QList<qint64> {Q_INT64_C(9007199254740993)}));
+    QCOMPARE(opened, afterPress);
 }
 
 void TestGanttLeftTree::dueBox_data()
