@@ -3,10 +3,12 @@
 // copied, deleted; a comment) ends with one signal_taskAnswer carrying its
 // kind and tag, whether the service took it, the task a create or copy made
 // and the refusal's words; a request without an answer ends the same way,
-// not answered; and the manager's caches are written before the answer.
+// not answered; and the manager's caches are written before the answer. The
+// task pages' waiter takes only its own answer, once, and words a refusal.
 #include "summaryfixture.h"
 
 #include <core/methodtype.h>
+#include <projects/taskreply.h>
 
 #include <QtTest>
 #include <support/testregistry.h>
@@ -78,6 +80,9 @@ private slots:
     void init();
     void everyChangeEndsWithItsAnswer_data();
     void everyChangeEndsWithItsAnswer();
+    void aWaitTakesOnlyItsOwnAnswerOnce();
+    void refusalText_data();
+    void refusalText();
 
 private:
     servicetest::ServiceFixture m_service;
@@ -172,8 +177,9 @@ void TestTaskAnswers::everyChangeEndsWithItsAnswer()
         m_service.answer(path, data, code, message);
 
     bool cachedAtAnswer = false;
+    QObject context; // the look at the cache ends with the case
     QSignalSpy answers(manager(), &CSummaryManager::signal_taskAnswer);
-    connect(manager(), &CSummaryManager::signal_taskAnswer, this,
+    connect(manager(), &CSummaryManager::signal_taskAnswer, &context,
         [&](const TaskAnswer &) { cachedAtAnswer = !cache.isEmpty() && cached(cache); });
     ask(Change(change));
     QVERIFY(answers.wait(5000));
@@ -187,6 +193,51 @@ void TestTaskAnswers::everyChangeEndsWithItsAnswer()
     QCOMPARE(answer.message, message);
     if (!cache.isEmpty())
         QCOMPARE(cachedAtAnswer, cache.endsWith(QLatin1String(" in")));
+}
+
+void TestTaskAnswers::aWaitTakesOnlyItsOwnAnswerOnce()
+{
+    QObject context;
+    QList<TaskAnswer> heard;
+    taskreply::await(&context, MethodType_DeleteSummaryItem, qlonglong(31),
+        [&](const TaskAnswer &answer) { heard << answer; });
+    const auto answer = [](int kind, qlonglong tag, const QString &message) {
+        TaskAnswer a;
+        a.kind = kind;
+        a.tag = tag;
+        a.answered = true;
+        a.message = message;
+        return a;
+    };
+    emit manager()->signal_taskAnswer(
+        answer(MethodType_DeleteSummaryItem, 32, QStringLiteral("another task")));
+    emit manager()->signal_taskAnswer(answer(MethodType_CopyTaskToPlan, 31, QStringLiteral("another kind")));
+    QVERIFY(heard.isEmpty());
+    emit manager()->signal_taskAnswer(answer(MethodType_DeleteSummaryItem, 31, QStringLiteral("mine")));
+    emit manager()->signal_taskAnswer(answer(MethodType_DeleteSummaryItem, 31, QStringLiteral("again")));
+    QCOMPARE(heard.size(), 1);
+    QCOMPARE(heard.first().message, QStringLiteral("mine"));
+}
+
+void TestTaskAnswers::refusalText_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the service's words")
+        << true << QStringLiteral(" 任务组已归档 <b>x</b> ") << QStringLiteral("任务组已归档 <b>x</b>");
+    QTest::newRow("no words") << true << QStringLiteral("  ") << QStringLiteral("操作失败，请稍后重试");
+    QTest::newRow("no answer") << false << QString() << QStringLiteral("网络异常，请稍后重试");
+}
+
+void TestTaskAnswers::refusalText()
+{
+    QFETCH(bool, answered);
+    QFETCH(QString, message);
+    TaskAnswer answer;
+    answer.answered = answered;
+    answer.message = message;
+    QTEST(taskreply::refusalText(answer), "text");
 }
 
 ORV_TEST_CLASS(TestTaskAnswers, "net");

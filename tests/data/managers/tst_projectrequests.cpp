@@ -712,7 +712,8 @@ void TestProjectRequests::answersOfTheMemberAndCopyDialogsCarryTheirKey()
     QSignalSpy told(projects(), signal.constData());
     QVERIFY(told.isValid());
     bool cachedWhenDeleted = true;
-    connect(projects(), &CProjectManager::signal_projectDeleted, this, [&](qlonglong id) {
+    QObject context; // the look at the cache ends with the case
+    connect(projects(), &CProjectManager::signal_projectDeleted, &context, [&](qlonglong id) {
         TaskBo record;
         cachedWhenDeleted = projects()->projectById(record, id, false);
     });

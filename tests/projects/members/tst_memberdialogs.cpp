@@ -150,6 +150,13 @@ void TestMemberDialogs::overviewIgnoresAnotherMembersAnswerAndUnknownPeople()
         QVariantMap {{"code", 200}, {"data", QVariantMap {{"totalNum", 9}, {"doneNum", 3}}}});
     QCOMPARE(dialog.totalText(), QStringLiteral("0"));
     QCOMPARE(dialog.progress()->value(), 0.0);
+    // Asked about this member, but the answer names somebody else.
+    emit CWebService::instance()->signal_response_cxgzgk(qlonglong(kMember),
+        QVariantMap {{"code", 200},
+            {"data",
+                QVariantMap {
+                    {"totalNum", 9}, {"doneNum", 3}, {"personBean", QVariantMap {{"id", kOther}}}}}});
+    QCOMPARE(dialog.totalText(), QStringLiteral("0"));
 
     QVERIFY(servicetest::settleReplies(m_service));
     const int before = servicetest::sentPaths(m_service).count(kCountsPath);
