@@ -119,6 +119,19 @@ int CountingImage::results = 0;
 const QByteArray kMp4
     = QByteArray::fromHex("00000018667479706d703432000000006d70343269736f6d") + QByteArray(64, '\0');
 
+// The indexes of the list's rows that its view shows now, top to bottom.
+std::vector<int> rowsInView(ui::ScrollableBox *list)
+{
+    std::vector<int> rows;
+    const int top = list->GetScrollPos();
+    for (int i = 0; i < list->GetCount(); ++i) {
+        const QRect rect = list->GetRowRect(i);
+        if (rect.bottom() >= top && rect.top() < top + list->height())
+            rows.push_back(i);
+    }
+    return rows;
+}
+
 } // namespace
 
 class TestMsgBubbles : public QObject
@@ -492,11 +505,7 @@ void TestMsgBubbles::virtualChatRowsShowTheirOwnMessages()
     QVERIFY(host.list()->IsAtEnd());
     QVERIFY(host.list()->GetMadeVirtualCount() < 80);
     auto checkView = [&] {
-        const int top = host.list()->GetScrollPos();
-        for (int i = 0; i < count; ++i) {
-            const QRect rect = host.list()->GetRowRect(i);
-            if (rect.bottom() < top || rect.top() >= top + host.list()->height())
-                continue;
+        for (const int i : rowsInView(host.list())) {
             ui::Control *row = host.list()->GetItemIfMade(i);
             QVERIFY(row);
             QCOMPARE(row->GetQName(), QStringLiteral("r%1").arg(i));
@@ -1080,11 +1089,7 @@ void TestMsgBubbles::listRowsRefilledForOtherMessagesTakeTheirSize()
     }
     int compared = 0;
     auto checkView = [&] {
-        const int top = host.list()->GetScrollPos();
-        for (int i = 0; i < count; ++i) {
-            const QRect rect = host.list()->GetRowRect(i);
-            if (rect.bottom() < top || rect.top() >= top + host.list()->height())
-                continue;
+        for (const int i : rowsInView(host.list())) {
             auto *row = dynamic_cast<dvz_comp::MsgBubbleText *>(host.list()->GetItemIfMade(i));
             if (!row)
                 continue;
