@@ -23,6 +23,49 @@ namespace {
 
 } // namespace
 
+namespace {
+
+    // Boxes holding their layouts now: none, nearly always, and then a layout
+    // asked for looks no further.
+    int g_holdingBoxes = 0;
+
+} // namespace
+
+void Box::HoldLayouts()
+{
+    if (m_layoutsHeld)
+        return;
+    m_layoutsHeld = true;
+    m_layoutAsked = false;
+    ++g_holdingBoxes;
+}
+
+bool Box::ReleaseLayouts()
+{
+    if (!m_layoutsHeld)
+        return false;
+    m_layoutsHeld = false;
+    --g_holdingBoxes;
+    const bool asked = m_layoutAsked;
+    m_layoutAsked = false;
+    if (asked)
+        ArrangeChildren();
+    return asked;
+}
+
+Box *Box::HoldingLayoutsAbove(const Control *control)
+{
+    if (g_holdingBoxes == 0)
+        return nullptr;
+    for (Box *box = control->GetParent(); box; box = box->GetParent()) {
+        if (box->m_layoutsHeld) {
+            box->m_layoutAsked = true;
+            return box;
+        }
+    }
+    return nullptr;
+}
+
 Box::Box(QWidget *parent)
     : Control(parent)
 {

@@ -52,6 +52,16 @@ public:
     // Places the children inside the current rectangle.
     virtual void ArrangeChildren();
 
+    // While held (a list's row being filled), the layouts that changes of
+    // controls inside the box ask for are only noted: each would lay out
+    // every box from the control up to the window, many times for one fill.
+    // Releasing lays the box out once when any was asked for (and says so).
+    void HoldLayouts();
+    bool ReleaseLayouts();
+    // The nearest box above the control that holds layouts (which notes
+    // that a layout was asked for), else null.
+    static Box *HoldingLayoutsAbove(const Control *control);
+
 protected:
     // The children changed (added: the new one, if any); lays them out again.
     virtual void OnItemsChanged(Control *added);
@@ -74,6 +84,8 @@ protected:
     std::deque<Control *> m_items;
     QMargins m_padding;
     int m_childMargin = 0;
+    bool m_layoutsHeld = false;
+    bool m_layoutAsked = false;
     Qt::Alignment m_childAlign = Qt::AlignLeft | Qt::AlignTop;
 };
 

@@ -254,6 +254,9 @@ QSize Control::EstimateSize(const QSize &available)
 
 void Control::Arrange()
 {
+    // Inside a box that holds its layouts: laid out once, when it lets go.
+    if (Box::HoldingLayoutsAbove(this))
+        return;
     if (Box *parent = GetParent()) {
         parent->ArrangeChildren();
         parent->Arrange();

@@ -569,7 +569,7 @@ void ScrollableBox::RefillRow(int index)
         const bool pending = m_arrangePending;
         m_making = true;
         std::shared_ptr<VirtualRow> keep = slot.row;
-        keep->fill(row);
+        FillHeld(*keep, row);
         m_making = false;
         m_arrangePending = pending;
         slot.width = -1;
@@ -657,7 +657,7 @@ Control *ScrollableBox::MakeRow(int index)
     }
     if (row) {
         // Filled before it is shown: changes inside it lay out only the row.
-        keep->fill(row);
+        FillHeld(*keep, row);
         if (row->parentWidget() != this)
             row->setParent(this);
         m_items[index] = row;
@@ -677,6 +677,19 @@ Control *ScrollableBox::MakeRow(int index)
     m_making = false;
     m_arrangePending = pending;
     return row;
+}
+
+void ScrollableBox::FillHeld(const VirtualRow &source, Control *row)
+{
+    // In a list of its own height the row is laid out once after its fill
+    // (and placed once it is measured); a list as high as its rows follows
+    // every change as before.
+    auto *box = GetFixedHeight() != DUI_LENGTH_AUTO ? dynamic_cast<Box *>(row) : nullptr;
+    if (box)
+        box->HoldLayouts();
+    source.fill(row);
+    if (box)
+        box->ReleaseLayouts();
 }
 
 void ScrollableBox::ReleaseRow(int index)

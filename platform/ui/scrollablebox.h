@@ -190,6 +190,8 @@ private:
     QRect VirtualRowRect(int index, int y) const;
     void UpdateScrollBar();
     Control *MakeRow(int index);
+    // Fills a row with its layouts held until the fill is done.
+    void FillHeld(const VirtualRow &source, Control *row);
     void ReleaseRow(int index);
     int RowHeight(int index, int width);
     // A row's size in a list row width (its margin taken off, natural sizes measured).

@@ -119,6 +119,19 @@ int CountingImage::results = 0;
 const QByteArray kMp4
     = QByteArray::fromHex("00000018667479706d703432000000006d70343269736f6d") + QByteArray(64, '\0');
 
+// The indexes of the list's rows that its view shows now, top to bottom.
+std::vector<int> rowsInView(ui::ScrollableBox *list)
+{
+    std::vector<int> rows;
+    const int top = list->GetScrollPos();
+    for (int i = 0; i < list->GetCount(); ++i) {
+        const QRect rect = list->GetRowRect(i);
+        if (rect.bottom() >= top && rect.top() < top + list->height())
+            rows.push_back(i);
+    }
+    return rows;
+}
+
 } // namespace
 
 class TestMsgBubbles : public QObject
@@ -160,6 +173,7 @@ private slots:
     void textCopyAndWrapping();
     void refilledTextBubbleTakesItsNewTextsSize_data();
     void refilledTextBubbleTakesItsNewTextsSize();
+    void listRowsRefilledForOtherMessagesTakeTheirSize();
 
 private:
     std::unique_ptr<ImFixture> m_im;
@@ -491,11 +505,7 @@ void TestMsgBubbles::virtualChatRowsShowTheirOwnMessages()
     QVERIFY(host.list()->IsAtEnd());
     QVERIFY(host.list()->GetMadeVirtualCount() < 80);
     auto checkView = [&] {
-        const int top = host.list()->GetScrollPos();
-        for (int i = 0; i < count; ++i) {
-            const QRect rect = host.list()->GetRowRect(i);
-            if (rect.bottom() < top || rect.top() >= top + host.list()->height())
-                continue;
+        for (const int i : rowsInView(host.list())) {
             ui::Control *row = host.list()->GetItemIfMade(i);
             QVERIFY(row);
             QCOMPARE(row->GetQName(), QStringLiteral("r%1").arg(i));
@@ -1040,6 +1050,69 @@ void TestMsgBubbles::refilledTextBubbleTakesItsNewTextsSize()
     }
     QCOMPARE(reused->GetTextEdit()->GetText(), fresh->GetTextEdit()->GetText());
     QCOMPARE(reused->GetFullText(), after);
+}
+
+// Rows of a long chat, made near the view from bubbles used before for
+// other messages (short ones after long ones, a time line shown or not, a
+// notice among them), have in the list the height and text box a bubble
+// made for the message alone gets at the same width, wherever the list is
+// scrolled to.
+void TestMsgBubbles::listRowsRefilledForOtherMessagesTakeTheirSize()
+{
+    const QSize size(600, 500);
+    BubbleHost host(size);
+    host.list()->show();
+    // The bubble alone in a list of the same width that scrolls too (a tall
+    // row above it), so that its rows are as wide as the chat's.
+    BubbleHost alone(size);
+    alone.list()->show();
+    auto *tall = new ui::ListContainerElement;
+    tall->SetFixedHeight(2 * size.height(), false);
+    QVERIFY(alone.list()->Add(tall));
+    const QString longText = QString(50, QChar(0x4e2d))
+        + QStringLiteral("[微笑] https://docs.example.com/r/1 ") + QString(120, QLatin1Char('y'));
+    const int count = 240;
+    std::vector<dvz::IMMessage> messages;
+    for (int i = 0; i < count; ++i) {
+        const std::string id = "row" + std::to_string(i);
+        const std::string text = i % 3 == 0 ? longText.toStdString()
+            : i % 3 == 1                    ? "好的[微笑]"
+                                            : "第" + std::to_string(i) + "条，两行\n第二行";
+        messages.push_back(i % 11 == 5
+                ? chatMessage(id, dvz::kDVZMsgTypeTips, false, "第" + std::to_string(i) + "条提醒")
+                : chatMessage(id, 0, i % 2 == 0, text));
+        auto data = std::make_shared<dvz_comp::MsgRowData>();
+        data->msg = messages.back();
+        data->sessionId = "1002";
+        data->showTime = i % 4 == 0;
+        QVERIFY(dvz_comp::AddMsgRow(host.list(), data, -1));
+    }
+    int compared = 0;
+    auto checkView = [&] {
+        for (const int i : rowsInView(host.list())) {
+            auto *row = dynamic_cast<dvz_comp::MsgBubbleText *>(host.list()->GetItemIfMade(i));
+            if (!row)
+                continue;
+            auto *single = alone.add<dvz_comp::MsgBubbleText>(messages[size_t(i)], i % 4 == 0);
+            QVERIFY(single);
+            alone.list()->ArrangeChildren();
+            QCOMPARE(row->geometry().height(), single->geometry().height());
+            QCOMPARE(QSize(row->GetTextEdit()->GetFixedWidth(), row->GetTextEdit()->GetFixedHeight()),
+                QSize(single->GetTextEdit()->GetFixedWidth(), single->GetTextEdit()->GetFixedHeight()));
+            QVERIFY(alone.list()->RemoveAt(1));
+            ++compared;
+        }
+    };
+    checkView();
+    while (host.list()->GetScrollPos() > 0) {
+        host.list()->PageUp();
+        checkView();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    host.list()->EndDown();
+    checkView();
+    QVERIFY(compared > count);
 }
 
 ORV_TEST_CLASS(TestMsgBubbles);

@@ -123,6 +123,7 @@ private slots:
     void aPageOrAStepPlacesItsRowsAtAnyLength_data();
     void aPageOrAStepPlacesItsRowsAtAnyLength();
     void aRowChangedWhileRefilledLaysTheListOutAgain();
+    void aFilledRowIsLaidOutOnceAndAtOnce();
 };
 
 void TestUiVirtualList::rowsAreMadeNearTheViewAndReusedByKind()
@@ -673,6 +674,89 @@ void TestUiVirtualList::aRowChangedWhileRefilledLaysTheListOutAgain()
                 && newest->geometry().bottom() == list->rect().bottom();
         },
         2000));
+}
+
+namespace {
+
+// A row that counts its layouts: a line of two labels whose widths the fill
+// sets (each change asks for a layout of the row and every box above it).
+struct CountingRow : ui::ListContainerElement
+{
+    int layouts = 0;
+    ui::Label *first = new ui::Label;
+    ui::Label *second = new ui::Label;
+
+    CountingRow()
+    {
+        auto *line = new ui::HBox;
+        line->SetFixedHeight(30, false);
+        line->Add(first);
+        line->Add(second);
+        Add(line);
+    }
+    void ArrangeChildren() override
+    {
+        ++layouts;
+        ui::ListContainerElement::ArrangeChildren();
+    }
+};
+
+} // namespace
+
+// The changes a fill makes inside a row lay it out once, not once each;
+// a row filled again in view is laid out at once, before the list's next
+// layout.
+void TestUiVirtualList::aFilledRowIsLaidOutOnceAndAtOnce()
+{
+    auto list = makeList();
+    std::vector<int> widths(200);
+    for (int i = 0; i < 200; ++i) {
+        widths[size_t(i)] = 40 + i % 50;
+        ui::VirtualRow row;
+        row.kind = QStringLiteral("counting");
+        row.create = [] { return new CountingRow; };
+        row.fill = [&widths, i](ui::Control *control) {
+            auto *counting = static_cast<CountingRow *>(control);
+            counting->first->SetFixedWidth(widths[size_t(i)]);
+            counting->first->SetFixedHeight(20);
+            counting->first->SetText(QStringLiteral("第 %1 行").arg(i).toStdU16String());
+            counting->second->SetFixedWidth(60);
+            counting->second->SetFixedHeight(20);
+            counting->second->SetText(QStringLiteral("右 %1").arg(i).toStdU16String());
+            counting->SetFixedHeight(30, true);
+        };
+        QVERIFY(list->AddVirtual(std::move(row)));
+    }
+    list->EndDown();
+    list->ScrollHome();
+    auto *row = dynamic_cast<CountingRow *>(list->GetItemIfMade(1));
+    QVERIFY(row);
+    QCOMPARE(row->second->geometry().left(), widths[1]);
+    // Paged down, each row made (most of them filled again) is laid out
+    // once for the four changes of its fill, then as it is placed (made
+    // rows moving with the page: once).
+    for (int page = 0; page < 5; ++page) {
+        for (int i = 0; i < list->GetCount(); ++i) {
+            if (auto *made = dynamic_cast<CountingRow *>(list->GetItemIfMade(i)))
+                made->layouts = 0;
+        }
+        list->PageDown();
+        for (int i = 0; i < list->GetCount(); ++i) {
+            auto *made = dynamic_cast<CountingRow *>(list->GetItemIfMade(i));
+            if (!made)
+                continue;
+            QVERIFY2(made->layouts <= 3, qPrintable(QStringLiteral("row %1: %2").arg(i).arg(made->layouts)));
+            QCOMPARE(made->second->geometry().left(), widths[size_t(i)]);
+        }
+    }
+    // Filled again where it is: its line follows the new width at once.
+    const int index = list->GetScrollPos() / 30 + 2;
+    auto *shown = dynamic_cast<CountingRow *>(list->GetItemIfMade(index));
+    QVERIFY(shown);
+    widths[size_t(index)] = 120;
+    list->RefillRow(index);
+    QCOMPARE(shown->second->geometry().left(), 120);
+    verifyPlacesAreTheWholeLayouts(list.get());
 }
 
 ORV_TEST_CLASS(TestUiVirtualList);
