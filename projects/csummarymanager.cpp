@@ -14,6 +14,7 @@
 #include <data/datahooks.h>
 #include <data/datarequest.h>
 #include <data/organisation/cusermanager.h>
+#include <data/releaseelsewhere.h>
 #include <projects/currentproject.h>
 
 #include <utility>
@@ -864,7 +865,7 @@ void CSummaryManager::onResponseGetRwjhListEx(const QVariant &tag, const QVarian
     }
     const quint64 asked = askedAt(tag);
     m_groupOfItemStale = true;
-    const QMap<qint64, ScheduleSummaryBo> before = std::exchange(writeGroups(), {});
+    QMap<qint64, ScheduleSummaryBo> before = std::exchange(writeGroups(), {});
     readerutil::forEachObject(data, [this, asked, &before](const QVariantMap &entry) {
         ScheduleSummaryBo summary = readSummaryBo(entry, true);
         summary.summaryBean.orderNo = m_summaryMap.size();
@@ -878,6 +879,13 @@ void CSummaryManager::onResponseGetRwjhListEx(const QVariant &tag, const QVarian
             keepNewerItem(item, cachedGroup, asked);
         writeGroups().insert(id, summary);
     });
+    // The plan read before and the decoded reply are let go on a worker: at
+    // 100,000 tasks freeing them took the GUI thread longer than the reading.
+    // The reply is held until the hand-over that brought it has let go of
+    // its own copy (after this slot), so that this copy is the last.
+    releaseElsewhere(std::move(before));
+    QMetaObject::invokeMethod(
+        this, [held = reply]() mutable { releaseElsewhere(std::move(held)); }, Qt::QueuedConnection);
     emit signal_response_getrwjhlist(resourceId);
 }
 
