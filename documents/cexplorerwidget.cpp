@@ -98,6 +98,7 @@ CExplorerWidget::CExplorerWidget(QWidget *parent)
     connect(list, &CListWidget::retryRequested, this, &CExplorerWidget::signal_retry);
     // The rows' widgets cover their items, whose text is only a sort key.
     list->setItemDelegate(new CoveredRowDelegate(list));
+    CFileInfoItemWidget::shareLooks(list->viewport());
     m_rowWidgets = new LazyRowWidgets(list, kRowHeight, [this](QListWidgetItem *item) -> QWidget * {
         if (!isDocumentItem(item))
             return nullptr;

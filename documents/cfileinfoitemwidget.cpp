@@ -17,14 +17,72 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyle>
 
 namespace {
 
-const char kNormalRowStyle[]
-    = "QWidget#CFileInfoItemWidget{background-color: rgb(255, 255, 255);}QWidget:hover{background-color: "
-      "#f8f8f8;}";
-const char kCheckedRowStyle[]
-    = "QWidget{background-color: #f8f8f8;}QWidget:hover{background-color: #f8f8f8;}";
+// The rows' looks, one sheet for every row of a list: set on the list's
+// viewport it is parsed once, and a row made or refilled parses none (each
+// row parsing its own sheets cost more than making the row). A row's own
+// parts are named, so that their rules outrank the row's hover look as
+// their own sheets did. The colour dot's look follows a property. A lock
+// (on a few rows) takes its owner's picture from a sheet of its own, which
+// replaces the rule of the form. A checked row looks as an unchecked one but
+// for its box, as it did when it set a sheet of its own.
+const char kRowSheet[] = R"(
+QWidget#CFileInfoItemWidget{background-color:rgb(255,255,255);}
+CFileInfoItemWidget QWidget:hover{background-color:#f8f8f8;}
+CFileInfoItemWidget QWidget#widget{border-bottom:1px solid #d6d6d6;border-top:none;}
+CFileInfoItemWidget QCheckBox#checkBox{background:transparent;}
+CFileInfoItemWidget QCheckBox#checkBox::indicator:unchecked{image:url(:/style/blue/yunpan/yunpan_icon_choose_n.png);}
+CFileInfoItemWidget QCheckBox#checkBox::indicator:unchecked:hover{image:url(:/style/blue/yunpan/yunpan_icon_choose_n.png);}
+CFileInfoItemWidget QCheckBox#checkBox::indicator:checked{image:url(:/style/blue/yunpan/yunpan_icon_choose_a.png);}
+CFileInfoItemWidget QPushButton#versionBtn{border:none;background:transparent;color:rgb(195,195,195);font:9pt "微软雅黑";}
+CFileInfoItemWidget QPushButton#versionBtn:hover{color:rgb(85,170,255);}
+CFileInfoItemWidget QPushButton#pushButtonLock[lockLook="plain"]{border:none;background:transparent;image:url(:/style/blue/Project_details_file/locking.png);}
+CFileInfoItemWidget QLabel#GroupSetting{border:none;background:transparent;image:url(:/style/blue/Project_details_file/zhidu.png);}
+CFileInfoItemWidget QPushButton#downloadBtn{border:none;border-radius:3px;image:url(:/style/blue/yunpan/yunpan_icon_download_n.png);}
+CFileInfoItemWidget QPushButton#downloadBtn:hover{image:url(:/style/blue/yunpan/yunpan_icon_download_h.png);}
+CFileInfoItemWidget QPushButton#shareBtn{border:none;border-radius:3px;image:url(:/style/blue/yunpan/yunpan_icon_share_n.png);}
+CFileInfoItemWidget QPushButton#shareBtn:hover{image:url(:/style/blue/yunpan/yunpan_icon_share_h.png);}
+CFileInfoItemWidget QPushButton#deleteBtn{border:none;border-radius:3px;image:url(:/style/blue/yunpan/yunpan_icon_delete_n.png);}
+CFileInfoItemWidget QPushButton#deleteBtn:hover{image:url(:/style/blue/yunpan/yunpan_icon_delete_h.png);}
+CFileInfoItemWidget QLabel#label_tag[tagLook="dot"]{background-color:rgba(207,139,223,1);border:1px solid rgba(196,112,216,1);border-radius:8px;}
+CFileInfoItemWidget QLabel#labelFirst,CFileInfoItemWidget QLabel#labelSecond,CFileInfoItemWidget QLabel#labelThird{font:9pt "微软雅黑";color:#555555;}
+CFileInfoItemWidget QPushButton#btnControl{border:none;background:transparent;color:rgb(76,175,240);font:9pt "微软雅黑";}
+CFileInfoItemWidget QPushButton#btnControl:hover{color:rgb(0,170,255);}
+CFileInfoItemWidget QLabel#navHoverLabel{border:none;background:transparent;image:url(:/style/blue/yunpan/yunpan_icon_right_n.png);}
+)";
+// Marks a widget whose sheet holds the rows' looks for the rows inside it.
+const char kRowLooksProperty[] = "fileRowLooks";
+
+bool looksSharedAbove(const QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget->property(kRowLooksProperty).toBool())
+            return true;
+    }
+    return false;
+}
+
+// A property a rule reads has changed: the widget takes its rules again from
+// the sheets already parsed.
+void repolish(QWidget *widget)
+{
+    QStyle *style = widget->style();
+    style->unpolish(widget);
+    style->polish(widget);
+    widget->update();
+}
+
+void setLook(QWidget *widget, const char *property, const char *look)
+{
+    if (widget->property(property).toByteArray() == look)
+        return;
+    widget->setProperty(property, QByteArray(look));
+    repolish(widget);
+}
+
 const char kNameStyle[]
     = "QLabel{font: 9pt \"微软雅黑\";color:#555555;}QLabel:hover{color:rgb(85, 170, 255);}";
 const char kNameUnderEditorStyle[] = "QLabel{color:rgb(255,255,255)}";
@@ -84,6 +142,11 @@ CFileInfoItemWidget::CFileInfoItemWidget(QWidget *parent)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
+    ui->pushButtonLock->setProperty("lockLook", QByteArray("plain"));
+    ui->label_tag->setProperty("tagLook", QByteArray("dot"));
+    // A row standing alone carries the looks itself.
+    if (!looksSharedAbove(parent))
+        setStyleSheet(QString::fromUtf8(kRowSheet));
     // The name and cell 1 are cut to their width, never widen the row.
     ui->labelFileName->setMinimumWidth(1);
     ui->labelFirst->setMinimumWidth(1);
@@ -304,6 +367,7 @@ void CFileInfoItemWidget::updateLockIcon()
 {
     const QString picture = m_lockedByMe ? QStringLiteral(":/style/blue/Project_details_file/suoding.png")
                                          : QStringLiteral(":/style/blue/Project_details_file/locking.png");
+    ui->pushButtonLock->setProperty("lockLook", QByteArray("own"));
     setStyleSheetIfChanged(ui->pushButtonLock,
         QStringLiteral("QPushButton{background-image:url(%1);background-position:center;background-repeat:no-"
                        "repeat;border:none;}")
@@ -378,6 +442,19 @@ QWidget *CFileInfoItemWidget::colorTagCell() const
 QLabel *CFileInfoItemWidget::colorTagDot() const
 {
     return ui->label_tag;
+}
+
+void CFileInfoItemWidget::showTagPicture()
+{
+    setLook(ui->label_tag, "tagLook", "picture");
+}
+
+void CFileInfoItemWidget::shareLooks(QWidget *host)
+{
+    if (host->property(kRowLooksProperty).toBool())
+        return;
+    host->setProperty(kRowLooksProperty, true);
+    host->setStyleSheet(host->styleSheet() + QString::fromUtf8(kRowSheet));
 }
 
 void CFileInfoItemWidget::setRenaming(bool renaming)
@@ -505,7 +582,6 @@ void CFileInfoItemWidget::setNameClicked(bool clicked)
 // step of showing a row: only a change of look sets one.
 void CFileInfoItemWidget::applyCheckedLook(bool checked)
 {
-    setStyleSheetIfChanged(this, QString::fromUtf8(checked ? kCheckedRowStyle : kNormalRowStyle));
     if (!checked)
         setStyleSheetIfChanged(ui->labelFileName, QString::fromUtf8(kNameStyle));
 }

@@ -41,6 +41,9 @@ public:
     // takes the pointer's enter and leave tracking, so the row may get no
     // leave event once it is gone.
     static void dropHoverUnlessUnder(const QPoint &globalPos);
+    // The rows made inside `host` (a list's viewport) take their looks from
+    // one sheet on it, parsed once for them all, and carry none of their own.
+    static void shareLooks(QWidget *host);
 
     void setFileId(qint64 id) { m_fileId = id; }
     qint64 fileId() const { return m_fileId; }
@@ -136,6 +139,8 @@ protected:
     // The colour-tag cell, for rows that show a tag.
     QWidget *colorTagCell() const;
     QLabel *colorTagDot() const;
+    // The dot shows the tag's own picture, without the round look of the form.
+    void showTagPicture();
     // The layout of the cells, for rows that size them differently.
     QList<int> columnList() const { return m_columns; }
     void sizeColumns(int reserved);

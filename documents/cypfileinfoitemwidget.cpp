@@ -27,9 +27,8 @@ void CYpFileInfoItemWidget::setColorTag(int tag)
     m_colorTag = tag;
     QLabel *dot = colorTagDot();
     // The form's dot gives way to the tag's picture once; a new colour is a
-    // new pixmap, not a new style sheet (which would polish the dot again).
-    if (!dot->styleSheet().isEmpty())
-        dot->setStyleSheet(QString());
+    // new pixmap, not a new look (which would polish the dot again).
+    showTagPicture();
     rowpictures::show(dot, tagPicture(tag));
     showCell(colorTagCell());
 }

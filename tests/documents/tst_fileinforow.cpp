@@ -1,4 +1,5 @@
 #include <documents/cfileinfoitemwidget.h>
+#include <documents/cypfileinfoitemwidget.h>
 #include <support/testregistry.h>
 #include <widgets/inputs/clineedit.h>
 
@@ -37,6 +38,8 @@ private slots:
     void columnsFollowTheWidthBeforeTheRowIsPainted();
     void viewOnlyPermissionDisablesHoverButtons();
     void lockWithoutUserLeavesTipAndPicture();
+    void rowLooksTheSameInAListAndAlone_data();
+    void rowLooksTheSameInAListAndAlone();
 };
 
 void TestFileInfoRow::renameKeepsTheSuffixOfFilesOnly_data()
@@ -252,6 +255,80 @@ void TestFileInfoRow::lockWithoutUserLeavesTipAndPicture()
     QCOMPARE(lock->styleSheet(), style);
     row.setEditingState(false, false, 77, true);
     QVERIFY(!lock->isVisible());
+}
+
+void TestFileInfoRow::rowLooksTheSameInAListAndAlone_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("hovered");
+    QTest::addColumn<QRgb>("background"); // between the cells
+
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb hover = qRgb(0xf8, 0xf8, 0xf8);
+    QTest::newRow("plain") << 0 << false << white;
+    QTest::newRow("plain, hovered") << 0 << true << hover;
+    QTest::newRow("checked") << 1 << false << white;
+    QTest::newRow("checked, hovered") << 1 << true << hover;
+    QTest::newRow("locked by me") << 2 << false << white;
+    QTest::newRow("locked by a colleague, hovered") << 3 << true << hover;
+    QTest::newRow("lock without user") << 4 << false << white;
+    QTest::newRow("colour tag") << 5 << false << white;
+}
+
+// A row in a list takes its looks from the list's one sheet and parses none
+// of its own, yet looks as a row standing alone: its background, its bottom
+// line and every cell, pixel for pixel.
+void TestFileInfoRow::rowLooksTheSameInAListAndAlone()
+{
+    QFETCH(int, state);
+    QFETCH(bool, hovered);
+    QFETCH(QRgb, background);
+    QWidget list;
+    CFileInfoItemWidget::shareLooks(&list);
+    QWidget alone;
+    QImage grabs[2];
+    for (QWidget *host : {&list, &alone}) {
+        host->resize(700, 45);
+        CFileInfoItemWidget *row
+            = state == 5 ? new CYpFileInfoItemWidget(host) : new CFileInfoItemWidget(host);
+        row->setFileIcon(2);
+        row->setFileName(QStringLiteral("项目资料第1份.docx"));
+        row->setColumnText(1, QStringLiteral("2026-12-01 10:00"));
+        row->setColumnText(2, QStringLiteral("2 KB"));
+        row->setHoverControlsEnabled(true);
+        row->applyColumns({2, 5, 7});
+        if (state == 1)
+            row->setSelected(true, false);
+        if (state >= 2 && state <= 4)
+            row->setEditingState(true, state == 2, state == 4 ? 0 : 1000003, true);
+        if (state == 5)
+            static_cast<CYpFileInfoItemWidget *>(row)->setColorTag(3);
+        row->resize(700, 45);
+        host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host));
+        if (hovered) {
+            row->setAttribute(Qt::WA_UnderMouse);
+            for (QWidget *part : row->findChildren<QWidget *>()) {
+                part->setAttribute(Qt::WA_UnderMouse);
+                part->update();
+            }
+        }
+        grabs[host == &list ? 0 : 1] = row->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (host == &list) {
+            // Only the name keeps a small sheet of its own (its look changes
+            // while it is renamed); the lock's comes with a lock.
+            QVERIFY(row->styleSheet().isEmpty());
+            for (QWidget *part : row->findChildren<QWidget *>()) {
+                if (part->objectName() != QLatin1String("labelFileName")
+                    && (state < 2 || state > 3 || part->objectName() != QLatin1String("pushButtonLock")))
+                    QVERIFY2(part->styleSheet().isEmpty(), qPrintable(part->objectName()));
+            }
+        }
+    }
+    QCOMPARE(grabs[0].size(), QSize(700, 45));
+    QCOMPARE(QColor(grabs[0].pixel(300, 10)), QColor(background));
+    QCOMPARE(QColor(grabs[0].pixel(300, 44)), QColor(0xd6, 0xd6, 0xd6));
+    QVERIFY(grabs[0] == grabs[1]);
 }
 
 ORV_TEST_CLASS(TestFileInfoRow);
