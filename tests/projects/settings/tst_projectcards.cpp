@@ -233,7 +233,8 @@ void TestProjectCards::foldingUnfoldsOnlyRowsThereAre()
     QCOMPARE(expand.count(), 1);
     QCOMPARE(expand.first(), (QVariantList {kProject, 1}));
     QVERIFY(card.foldArrow()->styleSheet().contains("pingjia_close"));
-    QVERIFY(card.childPage()->isHidden());
+    // No row to show: the fold-out page is not even made.
+    QVERIFY(!card.childPage());
     QTest::mousePress(card.foldArrow(), Qt::LeftButton);
     QCOMPARE(expand.last(), (QVariantList {kProject, 0}));
 
