@@ -79,7 +79,6 @@ CProjectInfoItem::CProjectInfoItem(QWidget *parent)
 {
     buildForm();
     m_dot->hide();
-    m_monthHeader->hide();
     m_arrow->installEventFilter(this);
     m_body->installEventFilter(this);
     connect(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail, this,
@@ -108,15 +107,7 @@ void CProjectInfoItem::buildForm()
     bagLayout->setSpacing(0);
     bagLayout->setContentsMargins(1, 1, 1, 20);
 
-    m_monthHeader = header(bag, "widget_7");
-    auto *monthLayout = new QHBoxLayout(m_monthHeader);
-    monthLayout->setContentsMargins(9, 6, 0, 6);
-    m_month = new QLabel(QStringLiteral("5月"), m_monthHeader);
-    m_month->setObjectName(QStringLiteral("label_month"));
-    m_month->setAlignment(Qt::AlignCenter);
-    m_month->setStyleSheet(QStringLiteral("font:16px;color:#666666;"));
-    monthLayout->addWidget(m_month);
-    bagLayout->addWidget(m_monthHeader);
+    m_bagLayout = bagLayout;
 
     auto *card = new CardShadow(bag);
     card->setObjectName(QStringLiteral("widget_5"));
@@ -305,6 +296,27 @@ QListWidget *CProjectInfoItem::subProjectList()
     return m_list;
 }
 
+// Only a month's first card shows its header: it is made when first shown.
+void CProjectInfoItem::makeMonthHeader()
+{
+    m_monthHeader = header(m_bagLayout->parentWidget(), "widget_7");
+    auto *monthLayout = new QHBoxLayout(m_monthHeader);
+    monthLayout->setContentsMargins(9, 6, 0, 6);
+    m_month = new QLabel(QStringLiteral("5月"), m_monthHeader);
+    m_month->setObjectName(QStringLiteral("label_month"));
+    m_month->setAlignment(Qt::AlignCenter);
+    m_month->setStyleSheet(QStringLiteral("font:16px;color:#666666;"));
+    monthLayout->addWidget(m_month);
+    m_bagLayout->insertWidget(0, m_monthHeader);
+    setMonthText();
+}
+
+void CProjectInfoItem::setMonthText()
+{
+    const QDate start = m_project.summaryBean.createDate.date();
+    m_month->setText(QStringLiteral("%1年%2月").arg(start.year()).arg(start.month()));
+}
+
 void CProjectInfoItem::setProjectInfo(const TaskBo &project)
 {
     m_project = project;
@@ -314,8 +326,8 @@ void CProjectInfoItem::setProjectInfo(const TaskBo &project)
 
     m_state->setStyleSheet(rowlooks::pictureStyle(projectStateIcon(s.tstate)));
     m_title->setElidedText(s.title);
-    m_month->setText(
-        QStringLiteral("%1年%2月").arg(s.createDate.date().year()).arg(s.createDate.date().month()));
+    if (m_month)
+        setMonthText();
 
     bool overdue = false;
     m_days->setText(remainingDaysText(s.tstate, s.daysRemaining, overdue));
@@ -408,12 +420,17 @@ void CProjectInfoItem::setShowCompanyName(bool show)
 
 void CProjectInfoItem::setExpandButtonVisible(bool, bool visible)
 {
+    if (!m_monthHeader) {
+        if (!visible)
+            return;
+        makeMonthHeader();
+    }
     m_monthHeader->setVisible(visible);
 }
 
 int CProjectInfoItem::expandedHeight() const
 {
-    return 135 + (m_monthHeader->isHidden() ? 0 : 33);
+    return 135 + (m_monthHeader && !m_monthHeader->isHidden() ? 33 : 0);
 }
 
 int CProjectInfoItem::childCount() const

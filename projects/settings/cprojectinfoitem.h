@@ -68,6 +68,7 @@ public:
     QProgressBar *progressBar() const { return m_progress; }
     CElidedLabel *titleLabel() const { return m_title; }
     CElidedLabel *managerLabel() const { return m_manager; }
+    // The month header's label, made with the header when first shown.
     QLabel *monthLabel() const { return m_month; }
     QLabel *stripe() const { return m_stripe; }
     QWidget *unreadDot() const { return m_dot; }
@@ -93,6 +94,8 @@ protected:
 private:
     void buildForm();
     QListWidget *subProjectList();
+    void makeMonthHeader();
+    void setMonthText();
     void setExpanded(bool expanded);
     void refreshSubProjects();
     void updateUnreadDot();
@@ -102,6 +105,7 @@ private:
     bool m_expanded = false;
     bool m_showCompanyName = false;
 
+    QVBoxLayout *m_bagLayout = nullptr;
     QWidget *m_monthHeader = nullptr;
     QLabel *m_month = nullptr;
     QWidget *m_body = nullptr;

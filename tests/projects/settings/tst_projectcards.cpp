@@ -259,6 +259,9 @@ void TestProjectCards::monthHeaderAddsItsHeight()
     CProjectInfoItem card;
     card.setProjectInfo(cardRecord(kProject, QStringLiteral("城南仓储中心改造")));
     QCOMPARE(card.expandedHeight(), 135);
+    // Not asked for: the header is not even made.
+    card.setExpandButtonVisible(true, false);
+    QVERIFY(!card.monthLabel());
     card.setExpandButtonVisible(true, true);
     QCOMPARE(card.expandedHeight(), 168);
     QCOMPARE(card.monthLabel()->text(), QStringLiteral("2026年5月"));
