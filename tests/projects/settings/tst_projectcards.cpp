@@ -245,6 +245,9 @@ void TestProjectCards::foldingUnfoldsOnlyRowsThereAre()
     QVERIFY(card.isExpanded());
     QVERIFY(!card.childPage()->isHidden());
     QCOMPARE(card.childPage()->maximumHeight(), 2 * CProjectInfoItem::kSubRowHeight + 1);
+    // The page made late still unfolds between the card's body and its footer.
+    QTRY_VERIFY(card.childPage()->geometry().top() >= card.body()->geometry().bottom()
+        && card.childPage()->geometry().bottom() < card.footer()->geometry().top());
     // A new fill folds again without telling the list.
     expand.clear();
     card.setProjectInfo(cardRecord(kProject, QStringLiteral("城南仓储中心改造"), {7611, 7612}));
