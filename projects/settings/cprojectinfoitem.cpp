@@ -79,9 +79,6 @@ CProjectInfoItem::CProjectInfoItem(QWidget *parent)
 {
     buildForm();
     m_dot->hide();
-    m_childPage->hide();
-    m_yearHeader->hide();
-    m_monthHeader->hide();
     m_arrow->installEventFilter(this);
     m_body->installEventFilter(this);
     connect(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail, this,
@@ -110,28 +107,7 @@ void CProjectInfoItem::buildForm()
     bagLayout->setSpacing(0);
     bagLayout->setContentsMargins(1, 1, 1, 20);
 
-    m_yearHeader = header(bag, "widget_3");
-    auto *yearLayout = new QHBoxLayout(m_yearHeader);
-    yearLayout->setContentsMargins(0, 0, 0, 0);
-    yearLayout->addWidget(headerLine(m_yearHeader, "widget_9"), 1);
-    m_year = new QLabel(QStringLiteral("2018"), m_yearHeader);
-    m_year->setObjectName(QStringLiteral("label_year"));
-    m_year->setFixedWidth(52);
-    m_year->setAlignment(Qt::AlignCenter);
-    m_year->setStyleSheet(QStringLiteral("font:16px \"微软雅黑\";color:rgba(153,153,153,1);"));
-    yearLayout->addWidget(m_year);
-    yearLayout->addWidget(headerLine(m_yearHeader, "widget_10"), 1);
-    bagLayout->addWidget(m_yearHeader);
-
-    m_monthHeader = header(bag, "widget_7");
-    auto *monthLayout = new QHBoxLayout(m_monthHeader);
-    monthLayout->setContentsMargins(9, 6, 0, 6);
-    m_month = new QLabel(QStringLiteral("5月"), m_monthHeader);
-    m_month->setObjectName(QStringLiteral("label_month"));
-    m_month->setAlignment(Qt::AlignCenter);
-    m_month->setStyleSheet(QStringLiteral("font:16px;color:#666666;"));
-    monthLayout->addWidget(m_month);
-    bagLayout->addWidget(m_monthHeader);
+    m_bagLayout = bagLayout;
 
     auto *card = new CardShadow(bag);
     card->setObjectName(QStringLiteral("widget_5"));
@@ -268,24 +244,7 @@ void CProjectInfoItem::buildForm()
     parts.more = [daysPart](bool narrow) { daysPart->setMinimumWidth(narrow ? 0 : 255); };
     m_width = std::make_unique<ProjectRowWidth>(kFullWidth, std::move(parts));
 
-    m_childPage = new QWidget(card);
-    m_childPage->setObjectName(QStringLiteral("childPage"));
-    m_childPage->setAttribute(Qt::WA_StyledBackground);
-    m_childPage->setStyleSheet(QStringLiteral("QWidget#childPage{background-color:#ffffff;}"));
-    auto *childLayout = new QVBoxLayout(m_childPage);
-    childLayout->setSpacing(0);
-    childLayout->setContentsMargins(0, 0, 0, 0);
-    childLayout->addWidget(headerLine(m_childPage, "line_3"));
-    m_list = new QListWidget(m_childPage);
-    m_list->setObjectName(QStringLiteral("listWidget"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setStyleSheet(
-        QStringLiteral("QListWidget{border:none;background:#ffffff;}"
-                       "QListWidget::item:hover,QListWidget::item:selected{background:#f8f8f8;}"));
-    childLayout->addWidget(m_list);
-    cardLayout->addWidget(m_childPage);
+    m_cardLayout = cardLayout;
 
     m_footer = new QWidget(card);
     m_footer->setObjectName(QStringLiteral("widget_8"));
@@ -307,6 +266,57 @@ void CProjectInfoItem::buildForm()
     bagLayout->addStretch(1);
 }
 
+// Most cards are never unfolded and many have no sub-project the manager
+// holds: the list is made with the first row it is to show.
+QListWidget *CProjectInfoItem::subProjectList()
+{
+    if (m_list)
+        return m_list;
+    m_childPage = new QWidget(m_cardLayout->parentWidget());
+    m_childPage->setObjectName(QStringLiteral("childPage"));
+    m_childPage->setAttribute(Qt::WA_StyledBackground);
+    m_childPage->setStyleSheet(QStringLiteral("QWidget#childPage{background-color:#ffffff;}"));
+    auto *childLayout = new QVBoxLayout(m_childPage);
+    childLayout->setSpacing(0);
+    childLayout->setContentsMargins(0, 0, 0, 0);
+    childLayout->addWidget(headerLine(m_childPage, "line_3"));
+    m_list = new QListWidget(m_childPage);
+    m_list->setObjectName(QStringLiteral("listWidget"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setStyleSheet(
+        QStringLiteral("QListWidget{border:none;background:#ffffff;}"
+                       "QListWidget::item:hover,QListWidget::item:selected{background:#f8f8f8;}"));
+    childLayout->addWidget(m_list);
+    // Above the footer, the card's last part.
+    m_cardLayout->insertWidget(m_cardLayout->count() - 1, m_childPage);
+
+    m_childPage->hide();
+    return m_list;
+}
+
+// Only a month's first card shows its header: it is made when first shown.
+void CProjectInfoItem::makeMonthHeader()
+{
+    m_monthHeader = header(m_bagLayout->parentWidget(), "widget_7");
+    auto *monthLayout = new QHBoxLayout(m_monthHeader);
+    monthLayout->setContentsMargins(9, 6, 0, 6);
+    m_month = new QLabel(QStringLiteral("5月"), m_monthHeader);
+    m_month->setObjectName(QStringLiteral("label_month"));
+    m_month->setAlignment(Qt::AlignCenter);
+    m_month->setStyleSheet(QStringLiteral("font:16px;color:#666666;"));
+    monthLayout->addWidget(m_month);
+    m_bagLayout->insertWidget(0, m_monthHeader);
+    setMonthText();
+}
+
+void CProjectInfoItem::setMonthText()
+{
+    const QDate start = m_project.summaryBean.createDate.date();
+    m_month->setText(QStringLiteral("%1年%2月").arg(start.year()).arg(start.month()));
+}
+
 void CProjectInfoItem::setProjectInfo(const TaskBo &project)
 {
     m_project = project;
@@ -316,9 +326,8 @@ void CProjectInfoItem::setProjectInfo(const TaskBo &project)
 
     m_state->setStyleSheet(rowlooks::pictureStyle(projectStateIcon(s.tstate)));
     m_title->setElidedText(s.title);
-    m_year->setText(QString::number(s.createDate.date().year()) + QStringLiteral("年"));
-    m_month->setText(
-        QStringLiteral("%1年%2月").arg(s.createDate.date().year()).arg(s.createDate.date().month()));
+    if (m_month)
+        setMonthText();
 
     bool overdue = false;
     m_days->setText(remainingDaysText(s.tstate, s.daysRemaining, overdue));
@@ -345,10 +354,12 @@ void CProjectInfoItem::setProjectInfo(const TaskBo &project)
     refreshSubProjects();
     if (m_project.childIds.isEmpty()) {
         m_footer->hide();
-        m_childPage->hide();
+        if (m_childPage)
+            m_childPage->hide();
     } else {
         m_footer->show();
-        m_childPage->setMaximumHeight(kSubRowHeight * m_list->count());
+        if (m_childPage)
+            m_childPage->setMaximumHeight(kSubRowHeight * m_list->count());
     }
     updateUnreadDot();
     m_body->setEnabled(checkProjectAccess(m_project, false));
@@ -396,7 +407,7 @@ void CProjectInfoItem::refreshSubProjects()
             row, &CProjectCInfoItem::signal_projectClicked, this, &CProjectInfoItem::signal_projectClicked);
         auto *item = new QListWidgetItem;
         item->setSizeHint(QSize(0, kSubRowHeight));
-        m_list->addItem(item);
+        subProjectList()->addItem(item);
         m_list->setItemWidget(item, row);
         m_childRows.insert(id, item);
     }
@@ -409,12 +420,17 @@ void CProjectInfoItem::setShowCompanyName(bool show)
 
 void CProjectInfoItem::setExpandButtonVisible(bool, bool visible)
 {
+    if (!m_monthHeader) {
+        if (!visible)
+            return;
+        makeMonthHeader();
+    }
     m_monthHeader->setVisible(visible);
 }
 
 int CProjectInfoItem::expandedHeight() const
 {
-    return 135 + (m_yearHeader->isHidden() ? 0 : 33) + (m_monthHeader->isHidden() ? 0 : 33);
+    return 135 + (m_monthHeader && !m_monthHeader->isHidden() ? 33 : 0);
 }
 
 int CProjectInfoItem::childCount() const
@@ -430,7 +446,7 @@ QDate CProjectInfoItem::startDate() const
 QList<CProjectCInfoItem *> CProjectInfoItem::subProjectRows() const
 {
     QList<CProjectCInfoItem *> rows;
-    for (int i = 0; i < m_list->count(); ++i) {
+    for (int i = 0; m_list && i < m_list->count(); ++i) {
         if (auto *row = qobject_cast<CProjectCInfoItem *>(m_list->itemWidget(m_list->item(i))))
             rows << row;
     }
@@ -446,7 +462,7 @@ CProjectCInfoItem *CProjectInfoItem::subProjectRow(qint64 id) const
 void CProjectInfoItem::setExpanded(bool expanded)
 {
     m_expanded = expanded;
-    const int rows = m_list->count();
+    const int rows = m_list ? m_list->count() : 0;
     if (rows > 0) {
         if (expanded) {
             m_childPage->setMaximumHeight(QWIDGETSIZE_MAX);

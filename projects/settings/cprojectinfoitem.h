@@ -33,6 +33,7 @@ class ProjectRowWidth;
 class QListWidget;
 class QListWidgetItem;
 class QProgressBar;
+class QVBoxLayout;
 
 class CProjectInfoItem : public QWidget
 {
@@ -67,6 +68,7 @@ public:
     QProgressBar *progressBar() const { return m_progress; }
     CElidedLabel *titleLabel() const { return m_title; }
     CElidedLabel *managerLabel() const { return m_manager; }
+    // The month header's label, made with the header when first shown.
     QLabel *monthLabel() const { return m_month; }
     QLabel *stripe() const { return m_stripe; }
     QWidget *unreadDot() const { return m_dot; }
@@ -74,6 +76,7 @@ public:
     QWidget *body() const { return m_body; }
     QWidget *footer() const { return m_footer; }
     QLabel *foldArrow() const { return m_arrow; }
+    // The fold-out page, made with the first sub-project row: none before.
     QWidget *childPage() const { return m_childPage; }
 
 signals:
@@ -90,6 +93,9 @@ protected:
 
 private:
     void buildForm();
+    QListWidget *subProjectList();
+    void makeMonthHeader();
+    void setMonthText();
     void setExpanded(bool expanded);
     void refreshSubProjects();
     void updateUnreadDot();
@@ -99,8 +105,7 @@ private:
     bool m_expanded = false;
     bool m_showCompanyName = false;
 
-    QWidget *m_yearHeader = nullptr;
-    QLabel *m_year = nullptr;
+    QVBoxLayout *m_bagLayout = nullptr;
     QWidget *m_monthHeader = nullptr;
     QLabel *m_month = nullptr;
     QWidget *m_body = nullptr;
@@ -114,6 +119,7 @@ private:
     QProgressBar *m_progress = nullptr;
     QLabel *m_days = nullptr;
     QLabel *m_pinned = nullptr;
+    QVBoxLayout *m_cardLayout = nullptr;
     QWidget *m_childPage = nullptr;
     QListWidget *m_list = nullptr;
     QWidget *m_footer = nullptr;

@@ -233,7 +233,8 @@ void TestProjectCards::foldingUnfoldsOnlyRowsThereAre()
     QCOMPARE(expand.count(), 1);
     QCOMPARE(expand.first(), (QVariantList {kProject, 1}));
     QVERIFY(card.foldArrow()->styleSheet().contains("pingjia_close"));
-    QVERIFY(card.childPage()->isHidden());
+    // No row to show: the fold-out page is not even made.
+    QVERIFY(!card.childPage());
     QTest::mousePress(card.foldArrow(), Qt::LeftButton);
     QCOMPARE(expand.last(), (QVariantList {kProject, 0}));
 
@@ -244,6 +245,9 @@ void TestProjectCards::foldingUnfoldsOnlyRowsThereAre()
     QVERIFY(card.isExpanded());
     QVERIFY(!card.childPage()->isHidden());
     QCOMPARE(card.childPage()->maximumHeight(), 2 * CProjectInfoItem::kSubRowHeight + 1);
+    // The page made late still unfolds between the card's body and its footer.
+    QTRY_VERIFY(card.childPage()->geometry().top() >= card.body()->geometry().bottom()
+        && card.childPage()->geometry().bottom() < card.footer()->geometry().top());
     // A new fill folds again without telling the list.
     expand.clear();
     card.setProjectInfo(cardRecord(kProject, QStringLiteral("城南仓储中心改造"), {7611, 7612}));
@@ -258,6 +262,9 @@ void TestProjectCards::monthHeaderAddsItsHeight()
     CProjectInfoItem card;
     card.setProjectInfo(cardRecord(kProject, QStringLiteral("城南仓储中心改造")));
     QCOMPARE(card.expandedHeight(), 135);
+    // Not asked for: the header is not even made.
+    card.setExpandButtonVisible(true, false);
+    QVERIFY(!card.monthLabel());
     card.setExpandButtonVisible(true, true);
     QCOMPARE(card.expandedHeight(), 168);
     QCOMPARE(card.monthLabel()->text(), QStringLiteral("2026年5月"));
