@@ -1,7 +1,6 @@
 #include "picturesizes.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QIconEnginePlugin>
@@ -86,18 +85,8 @@ public:
 
     void addFile(const QString &fileName, const QSize &, QIcon::Mode mode, QIcon::State state) override
     {
-        QPixmap picture(fileName);
-        if (picture.isNull())
-            return;
-        // "name@2x.png" holds the picture at two pixels a unit.
-        const QString base = QFileInfo(fileName).completeBaseName();
-        if (base.size() > 3 && base.at(base.size() - 3) == QLatin1Char('@')
-            && base.at(base.size() - 1) == QLatin1Char('x')) {
-            const int ratio = base.at(base.size() - 2).digitValue();
-            if (ratio >= 2)
-                picture.setDevicePixelRatio(ratio);
-        }
-        addPixmap(picture, mode, state);
+        // Qt reads "name@2x.png" as a picture of two pixels a unit.
+        addPixmap(QPixmap(fileName), mode, state);
     }
 
     void addPixmap(const QPixmap &picture, QIcon::Mode mode, QIcon::State state) override
