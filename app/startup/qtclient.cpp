@@ -9,6 +9,7 @@
 #include <data/dataobjects.h>
 #include <data/documents/cofficehelper.h>
 #include <platform/os/singleinstance.h>
+#include <platform/windowlooks/picturesizes.h>
 #include <platform/windowlooks/uifonts.h>
 #include <widgets/ctools.h>
 #include <widgets/desktopopen.h>
@@ -150,6 +151,8 @@ CQtClientSession::CQtClientSession()
     // where the screen asks for it, instead of the plain one enlarged.
     m_formerHighDpiPixmaps = QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // ...and in the room of the plain one where its box is larger.
+    picturesizes::install();
 
     applyStyle(QStringLiteral("blue"));
 

@@ -44,7 +44,10 @@ namespace {
     // opens above the window it was opened from, but a click on that window
     // (a modal dialog, which the window manager lifts over the windows
     // transient for it) would bury the call under it, ringing where nobody
-    // can answer or refuse it. Lives as long as the call's window.
+    // can answer or refuse it. A click on the window that is active already
+    // activates nothing, but the window manager lifts it all the same: a
+    // press counts too. The call is raised, never activated, so what a
+    // person types stays where it goes. Lives as long as the call's window.
     class RingingInFront : public QObject
     {
     public:
@@ -59,15 +62,25 @@ namespace {
     protected:
         bool eventFilter(QObject *watched, QEvent *event) override
         {
-            if (event->type() != QEvent::WindowActivate || watched == m_call)
+            const QEvent::Type type = event->type();
+            if (type != QEvent::WindowActivate && type != QEvent::MouseButtonPress)
                 return false;
-            auto *other = qobject_cast<QWidget *>(watched);
-            if (!other || !other->isWindow() || !m_ringing())
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (!widget || (type == QEvent::WindowActivate && !widget->isWindow()))
+                return false;
+            QWidget *other = widget->window();
+            // A menu or tool tip opened over the call, and a window the call
+            // opened, stay over it.
+            QWidget *owner = other->parentWidget() ? other->parentWidget()->window() : nullptr;
+            if (other == m_call || owner == m_call || other->windowType() == Qt::Popup
+                || other->windowType() == Qt::ToolTip || m_raisePending || !m_ringing())
                 return false;
             // Once the window manager has lifted the other window.
+            m_raisePending = true;
             QMetaObject::invokeMethod(
                 this,
                 [this] {
+                    m_raisePending = false;
                     if (m_ringing() && m_call->isVisible() && !m_call->isMinimized())
                         m_call->raise();
                 },
@@ -78,6 +91,8 @@ namespace {
     private:
         QWidget *m_call;
         std::function<bool()> m_ringing;
+        // One raise for a press that every parent of the pressed widget sees.
+        bool m_raisePending = false;
     };
 } // namespace
 

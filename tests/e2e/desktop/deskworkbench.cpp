@@ -1,7 +1,8 @@
 // The workbench's dialogs at the desktop: 我发起的 → 报项目工时 opens the
 // modal 填报工时, whose calendar (a window of its own) stands above it and
 // takes the click; an incoming call over the dialog stays in front when the
-// person clicks the dialog beside it, so that it can still be answered.
+// person clicks the dialog beside it, so that it can still be answered, and
+// above the main window when the person clicks the main window.
 #include "deskwalk.h"
 
 #include <app/mainwindow/cmainwindow.h>
@@ -104,8 +105,49 @@ void walkFilingDialog(DeskWalk &walk)
     QVERIFY2(d.click(form->FindControl(u"refuse")), d.why());
     QVERIFY(d.waitFor([] { return !dvz_comp::VideoManager::GetInstance()->GetVideoForm(); }, 15000));
     QVERIFY(closeWindow(d, filing));
+
+    // A call while the main window is active, then a click on the main
+    // window: it activates nothing, yet the window manager lifts the main
+    // window; the ringing call comes back above it and leaves the keyboard
+    // where the click put it.
+    // Maximised, as a person keeps it.
+    const bool wasMaximised = walk.main->isMaximized();
+    walk.main->showMaximized();
+    QVERIFY(d.waitFor([&] { return walk.main->isMaximized(); }));
+    d.activate(walk.main);
+    QVERIFY(d.waitFor([&] { return walk.main->isActiveWindow(); }));
+    QVERIFY(dvz::Test::Inject("vchat_event",
+        QJsonObject {{"type", 2}, {"channel_id", 9402}, {"code", 200},
+            {"json", QJsonObject {{"uid", "1000003"}, {"type", 2}}}}));
+    call = d.waitForWindow(
+        [](QWidget *w) { return dynamic_cast<dvz_comp::VideoForm *>(ui::Window::FromWidget(w)); });
+    QVERIFY2(call, "the second call did not show");
+    DESK_VERIFY(desk::isAbove(d, call, walk.main));
+    for (int press = 0; press < 2; ++press) {
+        // The main window's own face beside its pages, clear of the call.
+        const QRect callArea(call->mapToGlobal(QPoint()), call->size());
+        QPoint spot = walk.main->mapToGlobal(QPoint(walk.main->width() - 8, walk.main->height() - 8));
+        if (callArea.contains(spot))
+            spot = walk.main->mapToGlobal(QPoint(walk.main->width() - 8, 8));
+        QVERIFY2(!callArea.contains(spot), "the call covers the main window's corners");
+        d.clickAt(spot);
+        QVERIFY2(d.waitFor([&] { return walk.main->isActiveWindow(); }),
+            "the click did not leave the main window active");
+        QVERIFY2(d.waitFor([&] { return desk::isAbove(d, call, walk.main).ok; }, 3000),
+            desk::isAbove(d, call, walk.main).why.constData());
+        QVERIFY2(walk.main->isActiveWindow(), "the ringing call took the keyboard");
+    }
+    QVERIFY(desk::shoot(d, QStringLiteral("workbench_call_over_main")));
+    form = dvz_comp::VideoManager::GetInstance()->GetVideoForm();
+    QVERIFY(form);
+    QVERIFY2(d.click(form->FindControl(u"refuse")), d.why());
+    QVERIFY(d.waitFor([] { return !dvz_comp::VideoManager::GetInstance()->GetVideoForm(); }, 15000));
+    if (!wasMaximised) {
+        walk.main->showNormal();
+        QVERIFY(d.waitFor([&] { return !walk.main->isMaximized(); }));
+    }
 }
 
 } // namespace
 
-ORV_DESK_STEP(2750, "work-hour filing: its calendar and a call over it", walkFilingDialog);
+ORV_DESK_STEP(2750, "work-hour filing: its calendar and calls over it", walkFilingDialog);

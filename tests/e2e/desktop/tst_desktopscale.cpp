@@ -19,6 +19,7 @@
 #include <documents/drive/cyunpanpagewidget.h>
 #include <documents/mergearea/ccombinerecwidget.h>
 #include <e2e/harness/walkenvironment.h>
+#include <platform/windowlooks/picturesizes.h>
 #include <projects/home/cprojecthome.h>
 #include <projects/home/cxmswidget.h>
 #include <projects/home/cxmtreewidget.h>
@@ -130,6 +131,49 @@ qreal drawnWidth(const QImage &image, qreal ratio)
     return columns / ratio;
 }
 
+// The shown buttons and labels of `window` drawn only from the picture
+// their own style sheet names as `image` (no text, no icon, no background
+// of their own colour) whose drawn picture is wider than the picture's own
+// size in units; `counted` gets how many were measured.
+QStringList picturesDrawnLarger(QWidget *window, qreal ratio, int &counted)
+{
+    static const QRegularExpression named(QStringLiteral("(?<![-\\w])image:\\s*url\\(\\s*[\"']?([^\"')]+)"));
+    QStringList larger;
+    counted = 0;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisible() || widget->underMouse())
+            continue;
+        auto *button = qobject_cast<QAbstractButton *>(widget);
+        auto *label = qobject_cast<QLabel *>(widget);
+        if ((!button || !button->text().isEmpty() || !button->icon().isNull())
+            && (!label || !label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull()))
+            continue;
+        const QRegularExpressionMatch match = named.match(widget->styleSheet());
+        if (!match.hasMatch())
+            continue;
+        const QImage picture(match.captured(1));
+        if (picture.isNull() || picture.width() >= widget->width())
+            continue;
+        const QImage drawn = widget->grab().toImage();
+        // A box of its own colour hides the picture's extent.
+        const QColor corner = drawn.pixelColor(1, 1);
+        if (corner.alpha() > 128 && corner.red() < 200)
+            continue;
+        const qreal own = drawnWidth(picture, 1.0);
+        if (own <= 2)
+            continue;
+        ++counted;
+        const qreal width = drawnWidth(drawn, ratio);
+        if (width > own + 1.0)
+            larger << QStringLiteral("%1#%2 %3 (%4 units, own %5)")
+                          .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
+                              match.captured(1))
+                          .arg(width)
+                          .arg(own);
+    }
+    return larger;
+}
+
 } // namespace
 
 class TestDesktopAtTwiceTheScale : public QObject
@@ -211,6 +255,10 @@ void TestDesktopAtTwiceTheScale::iconsAreDrawnFromPicturesOfTwiceTheirSize()
                                   .arg(pictures)
                                   .arg(scaledUp.mid(0, 5).join(QStringLiteral(", ")));
         QVERIFY2(scaledUp.isEmpty(), qPrintable(found));
+        int measured = 0;
+        const QStringList larger = picturesDrawnLarger(main, ratio, measured);
+        QVERIFY2(measured >= 1, "the main window showed no style sheet's picture to measure");
+        QVERIFY2(larger.isEmpty(), qPrintable(larger.join(QStringLiteral(", "))));
 
         // Pages of many pictures: the drive's rows (type icons, tag dots)
         // and the project list.
@@ -245,6 +293,9 @@ void TestDesktopAtTwiceTheScale::iconsAreDrawnFromPicturesOfTwiceTheirSize()
                 qPrintable(QStringLiteral("page %1: %2")
                                .arg(id)
                                .arg(pageScaledUp.mid(0, 5).join(QStringLiteral(", ")))));
+            const QStringList pageLarger = picturesDrawnLarger(window->shownPage(), ratio, measured);
+            QVERIFY2(pageLarger.isEmpty(),
+                qPrintable(QStringLiteral("page %1: %2").arg(id).arg(pageLarger.join(QStringLiteral(", ")))));
         }
 
         QCoreApplication::exit(0);
@@ -268,6 +319,7 @@ void TestDesktopAtTwiceTheScale::aTitleBarsCloseIsDrawnAtItsPicturesSize_data()
     QTest::newRow("更多操作 and the other project dialogs") << QStringLiteral("project");
     QTest::newRow("文档合并区") << QStringLiteral("CCombineRecWidget");
     QTest::newRow("新建群组 and the other small forms") << QStringLiteral("form");
+    QTest::newRow("a button whose sheet gives the picture the whole box") << QStringLiteral("bare");
 }
 
 void TestDesktopAtTwiceTheScale::aTitleBarsCloseIsDrawnAtItsPicturesSize()
@@ -279,6 +331,16 @@ void TestDesktopAtTwiceTheScale::aTitleBarsCloseIsDrawnAtItsPicturesSize()
         auto *column = new QVBoxLayout(window.get());
         column->addWidget(dialoglooks::titleBar(window.get(), QStringLiteral("更多操作")));
         window->resize(400, 120);
+    } else if (dialog == QLatin1String("bare")) {
+        // As the dialogs of their own .ui files set it: no padding.
+        picturesizes::install();
+        window = std::make_unique<QWidget>();
+        auto *button = new QPushButton(window.get());
+        button->setObjectName(QStringLiteral("btnClose"));
+        button->setFixedSize(24, 24);
+        button->setStyleSheet(QStringLiteral(
+            "QPushButton{border: none; image: url(:/style/blue/index/index_header_close.png);}"));
+        window->resize(120, 60);
     } else if (dialog == QLatin1String("form")) {
         auto *form = new QDialog;
         dialogframe::makeFormBody(form, QStringLiteral("新建群组"));

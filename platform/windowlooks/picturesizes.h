@@ -1,0 +1,15 @@
+#pragma once
+
+// Pictures the client names by file (a style sheet's image, an icon made
+// from a file) are drawn at their own size where their box is larger, at
+// any scale: at twice the scale the "@2x" picture is drawn in the room of
+// the plain one, not blown up to fill the box.
+namespace picturesizes {
+
+// Makes every icon made from a PNG file from now on measure itself by its
+// picture's size in units. Called once, before the first window; does
+// nothing when no screen asks for more than one pixel a unit, so the
+// pictures at 1x are drawn by Qt's own engine as before.
+void install();
+
+} // namespace picturesizes
