@@ -62,6 +62,19 @@ QByteArray groupJson(qint64 id, qint64 project, const QList<QByteArray> &tasks, 
         .toUtf8();
 }
 
+// 20 groups of 9 tasks (ids 4200001... and 1000 + 10 g + t), a task a day.
+QList<QByteArray> twentyGroupsOfNine()
+{
+    QList<QByteArray> groups;
+    for (int g = 0; g < 20; ++g) {
+        QList<QByteArray> tasks;
+        for (int t = 0; t < 9; ++t)
+            tasks << taskJson(1000 + g * 10 + t, 4200001 + g, 2 + t);
+        groups << groupJson(4200001 + g, kProject, tasks);
+    }
+    return groups;
+}
+
 QList<qint64> ids(QStandardItem *parent, QStandardItemModel *model)
 {
     QList<qint64> out;
@@ -223,13 +236,7 @@ void TestGantt::everyGroupExpandedAfterRebuild()
 
 void TestGantt::editorsOnlyForRowsInView()
 {
-    QList<QByteArray> groups;
-    for (int g = 0; g < 20; ++g) {
-        QList<QByteArray> tasks;
-        for (int t = 0; t < 9; ++t)
-            tasks << taskJson(1000 + g * 10 + t, 4200001 + g, 2 + t);
-        groups << groupJson(4200001 + g, kProject, tasks);
-    }
+    QList<QByteArray> groups = twentyGroupsOfNine();
     QVERIFY(load(kProject, groups));
     QCOMPARE(m_gantt->model()->rowCount(), 20);
     // About 600 px of 50 and 72 px rows, and the margin around them.
@@ -355,13 +362,7 @@ QMap<qint64, QString> barPlaces(CGanttBase *chart)
 void TestGantt::barsOnlyForRowsNearTheView()
 {
     // 20 groups of 9 tasks: 200 rows of 50 and 72 px, about 14,000 px.
-    QList<QByteArray> groups;
-    for (int g = 0; g < 20; ++g) {
-        QList<QByteArray> tasks;
-        for (int t = 0; t < 9; ++t)
-            tasks << taskJson(1000 + g * 10 + t, 4200001 + g, 2 + t);
-        groups << groupJson(4200001 + g, kProject, tasks);
-    }
+    QList<QByteArray> groups = twentyGroupsOfNine();
     // The last group a year and a half later.
     groups[19] = QString::fromUtf8(groups[19])
                      .replace(QStringLiteral("2026-04-"), QStringLiteral("2027-09-"))

@@ -131,6 +131,10 @@ private slots:
 private:
     // A frame, shown, with the tree built from the loaded caches.
     CXmsWidget *makeFrame(qint64 companyId = 0);
+    // The frame of `count` personal projects from 30001 on, every
+    // `subEvery`-th with a sub-project (none when 0), read from the service;
+    // null when the service did not answer.
+    CXmsWidget *personalFrame(int count, int subEvery);
 
     servicetest::ServiceFixture m_service;
     ProjectWorld m_world;
@@ -163,6 +167,18 @@ CXmsWidget *TestProjectTree::makeFrame(qint64 companyId)
     emit CProjectManager::instance()->signal_response_getprojects();
     rebuilt.wait();
     return m_frame.get();
+}
+
+CXmsWidget *TestProjectTree::personalFrame(int count, int subEvery)
+{
+    m_world.addProjects(30001, count, 0, QStringLiteral("个人项目"));
+    for (qint64 id = 30001; subEvery > 0 && id < 30001 + count; id += subEvery)
+        m_world.addProject(id + 100000, QStringLiteral("子项目 %1").arg(id), 0, id);
+    if (!m_world.start(m_service))
+        return nullptr;
+    QSignalSpy personal(CProjectManager::instance(), &CProjectManager::signal_response_getprojects);
+    CProjectManager::instance()->GetProjects(int(kPersonal), 0, 0, 0, 999);
+    return personal.wait() ? makeFrame(1) : nullptr;
 }
 
 void TestProjectTree::companyRows_data()
@@ -409,12 +425,8 @@ void TestProjectTree::unreadDotsOfProjectsAndCompanies()
 
 void TestProjectTree::widgetsOnlyForRowsInView()
 {
-    m_world.addProjects(30001, 600, 0, QStringLiteral("个人项目"));
-    QVERIFY(m_world.start(m_service));
-    QSignalSpy personal(CProjectManager::instance(), &CProjectManager::signal_response_getprojects);
-    CProjectManager::instance()->GetProjects(int(kPersonal), 0, 0, 0, 999);
-    QVERIFY(personal.wait());
-    CXmsWidget *frame = makeFrame(1);
+    CXmsWidget *frame = personalFrame(600, 0);
+    QVERIFY(frame);
     CXmTreeWidget *tree = frame->tree();
     QTreeWidgetItem *top = topItem(tree, 1);
     QCOMPARE(top->childCount(), 602);
@@ -444,14 +456,9 @@ void TestProjectTree::jumpsFillTheRowsThatWentAway_data()
 void TestProjectTree::jumpsFillTheRowsThatWentAway()
 {
     QFETCH(int, pagesPerStep);
-    m_world.addProjects(30001, 600, 0, QStringLiteral("个人项目"));
-    for (qint64 id = 30001; id < 30601; id += 40)
-        m_world.addProject(id + 100000, QStringLiteral("子项目 %1").arg(id), 0, id);
-    QVERIFY(m_world.start(m_service));
-    QSignalSpy personal(CProjectManager::instance(), &CProjectManager::signal_response_getprojects);
-    CProjectManager::instance()->GetProjects(int(kPersonal), 0, 0, 0, 999);
-    QVERIFY(personal.wait());
-    CXmTreeWidget *tree = makeFrame(1)->tree();
+    CXmsWidget *frame = personalFrame(600, 40);
+    QVERIFY(frame);
+    CXmTreeWidget *tree = frame->tree();
     QTreeWidgetItem *top = topItem(tree, 1);
     top->setExpanded(true);
     for (int i = 0; i < top->childCount(); ++i)
@@ -521,15 +528,9 @@ void TestProjectTree::rowWidgetsSitOnTheirRows()
 {
     QFETCH(int, scrollPercent);
     QFETCH(bool, subProjectsOpen);
-    m_world.addProjects(30001, 300, 0, QStringLiteral("个人项目"));
-    for (qint64 id = 30001; id < 30301; id += 30) {
-        m_world.addProject(id + 100000, QStringLiteral("子项目 %1").arg(id), 0, id);
-    }
-    QVERIFY(m_world.start(m_service));
-    QSignalSpy personal(CProjectManager::instance(), &CProjectManager::signal_response_getprojects);
-    CProjectManager::instance()->GetProjects(int(kPersonal), 0, 0, 0, 999);
-    QVERIFY(personal.wait());
-    CXmTreeWidget *tree = makeFrame(1)->tree();
+    CXmsWidget *frame = personalFrame(300, 30);
+    QVERIFY(frame);
+    CXmTreeWidget *tree = frame->tree();
     QTreeWidgetItem *top = topItem(tree, 1);
     top->setExpanded(true);
     tree->bindRowsInView();
@@ -588,14 +589,9 @@ void TestProjectTree::placesAgreeWithTheViewsOwnMeasure()
 {
     QFETCH(QString, change);
     QFETCH(int, scrollPercent);
-    m_world.addProjects(30001, 200, 0, QStringLiteral("个人项目"));
-    for (qint64 id = 30001; id < 30201; id += 20)
-        m_world.addProject(id + 100000, QStringLiteral("子项目 %1").arg(id), 0, id);
-    QVERIFY(m_world.start(m_service));
-    QSignalSpy personal(CProjectManager::instance(), &CProjectManager::signal_response_getprojects);
-    CProjectManager::instance()->GetProjects(int(kPersonal), 0, 0, 0, 999);
-    QVERIFY(personal.wait());
-    CXmTreeWidget *tree = makeFrame(1)->tree();
+    CXmsWidget *frame = personalFrame(200, 20);
+    QVERIFY(frame);
+    CXmTreeWidget *tree = frame->tree();
     QTreeWidgetItem *top = topItem(tree, 1);
     top->setExpanded(true);
     tree->bindRowsInView();
