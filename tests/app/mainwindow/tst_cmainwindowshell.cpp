@@ -100,9 +100,11 @@ void TestMainWindowShell::fileAssistantButtonOpensWhatWasInstalledAtStart()
     auto *button = m_window->findChild<QPushButton *>(QStringLiteral("btnWjzs"));
     QVERIFY(button && button->isVisible());
     const int before = g_fileAssistantOpened;
-    // Clicked where it stands in the window, as the window system delivers it.
-    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-        button->mapTo(m_window.get(), button->rect().center()));
+    // Clicked where it stands in the window, as the window system delivers it,
+    // once nothing of the start (a first-use bubble, a tip) lies over it.
+    const QPoint at = button->mapTo(m_window.get(), button->rect().center());
+    QTRY_VERIFY(m_window->childAt(at) == button || button->isAncestorOf(m_window->childAt(at)));
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(g_fileAssistantOpened, before + 1);
 }
 
