@@ -45,6 +45,27 @@ int statusOf(QNetworkReply *reply)
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
+// The bodies of the whole answers at the front of what a raw socket
+// received, in order (each answer is read by its Content-Length).
+QList<QByteArray> answerBodies(const QByteArray &received)
+{
+    QList<QByteArray> bodies;
+    int pos = 0;
+    for (;;) {
+        const int headEnd = received.indexOf("\r\n\r\n", pos);
+        if (headEnd < 0)
+            return bodies;
+        const QByteArray head = received.mid(pos, headEnd - pos).toLower();
+        const int at = head.indexOf("content-length:");
+        const int length
+            = at < 0 ? 0 : head.mid(at + 15, head.indexOf("\r\n", at) - at - 15).trimmed().toInt();
+        if (received.size() < headEnd + 4 + length)
+            return bodies;
+        bodies << received.mid(headEnd + 4, length);
+        pos = headEnd + 4 + length;
+    }
+}
+
 } // namespace
 
 class TestLoopbackServer : public QObject
@@ -71,6 +92,9 @@ private slots:
     void largeBodyStreamsInSlices();
     void ownThreadServesManyClients();
     void ownThreadServesBlockedCaller();
+    void requestShapesOnOneConnection_data();
+    void requestShapesOnOneConnection();
+    void aClientGoneMidAnswerLeavesTheOthersServed();
 
 private:
     QTemporaryDir m_dir;
@@ -616,6 +640,100 @@ void TestLoopbackServer::ownThreadServesBlockedCaller()
     QCOMPARE(received.count(), 0);
     QTRY_COMPARE(received.count(), 1);
     QCOMPARE(received.first().first().value<RecordedRequest>().path, QByteArray("/ping"));
+}
+
+void TestLoopbackServer::requestShapesOnOneConnection_data()
+{
+    // What the client writes, piece by piece (each piece reaches the server
+    // before the next is written); an empty piece waits for one more answer.
+    QTest::addColumn<QList<QByteArray>>("pieces");
+    QTest::addColumn<QList<QByteArray>>("bodies");
+    const QByteArray ping = "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const QByteArray slow = "GET /slow HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const QByteArray echoHead = "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 5\r\n\r\n";
+    QList<QByteArray> bytes;
+    for (const char c : echoHead + "hello")
+        bytes << QByteArray(1, c);
+    QTest::newRow("the body after its head")
+        << QList<QByteArray> {echoHead, "hello"} << QList<QByteArray> {"hello"};
+    QTest::newRow("one byte at a time") << bytes << QList<QByteArray> {"hello"};
+    QTest::newRow("a second request once the first is answered")
+        << QList<QByteArray> {echoHead + "hello", QByteArray(), ping} << QList<QByteArray> {"hello", "pong"};
+    QTest::newRow("two requests in one write")
+        << QList<QByteArray> {ping + echoHead + "hello"} << QList<QByteArray> {"pong", "hello"};
+    QTest::newRow("the next head in the body's piece") << QList<QByteArray> {echoHead + "hel",
+        "lo" + ping.left(9), ping.mid(9)} << QList<QByteArray> {"hello", "pong"};
+    QTest::newRow("behind an answer that waits") << QList<QByteArray> {slow + ping, QByteArray(),
+        echoHead + "hello"} << QList<QByteArray> {"slow", "pong", "hello"};
+    QTest::newRow("written while an answer waits")
+        << QList<QByteArray> {slow, ping, echoHead, "hello"} << QList<QByteArray> {"slow", "pong", "hello"};
+}
+
+// Keep-alive as a client may use it: every request on the connection gets
+// its answer, in order, however its bytes were cut.
+void TestLoopbackServer::requestShapesOnOneConnection()
+{
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(QList<QByteArray>, bodies);
+    LoopbackServer server;
+    QVERIFY(!server.listen().isEmpty());
+    server.route("GET", QStringLiteral("/ping"), Answer::raw("pong"));
+    server.route("GET", QStringLiteral("/slow"), Answer::raw("slow").withDelay(50));
+    server.route(
+        "POST", QStringLiteral("/echo"), [](const RecordedRequest &r) { return Answer::raw(r.body); });
+
+    QTcpSocket socket;
+    QByteArray received;
+    connect(&socket, &QTcpSocket::readyRead, this, [&] { received += socket.readAll(); });
+    socket.connectToHost(QHostAddress::LocalHost, server.port());
+    QTRY_COMPARE(socket.state(), QAbstractSocket::ConnectedState);
+    int waitedFor = 0;
+    for (const QByteArray &piece : pieces) {
+        if (piece.isEmpty()) {
+            ++waitedFor;
+            QTRY_VERIFY(answerBodies(received).size() >= waitedFor);
+            continue;
+        }
+        const int before = server.connectionCount();
+        socket.write(piece);
+        QVERIFY(socket.flush());
+        QCOMPARE(server.connectionCount(), before);
+        // The piece is in the kernel: one pass of the loop hands it to the server.
+        QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE(answerBodies(received), bodies);
+    QCOMPARE(server.connectionCount(), 1);
+    QCOMPARE(server.requestCount(), bodies.size());
+    // Nothing more comes: no answer twice, none to a request not sent.
+    QVERIFY(socket.state() == QAbstractSocket::ConnectedState);
+}
+
+// A client that goes while its large answer is being written takes nothing
+// with it: the next client on a connection of its own is answered.
+void TestLoopbackServer::aClientGoneMidAnswerLeavesTheOthersServed()
+{
+    LoopbackServer server;
+    QVERIFY(!server.listen().isEmpty());
+    server.route("GET", QStringLiteral("/big"), Answer::pattern(64 << 20));
+    server.route("GET", QStringLiteral("/ping"), Answer::raw("pong"));
+    {
+        QTcpSocket socket;
+        QByteArray received;
+        connect(&socket, &QTcpSocket::readyRead, this, [&] { received += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, server.port());
+        QTRY_COMPARE(socket.state(), QAbstractSocket::ConnectedState);
+        socket.write("GET /big HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QTRY_VERIFY(received.size() > 1 << 20);
+        socket.abort();
+    }
+    QNetworkAccessManager nam;
+    for (int i = 0; i < 3; ++i) {
+        QNetworkReply *reply = send(nam, "GET", server.url(QStringLiteral("/ping")));
+        QVERIFY(finish(reply));
+        QCOMPARE(reply->readAll(), QByteArray("pong"));
+        reply->deleteLater();
+    }
+    QCOMPARE(server.requestsTo(QStringLiteral("/ping")).size(), 3);
 }
 
 ORV_TEST_CLASS(TestLoopbackServer, "net");

@@ -3,7 +3,7 @@
 // service; the search's answers lead to their pages; the new discussion
 // group's request carries the trimmed title and never the user among the
 // participants, and the dialog stays open until the service answered.
-#include "contactsfixture.h"
+#include "../../contacts/page/contactsfixture.h"
 
 #include <app/createdialogs/caddchatgroupwidget.h>
 #include <app/createdialogs/caddfriendwidget.h>
