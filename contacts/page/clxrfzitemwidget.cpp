@@ -150,6 +150,11 @@ void CLxrFzItemWidget::setGroup(QTreeWidgetItem *item, const TeamRelationData &g
 {
     m_item = item;
     if (group.ttype == 6) {
+        // No arrow, but its room kept: the name stands in the column of the
+        // other groups' names.
+        QSizePolicy policy = m_arrow->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        m_arrow->setSizePolicy(policy);
         m_arrow->hide();
         m_name->setText(group.tname);
         return;

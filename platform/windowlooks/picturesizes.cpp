@@ -34,37 +34,55 @@ public:
             painter->drawPixmap(rect, drawn);
     }
 
-    // `size` is in pixels: the best picture for it, made smaller (never
-    // larger) to fit.
+    // `size` is in pixels: the best picture for it at its own size on this
+    // screen (made smaller, never larger, to fit), in the middle of a
+    // transparent picture of `size` where it is smaller. Qt takes a
+    // picture's pixels a unit from how far it fills the size asked for
+    // (QIcon::pixmap), so a 32-pixel picture given for a 24-unit icon would
+    // be drawn 24 units large; centred in the whole 48 pixels it keeps its
+    // 16 units, as at one pixel a unit.
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
         const Entry *entry = bestMatch(size, mode, state);
         if (!entry)
             return QPixmap();
         QPixmap result = entry->pixmap;
-        QSize fit = result.size();
+        const qreal screen = qGuiApp ? qMax(qreal(1), qGuiApp->devicePixelRatio()) : 1.0;
+        QSize fit = (QSizeF(result.size()) / qMax(qreal(1), result.devicePixelRatio()) * screen).toSize();
         if (fit.width() > size.width() || fit.height() > size.height())
             fit.scale(size, Qt::KeepAspectRatio);
+        const bool padded = !size.isEmpty() && fit != size;
         const bool generated = entry->mode != mode && mode != QIcon::Normal && mode != QIcon::Active;
-        if (fit == result.size() && !generated)
+        if (fit == result.size() && !generated && !padded)
             return result;
-        const QString key = QStringLiteral("orv_picture_%1_%2_%3_%4x%5")
+        const QString key = QStringLiteral("orv_picture_%1_%2_%3_%4x%5_%6x%7")
                                 .arg(result.cacheKey())
                                 .arg(int(mode))
                                 .arg(QGuiApplication::palette().cacheKey())
                                 .arg(fit.width())
-                                .arg(fit.height());
+                                .arg(fit.height())
+                                .arg(padded ? size.width() : 0)
+                                .arg(padded ? size.height() : 0);
         QPixmap cached;
         if (QPixmapCache::find(key, &cached))
             return cached;
         if (fit != result.size())
             result = result.scaled(fit, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        result.setDevicePixelRatio(1.0);
         if (generated && qobject_cast<QApplication *>(QCoreApplication::instance())) {
             QStyleOption option;
             option.palette = QGuiApplication::palette();
             const QPixmap made = QApplication::style()->generatedIconPixmap(mode, result, &option);
             if (!made.isNull())
                 result = made;
+        }
+        if (padded) {
+            QPixmap whole(size);
+            whole.fill(Qt::transparent);
+            QPainter painter(&whole);
+            painter.drawPixmap((size.width() - fit.width()) / 2, (size.height() - fit.height()) / 2, result);
+            painter.end();
+            result = whole;
         }
         QPixmapCache::insert(key, result);
         return result;
@@ -208,6 +226,15 @@ void install()
         return true;
     }();
     Q_UNUSED(once);
+}
+
+QIcon iconOf(const QPixmap &picture)
+{
+    if (picture.isNull() || !qGuiApp || qGuiApp->devicePixelRatio() <= 1.0)
+        return QIcon(picture);
+    auto *engine = new PictureEngine;
+    engine->addPixmap(picture, QIcon::Normal, QIcon::Off);
+    return QIcon(engine);
 }
 
 } // namespace picturesizes

@@ -13,7 +13,10 @@
 
 namespace {
 
-constexpr int kCardMinimumWidth = 800;
+// The narrowest a card still shows its name, manager and days whole (the
+// list of a 1200 px window is about 720 wide): narrower, the list scrolls
+// sideways instead.
+constexpr int kCardMinimumWidth = 640;
 
 QDate monthOf(const QDate &date)
 {
@@ -156,10 +159,12 @@ void CGRTDProWidget::resizeItem(qint64 projectId)
     if (!item || !shown)
         return;
     int height = shown->expandedHeight();
+    // A card without sub-projects has no fold footer: its room would stand
+    // as an empty band under the card.
+    if (shown->footer()->isHidden())
+        height -= shown->footer()->maximumHeight();
     if (shown->isExpanded())
         height += CProjectInfoItem::kSubRowHeight * shown->subProjectRows().size();
-    // Narrower than this a card squeezes its name to nothing: the list
-    // scrolls sideways instead.
     item->setSizeHint(QSize(kCardMinimumWidth, height));
 }
 

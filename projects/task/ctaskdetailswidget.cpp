@@ -11,6 +11,7 @@
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <data/organisation/cusermanager.h>
+#include <platform/windowlooks/windowtitles.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
@@ -144,6 +145,9 @@ void CTaskDetailsWidget::showTask(const ScheduleItemBean &task, bool full)
             ui->widget_14->hide();
             ui->widget_16->setEnabled(false);
         }
+        // The window is listed under its header, which read its placeholder
+        // "新建任务" when the window was shown: named again by what it shows.
+        windowtitles::apply(window());
         const bool editable = canEditTask();
         ui->Btn_edit->setVisible(editable);
         ui->Btn_delete->setVisible(editable);

@@ -80,6 +80,22 @@ private:
     }
 
 private slots:
+    // A seeded document's colour tag is one the client draws a dot for
+    // (0 grey to 6 red), as the service stores no other.
+    void everySeededTagIsAColourTheRowsDraw()
+    {
+        const QVariantList rows = listOf(top(kCompany));
+        QVERIFY(!rows.isEmpty());
+        for (const QVariant &row : rows) {
+            const QVariantMap document = row.toMap();
+            const int tag = document.value(QStringLiteral("tag"), 0).toInt();
+            QVERIFY2(tag >= 0 && tag <= 6,
+                qPrintable(QStringLiteral("%1: tag %2")
+                               .arg(document.value(QStringLiteral("title")).toString())
+                               .arg(tag)));
+        }
+    }
+
     void init()
     {
         QVERIFY(fixture.start(true));

@@ -89,6 +89,7 @@ private slots:
     void closingEmitsNothing();
     void failedRequestConfirmsEmpty();
     void reloadsOnlyForItsOwnRequest();
+    void thePickerStandsInTheMiddleOfItsDialog();
     void screenshot();
 
 private:
@@ -266,6 +267,25 @@ void TestMemberPicker::reloadsOnlyForItsOwnRequest()
                      ->title(),
         QStringLiteral("别的公司"));
     QCOMPARE(sortedIds(picker->listWidget()->rowIds()), picked);
+}
+
+// The picker is narrower than the dialog's body (it is at most 530 wide, the
+// body 560 inside its margins): it stands in the middle, under the centred
+// buttons, not against the left margin.
+void TestMemberPicker::thePickerStandsInTheMiddleOfItsDialog()
+{
+    m_service.answer(kPickerPath, pickerData());
+    CPersonListWidget *dialog = openPicker(10);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCoreApplication::processEvents();
+    CTlzItemSelectWidget *picker = dialog->picker();
+    const QRect placed(picker->mapTo(dialog, QPoint()), picker->size());
+    // At its form's full width, in the middle.
+    QCOMPARE(placed.width(), picker->maximumWidth());
+    QVERIFY(placed.width() < dialog->width() - 40);
+    const int left = placed.left();
+    const int right = dialog->width() - 1 - placed.right();
+    QVERIFY2(qAbs(left - right) <= 1, qPrintable(QStringLiteral("left %1, right %2").arg(left).arg(right)));
 }
 
 void TestMemberPicker::screenshot()

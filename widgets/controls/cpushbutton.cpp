@@ -1,6 +1,7 @@
 #include "cpushbutton.h"
 
 #include <core/screenpictures.h>
+#include <platform/windowlooks/picturesizes.h>
 
 #include <QMouseEvent>
 
@@ -17,7 +18,7 @@ CPushButton::CPushButton(const QIcon &icon, const QString &text, QWidget *parent
 
 void CPushButton::showPicture(const QPixmap &picture)
 {
-    setIcon(picture.isNull() ? QIcon() : QIcon(picture));
+    setIcon(picture.isNull() ? QIcon() : picturesizes::iconOf(picture));
 }
 
 void CPushButton::setNormalIcon(const QString &path)

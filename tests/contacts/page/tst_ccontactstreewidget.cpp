@@ -62,6 +62,7 @@ private slots:
     void init();
     void cleanup();
     void groupsStandByWeightThenName();
+    void everyGroupsNameStandsInOneColumn();
     void contactsThatDoNotComeSayWhyAndComeOnRetry_data();
     void contactsThatDoNotComeSayWhyAndComeOnRetry();
     void aTreeMadeAfterTheContactsFailedSaysSoAtOnce();
@@ -110,6 +111,25 @@ void TestContactsTreeWidget::groupsStandByWeightThenName()
     // Members under their group, by name.
     QCOMPARE(tree->groupWidget(11)->memberRowCount(), 3);
     QVERIFY(orvtest::saveWindowShot(tree, QStringLiteral("contacts_tree")));
+}
+
+// "新朋友" has no fold arrow; its name still lines up with the names of the
+// groups that have one.
+void TestContactsTreeWidget::everyGroupsNameStandsInOneColumn()
+{
+    QVERIFY(m_data.loadContacts());
+    ShownTree shown;
+    QVERIFY(shown.built());
+    CContactsTreeWidget *tree = shown.tree;
+    const auto nameColumn = [tree](qint64 key) {
+        CLxrFzItemWidget *row = tree->groupWidget(key);
+        auto *name = row ? row->findChild<QLabel *>(QStringLiteral("labelName")) : nullptr;
+        return name && name->isVisible() ? name->mapTo(tree->viewport(), QPoint()).x() : -1;
+    };
+    QTRY_VERIFY(nameColumn(11) >= 0);
+    QTRY_VERIFY(nameColumn(6) >= 0);
+    QCOMPARE(nameColumn(6), nameColumn(11));
+    QCOMPARE(nameColumn(4), nameColumn(11));
 }
 
 void TestContactsTreeWidget::contactsThatDoNotComeSayWhyAndComeOnRetry_data()

@@ -14,6 +14,7 @@
 #include <app/startup/loginhandover.h>
 #include <app/startup/mainthread.h>
 #include <app/startup/qtclient.h>
+#include <core/screenpictures.h>
 #include <data/cbitmapmanager.h>
 #include <documents/cmydocexplorerwidget.h>
 #include <documents/drive/cyunpanpagewidget.h>
@@ -25,6 +26,7 @@
 #include <projects/home/cxmtreewidget.h>
 #include <projects/looks/dialoglooks.h>
 #include <support/testregistry.h>
+#include <widgets/controls/cpushbutton.h>
 #include <widgets/datawidgets/avatars/clabel.h>
 #include <widgets/dialogs/dialogframe.h>
 
@@ -185,6 +187,8 @@ private slots:
     void iconsAreDrawnFromPicturesOfTwiceTheirSize();
     void aTitleBarsCloseIsDrawnAtItsPicturesSize_data();
     void aTitleBarsCloseIsDrawnAtItsPicturesSize();
+    void aButtonGivenItsIconIsDrawnAtItsPicturesSize_data();
+    void aButtonGivenItsIconIsDrawnAtItsPicturesSize();
 
 private:
     e2etest::WalkEnvironment m_environment;
@@ -364,6 +368,55 @@ void TestDesktopAtTwiceTheScale::aTitleBarsCloseIsDrawnAtItsPicturesSize()
     QVERIFY(!picture.isNull() && picture.width() < close->width());
     const qreal own = drawnWidth(picture, 1.0);
     const qreal drawn = drawnWidth(close->grab().toImage(), ratio);
+    QVERIFY2(own > 4 && drawn > 4, qPrintable(QStringLiteral("%1 %2").arg(own).arg(drawn)));
+    QVERIFY2(qAbs(drawn - own) <= 1.0,
+        qPrintable(QStringLiteral("drawn %1 units wide, the picture's cross is %2").arg(drawn).arg(own)));
+}
+
+// A button given its icon directly (not by a style sheet) whose icon size
+// is larger than the picture draws the picture at its own size at 1x; at
+// twice the scale it must do the same, whichever way the icon was made.
+void TestDesktopAtTwiceTheScale::aButtonGivenItsIconIsDrawnAtItsPicturesSize_data()
+{
+    QTest::addColumn<QString>("made");
+    QTest::newRow("an icon made from the picture's file") << QStringLiteral("file");
+    QTest::newRow("an icon made from the screen's picture") << QStringLiteral("picture");
+    QTest::newRow("a picture button's normal picture") << QStringLiteral("picture button");
+}
+
+void TestDesktopAtTwiceTheScale::aButtonGivenItsIconIsDrawnAtItsPicturesSize()
+{
+    QFETCH(QString, made);
+    // As the client starts its session.
+    picturesizes::install();
+    const bool former = QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    const auto restore
+        = qScopeGuard([former] { QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, former); });
+    const QString file = QStringLiteral(":/style/blue/index/index_header_close.png");
+    QWidget window;
+    QPushButton *button = nullptr;
+    if (made == QLatin1String("picture button")) {
+        auto *pictured = new CPushButton(&window);
+        pictured->setNormalIcon(file);
+        button = pictured;
+    } else {
+        button = new QPushButton(&window);
+        button->setIcon(
+            made == QLatin1String("file") ? QIcon(file) : picturesizes::iconOf(screenpictures::load(file)));
+    }
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("QPushButton{border: none; background: transparent;}"));
+    button->setFixedSize(32, 32);
+    button->setIconSize(QSize(24, 24));
+    window.resize(120, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.windowHandle()->devicePixelRatio(), 2.0);
+    const QImage picture(file);
+    QVERIFY(!picture.isNull() && picture.width() < button->iconSize().width());
+    const qreal own = drawnWidth(picture, 1.0);
+    const qreal drawn = drawnWidth(button->grab().toImage(), 2.0);
     QVERIFY2(own > 4 && drawn > 4, qPrintable(QStringLiteral("%1 %2").arg(own).arg(drawn)));
     QVERIFY2(qAbs(drawn - own) <= 1.0,
         qPrintable(QStringLiteral("drawn %1 units wide, the picture's cross is %2").arg(drawn).arg(own)));

@@ -14,8 +14,11 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
+
+#include <algorithm>
 
 using namespace settingstest;
 
@@ -64,6 +67,7 @@ private slots:
     void init();
     void cardsComeNewestFirstWithOneMonthHeaderPerMonth();
     void theSameProjectsAgainKeepTheirCards();
+    void cardsFitTheListOfASmallWindowWithTheSameGapUnderEach();
     void aPressOpensOnlyAProjectTheUserMayEnter_data();
     void aPressOpensOnlyAProjectTheUserMayEnter();
     void theProjectPageShowsThePanelWhileNoProjectIsOpen();
@@ -93,7 +97,9 @@ void TestProjectCardPanel::cardsComeNewestFirstWithOneMonthHeaderPerMonth()
         QVERIFY(card);
         QCOMPARE(card->expandedHeight(), expected.second ? 168 : 135);
         QListWidgetItem *item = panel.listWidget()->item(panel.cardIds().indexOf(expected.first));
-        QCOMPARE(item->sizeHint().height(), card->expandedHeight());
+        // None has sub-projects: no fold footer, and no room kept for it.
+        QVERIFY(card->footer()->isHidden());
+        QCOMPARE(item->sizeHint().height(), card->expandedHeight() - card->footer()->maximumHeight());
     }
     QCOMPARE(panel.card(903)->monthLabel()->text(), QStringLiteral("2026年3月"));
     QVERIFY(orvtest::saveWindowShot(&panel, QStringLiteral("projects_card_panel")));
@@ -118,6 +124,45 @@ void TestProjectCardPanel::theSameProjectsAgainKeepTheirCards()
     QTRY_COMPARE(panel.card(901)->project().summaryBean.title, QStringLiteral("智能仓储三期"));
     QCOMPARE(panel.card(901), first);
     QCOMPARE(panel.cardIds(), (QList<qint64> {901, 902, 903}));
+}
+
+// The list of a restored 1280 x 800 window (about 720 wide): every card
+// whole inside it with nothing to scroll sideways, and the same grey gap
+// under each card, whether it ends in its fold footer or in its body.
+void TestProjectCardPanel::cardsFitTheListOfASmallWindowWithTheSameGapUnderEach()
+{
+    QStringList projects = kThreeProjects;
+    QString withChild = projectJson(904, QStringLiteral("园区改造"), QDate(2026, 4, 1));
+    withChild.chop(1);
+    withChild += QStringLiteral(R"(,"subList":[)")
+        + projectJson(905, QStringLiteral("一号楼"), QDate(2026, 4, 2)) + QStringLiteral("]}");
+    projects << withChild;
+    QVERIFY(loadOwnProjects(m_service, projects));
+    CGRTDProWidget panel;
+    panel.resize(740, 900);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTRY_COMPARE(panel.cardIds().size(), 4);
+    QVERIFY(!panel.card(904)->footer()->isHidden());
+    QListWidget *list = panel.listWidget();
+    QTRY_VERIFY(list->viewport()->width() > 640);
+    QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+    QList<int> gaps;
+    for (int row = 0; row < list->count(); ++row) {
+        auto *card = qobject_cast<CProjectInfoItem *>(list->itemWidget(list->item(row)));
+        QVERIFY(card);
+        QVERIFY2(card->width() <= list->viewport()->width(), qPrintable(card->project().summaryBean.title));
+        QWidget *last = card->footer()->isHidden() ? card->body() : card->footer();
+        const int bottom = last->mapTo(card, QPoint(0, last->height())).y();
+        gaps << list->visualItemRect(list->item(row)).height() - bottom;
+    }
+    QVERIFY2(std::all_of(gaps.cbegin(), gaps.cend(), [&](int gap) { return gap == gaps.first(); }),
+        qPrintable(QStringLiteral("gaps under the cards: %1").arg([&] {
+            QStringList texts;
+            for (int gap : gaps)
+                texts << QString::number(gap);
+            return texts.join(QLatin1Char(' '));
+        }())));
 }
 
 void TestProjectCardPanel::aPressOpensOnlyAProjectTheUserMayEnter_data()

@@ -249,6 +249,12 @@ void TestTaskInfoWidget::windowIsNamedAfterItsPage()
         QStringLiteral("成员管理"), CSummaryManager::kProjectOwner, kProject, kGroup, kTask);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("任务详情"));
     QTRY_COMPARE(dialog->detailsPage()->task().title, QStringLiteral("网关远程配置界面"));
+    // Once the task came the window is listed under what its header shows,
+    // no longer the header's placeholder.
+    auto *path = dialog->detailsPage()->findChild<QLabel *>(QStringLiteral("label_3"));
+    QVERIFY(path);
+    QVERIFY(path->text() != QLatin1String("新建任务"));
+    QCOMPARE(dialog->windowTitle(), path->text());
     dialog->detailsPage()->on_Btn_edit_clicked();
     QCOMPARE(dialog->windowTitle(), QStringLiteral("编辑任务"));
     dialog->showTaskEditor(kGroup, CSummaryManager::kProjectOwner, true);
