@@ -125,6 +125,20 @@ void CWidgetManager::liftShadeUnder(QObject *window)
     const QPointer<CShadeWidget> shade = m_underShades.take(window);
     if (!shade)
         return;
+    // The dialog under it is where the person goes on: it gets the keyboard
+    // back (the field it had), or else Qt hands it to the next field of the
+    // main window's page and Escape and typing no longer reach the dialog.
+    // Called on the hide, before Qt moves the keyboard away from it.
+    QWidget *under = shade->parentWidget();
+    auto *leaving = qobject_cast<QWidget *>(window);
+    QWidget *focus = QApplication::focusWidget();
+    if (leaving && under && under->isVisible()
+        && (!focus || focus == leaving || leaving->isAncestorOf(focus))) {
+        QWidget *chosen = under->focusWidget();
+        if (!chosen || !chosen->isVisible() || !under->isAncestorOf(chosen))
+            chosen = under;
+        chosen->setFocus(Qt::PopupFocusReason);
+    }
     shade->hide();
     shade->deleteLater();
 }

@@ -94,6 +94,8 @@ CUpdatePassword::CUpdatePassword(QWidget *parent)
     form->addSpacing(30);
     m_repeat = field(QStringLiteral("label_4"), QStringLiteral("确认密码："), QStringLiteral("repPassword"),
         QStringLiteral("请输入6到20位密码"));
+    // What is typed once the dialog opens goes into the first field.
+    m_old->setFocus();
     m_warning = new QLabel(QStringLiteral("两次密码输入不一致！"), body);
     m_warning->setObjectName(QStringLiteral("warningTip"));
     m_warning->setStyleSheet(QStringLiteral("color: rgb(252, 76, 69);"));

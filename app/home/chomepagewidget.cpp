@@ -430,9 +430,17 @@ QWidget *CHomePageWidget::buildAttendanceCard()
     m_clockIn->setObjectName(QStringLiteral("btnSbdk"));
     m_clockOut = new QPushButton(clock);
     m_clockOut->setObjectName(QStringLiteral("btnXbdk"));
-    for (QPushButton *button : {m_clockIn, m_clockOut}) {
+    // Each button sits in a holder of its own width: the holder keeps the
+    // column when its button hides (clocked in, or no updates left), so the
+    // times above stay where they were.
+    QWidget *holders[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        QPushButton *button = i == 0 ? m_clockIn : m_clockOut;
         button->setFixedSize(115, 34);
         button->setCursor(Qt::PointingHandCursor);
+        holders[i] = new QWidget(clock);
+        holders[i]->setFixedSize(115, 34);
+        button->setParent(holders[i]);
     }
     auto *grid = new QGridLayout(clock);
     grid->setContentsMargins(16, 20, 10, 10);
@@ -442,8 +450,8 @@ QWidget *CHomePageWidget::buildAttendanceCard()
     grid->addWidget(m_clockOutCaption, 1, 0);
     grid->addWidget(m_clockOutTime, 1, 1);
     grid->setRowStretch(3, 1);
-    grid->addWidget(m_clockIn, 4, 0);
-    grid->addWidget(m_clockOut, 4, 1);
+    grid->addWidget(holders[0], 4, 0);
+    grid->addWidget(holders[1], 4, 1);
 
     auto *bodyLayout = new QHBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);

@@ -1,8 +1,8 @@
 #include <finance/approvals/cplczcitem.h>
 
 #include <finance/approvals/approvalstates.h>
+#include <widgets/controls/celidedlabel.h>
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -29,7 +29,9 @@ CPLCZCItem::CPLCZCItem(QWidget *parent)
     m_code->setObjectName(QStringLiteral("label_2"));
     row->addWidget(m_code, 1);
     row->addSpacing(50);
-    m_project = new QLabel(frame);
+    // A project's name is typed by people: shown as written, cut to the
+    // column with the whole name as tool tip.
+    m_project = new CElidedLabel(frame);
     m_project->setObjectName(QStringLiteral("label_5"));
     m_project->setFixedWidth(80);
     row->addWidget(m_project);
@@ -48,8 +50,7 @@ void CPLCZCItem::setRecord(const WorkHourRecord &record)
     m_record = record;
     m_code->setText(record.recordCode);
     m_hours->setText(QString::number(double(record.manHaur), 'g', 6));
-    m_project->setToolTip(record.taskTitle);
-    m_project->setText(m_project->fontMetrics().elidedText(record.taskTitle, Qt::ElideRight, 80));
+    m_project->setElidedText(record.taskTitle);
 }
 
 qint64 CPLCZCItem::approvableRecordId() const

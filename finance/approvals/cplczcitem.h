@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class CElidedLabel;
 class QLabel;
 
 class CPLCZCItem : public QWidget
@@ -24,11 +25,11 @@ public:
     static qint64 approvableId(const WorkHourRecord &record);
 
     // The parts tests look at.
-    QLabel *projectLabel() const { return m_project; }
+    CElidedLabel *projectLabel() const { return m_project; }
 
 private:
     WorkHourRecord m_record;
     QLabel *m_code;
-    QLabel *m_project;
+    CElidedLabel *m_project;
     QLabel *m_hours;
 };

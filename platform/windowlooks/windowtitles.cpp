@@ -1,5 +1,6 @@
 #include "windowtitles.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -39,6 +40,17 @@ QString plainText(const QLabel *label)
         || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
         return QTextDocumentFragment::fromHtml(text).toPlainText().trimmed();
     return text.trimmed();
+}
+
+// A row of a list (a company in a switcher, a member in a picker) names
+// that row, never the window, however near the top it stands.
+bool inItemView(const QWidget *widget, const QWidget *window)
+{
+    for (const QWidget *up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView *>(up))
+            return true;
+    }
+    return false;
 }
 
 bool usableTitle(const QString &text)
@@ -99,7 +111,7 @@ QString titleLabelText(const QWidget *window)
         return !best || at.y() < best->first.y() || (at.y() == best->first.y() && at.x() < best->first.x());
     };
     for (const QWidget *widget : window->findChildren<QWidget *>()) {
-        if (widget->window() != window || !widget->isVisibleTo(window))
+        if (widget->window() != window || !widget->isVisibleTo(window) || inItemView(widget, window))
             continue;
         // A label's text; a label of another kind (the IM window toolkit's)
         // names its text as its accessible name.

@@ -523,6 +523,37 @@ private slots:
             servicetest::headerText(m_service.requestsTo(path, 2).last(), "labelcode"), QStringLiteral("A1"));
     }
 
+    // The drill-down's list scrolls both ways in its 720 px window: where
+    // the two scroll bars meet the list shows its own white, not a box of
+    // its own drawn in the corner.
+    void drillDownScrollBarsMeetOnTheListsWhite()
+    {
+        QVERIFY(loadLabels());
+        m_service.server.route("POST", kChannelCustomersPath, page(customers(10, 1, 41)));
+        auto *detail = qobject_cast<CQdzyListWidget *>(
+            ShowWidgetByName<CQdzyListWidget>(QStringLiteral("CQdzyListWidget"), QStringLiteral("新建")));
+        detail->setParams(0, kOwned, 9005, QStringLiteral("展会"), 2026, 5, 0);
+        CQdzyListWidgetTable *table = detail->table();
+        QTRY_VERIFY(table->isSettled() && table->rowWidgetCount() == 11);
+        QListWidget *list = table->list();
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible() && list->horizontalScrollBar()->isVisible());
+        const QRect vertical(
+            list->verticalScrollBar()->mapTo(list, QPoint(0, 0)), list->verticalScrollBar()->size());
+        const QRect horizontal(
+            list->horizontalScrollBar()->mapTo(list, QPoint(0, 0)), list->horizontalScrollBar()->size());
+        const QRect corner(vertical.left(), horizontal.top(), vertical.width(), horizontal.height());
+        QVERIFY(!corner.isEmpty());
+        const QImage shot = list->grab().toImage();
+        const QColor white = QColor(Qt::white);
+        for (int y = corner.top(); y <= corner.bottom(); ++y) {
+            for (int x = corner.left(); x <= corner.right(); ++x) {
+                const QColor at = shot.pixelColor(x * shot.devicePixelRatio(), y * shot.devicePixelRatio());
+                QVERIFY2(at == white, qPrintable(QStringLiteral("%1,%2 %3").arg(x).arg(y).arg(at.name())));
+            }
+        }
+        detail->close();
+    }
+
     // However the drill-down's list fails to come, the wait ends with the
     // reason and no row is made (an answer without its data map, or none
     // at all, used to leave it turning for ever).

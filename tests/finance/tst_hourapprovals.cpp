@@ -16,6 +16,7 @@
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/calendar/cdateselectwidget.h>
+#include <widgets/controls/celidedlabel.h>
 #include <widgets/controls/cpushbuttonbox.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/inputs/ccombobox.h>
@@ -96,6 +97,8 @@ private slots:
     void batchWeekLabelsAndFutureDays();
     void batchListsWaitingMembersOnly();
     void batchTicks();
+    void aLinesProjectShowsAsWrittenCutToItsColumn_data();
+    void aLinesProjectShowsAsWrittenCutToItsColumn();
     void batchSendsWaitingRecordsReadFromRecords_data();
     void batchSendsWaitingRecordsReadFromRecords();
 
@@ -525,6 +528,45 @@ void TestHourApprovals::batchTicks()
     QCOMPARE(blocks.at(0)->toggle()->text(), QStringLiteral("收起"));
     blocks.at(0)->toggle()->click();
     QCOMPARE(blocks.at(0)->expandedHeight(), 60);
+}
+
+void TestHourApprovals::aLinesProjectShowsAsWrittenCutToItsColumn_data()
+{
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short") << QStringLiteral("官网") << false;
+    QTest::newRow("markup") << QStringLiteral("<b>x</b>") << false;
+    QTest::newRow("long") << QStringLiteral("智能网关 V3.0 研发") << true;
+    QTest::newRow("200 characters") << QString(200, QChar(0x6d4b)) << true;
+    QTest::newRow("emoji") << QStringLiteral("🚀🚀🚀🚀🚀🚀🚀🚀🚀🚀") << true;
+}
+
+void TestHourApprovals::aLinesProjectShowsAsWrittenCutToItsColumn()
+{
+    QFETCH(QString, project);
+    QFETCH(bool, cut);
+    CPLCZCItem line;
+    line.resize(427, 41);
+    line.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&line));
+    WorkHourRecord record;
+    record.taskTitle = project;
+    line.setRecord(record);
+    CElidedLabel *label = line.projectLabel();
+    QCOMPARE(label->width(), 80);
+    // The whole name is the tool tip; the label draws the name as written
+    // (never as markup), cut with an ellipsis where it is wider than 80 px
+    // in the font it is drawn in.
+    QCOMPARE(label->toolTip(), project);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    // (The label lets a cut run 3 px into its margin.)
+    QTRY_VERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width() + 3);
+    if (cut) {
+        QVERIFY(label->text().endsWith(QChar(0x2026)));
+        QVERIFY(project.startsWith(label->text().chopped(1)));
+    } else {
+        QCOMPARE(label->text(), project);
+    }
 }
 
 void TestHourApprovals::batchSendsWaitingRecordsReadFromRecords_data()

@@ -58,6 +58,8 @@ private slots:
     void pageWindowIsShadedWithTheMainWindow();
     void dialogOnADialogDimsTheOneUnderIt_data();
     void dialogOnADialogDimsTheOneUnderIt();
+    void theDialogUnderAClosedOneGetsTheKeyboardBack_data();
+    void theDialogUnderAClosedOneGetsTheKeyboardBack();
 };
 
 void TestWidgetManager::needsShade_data()
@@ -726,6 +728,50 @@ void TestWidgetManager::dialogOnADialogDimsTheOneUnderIt()
     QTRY_VERIFY(!dim);
     QVERIFY(opener->isVisible());
     opener->close();
+}
+
+void TestWidgetManager::theDialogUnderAClosedOneGetsTheKeyboardBack_data()
+{
+    QTest::addColumn<QString>("ending"); // "escape", "close"
+    QTest::newRow("escape") << "escape";
+    QTest::newRow("×") << "close";
+}
+
+void TestWidgetManager::theDialogUnderAClosedOneGetsTheKeyboardBack()
+{
+    // A settings dialog with a field, and a picker opened from it, both
+    // drawn inside the shade, over a page with a field of its own.
+    QFETCH(QString, ending);
+    auto *main = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    auto *pageField = new QLineEdit(main);
+    pageField->show();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    pageField->setFocus();
+    QPointer<TestNameDialog> dialog
+        = qobject_cast<TestNameDialog *>(ShowWidgetByName<TestNameDialog>(QStringLiteral("TestNameDialog")));
+    QVERIFY(dialog && !dialog->isWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->field);
+    // The person pressed a button of the dialog to open the picker, and
+    // types into the picker's search field.
+    auto *opens = new QPushButton(QStringLiteral("修改"), dialog);
+    opens->show();
+    opens->setFocus(Qt::MouseFocusReason);
+    QPointer<QWidget> picker = ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
+    QVERIFY(picker && !picker->isWindow());
+    auto *search = new QLineEdit(picker);
+    search->show();
+    search->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), search);
+    if (ending == QLatin1String("escape"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else
+        picker->close();
+    QTRY_VERIFY(picker.isNull());
+    QCOMPARE(QApplication::focusWidget(), opens);
+    // So the next key is the dialog's: Escape closes it, not the page.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(dialog.isNull());
 }
 
 ORV_TEST_CLASS(TestWidgetManager);

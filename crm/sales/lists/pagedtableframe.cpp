@@ -41,7 +41,10 @@ PagedTableFrame::PagedTableFrame(int pagerHeight, const QString &rowStyle, QWidg
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setSelectAble(false);
-    m_list->setStyleSheet(m_list->styleSheet() + rowStyle);
+    // Where the two scroll bars meet the list's own ground shows, not the
+    // style's outlined box.
+    m_list->setStyleSheet(m_list->styleSheet() + rowStyle
+        + QStringLiteral("QAbstractScrollArea::corner{background: transparent; border: none;}"));
     m_pager->hide();
 }
 

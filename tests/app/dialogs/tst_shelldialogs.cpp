@@ -16,9 +16,11 @@
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/lists/cloadingbasewidget.h>
+#include <widgets/showwidgetbyname.h>
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -60,6 +62,7 @@ private slots:
     void anAnswerOfAClosedPasswordDialogIsNoOtherDialogs();
     void enterInAPasswordFieldConfirmsAndNeverCloses_data();
     void enterInAPasswordFieldConfirmsAndNeverCloses();
+    void typingAtOnceGoesIntoTheOldPassword();
     void aboutShowsTheVersionAndTheReleaseNotes_data();
     void aboutShowsTheVersionAndTheReleaseNotes();
     void agreementAddressComesFromItsSetting();
@@ -241,6 +244,30 @@ void TestShellDialogs::enterInAPasswordFieldConfirmsAndNeverCloses()
     QVERIFY(dialog.isVisible());
     QCOMPARE(
         dialog.findChild<QLineEdit *>(QStringLiteral("newPassword"))->text(), QStringLiteral("newpass12"));
+}
+
+void TestShellDialogs::typingAtOnceGoesIntoTheOldPassword()
+{
+    // Opened as the settings page opens it, over the main window's shade.
+    auto *main = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    main->resize(1200, 800);
+    CWidgetManager::instance()->setMainWindow(main);
+    main->show();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QPointer<QWidget> dialog
+        = ShowWidgetByName<CUpdatePassword>(QStringLiteral("CUpdatePassword"), QStringLiteral("修改密码"));
+    QVERIFY(dialog);
+    auto *old = dialog->findChild<QLineEdit *>(QStringLiteral("oldPassword"));
+    QTRY_COMPARE(QApplication::focusWidget(), old);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("orv12345"));
+    QCOMPARE(old->text(), QStringLiteral("orv12345"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog->findChild<QLineEdit *>(QStringLiteral("newPassword")));
+    dialog->close();
+    QTRY_VERIFY(dialog.isNull());
+    CWidgetManager::instance()->setMainWindow(nullptr);
+    delete main;
 }
 
 void TestShellDialogs::passwordRefusalShowsItsReasonInTheDialog_data()

@@ -378,6 +378,23 @@ void TestHomePageWidget::attendanceCardFollowsTheRecord()
     QTRY_COMPARE(clockOut->isEnabled(), clockOutEnabled);
     QTRY_COMPARE(clockOut->text(), clockOutText);
     QTRY_COMPARE(clockOutLabel->text(), clockOutTime);
+
+    // The times and their captions stand where they stand with both buttons
+    // shown: a button that hides leaves its place to the layout untouched.
+    auto *clockInLabel = page->findChild<QLabel *>(QStringLiteral("label_sbtime"));
+    auto *clockOutCaption = page->findChild<QLabel *>(QStringLiteral("xbTimeShowLabel"));
+    const QList<QLabel *> labels {caption, clockInLabel, clockOutCaption, clockOutLabel};
+    const auto places = [&] {
+        QList<QPoint> out;
+        for (QLabel *label : labels)
+            out << label->mapTo(card, QPoint(0, 0));
+        return out;
+    };
+    const QList<QPoint> asTheRecordLeavesThem = places();
+    clockIn->show();
+    clockOut->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(places(), asTheRecordLeavesThem);
 }
 
 void TestHomePageWidget::updatingTheClockOutTellsTheUpdatesLeft()

@@ -10,6 +10,7 @@
 #include <widgets/dialogs/cwarnwidget.h>
 
 #include <QLabel>
+#include <QListWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -53,6 +54,7 @@ private slots:
     void aShownWindowCarriesItsTitleLabelOrTheProductName();
     void aNamedTitleLabelWinsOverTheHeaderAndInnerWindowsDoNotCount();
     void aTitleLabelFilledAfterShowingIsTaken();
+    void aListsRowIsNeverTheTitle();
     void aTitleTheWindowSetsItselfStays();
     void theConfirmationDialogIsTitledByItsHeading();
 };
@@ -145,6 +147,36 @@ void TestWindowTitles::aTitleLabelFilledAfterShowingIsTaken()
     QCOMPARE(window->windowTitle(), QStringLiteral("删除提醒"));
     heading->setText(QStringLiteral("提示"));
     QTRY_COMPARE(window->windowTitle(), QStringLiteral("提示"));
+}
+
+void TestWindowTitles::aListsRowIsNeverTheTitle()
+{
+    // A pop-up whose first thing is a list of companies, each row a widget
+    // with the company's name, as the company switcher is built.
+    auto window = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    window->setWindowTitle(QStringLiteral("CTeamSwitchWidget"));
+    window->resize(156, 187);
+    auto *layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(5, 15, 5, 5);
+    auto *list = new QListWidget(window.get());
+    layout->addWidget(list);
+    for (const QString &name : {QStringLiteral("鼎信项目监理有…"), QStringLiteral("青禾餐饮管理有…")}) {
+        auto *item = new QListWidgetItem(list);
+        item->setSizeHint(QSize(0, 48));
+        auto *row = new QWidget;
+        auto *rowLayout = new QVBoxLayout(row);
+        rowLayout->addWidget(new QLabel(name, row));
+        list->setItemWidget(item, row);
+    }
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(windowtitles::titleLabelText(window.get()), QString());
+    QCOMPARE(window->windowHandle()->title(), QStringLiteral("Lumora协作"));
+    // A heading above the list is still the title.
+    auto *heading = new QLabel(QStringLiteral("切换公司"), window.get());
+    layout->insertWidget(0, heading);
+    heading->show();
+    QCOMPARE(windowtitles::titleLabelText(window.get()), QStringLiteral("切换公司"));
 }
 
 void TestWindowTitles::aTitleTheWindowSetsItselfStays()

@@ -5,6 +5,7 @@
 // company progress page that hosts a plan chart.
 #include "ganttfixture.h"
 
+#include <KGantt/KGanttGraphicsView>
 #include <company/teampages/cteampagefactory.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cteammanager.h>
@@ -15,12 +16,14 @@
 #include <projects/gantt/cteamjdpage.h>
 #include <projects/gantt/cteamtdgzpage.h>
 #include <projects/gantt/ctgantt.h>
+#include <projects/gantt/datetimegrid.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/controls/celidedlabel.h>
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace gantttest;
@@ -61,6 +64,8 @@ private slots:
     void init();
     void cleanup();
     void rowsNewestFirstWithDatesAndColours();
+    void opensAtTodayWhereAProjectRunsElseAtTheEarliestStart_data();
+    void opensAtTodayWhereAProjectRunsElseAtTheEarliestStart();
     void stateButtonsFilterByTstate_data();
     void stateButtonsFilterByTstate();
     void choiceSurvivesReload();
@@ -121,6 +126,34 @@ void TestCompanyGantt::rowsNewestFirstWithDatesAndColours()
     m_chart->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_chart));
     QVERIFY(orvtest::saveWindowShot(m_chart, QStringLiteral("projects_company_gantt")));
+}
+
+void TestCompanyGantt::opensAtTodayWhereAProjectRunsElseAtTheEarliestStart_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("opensAt");
+    // 501 runs from 28 February to 9 April; the earliest start is 502's,
+    // 1 January.
+    QTest::newRow("a project runs today") << QDate(2026, 3, 10) << QDate(2026, 3, 10);
+    QTest::newRow("the first day of one") << QDate(2026, 2, 28) << QDate(2026, 2, 28);
+    QTest::newRow("all ended") << QDate(2027, 6, 1) << QDate(2026, 1, 1);
+    QTest::newRow("none begun") << QDate(2025, 6, 1) << QDate(2026, 1, 1);
+}
+
+void TestCompanyGantt::opensAtTodayWhereAProjectRunsElseAtTheEarliestStart()
+{
+    QFETCH(QDate, today);
+    QFETCH(QDate, opensAt);
+    gantt::setTodayForTesting(today);
+    m_chart->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_chart));
+    QVERIFY(loadProjects());
+    m_chart->reloadData();
+    // The left edge of the chart's view stands at that day (10 px before
+    // it, or the chart's first moment).
+    QScrollBar *across = m_chart->view()->graphicsView()->horizontalScrollBar();
+    const auto left = [&] { return m_chart->grid()->mapToDateTime(across->value()); };
+    QTRY_COMPARE(left().addSecs(12 * 3600).date(), opensAt);
 }
 
 void TestCompanyGantt::stateButtonsFilterByTstate_data()
