@@ -198,31 +198,54 @@ void CGanttTaskItem::setFinished(bool finished)
     setLook(m_title, look);
 }
 
+QString CGanttTaskItem::dueLook(const QDate &date, bool finished)
+{
+    if (date.toString(QStringLiteral("yyyy-MM-dd")).isEmpty())
+        return QString();
+    if (finished)
+        return QStringLiteral("finished");
+    return date < gantt::today() ? QStringLiteral("outTime") : QStringLiteral("normal");
+}
+
 void CGanttTaskItem::setDueDate(const QDate &date, bool finished)
 {
-    if (date.toString(QStringLiteral("yyyy-MM-dd")).isEmpty()) {
+    const QString status = dueLook(date, finished);
+    if (status.isEmpty()) {
         m_dueBox->hide();
         return;
     }
     m_dueBox->show();
     const QString text = tr("%1月%2日截止").arg(date.month()).arg(date.day());
     m_due->setText(text);
-    m_due->setToolTip(text);
-    QString status = QStringLiteral("normal");
-    if (finished) {
-        status = QStringLiteral("finished");
-    } else if (date < gantt::today()) {
-        status = QStringLiteral("outTime");
-        m_due->setToolTip(tr("当前任务已超出截止时间"));
-    }
+    m_due->setToolTip(status == QLatin1String("outTime") ? tr("当前任务已超出截止时间") : text);
     setLook(m_due, status);
 }
 
+namespace {
+
+const char *const kGradeLooks[] = {"normal", "general", "exigence"};
+
+} // namespace
+
 void CGanttTaskItem::setEmergencyGrade(int grade)
 {
-    static const char *const names[] = {"normal", "general", "exigence"};
     if (grade >= 0 && grade <= 2)
-        setLook(m_priority, QLatin1String(names[grade]));
+        setLook(m_priority, QLatin1String(kGradeLooks[grade]));
+}
+
+int CGanttTaskItem::restylesFor(const ScheduleItemBean &task) const
+{
+    const auto differs = [](const QWidget *widget, const QString &look) {
+        return !look.isEmpty() && widget->property("status").toString() != look;
+    };
+    const bool finished = task.status != 0;
+    const QString state = finished ? QStringLiteral("finished") : QStringLiteral("open");
+    const QString grade = task.emergencyGrade >= 0 && task.emergencyGrade <= 2
+        ? QLatin1String(kGradeLooks[task.emergencyGrade])
+        : QString();
+    return (differs(m_state, state) ? 2 : 0)
+        + (differs(m_due, dueLook(serviceDay(task.endDate), finished)) ? 1 : 0)
+        + (differs(m_priority, grade) ? 1 : 0);
 }
 
 bool CGanttTaskItem::canChangeState() const

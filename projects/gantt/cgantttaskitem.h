@@ -22,6 +22,10 @@ public:
 
     void setText(const QString &text);
     void setTask(qint64 taskId, int ownerKind);
+    // How many of its labels would be styled anew to show the task (0: it
+    // shows a task of the same looks): the tree's delegate fills the kept
+    // editor that costs least, a restyle being most of a refill.
+    int restylesFor(const ScheduleItemBean &task) const;
     void refreshTask(qint64 taskId);
     bool canChangeState() const;
 
@@ -45,6 +49,8 @@ private:
     void showNoTask();
     void showNoPerson();
     void setDueDate(const QDate &date, bool finished);
+    // The due box's look for the day (empty: no day, the box is hidden).
+    static QString dueLook(const QDate &date, bool finished);
     void setEmergencyGrade(int grade);
     void switchState();
 

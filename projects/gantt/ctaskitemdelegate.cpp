@@ -5,6 +5,8 @@
 #include "ctaskglobal.h"
 #include "ganttmodel.h"
 
+#include <projects/csummarymanager.h>
+
 #include <QTreeView>
 
 namespace {
@@ -20,6 +22,35 @@ Editor *takeSpare(QList<QPointer<Editor>> &spares, const QWidget *parent)
         delete editor;
     }
     return nullptr;
+}
+
+// The kept task editor of the parent that shows the task with the fewest
+// labels styled anew, or null.
+CGanttTaskItem *takeSpareTask(QList<QPointer<CGanttTaskItem>> &spares, const QWidget *parent, qint64 taskId)
+{
+    ScheduleItemBean task;
+    if (!CSummaryManager::instance()->containsItem(taskId, task))
+        return takeSpare(spares, parent);
+    int best = -1;
+    int bestCost = 0;
+    for (int i = spares.size() - 1; i >= 0; --i) {
+        CGanttTaskItem *editor = spares.at(i);
+        if (!editor || editor->parentWidget() != parent) {
+            delete editor;
+            spares.removeAt(i);
+            if (best > i)
+                --best;
+            continue;
+        }
+        const int cost = editor->restylesFor(task);
+        if (best < 0 || cost < bestCost) {
+            best = i;
+            bestCost = cost;
+            if (cost == 0)
+                break;
+        }
+    }
+    return best < 0 ? nullptr : spares.takeAt(best).data();
 }
 
 } // namespace
@@ -54,7 +85,7 @@ QWidget *CTaskItemDelegate::createEditor(
             m_global->registerGroup(id, group);
         editor = group;
     } else {
-        CGanttTaskItem *task = takeSpare(m_spareTasks, parent);
+        CGanttTaskItem *task = takeSpareTask(m_spareTasks, parent, id);
         if (!task)
             task = new CGanttTaskItem(parent);
         task->setText(title);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 CTGantt::CTGantt(QWidget *parent)
     : CGanttBase(parent)
@@ -26,6 +27,10 @@ CTGantt::CTGantt(QWidget *parent)
     attachView(chart, ganttstyle::projectTreeStyle());
     watchRows(&m_filtered);
     treeView()->setItemDelegate(new CProItemDelegate(this));
+    // Every project row is as tall as the next: the tree measures one row
+    // instead of asking the delegate for each row whenever it lays itself
+    // out (for each model it takes, and with every column still shown).
+    treeView()->setUniformRowHeights(true);
     m_stateBar = new CProStatisticsNav(this);
     connect(m_stateBar, &CProStatisticsNav::signal_allProject, this, &CTGantt::onAllProject);
     m_stateBar->move(20, 20);
@@ -68,7 +73,8 @@ void CTGantt::reloadData()
         setRebuilding(false);
         return;
     }
-    QList<TaskBo> projects;
+    QVector<TaskBo> projects;
+    projects.reserve(ids.size());
     for (qint64 id : qAsConst(ids)) {
         TaskBo project;
         // An id without its project is left out; the others still show.
@@ -77,8 +83,12 @@ void CTGantt::reloadData()
     }
     if (!projects.isEmpty())
         m_noDataWidget->hide();
-    std::stable_sort(projects.begin(), projects.end(),
-        [](const TaskBo &a, const TaskBo &b) { return a.summaryBean.createDate > b.summaryBean.createDate; });
+    // Newest first; the records are large: their order is sorted, not they.
+    QVector<int> order(projects.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&projects](int a, int b) {
+        return projects.at(a).summaryBean.createDate > projects.at(b).summaryBean.createDate;
+    });
     // The view lays its whole scene out again for every inserted row: it
     // looks at the (emptied) filtered model while the rows go in.
     m_filtered.clear();
@@ -86,8 +96,8 @@ void CTGantt::reloadData()
         const GanttRowController::ChartWalk walk(rowController());
         view()->setModel(&m_filtered);
     }
-    for (const TaskBo &project : qAsConst(projects))
-        model()->appendRow(gantt::makeProjectRow(project));
+    for (int at : qAsConst(order))
+        model()->appendRow(gantt::makeProjectRow(projects.at(at)));
     model()->setHorizontalHeaderItem(0, new QStandardItem(QStringLiteral("测试Item")));
     setRebuilding(false);
     // The chart keeps showing the state the user chose.

@@ -5,6 +5,7 @@
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
 
+#include <QHash>
 #include <QSize>
 #include <QTime>
 
@@ -15,6 +16,38 @@ namespace {
     QDate g_today;
 
     const QTime kDayEnd(23, 59, 59);
+
+    // The charts' scale runs in this machine's zone, and a local date-time
+    // built from a day asks the C library for the zone's offset each time:
+    // a plan of thousands of rows paid that three times a row, for the few
+    // days its rows share. A local date-time is its day and time of day, so
+    // a kept one is the same value as one built anew; a plan of more
+    // distinct days than kKeptDays starts the keeping again.
+    constexpr int kKeptDays = 4096;
+
+    QDateTime keptTime(QHash<qint64, QDateTime> &kept, const QDate &day, const QTime &time)
+    {
+        const auto found = kept.constFind(day.toJulianDay());
+        if (found != kept.constEnd())
+            return found.value();
+        if (kept.size() >= kKeptDays)
+            kept.clear();
+        const QDateTime made(day, time);
+        kept.insert(day.toJulianDay(), made);
+        return made;
+    }
+
+    QDateTime dayStart(const QDate &day)
+    {
+        static QHash<qint64, QDateTime> kept;
+        return day.isValid() ? keptTime(kept, day, QTime(0, 0)) : QDateTime();
+    }
+
+    QDateTime dayEnd(const QDate &day)
+    {
+        static QHash<qint64, QDateTime> kept;
+        return day.isValid() ? keptTime(kept, day, kDayEnd) : QDateTime();
+    }
 
     QStandardItem *rowItem(const QString &kind, qint64 id, const QString &title, int height)
     {
@@ -47,8 +80,8 @@ RowSpan rowSpan(const QDate &start, const QDate &end, const QDate &day)
     RowSpan span;
     span.type = end.isValid() ? KGantt::TypeTask : TypeUserTask;
     const QDate last = end.isValid() ? end : start.addDays(5);
-    span.start = start.isValid() ? QDateTime(start, QTime(0, 0)) : QDateTime();
-    span.end = last.isValid() ? QDateTime(last, kDayEnd) : QDateTime();
+    span.start = dayStart(start);
+    span.end = dayEnd(last);
     if (!start.isValid() || !last.isValid())
         return span;
     const qint64 total = start.daysTo(last);
@@ -62,13 +95,25 @@ RowSpan rowSpan(const QDate &start, const QDate &end, const QDate &day)
 
 QDateTime chartDay(const QDateTime &instant)
 {
-    const QDate day = serviceDay(instant);
-    return day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime();
+    return dayStart(serviceDay(instant));
 }
 
 QDate today()
 {
-    return g_today.isValid() ? g_today : QDate::currentDate();
+    if (g_today.isValid())
+        return g_today;
+    // Asked for every row a chart fills: the local day is worked out again
+    // only once the clock passed the next local midnight (or went back).
+    static QDate day;
+    static qint64 from = 0;
+    static qint64 until = 0;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!day.isValid() || now < from || now >= until) {
+        day = QDate::currentDate();
+        from = day.startOfDay().toMSecsSinceEpoch();
+        until = day.addDays(1).startOfDay().toMSecsSinceEpoch();
+    }
+    return day;
 }
 
 void setTodayForTesting(const QDate &day)
@@ -125,8 +170,11 @@ bool mayGoIntoTask(qint64 manager, qint64 ownerId, int ownerKind)
 
 void setRowMovable(const QList<QStandardItem *> &row, bool movable)
 {
-    for (QStandardItem *item : row)
-        item->setEditable(movable);
+    // Items start editable: a movable row of new items needs no write.
+    for (QStandardItem *item : row) {
+        if (item->isEditable() != movable)
+            item->setEditable(movable);
+    }
 }
 
 void writeSpan(QStandardItem *type, QStandardItem *start, QStandardItem *end, QStandardItem *completion,
@@ -165,13 +213,14 @@ QList<QStandardItem *> makeTaskRow(const ScheduleItemBean &task, int ownerKind)
 {
     QStandardItem *item = rowItem(QStringLiteral("1"), task.id, task.title, kTaskRowHeight);
     item->setData(ownerKind, OwnerKindRole);
-    const RowSpan span = rowSpan(serviceDay(task.startDate), serviceDay(task.endDate), today());
+    const QDate endDay = serviceDay(task.endDate);
+    const RowSpan span = rowSpan(serviceDay(task.startDate), endDay, today());
     item->setData(span.type, RowTypeRole);
     setBarColour(item, taskColour(task.status));
     const bool goInto = mayGoIntoTask(task.manager, task.taskId, ownerKind);
     item->setData(goInto, GoIntoRole);
     item->setData(-1, TaskCountRole);
-    item->setData(chartDay(task.endDate), OwnEndDateRole);
+    item->setData(dayStart(endDay), OwnEndDateRole);
     const QList<QStandardItem *> row = spanRow(item, span);
     setRowMovable(row, goInto);
     return row;

@@ -1,4 +1,5 @@
-// The left tree of the project Gantt: the editor kind by row kind, the relay
+// The left tree of the project Gantt: the editor kind by row kind, the kept
+// editor of the same looks filled first, the relay
 // forgetting destroyed editors, a group's expand button, a task row's due
 // box and elided texts, the state icon of a user who may not change the
 // task, and the state tip shown only once the service accepted the change.
@@ -42,6 +43,8 @@ private slots:
     void editorKindByRowKind_data();
     void editorKindByRowKind();
     void registryForgetsDestroyedEditors();
+    void keptEditorOfTheSameLooksIsFilledFirst_data();
+    void keptEditorOfTheSameLooksIsFilledFirst();
     void groupButtonAsksToCollapseThenExpand();
     void groupTitleOpensItsStatistics();
     void dueBox_data();
@@ -136,6 +139,85 @@ void TestGanttLeftTree::registryForgetsDestroyedEditors()
     QCOMPARE(global.ganttTaskItemWidget(5), nullptr);
     QCOMPARE(global.ganttTaskItemWidget(6), nullptr);
     delete first;
+}
+
+void TestGanttLeftTree::keptEditorOfTheSameLooksIsFilledFirst_data()
+{
+    // Two kept editors show tasks of other looks; the one let go last would
+    // be taken by default. A new row whose task looks like the first one's
+    // gets that one, and shows its task.
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("stateLook");
+    QTest::addColumn<QString>("dueLook");
+    QTest::addColumn<QString>("gradeLook");
+    // A task's status, end date and emergency grade.
+    QTest::newRow("finished, not open") << R"("status":1,"endDate":"2026-03-20 00:00:00","emergencyGrade":0)"
+                                        << R"("status":0,"endDate":"2026-03-20 00:00:00","emergencyGrade":0)"
+                                        << "finished"
+                                        << "finished"
+                                        << "normal";
+    QTest::newRow("overdue, not due later")
+        << R"("status":0,"endDate":"2026-03-01 00:00:00","emergencyGrade":0)"
+        << R"("status":0,"endDate":"2026-03-20 00:00:00","emergencyGrade":0)"
+        << "open"
+        << "outTime"
+        << "normal";
+    QTest::newRow("urgent, not normal") << R"("status":0,"endDate":"2026-03-20 00:00:00","emergencyGrade":2)"
+                                        << R"("status":0,"endDate":"2026-03-20 00:00:00","emergencyGrade":0)"
+                                        << "open"
+                                        << "normal"
+                                        << "exigence";
+}
+
+void TestGanttLeftTree::keptEditorOfTheSameLooksIsFilledFirst()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, stateLook);
+    QFETCH(QString, dueLook);
+    QFETCH(QString, gradeLook);
+    const auto task = [](qint64 id, const QString &fields) {
+        return QStringLiteral(R"({"id":%1,"title":"任务%1","resourceId":4200001,"taskId":802,"manager":1001,)"
+                              R"("startDate":"2026-03-01 00:00:00",%2})")
+            .arg(id)
+            .arg(fields);
+    };
+    m_service.answer(summarytest::groupPath("findAllBoListByResource"),
+        QStringLiteral(R"([{"summaryBean":{"id":4200001,"title":"第一阶段","resourceId":802},)"
+                       R"("itemList":[%1,%2,%3],"memberList":[]}])")
+            .arg(task(4300001, first), task(4300002, last), task(4300003, first))
+            .toUtf8());
+    QSignalSpy lists(CSummaryManager::instance(), &CSummaryManager::signal_response_getrwjhlist);
+    CSummaryManager::instance()->findSummaryList(802, gantt::kProjectOwner);
+    QVERIFY(lists.wait(5000));
+    QStandardItemModel model;
+    for (qint64 id : {4300001, 4300002, 4300003}) {
+        auto *item = new gantt::MyStandardItem(QStringLiteral("1"), gantt::RowKindRole);
+        item->setData(id, gantt::IdRole);
+        model.appendRow(item);
+    }
+    CTaskGlobal global;
+    CTaskItemDelegate delegate;
+    delegate.setTaskGlobal(&global);
+    QWidget parent;
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 340, gantt::kTaskRowHeight);
+    QWidget *firstEditor = delegate.createEditor(&parent, option, model.index(0, 0));
+    QWidget *lastEditor = delegate.createEditor(&parent, option, model.index(1, 0));
+    delegate.destroyEditor(firstEditor, model.index(0, 0));
+    delegate.destroyEditor(lastEditor, model.index(1, 0));
+    auto *filled = qobject_cast<CGanttTaskItem *>(delegate.createEditor(&parent, option, model.index(2, 0)));
+    QVERIFY(filled);
+    QCOMPARE(static_cast<QWidget *>(filled), firstEditor);
+    QCOMPARE(filled->taskId(), qint64(4300003));
+    QCOMPARE(global.ganttTaskItemWidget(4300003), filled);
+    QCOMPARE(global.ganttTaskItemWidget(4300001), nullptr);
+    QCOMPARE(filled->stateLabel()->property("status").toString(), stateLook);
+    QCOMPARE(filled->dueLabel()->property("status").toString(), dueLook);
+    QCOMPARE(filled->priorityLabel()->property("status").toString(), gradeLook);
+    // The other kept editor serves the next row.
+    QCOMPARE(delegate.createEditor(&parent, option, model.index(1, 0)), lastEditor);
 }
 
 void TestGanttLeftTree::groupButtonAsksToCollapseThenExpand()
