@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -60,6 +61,24 @@ dvz::IMMessage message(int i)
         break;
     }
     return msg;
+}
+
+// The GUI thread's own processor time so far, in ms: a page's work without
+// the time a loaded machine keeps the thread waiting.
+double threadMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// ORV_BENCH_GRAB=PREFIX: the screens of bubbles a run shows saved as
+// PREFIX-name.png, to compare the looks before and after a change.
+void grab(QWidget *widget, const char *name)
+{
+    const QString prefix = qEnvironmentVariable("ORV_BENCH_GRAB");
+    if (!prefix.isEmpty())
+        widget->grab().save(prefix + QLatin1Char('-') + QLatin1String(name) + QStringLiteral(".png"));
 }
 
 void report(const char *what, double ui, double plain)
@@ -122,15 +141,24 @@ int main(int argc, char *argv[])
 
     // Every page shows bubbles not seen before (each is filled once on the
     // way): the frame time per page is what the eye sees.
+    grab(&list, "end");
     list.ScrollHome();
+    grab(&list, "top");
     int pages = 0;
     double worstPage = 0;
     QElapsedTimer page;
     while (!list.IsAtEnd()) {
         page.start();
+        const double pageCpu = threadMs();
         list.PageDown();
         list.repaint();
         worstPage = std::max(worstPage, orvbench::elapsedMs(page));
+        if (pages == 5)
+            grab(&list, "page-five");
+        // ORV_BENCH_STEPS=1: every page's time, to tell the first pages from the rest.
+        if (qEnvironmentVariableIsSet("ORV_BENCH_STEPS"))
+            std::fprintf(stderr, "page down %d: %.2f ms (%.2f ms of the thread)\n", pages,
+                orvbench::elapsedMs(page), threadMs() - pageCpu);
         ++pages;
     }
     const double uiScroll = orvbench::lapMs(timer);
@@ -182,9 +210,15 @@ int main(int argc, char *argv[])
                 msgs.push_back(message(i));
             const int distance = records->GetScrollRange() - records->GetScrollPos();
             one.start();
+            const double pageCpu = threadMs();
             history->ShowMsgs(msgs);
             records->repaint();
             worst = std::max(worst, orvbench::elapsedMs(one));
+            if (qEnvironmentVariableIsSet("ORV_BENCH_STEPS"))
+                std::fprintf(stderr, "history page %d: %.2f ms (%.2f ms of the thread)\n", shownPages,
+                    orvbench::elapsedMs(one), threadMs() - pageCpu);
+            if (shownPages == 0 || shownPages == 7)
+                grab(records, shownPages == 0 ? "history-first" : "history-eighth");
             if (shownPages++ > 0 && records->GetScrollRange() - records->GetScrollPos() != distance)
                 ++moved;
             records->ScrollHome();

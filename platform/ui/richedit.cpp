@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -535,31 +536,42 @@ void RichEdit::ApplyLinks()
     }
 }
 
+namespace {
+
+    // The widest line and the height of the text laid out at width, in the
+    // view's own document: a clone copied it, made a layout of its own and
+    // laid it out three times. The view hears nothing of it; the document is
+    // laid out again at its own width afterwards.
+    QSizeF MeasureAt(QTextDocument *document, qreal width)
+    {
+        const QSignalBlocker quiet(document->documentLayout());
+        const QSizeF kept = document->pageSize();
+        document->setTextWidth(width);
+        const QSizeF size(document->idealWidth(), document->size().height());
+        document->setPageSize(kept);
+        return size;
+    }
+
+} // namespace
+
 int RichEdit::GetNaturalHeight(int width) const
 {
-    std::unique_ptr<QTextDocument> document(m_view->document()->clone());
-    RegisterObjectPainter(document.get());
-    document->setDefaultFont(m_view->font());
     const int textWidth = std::max(1, width - m_textPadding.left() - m_textPadding.right());
-    document->setTextWidth(textWidth);
-    const int height = static_cast<int>(std::ceil(document->size().height()));
+    const int height = static_cast<int>(std::ceil(MeasureAt(m_view->document(), textWidth).height()));
     return height + m_textPadding.top() + m_textPadding.bottom();
 }
 
 QSize RichEdit::GetNaturalSize(int maxWidth) const
 {
-    std::unique_ptr<QTextDocument> document(m_view->document()->clone());
-    RegisterObjectPainter(document.get());
-    document->setDefaultFont(m_view->font());
     const int padding = m_textPadding.left() + m_textPadding.right();
     const int room = std::max(1, maxWidth - padding);
-    document->setTextWidth(room);
-    const int ideal = static_cast<int>(std::ceil(document->idealWidth()));
+    const QSizeF measured = MeasureAt(m_view->document(), room);
+    const int ideal = static_cast<int>(std::ceil(measured.width()));
     const int width = std::min(room, ideal + 1);
     // Every line laid out at the room is at most its widest one: at that
     // width the lines break where they did, so the height is the same and
     // the text is laid out once.
-    const int height = static_cast<int>(std::ceil(document->size().height()));
+    const int height = static_cast<int>(std::ceil(measured.height()));
     return QSize(width + padding, height + m_textPadding.top() + m_textPadding.bottom());
 }
 

@@ -18,6 +18,8 @@ namespace {
 
     // Rows in one holder of parked rows at most.
     constexpr int kRowsPerHolder = 128;
+    // Made rows of one kind kept for reuse at most.
+    constexpr size_t kRowsKeptPerKind = 64;
 
 } // namespace
 
@@ -578,6 +580,29 @@ void ScrollableBox::RefillRow(int index)
     ScheduleArrange();
 }
 
+void ScrollableBox::PrepareRows(const VirtualRow &sample, int count)
+{
+    if (!sample.create || count <= 0)
+        return;
+    auto &pool = m_pool[sample.kind];
+    const size_t wanted = std::min(static_cast<size_t>(count), kRowsKeptPerKind);
+    while (pool.size() < wanted) {
+        Control *row = sample.create();
+        if (!row)
+            return;
+        // Waits as a row let go does: a hidden child of the list.
+        row->QWidget::hide();
+        row->setParent(this);
+        pool.push_back(row);
+    }
+}
+
+int ScrollableBox::GetWaitingRows(const QString &kind) const
+{
+    const auto pool = m_pool.find(kind);
+    return pool == m_pool.end() ? 0 : static_cast<int>(pool->second.size());
+}
+
 int ScrollableBox::GetMadeVirtualCount() const
 {
     int count = 0;
@@ -704,7 +729,7 @@ void ScrollableBox::ReleaseRow(int index)
     // A used row must not be found by the name of what it showed.
     row->SetName(QString());
     auto &pool = m_pool[m_slots[index].row->kind];
-    if (pool.size() < 64)
+    if (pool.size() < kRowsKeptPerKind)
         pool.push_back(row);
     else
         Window::DeleteWidgetSafely(row);

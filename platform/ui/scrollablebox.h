@@ -102,6 +102,13 @@ public:
     // Fills the virtual row again (its content changed); a row not made
     // now is filled when it is made.
     void RefillRow(int index);
+    // Makes rows of the sample's kind ahead (hidden, not filled), until
+    // count of them wait to be taken, at most as many as the list keeps of
+    // a kind: the first rows of that kind shown are then only filled, not
+    // made too. The rows go with the list or with RemoveAll.
+    void PrepareRows(const VirtualRow &sample, int count);
+    // How many made rows of a kind wait to be taken (tests).
+    int GetWaitingRows(const QString &kind) const;
     // How many virtual rows have a control at the moment (tests, benches).
     int GetMadeVirtualCount() const;
     // How many row places were written since the list was made (tests,

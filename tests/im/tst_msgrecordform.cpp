@@ -4,6 +4,7 @@
 // their team card.
 #include "imservicefixture.h"
 
+#include <im/gui/session/bubble_factory.h>
 #include <im/gui/session/msg_record_form.h>
 #include <platform/ui/scrollablebox.h>
 #include <support/screenshots.h>
@@ -58,6 +59,7 @@ class TestMsgRecordForm : public QObject
     Q_OBJECT
 private slots:
     void pagesOf20KeepTheViewInPlace();
+    void theFirstPagesTakeRowsMadeAhead();
     void oneWindowForEveryChat();
     void staleAnswerIsDropped();
 };
@@ -98,6 +100,58 @@ void TestMsgRecordForm::pagesOf20KeepTheViewInPlace()
     list->SetScrollPos(0);
     QVERIFY(im.settle());
     QCOMPARE(dvz::Test::Calls("dvz_msglog_query_msg_async").size(), queries);
+}
+
+// The window makes a page's worth of text rows of either side and of
+// notices while the first page is asked for; the rows of the pages shown
+// are taken from those (the bubbles made ahead show their messages as any
+// other: the row texts are checked by the paging case). Another chat lets
+// the rows go with its old rows and makes them ahead again.
+void TestMsgRecordForm::theFirstPagesTakeRowsMadeAhead()
+{
+    ImServiceFixture im;
+    seedChat(45);
+    QVERIFY(im.settle());
+    dvz::IMMessage peer;
+    peer.type = dvz::kDVZMsgTypeText;
+    peer.sender_accid = "1002";
+    peer.receiver_accid = "1001";
+    dvz::IMMessage own = peer;
+    own.sender_accid = "1001";
+    own.receiver_accid = "1002";
+    dvz::IMMessage notice;
+    notice.type = dvz::kDVZMsgTypeTips;
+    const QString peerKind = dvz_comp::MsgRowKind(peer);
+    const QString ownKind = dvz_comp::MsgRowKind(own);
+    QVERIFY(peerKind != ownKind);
+    MsgRecordForm *form = dvz_comp::ShowMsgRecordForm("1002", 0);
+    QVERIFY(form);
+    ui::ListBox *list = form->GetMsgList();
+    for (const QString &kind : {peerKind, ownKind, dvz_comp::MsgRowKind(notice)})
+        QCOMPARE(list->GetWaitingRows(kind), MsgRecordForm::kPageSize);
+    QVERIFY(im.settle());
+    QCOMPARE(ids(form), range(25, 45));
+    // Every third message is the user's own (h26, h29, ...).
+    const auto made = [list](bool mine) {
+        int count = 0;
+        for (int i = 0; i < list->GetCount(); ++i) {
+            ui::Control *row = list->GetItemIfMade(i);
+            const int number = row ? row->GetQName().mid(1).toInt() : -1;
+            count += row && (number % 3 == 2) == mine ? 1 : 0;
+        }
+        return count;
+    };
+    QVERIFY(made(false) > 0 && made(true) > 0);
+    QCOMPARE(list->GetWaitingRows(peerKind), MsgRecordForm::kPageSize - made(false));
+    QCOMPARE(list->GetWaitingRows(ownKind), MsgRecordForm::kPageSize - made(true));
+
+    seedChat(4, true, QStringLiteral("t"));
+    QVERIFY(im.settle());
+    QCOMPARE(dvz_comp::ShowMsgRecordForm("9001", 1), form);
+    QCOMPARE(list->GetWaitingRows(peerKind), MsgRecordForm::kPageSize);
+    QCOMPARE(list->GetWaitingRows(ownKind), MsgRecordForm::kPageSize);
+    QVERIFY(im.settle());
+    QCOMPARE(ids(form), range(0, 4, QStringLiteral("t")));
 }
 
 void TestMsgRecordForm::oneWindowForEveryChat()

@@ -5,6 +5,7 @@
 #include <support/testregistry.h>
 
 #include <QAbstractScrollArea>
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QMimeData>
 #include <QTextCursor>
@@ -60,6 +61,7 @@ private slots:
     void objectsAreCountedAndListedInOrder();
     void linkClickRaisesTheLinkEvent();
     void naturalHeightFollowsTheTextAtAFixedWidth();
+    void measuringLeavesTheShownTextAsItWas();
     void selectionAndRanges();
 };
 
@@ -252,6 +254,48 @@ void TestUiRichEdit::naturalHeightFollowsTheTextAtAFixedWidth()
     // An auto height follows the text when the box lays it out.
     f.edit->SetFixedHeight(ui::DUI_LENGTH_AUTO);
     QCOMPARE(f.edit->EstimateSize(QSize(200, 1000)).height(), many);
+}
+
+// The natural size is measured in the shown document itself: narrower
+// room, more lines; the shown text stays laid out at its own width, its
+// view told nothing, painted as before; a second measure gives the same.
+void TestUiRichEdit::measuringLeavesTheShownTextAsItWas()
+{
+    EditFixture f;
+    f.edit->SetReadOnly(true);
+    f.edit->Clear();
+    ui::RichEditObject face;
+    face.type = ui::kObjectFace;
+    face.description = u"[大笑]";
+    QString words;
+    for (int i = 0; i < 6; ++i)
+        words += QStringLiteral("下午三点评审，");
+    f.edit->ReplaceSel(words.toStdU16String(), false);
+    QVERIFY(f.edit->InsertObject(face));
+    f.edit->ReplaceSel(u"记得带样机", false);
+    auto *view = qobject_cast<QTextEdit *>(f.view());
+    QTextDocument *document = view->document();
+    const QSizeF pageBefore = document->pageSize();
+    const QSizeF sizeBefore = document->size();
+    const QImage shotBefore = view->grab().toImage();
+    QSignalSpy sized(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged);
+    QSignalSpy updated(document->documentLayout(), &QAbstractTextDocumentLayout::update);
+
+    const QSize narrow = f.edit->GetNaturalSize(160);
+    const int narrowHeight = f.edit->GetNaturalHeight(160);
+    const QSize wide = f.edit->GetNaturalSize(2000);
+    QCOMPARE(narrowHeight, narrow.height());
+    QVERIFY(narrow.height() > wide.height());
+    QVERIFY(narrow.width() <= 160 && wide.width() < 2000);
+
+    QCOMPARE(document->pageSize(), pageBefore);
+    QCOMPARE(document->size(), sizeBefore);
+    QCOMPARE(sized.count(), 0);
+    QCOMPARE(updated.count(), 0);
+    QCOMPARE(view->grab().toImage(), shotBefore);
+    // Measured again: the same, nothing carried over from the last measure.
+    QCOMPARE(f.edit->GetNaturalSize(160), narrow);
+    QCOMPARE(f.edit->GetNaturalSize(2000), wide);
 }
 
 void TestUiRichEdit::selectionAndRanges()

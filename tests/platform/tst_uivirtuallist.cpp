@@ -111,6 +111,7 @@ class TestUiVirtualList : public QObject
 private slots:
     void initTestCase() { startToolkit(); }
     void rowsAreMadeNearTheViewAndReusedByKind();
+    void rowsMadeAheadAreTakenBeforeNewOnes();
     void measuredHeightsKeepTheViewInPlace_data();
     void measuredHeightsKeepTheViewInPlace();
     void selectionAndContentSurviveReuse();
@@ -165,6 +166,62 @@ void TestUiVirtualList::rowsAreMadeNearTheViewAndReusedByKind()
     // Controls were made for a few screens, then reused, never across kinds.
     QVERIFY2(source.created < 200, qPrintable(QString::number(source.created)));
     QCOMPARE(source.wrongKind, 0);
+}
+
+// Rows made ahead wait hidden in the list, as many as asked and never more
+// than the list keeps of a kind; the first rows of their kind shown take
+// them (only filled then), other kinds are made as before, and RemoveAll
+// lets them go.
+void TestUiVirtualList::rowsMadeAheadAreTakenBeforeNewOnes()
+{
+    RowSource source;
+    auto list = makeList();
+    const QString a = RowSource::kindOf(0);
+    const QString b = RowSource::kindOf(1);
+    list->PrepareRows(source.row(0), 12);
+    QCOMPARE(source.created, 12);
+    QCOMPARE(list->GetWaitingRows(a), 12);
+    QCOMPARE(list->GetWaitingRows(b), 0);
+    // Asked again, or for fewer: none more.
+    list->PrepareRows(source.row(2), 12);
+    list->PrepareRows(source.row(4), 3);
+    QCOMPARE(source.created, 12);
+    int hiddenChildren = 0;
+    for (QObject *child : list->children()) {
+        if (auto *row = dynamic_cast<ui::ListContainerElement *>(child))
+            hiddenChildren += row->isHidden() ? 1 : 0;
+    }
+    QCOMPARE(hiddenChildren, 12);
+    QCOMPARE(list->GetCount(), 0);
+
+    // 40 px rows of both kinds: a screen and its margins shown; every "a"
+    // row made now took a waiting one.
+    std::vector<ui::VirtualRow> rows;
+    for (int i = 0; i < 40; ++i) {
+        source.texts.push_back(QStringLiteral("行 %1").arg(i));
+        rows.push_back(source.row(i));
+    }
+    QVERIFY(list->AddVirtualRowsAt(std::move(rows), 0));
+    list->ScrollHome();
+    QTRY_VERIFY(list->GetMadeVirtualCount() > 0);
+    verifyView(list.get(), source);
+    int madeA = 0;
+    int madeB = 0;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        if (list->GetItemIfMade(i))
+            (RowSource::kindOf(i) == a ? madeA : madeB) += 1;
+    }
+    QVERIFY(madeA > 0 && madeA <= 12);
+    QCOMPARE(list->GetWaitingRows(a), 12 - madeA);
+    QCOMPARE(source.created, 12 + madeB);
+    QCOMPARE(source.wrongKind, 0);
+
+    // At most what the list keeps of a kind.
+    list->PrepareRows(source.row(1), 1000);
+    QCOMPARE(list->GetWaitingRows(b), 64);
+    list->RemoveAll();
+    QCOMPARE(list->GetWaitingRows(a), 0);
+    QCOMPARE(list->GetWaitingRows(b), 0);
 }
 
 void TestUiVirtualList::measuredHeightsKeepTheViewInPlace_data()

@@ -1,5 +1,6 @@
 #include <im/gui/session/bubble_factory.h>
 
+#include <app/imhost/callback/login/login_manager.h>
 #include <im/gui/session/msg_bubble_audio.h>
 #include <im/gui/session/msg_bubble_file.h>
 #include <im/gui/session/msg_bubble_finger.h>
@@ -243,6 +244,30 @@ bool MakeMsgRow(std::shared_ptr<MsgRowData> data, ui::VirtualRow &row)
     row.create = [data] { return NewMsgRow(data->msg, data->sessionId, data->sessionType); };
     row.fill = [data](ui::Control *control) { FillMsgRow(control, *data); };
     return true;
+}
+
+void PrepareMsgRows(ui::ListBox *list, const std::string &sessionId, int sessionType, int count)
+{
+    if (!list)
+        return;
+    // Only the side matters: the peer is any account not the user's.
+    const std::string self = LoginManager::GetInstance()->GetAccount();
+    const std::string peer = self + "~";
+    dvz::IMMessage peerText;
+    peerText.type = dvz::kDVZMsgTypeText;
+    peerText.sender_accid = peer;
+    peerText.receiver_accid = self;
+    dvz::IMMessage ownText = peerText;
+    ownText.sender_accid = self;
+    ownText.receiver_accid = peer;
+    dvz::IMMessage notice;
+    notice.type = dvz::kDVZMsgTypeTips;
+    for (const dvz::IMMessage &msg : {peerText, ownText, notice}) {
+        ui::VirtualRow sample;
+        sample.kind = MsgRowKind(msg);
+        sample.create = [msg, sessionId, sessionType] { return NewMsgRow(msg, sessionId, sessionType); };
+        list->PrepareRows(sample, count);
+    }
 }
 
 bool AddMsgRow(ui::ListBox *list, std::shared_ptr<MsgRowData> data, int index)

@@ -75,6 +75,8 @@ void MsgRecordForm::InitWindow()
         OnScrollChange();
         return true;
     }));
+    // Made while the first page is asked for: that page is then only filled.
+    PrepareMsgRows(m_msgList, m_sessionId, m_sessionType, kPageSize);
 }
 
 void MsgRecordForm::RefreshRecord(const std::string &sessionId, int sessionType)
@@ -90,7 +92,12 @@ void MsgRecordForm::RefreshRecord(const std::string &sessionId, int sessionType)
     m_loading = false;
     ++m_generation;
     RefreshTitle();
-    m_msgList->RemoveAll();
+    // The rows made ahead for a new window stay; another chat's rows go, and
+    // rows are made ahead again.
+    if (m_msgList->GetCount() > 0) {
+        m_msgList->RemoveAll();
+        PrepareMsgRows(m_msgList, m_sessionId, m_sessionType, kPageSize);
+    }
     m_rows.clear();
     m_shownIds.clear();
     m_members.clear();
