@@ -9,6 +9,7 @@
 #include <core/methodtype.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/projects/cprojectmanager.h>
+#include <data/releaseelsewhere.h>
 #include <widgets/controls/celidedlabel.h>
 #include <widgets/ctools.h>
 #include <widgets/lists/cloadingbasewidget.h>
@@ -25,6 +26,8 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace {
 
@@ -124,7 +127,7 @@ CTeamBmXmPage::CTeamBmXmPage(QWidget *parent)
     m_lazy->setKeep(LazyRowWidgets::kAround);
     m_lazy->setFit([this](QWidget *widget, QListWidgetItem *item) {
         auto *row = qobject_cast<CTeamProjectItem *>(widget);
-        return row ? row->restylesFor(m_projects.value(item->data(kIdRole).toLongLong())) : -1;
+        return row ? row->restylesFor(projectOf(item)) : -1;
     });
 
     m_debounce.length = kDebounceMs;
@@ -274,8 +277,10 @@ void CTeamBmXmPage::refreshView()
     m_count = page.count;
     updateTitle();
 
-    QList<TaskBo> records;
+    std::vector<TaskBo> records;
+    records.reserve(size_t(page.ids.size()));
     QSet<qint64> ids;
+    ids.reserve(page.ids.size());
     for (qint64 id : qAsConst(page.ids)) {
         if (ids.contains(id))
             continue;
@@ -283,39 +288,78 @@ void CTeamBmXmPage::refreshView()
         if (!departments->companyProjectById(id, project))
             continue;
         ids.insert(id);
-        records.append(project);
+        records.push_back(std::move(project));
     }
     // A card out of view that was open stays open; those in view show their
     // project anew, closed.
     QSet<qint64> open;
-    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
-        if (it.value()->data(kExpandedRole).toBool() && !m_lazy->widget(it.value()))
-            open.insert(it.key());
+    for (qint64 id : qAsConst(m_open)) {
+        QListWidgetItem *item = m_rows.value(id);
+        if (item && !m_lazy->widget(item))
+            open.insert(id);
     }
-    // The rows are made anew in the answer's order, each with its strips and
-    // height before it joins the list: no sort (of texts, in the locale) and
-    // no change signal per row. The kept cards are refilled.
+    // The rows are kept and take the answer's projects at their places in
+    // its order, each row changed only where its strips, height or project
+    // differ; rows are added or taken off at the end (an answer of fewer
+    // than half the rows empties the list in one reset first). No sort (of
+    // texts, in the locale), no change signal for a row that stays as it
+    // was, and no hundred thousand rows deleted and made anew. The kept
+    // cards are refilled.
     QScrollBar *bar = m_list->verticalScrollBar();
     const int scrolled = bar->value();
     m_lazy->forgetAll();
-    m_list->clear();
     m_rows.clear();
-    m_projects.clear();
+    m_open.clear();
+    const int count = int(records.size());
+    if (count < m_list->count() / 2)
+        m_list->clear();
+    while (m_list->count() > count)
+        delete m_list->takeItem(m_list->count() - 1);
+    const int kept = m_list->count();
+    // The projects replaced are freed on a worker, and the answer's records
+    // are moved in rather than copied: copying and freeing a hundred
+    // thousand records field by field costs the GUI thread more than in
+    // proportion as the heap grows.
+    releaseElsewhere(std::move(m_projects));
+    m_projects.reserve(count);
+    m_rows.reserve(count);
     QDate before;
-    for (int p = 0; p < records.size(); ++p) {
-        const TaskBo &project = records.at(p);
+    for (int p = 0; p < count; ++p) {
+        TaskBo &project = records[size_t(p)];
         const qint64 id = project.summaryBean.id;
-        m_projects.insert(id, project);
-        auto *item = new QListWidgetItem;
-        item->setData(kIdRole, id);
         const QDate created = project.summaryBean.createDate.date();
         const bool year = p == 0 || created.year() != before.year();
-        item->setData(kYearRole, year);
-        item->setData(kMonthRole, year || created.month() != before.month());
-        if (open.contains(id))
-            item->setData(kExpandedRole, true);
-        item->setSizeHint(QSize(0, rowHeight(item)));
+        const bool month = year || created.month() != before.month();
+        const bool expanded = open.contains(id);
+        const int height = rowHeight(project.subList.size(), year, month, expanded);
         before = created;
+        m_projects.insert(id, std::move(project));
+        if (expanded)
+            m_open.insert(id);
+        if (p < kept) {
+            QListWidgetItem *item = m_list->item(p);
+            if (item->data(kIdRole).toLongLong() != id)
+                item->setData(kIdRole, id);
+            if (item->data(kYearRole).toBool() != year)
+                item->setData(kYearRole, year);
+            if (item->data(kMonthRole).toBool() != month)
+                item->setData(kMonthRole, month);
+            if (item->data(kExpandedRole).toBool() != expanded)
+                item->setData(kExpandedRole, expanded);
+            if (item->sizeHint().height() != height)
+                item->setSizeHint(QSize(0, height));
+            m_rows.insert(id, item);
+            continue;
+        }
+        // Filled before it joins the list: a change of a listed item tells
+        // the view once more.
+        auto *item = new QListWidgetItem;
+        item->setData(kIdRole, id);
+        item->setData(kYearRole, year);
+        item->setData(kMonthRole, month);
+        if (expanded)
+            item->setData(kExpandedRole, true);
+        item->setSizeHint(QSize(0, height));
         m_list->addItem(item);
         m_rows.insert(id, item);
     }
@@ -331,19 +375,25 @@ void CTeamBmXmPage::refreshView()
     qCDebug(lcProjectList) << "CTeamBmXmPage::refreshView:    " << m_rows.size();
 }
 
-int CTeamBmXmPage::rowHeight(const QListWidgetItem *item) const
+int CTeamBmXmPage::rowHeight(int subProjects, bool year, bool month, bool expanded)
 {
-    const TaskBo project = m_projects.value(item->data(kIdRole).toLongLong());
     int height = CTeamProjectItem::kCardHeight;
-    if (!project.subList.isEmpty())
+    if (subProjects > 0)
         height += CTeamProjectItem::kToggleHeight;
-    if (item->data(kYearRole).toBool())
+    if (year)
         height += CTeamProjectItem::kStripHeight;
-    if (item->data(kMonthRole).toBool())
+    if (month)
         height += CTeamProjectItem::kStripHeight;
-    if (item->data(kExpandedRole).toBool())
-        height += CTeamCProjectItem::kRowHeight * project.subList.size();
+    if (expanded)
+        height += CTeamCProjectItem::kRowHeight * subProjects;
     return height;
+}
+
+const TaskBo &CTeamBmXmPage::projectOf(const QListWidgetItem *item) const
+{
+    static const TaskBo kNone;
+    const auto found = m_projects.constFind(item->data(kIdRole).toLongLong());
+    return found == m_projects.constEnd() ? kNone : *found;
 }
 
 QWidget *CTeamBmXmPage::makeRow(QListWidgetItem *item)
@@ -363,7 +413,7 @@ void CTeamBmXmPage::fillRow(CTeamProjectItem *row, QListWidgetItem *item) const
     row->resize(m_list->viewport()->width(), row->height());
     if (row->layout())
         row->layout()->activate();
-    row->setProject(m_projects.value(item->data(kIdRole).toLongLong()));
+    row->setProject(projectOf(item));
     row->setHeadersVisible(item->data(kYearRole).toBool(), item->data(kMonthRole).toBool());
     if (item->data(kExpandedRole).toBool())
         row->setExpanded(true);
@@ -375,7 +425,13 @@ void CTeamBmXmPage::onItemExpand(qint64 projectId, int expanded)
     if (!item || !m_projects.contains(projectId))
         return;
     item->setData(kExpandedRole, expanded != 0);
-    item->setSizeHint(QSize(0, rowHeight(item)));
+    if (expanded != 0)
+        m_open.insert(projectId);
+    else
+        m_open.remove(projectId);
+    item->setSizeHint(QSize(0,
+        rowHeight(m_projects.constFind(projectId)->subList.size(), item->data(kYearRole).toBool(),
+            item->data(kMonthRole).toBool(), expanded != 0)));
 }
 
 void CTeamBmXmPage::onProjectClicked(qint64 projectId)

@@ -18,7 +18,7 @@
 #include <core/timewindow.h>
 
 #include <QHash>
-#include <QMap>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -84,16 +84,23 @@ protected:
 private:
     void requestProjects(bool useFilter);
     void refreshView();
-    int rowHeight(const QListWidgetItem *item) const;
+    // A row's height: its card, the toggle of its sub-projects when it has
+    // any, its strips and, opened, its sub-project rows.
+    static int rowHeight(int subProjects, bool year, bool month, bool expanded);
     void updateTitle();
+    // The project a row shows, read in place (a copy per refill and per
+    // kept card weighed would cost each scroll step).
+    const TaskBo &projectOf(const QListWidgetItem *item) const;
     QWidget *makeRow(QListWidgetItem *item);
     void fillRow(CTeamProjectItem *row, QListWidgetItem *item) const;
 
     qint64 m_departmentId = 0;
     int m_count = 0;
     CTeamXmFilterWidget *m_filter = nullptr;
-    QMap<qint64, QListWidgetItem *> m_rows;
+    QHash<qint64, QListWidgetItem *> m_rows;
     QHash<qint64, TaskBo> m_projects;
+    // The projects whose rows are open.
+    QSet<qint64> m_open;
     bool m_rebuildPending = false;
     qint64 m_pendingProject = 0;
     TimeWindow m_debounce;

@@ -3,6 +3,7 @@
 #include <company/teampages/cteampagefactory.h>
 #include <core/formathelpers.h>
 #include <data/business/cexpensemanager.h>
+#include <data/releaseelsewhere.h>
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/czmxqwidget.h>
 #include <finance/bookkeeping/entryrowdelegate.h>
@@ -143,15 +144,35 @@ void CZMTJWidget::rebuild()
 {
     // Every answer is the whole list: it replaces the rows of the last one
     // (adding to them would show each entry once per answer). The rows have
-    // no widgets: one reset empties the list.
+    // no widgets and hold only their entry's ids, so they are kept and
+    // given the ids of the answer's entries at their places: deleting and
+    // making a hundred thousand rows anew costs more than the answer's
+    // reading. An answer of fewer than half the rows empties the list in
+    // one reset instead of taking rows off one by one.
     m_list->hideLoadingRow();
     m_list->hideFailureRow();
-    m_list->clear();
-    m_entries.clear();
     const QList<AccountRecordBean> entries = CExpenseManager::instance()->companyAccountList(m_projectId);
+    if (entries.size() < m_list->count() / 2)
+        m_list->clear();
+    while (m_list->count() > entries.size())
+        delete m_list->takeItem(m_list->count() - 1);
+    // The entries replaced are freed on a worker: freeing a hundred thousand
+    // of them, cold in the cache, costs the GUI thread more than in
+    // proportion as the heap grows.
+    releaseElsewhere(std::move(m_entries));
     m_entries.reserve(entries.size());
-    for (const AccountRecordBean &entry : entries) {
+    const int kept = m_list->count();
+    for (int row = 0; row < entries.size(); ++row) {
+        const AccountRecordBean &entry = entries.at(row);
         m_entries.insert(entry.id, entry);
+        if (row < kept) {
+            QListWidgetItem *item = m_list->item(row);
+            if (item->data(kEntryRole).toLongLong() != entry.id)
+                item->setData(kEntryRole, qlonglong(entry.id));
+            if (item->data(kProjectRole).toLongLong() != entry.taskId)
+                item->setData(kProjectRole, qlonglong(entry.taskId));
+            continue;
+        }
         // Filled before it joins the list: a change of a listed item tells
         // the view once more.
         auto *item = new QListWidgetItem;
@@ -160,6 +181,8 @@ void CZMTJWidget::rebuild()
         item->setData(kEntryRole, qlonglong(entry.id));
         m_list->addItem(item);
     }
+    // Kept rows paint their new entries.
+    m_list->viewport()->update();
 }
 
 void CZMTJWidget::onResponseAccountOutline(qlonglong projectId)

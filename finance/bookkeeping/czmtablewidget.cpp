@@ -2,6 +2,7 @@
 
 #include <core/formathelpers.h>
 #include <data/business/cexpensemanager.h>
+#include <data/releaseelsewhere.h>
 #include <finance/bookkeeping/cprojectjzpage.h>
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/czmxqwidget.h>
@@ -163,11 +164,13 @@ void CZmTableWidget::refreshRows()
     ids.reserve(entries.size());
     for (const AccountRecordBean &entry : qAsConst(entries))
         ids.insert(entry.id);
-    const QList<qint64> shown = m_rows.keys();
-    for (qint64 id : shown) {
-        if (!ids.contains(id))
-            removeRow(id);
+    QList<qint64> gone;
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+        if (!ids.contains(it.key()))
+            gone.append(it.key());
     }
+    for (qint64 id : qAsConst(gone))
+        removeRow(id);
     // New rows go in at their places when the list was empty, and at the end
     // otherwise, where one sort puts them.
     QVector<QPair<EntryKey, int>> order;
@@ -176,10 +179,20 @@ void CZmTableWidget::refreshRows()
         order.append({EntryKey(entries.at(i)), i});
     std::sort(order.begin(), order.end(),
         [](const QPair<EntryKey, int> &a, const QPair<EntryKey, int> &b) { return b.first < a.first; });
+    // The answer's entries are moved in whole and the ones they replace are
+    // freed on a worker: copying and freeing a hundred thousand entries
+    // field by field costs the GUI thread more than in proportion as the
+    // heap grows.
+    QHash<qint64, AccountRecordBean> next;
+    next.reserve(entries.size());
+    for (AccountRecordBean &entry : entries)
+        next.insert(entry.id, std::move(entry));
+    m_entries.swap(next);
+    releaseElsewhere(std::move(next));
+    releaseElsewhere(std::move(entries));
     for (const auto &place : qAsConst(order)) {
-        const AccountRecordBean &entry = entries.at(place.second);
-        m_entries.insert(entry.id, entry);
-        if (QListWidgetItem *item = m_rows.value(entry.id)) {
+        const qint64 id = place.first.id;
+        if (QListWidgetItem *item = m_rows.value(id)) {
             static_cast<EntryItem *>(item)->setKey(place.first);
             continue;
         }
@@ -187,9 +200,9 @@ void CZmTableWidget::refreshRows()
         // the view once more.
         auto *item = new EntryItem(place.first);
         item->setSizeHint(QSize(0, kRowHeight));
-        item->setData(CListWidget::RecordIdRole, entry.id);
+        item->setData(CListWidget::RecordIdRole, id);
         m_list->addItem(item);
-        m_rows.insert(entry.id, item);
+        m_rows.insert(id, item);
     }
     bool sorted = true;
     for (int row = 1; sorted && row < m_list->count(); ++row)

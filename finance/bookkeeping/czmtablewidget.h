@@ -13,7 +13,6 @@
 #include <core/records/bookkeepingrecords.h>
 
 #include <QHash>
-#include <QMap>
 #include <QPointer>
 #include <QWidget>
 
@@ -69,7 +68,7 @@ private:
     CListWidget *m_list;
     EntryRowDelegate *m_delegate;
     DeferredWork *m_rebuild;
-    QMap<qint64, QListWidgetItem *> m_rows;
+    QHash<qint64, QListWidgetItem *> m_rows;
     QHash<qint64, AccountRecordBean> m_entries;
     int m_rebuilds = 0;
 };

@@ -159,6 +159,44 @@ private slots:
         QCOMPARE(tab.list()->item(1)->data(CZMTJWidget::kProjectRole).toLongLong(), qint64(300));
     }
 
+    // The rows are kept across answers and take the new answer's entries at
+    // their places: a longer answer adds rows, a shorter one takes rows off
+    // the end or, when it keeps fewer than half, empties the list first.
+    void eachAnswerShowsExactlyItsEntries_data()
+    {
+        QTest::addColumn<QList<qint64>>("first");
+        QTest::addColumn<QList<qint64>>("second");
+        QTest::newRow("longer, the first kept in another order")
+            << QList<qint64> {41, 42} << QList<qint64> {42, 43, 41, 44, 45};
+        QTest::newRow("one fewer") << QList<qint64> {41, 42, 43, 44} << QList<qint64> {44, 41, 46};
+        QTest::newRow("fewer than half") << QList<qint64> {41, 42, 43, 44, 45} << QList<qint64> {47, 43};
+        QTest::newRow("none left") << QList<qint64> {41, 42, 43} << QList<qint64> {};
+        QTest::newRow("from none") << QList<qint64> {} << QList<qint64> {48, 49};
+    }
+    void eachAnswerShowsExactlyItsEntries()
+    {
+        QFETCH(QList<qint64>, first);
+        QFETCH(QList<qint64>, second);
+        m_service.answer(kListPath, entries(first));
+        CZMTJWidget tab;
+        QVERIFY(showLoaded(tab));
+        QCOMPARE(rowIds(tab), first);
+        m_service.answer(kListPath, entries(second));
+        QVERIFY(showLoaded(tab));
+        QCOMPARE(rowIds(tab), second);
+        const QStringList names {
+            QStringLiteral("林雨桐"), QStringLiteral("王建国"), QStringLiteral("周浩然")};
+        for (int row = 0; row < second.size(); ++row) {
+            const qint64 id = second.at(row);
+            QCOMPARE(tab.rowEntry(row).id, id);
+            QCOMPARE(tab.list()->item(row)->data(CZMTJWidget::kProjectRole).toLongLong(), qint64(300));
+            QCOMPARE(tab.list()->item(row)->sizeHint().height(), CZMTJWidget::kRowHeight);
+            const QVector<EntryRowDelegate::Cell> cells = paintedCells(tab, row);
+            QCOMPARE(cells.value(1).text, names.at(int(id % 3)));
+            QCOMPARE(cells.value(4).text, QString::number(1200.5 * double(id % 7 + 1), 'f', 2));
+        }
+    }
+
     void answersAboutAnotherProjectLeaveTheTabAlone()
     {
         m_service.answer(kListPath, entries({21, 22}));

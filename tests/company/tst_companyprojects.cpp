@@ -360,6 +360,89 @@ private slots:
         QVERIFY(bm->rowOf(1000)->isExpanded());
     }
 
+    // The rows are kept across answers: after a later answer every row,
+    // and every card in view, is what a page that had only that answer
+    // shows, whether the answer holds more projects, one fewer, far fewer,
+    // the same ones or others (other months, so other strips and heights).
+    void aLaterAnswerLeavesTheRowsAsAFreshPageShowsThem_data()
+    {
+        QTest::addColumn<int>("firstCount");
+        QTest::addColumn<int>("secondCount");
+        QTest::addColumn<int>("shift");
+        QTest::newRow("more") << 20 << 45 << 0;
+        QTest::newRow("one fewer, others") << 30 << 29 << 3;
+        QTest::newRow("far fewer") << 40 << 9 << 1;
+        QTest::newRow("the same") << 25 << 25 << 0;
+        QTest::newRow("as many, others") << 25 << 25 << 100;
+    }
+    void aLaterAnswerLeavesTheRowsAsAFreshPageShowsThem()
+    {
+        QFETCH(int, firstCount);
+        QFETCH(int, secondCount);
+        QFETCH(int, shift);
+        // A month every 4 projects (shifted, so months fall elsewhere),
+        // every third with two sub-projects.
+        auto answer = [](int count, int shift) {
+            QJsonArray many;
+            for (int i = 0; i < count; ++i) {
+                const int n = i + shift;
+                many.append(project(3000 + n, QStringLiteral("项目%1").arg(n),
+                    msOf(2026, 12, 1) - qint64(n / 4) * 31 * 86400000LL, n % 3 == 0 ? 2 : 0));
+            }
+            return page(many);
+        };
+        struct Row
+        {
+            qint64 id;
+            int height;
+            QString title;
+        };
+        auto rowsOf = [](CTeamBmXmPage *bm) {
+            QList<Row> rows;
+            for (int i = 0; i < bm->list()->count(); ++i) {
+                QListWidgetItem *item = bm->list()->item(i);
+                const qint64 id = item->data(Qt::UserRole + 1).toLongLong();
+                CTeamProjectItem *card = bm->rowOf(id);
+                rows.append({id, item->sizeHint().height(), card ? card->titleLabel()->text() : QString()});
+            }
+            return rows;
+        };
+        m_service.answer(kProjectsPath, answer(firstCount, 0));
+        auto widget = openWidget(false);
+        CTeamBmXmPage *bm = widget->departmentPage();
+        QTRY_COMPARE(bm->list()->count(), firstCount);
+        QTRY_VERIFY(bm->rowOf(3000));
+        m_service.answer(kProjectsPath, answer(secondCount, shift));
+        QSignalSpy answered(
+            CDepartmentManager::instance(), &CDepartmentManager::signal_response_getgsxmbmxmlist);
+        bm->onResponseSxChanged();
+        QVERIFY(answered.wait());
+        QTRY_VERIFY(!bm->rebuildPending() && bm->list()->count() == secondCount && bm->madeRowCount() > 0);
+        QCoreApplication::processEvents();
+        const QList<Row> kept = rowsOf(bm);
+
+        auto fresh = openWidget(false);
+        CTeamBmXmPage *other = fresh->departmentPage();
+        QTRY_COMPARE(other->list()->count(), secondCount);
+        QTRY_VERIFY(other->madeRowCount() > 0);
+        QCoreApplication::processEvents();
+        const QList<Row> expected = rowsOf(other);
+        QCOMPARE(kept.size(), expected.size());
+        for (int i = 0; i < kept.size(); ++i) {
+            QCOMPARE(kept.at(i).id, expected.at(i).id);
+            QCOMPARE(kept.at(i).height, expected.at(i).height);
+            QCOMPARE(kept.at(i).title, expected.at(i).title);
+            if (CTeamProjectItem *card = bm->rowOf(kept.at(i).id)) {
+                CTeamProjectItem *twin = other->rowOf(kept.at(i).id);
+                QVERIFY(twin);
+                QCOMPARE(card->monthStrip()->isVisibleTo(card), twin->monthStrip()->isVisibleTo(twin));
+                QCOMPARE(card->yearStrip()->isVisibleTo(card), twin->yearStrip()->isVisibleTo(twin));
+                QCOMPARE(card->subProjectCount(), twin->subProjectCount());
+                QCOMPARE(card->height(), twin->height());
+            }
+        }
+    }
+
     void scrolledRowsShowTheirOwnProjectsStripsAndSubProjects()
     {
         // 300 projects, a month every 7, every fifth with two sub-projects.
