@@ -5,12 +5,12 @@
 #include <data/documents/documenthelpers.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/datawidgets/media/cvideoplayer.h>
-#include <widgets/dialogs/filedialoglooks.h>
+#include <widgets/dialogs/filedialogs.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QStandardPaths>
+#include <QWidget>
 
 namespace documentdialogs {
 
@@ -28,16 +28,8 @@ QString askSavePath(const QString &title, const QString &proposed, const QString
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    // Parented to the window the user works in: the window manager keeps it
-    // above that window, and it is modal to it.
-    QFileDialog dialog(openerWindow(), title, QDir(folder).filePath(proposed), filter);
-    dialog.setObjectName(QStringLiteral("saveFileDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    filedialoglooks::fit(&dialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
+    // Over the window the user works in, modal to it alone.
+    return filedialogs::askSavePath(openerWindow(), title, QDir(folder).filePath(proposed), filter);
 }
 
 void install()

@@ -94,6 +94,9 @@ void CSelvaneDialog::placeOver(QWidget *opener)
     // reparenting with a configure notification, and Qt would believe it
     // at the unplaced frame's corner rather than where it shows.
     m_over = window;
+    // Modal to that window only: the program's other windows (a chat, a
+    // ringing call) stay usable while a person picks files.
+    setWindowModality(Qt::WindowModal);
     QRect frame(QPoint(0, 0), size());
     // Whole on the screen of the opener.
     QScreen *screen = window->screen();

@@ -19,7 +19,8 @@ public:
     explicit CSelvaneDialog(QWidget *parent = nullptr);
 
     // Stands over `opener`'s window (the window manager keeps it above) and
-    // centres on it, without taking on its looks as a child would.
+    // centres on it, without taking on its looks as a child would; modal to
+    // that window only.
     void placeOver(QWidget *opener);
 
     // The paths collected at the last accepted OK, in selection order.

@@ -12,8 +12,8 @@
 #include <widgets/ctools.h>
 #include <widgets/datawidgets/avatars/avataruploadrequest.h>
 #include <widgets/datawidgets/avatars/clabel.h>
+#include <widgets/dialogs/filedialogs.h>
 
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -168,7 +168,7 @@ bool CUserInfoWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_change || event->type() != QEvent::MouseButtonPress)
         return CUserDialog::eventFilter(watched, event);
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("选择头像"), QString(),
+    const QString path = filedialogs::askOpenPath(this, QStringLiteral("选择头像"), QString(),
         QStringLiteral("所有文件 (*.*);;图片文件(*.png *.jpg *.jpeg *.bmp)"));
     if (!path.isEmpty())
         useAvatarFile(path);

@@ -20,9 +20,9 @@
 #include <widgets/cflowwindowmanager.h>
 #include <widgets/ctools.h>
 #include <widgets/datawidgets/avatars/avataruploadrequest.h>
+#include <widgets/dialogs/filedialogs.h>
 
 #include <QDebug>
-#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -332,7 +332,7 @@ void CMoreWidget::onResponseUpdateUserInfo(qlonglong personId, bool ok, const QS
 
 void CMoreWidget::chooseAvatar()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("选择头像"), QString(),
+    const QString path = filedialogs::askOpenPath(this, QStringLiteral("选择头像"), QString(),
         QStringLiteral("所有文件 (*.*);;图片文件(*.png *.jpg *.jpeg *.bmp)"));
     if (!path.isEmpty())
         useAvatarFile(path);

@@ -7,10 +7,10 @@
 #include <data/business/cxsglmanager.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/dialogs/filedialogs.h>
 #include <widgets/showwidgetbyname.h>
 #include <widgets/transfers/cuploaditemwidget.h>
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -147,7 +147,7 @@ void khdrWidget::setCompanyId(qint64 companyId)
 
 void khdrWidget::on_btn_selectFile_clicked()
 {
-    const QString path = QFileDialog::getOpenFileName(
+    const QString path = filedialogs::askOpenPath(
         this, QStringLiteral("选择文件"), QStringLiteral("/"), QStringLiteral("excel Files (*.xls *.xlsx)"));
     if (!path.isEmpty())
         chooseFile(path);

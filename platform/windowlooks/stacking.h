@@ -25,4 +25,11 @@ namespace stacking {
 // window never shown is no window to stay above).
 void keepAbove(QWidget *window, QWidget *over);
 
+// As keepAbove, and a `window` shown already stands above `over` at the
+// window manager at once (it reads a changed owner of a mapped window), not
+// only from its next mapping: for a window that follows whichever window is
+// in front. The owner it was mapped with may be gone by then, so it is
+// written again even when Qt's transient parent is `over` already.
+void moveAbove(QWidget *window, QWidget *over);
+
 } // namespace stacking

@@ -13,11 +13,13 @@
 #include <platform/ui/box.h>
 #include <platform/ui/label.h>
 #include <platform/ui/mutilansupport.h>
+#include <platform/windowlooks/stacking.h>
 
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QWindow>
 
 #include <cstdio>
 #include <functional>
@@ -40,14 +42,18 @@ namespace {
         std::fflush(stdout);
     }
 
-    // Keeps a ringing call in front of the program's other windows. The call
-    // opens above the window it was opened from, but a click on that window
-    // (a modal dialog, which the window manager lifts over the windows
-    // transient for it) would bury the call under it, ringing where nobody
-    // can answer or refuse it. A click on the window that is active already
-    // activates nothing, but the window manager lifts it all the same: a
-    // press counts too. The call is raised, never activated, so what a
-    // person types stays where it goes. Lives as long as the call's window.
+    // Keeps a ringing call in front of the program's other windows, usable
+    // and without taking the keyboard. The window manager keeps a window
+    // above another only while it is transient for it, and the toolkit
+    // blocks a window whose owners meet a modal dialog's: so the call
+    // follows the window in front, owned by it, and by a modal dialog while
+    // one shows (the file dialog a person opened while it rang included),
+    // where it is neither buried nor blocked. It comes back above after
+    // another window came to the front: activated, newly shown modal, or
+    // pressed (a press on the window that is active already activates
+    // nothing, but the window manager lifts it all the same). It is raised,
+    // never activated, so what a person types stays where it goes. Lives as
+    // long as the call's window.
     class RingingInFront : public QObject
     {
     public:
@@ -63,17 +69,14 @@ namespace {
         bool eventFilter(QObject *watched, QEvent *event) override
         {
             const QEvent::Type type = event->type();
-            if (type != QEvent::WindowActivate && type != QEvent::MouseButtonPress)
+            if (type != QEvent::WindowActivate && type != QEvent::MouseButtonPress && type != QEvent::Show)
                 return false;
             auto *widget = qobject_cast<QWidget *>(watched);
-            if (!widget || (type == QEvent::WindowActivate && !widget->isWindow()))
+            if (!widget || (type != QEvent::MouseButtonPress && !widget->isWindow()))
                 return false;
-            QWidget *other = widget->window();
-            // A menu or tool tip opened over the call, and a window the call
-            // opened, stay over it.
-            QWidget *owner = other->parentWidget() ? other->parentWidget()->window() : nullptr;
-            if (other == m_call || owner == m_call || other->windowType() == Qt::Popup
-                || other->windowType() == Qt::ToolTip || m_raisePending || !m_ringing())
+            if (type == QEvent::Show && !widget->isModal())
+                return false;
+            if (m_raisePending || !m_ringing() || !comesOverTheCall(widget->window()))
                 return false;
             // Once the window manager has lifted the other window.
             m_raisePending = true;
@@ -81,14 +84,46 @@ namespace {
                 this,
                 [this] {
                     m_raisePending = false;
-                    if (m_ringing() && m_call->isVisible() && !m_call->isMinimized())
-                        m_call->raise();
+                    if (!m_ringing() || !m_call->isVisible() || m_call->isMinimized())
+                        return;
+                    if (QWidget *front = frontWindow())
+                        stacking::moveAbove(m_call, front);
+                    m_call->raise();
                 },
                 Qt::QueuedConnection);
             return false;
         }
 
     private:
+        // A window of the program that would stand over the call. A menu or
+        // tool tip opened over it, and a window the call opened, stay over it.
+        bool comesOverTheCall(QWidget *other) const
+        {
+            if (other == m_call || other->windowType() == Qt::Popup || other->windowType() == Qt::ToolTip)
+                return false;
+            for (QWidget *owner = other->parentWidget(); owner; owner = owner->parentWidget()) {
+                if (owner->window() == m_call)
+                    return false;
+            }
+            for (QWindow *owner = other->windowHandle(); owner; owner = owner->transientParent()) {
+                if (owner == m_call->windowHandle())
+                    return false;
+            }
+            return true;
+        }
+
+        // The window the call stands above: the modal dialog that shows (it
+        // blocks every window it does not own), else the active window.
+        QWidget *frontWindow() const
+        {
+            QWidget *front = QApplication::activeModalWidget();
+            if (!front || !front->isVisible())
+                front = QApplication::activeWindow();
+            if (!front || !front->isVisible() || front->isMinimized() || !comesOverTheCall(front->window()))
+                return nullptr;
+            return front->window();
+        }
+
         QWidget *m_call;
         std::function<bool()> m_ringing;
         // One raise for a press that every parent of the pressed widget sees.
@@ -665,10 +700,13 @@ void VideoForm::ShowIncoming(int64_t channelId, bool video)
     ChangeStatus(kStatusRinging);
     if (!m_inFront)
         m_inFront = new RingingInFront(GetHWND(), [this] { return m_status == kStatusRinging; });
+    // In front, but not given the keyboard: the person may be typing in a
+    // form, whose next key (an Escape, a space) would otherwise go to the
+    // call. A click on it gives it the keyboard.
     if (IsMinimized())
         Restore();
     else
-        SetForeground();
+        GetHWND()->raise();
     CallScheduler::Get()->PostDelayed(
         m_inviteTimeout,
         [this] {

@@ -101,7 +101,10 @@ bool VideoManager::ShowVideoChatForm(bool video, int64_t channelId, const std::s
         return false;
     }
     form->CenterWindow();
-    form->ShowWindow(true, true);
+    // An invitation comes while the person works elsewhere: its window comes
+    // above without taking the keyboard (ShowIncoming), which it takes when
+    // clicked. A call the person starts takes it at once.
+    form->ShowWindow(true, channelId == 0);
     if (channelId != 0)
         form->ShowIncoming(channelId, video);
     else

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -123,9 +124,10 @@ void walkCopyFromTaskDialog(DeskWalk &walk)
     QVERIFY(CWidgetManager::instance()->shadeWidget());
 }
 
-// A video call comes in while the modal task dialog shows and someone types:
-// the call stands above the dialog, usable, and what is typed presses none
-// of its buttons and minimises no window. Refused, it goes.
+// A video call comes in while the modal task dialog shows and someone types
+// a comment: the call stands above the dialog, usable, and what is typed
+// stays the comment's (the call neither takes the keyboard nor is answered
+// or ended by it), and no window is minimised. Refused, it goes.
 void walkCallOverModalDialog(DeskWalk &walk)
 {
     desk::Driver &d = *walk.driver;
@@ -133,6 +135,15 @@ void walkCallOverModalDialog(DeskWalk &walk)
     QVERIFY2(dialog, "the task dialog is not open");
     d.activate(dialog);
     QVERIFY(d.waitFor([dialog] { return dialog->isActiveWindow(); }));
+    // The comment box under the task, by the hint a person reads in it.
+    QTextEdit *comment = nullptr;
+    for (auto *edit : dialog->findChildren<QTextEdit *>()) {
+        if (edit->isVisible() && edit->placeholderText().startsWith(QStringLiteral("评论任务")))
+            comment = edit;
+    }
+    QVERIFY2(comment, "the task dialog shows no comment box");
+    QVERIFY2(d.click(comment), d.why());
+    QVERIFY(d.waitFor([comment] { return comment->hasFocus(); }));
     QVERIFY(dvz::Test::Inject("vchat_event",
         QJsonObject {{"type", 2}, {"channel_id", 9301}, {"code", 200},
             {"json", QJsonObject {{"uid", "1000003"}, {"type", 2}}}}));
@@ -143,8 +154,11 @@ void walkCallOverModalDialog(DeskWalk &walk)
     DESK_VERIFY(desk::hasOwnTitle(d, call));
     dvz_comp::VideoForm *form = dvz_comp::VideoManager::GetInstance()->GetVideoForm();
     QVERIFY(form && form->GetStatus() == int(dvz_comp::VideoForm::kStatusRinging));
-    // The keys of someone typing into the form a moment before.
-    d.typeText(QStringLiteral("ab c\n"));
+    // The keys of someone typing a comment, going on as the call rings.
+    d.typeText(QStringLiteral("ab c"));
+    QVERIFY2(d.waitFor([comment] { return comment->toPlainText() == QLatin1String("ab c"); }),
+        "what was typed while the call rang did not reach the comment");
+    QVERIFY2(dialog->isActiveWindow(), "the ringing call took the keyboard");
     QVERIFY(desk::shoot(d, QStringLiteral("task_call_over_dialog")));
     DESK_VERIFY(noneMinimised(d, {walk.main, dialog, call}));
     QVERIFY2(dvz_comp::VideoManager::GetInstance()->GetVideoForm() == form
@@ -154,6 +168,11 @@ void walkCallOverModalDialog(DeskWalk &walk)
     QVERIFY(d.waitFor([] { return !dvz_comp::VideoManager::GetInstance()->GetVideoForm(); }, 15000));
     DESK_VERIFY(noneMinimised(d, {walk.main, dialog}));
     DESK_VERIFY(desk::isShown(d, dialog));
+    // The comment is not sent: cleared as a person clears it.
+    QVERIFY2(d.click(comment), d.why());
+    d.pressKey(Qt::Key_A, Qt::ControlModifier);
+    d.pressKey(Qt::Key_Delete);
+    QVERIFY(d.waitFor([comment] { return comment->toPlainText().isEmpty(); }));
 }
 
 // Escape closes the task dialog (QDialog's reject, no Close): the shade goes
