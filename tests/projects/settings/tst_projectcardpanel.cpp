@@ -12,6 +12,7 @@
 
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/controls/celidedlabel.h>
 
 #include <QLabel>
 #include <QListWidget>
@@ -230,15 +231,24 @@ void TestProjectCardPanel::cardsAreMadeAsTheirRowsComeIntoViewAndKept()
     QCOMPARE(panel.madeCard(ids.first()), first.data());
     QVERIFY(first->isExpanded());
 
-    // A row never in view makes its card when asked, fit to its row.
+    // A row never in view makes its card when asked, fit to its row and
+    // from the cache's record: the project's details came since the list.
     const int middle = ids.size() / 2;
-    QVERIFY(!panel.madeCard(ids.at(middle)));
-    CProjectInfoItem *asked = panel.card(ids.at(middle));
+    const qint64 far = ids.at(middle);
+    const int i = int(far - 6000);
+    Shape detailed;
+    detailed.extra = {{"title", QStringLiteral("详情里的新名字")},
+        {"createDate",
+            QDateTime(QDate(2021, 1, 10).addMonths(i / 3).addDays(i % 3), QTime(9, 0)).toMSecsSinceEpoch()}};
+    QVERIFY(cacheShaped(m_service, far, detailed));
+    QVERIFY(!panel.madeCard(far));
+    CProjectInfoItem *asked = panel.card(far);
     QVERIFY(asked);
-    QCOMPARE(asked->project().summaryBean.id, ids.at(middle));
+    QCOMPARE(asked->project().summaryBean.id, far);
+    QCOMPARE(asked->titleLabel()->toolTip(), QStringLiteral("详情里的新名字"));
     QCOMPARE(asked->expandedHeight() - (asked->footer()->isHidden() ? asked->footer()->maximumHeight() : 0),
         list->item(middle)->sizeHint().height());
-    QCOMPARE(panel.card(ids.at(middle)), asked);
+    QCOMPARE(panel.card(far), asked);
     QVERIFY(!panel.card(1));
 }
 
