@@ -14,9 +14,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QStyle>
 
 namespace {
@@ -157,8 +159,8 @@ CFileInfoItemWidget::CFileInfoItemWidget(QWidget *parent)
     m_editor->hide();
 
     const QList<QWidget *> hiddenAtStart {ui->widget_tag, ui->GroupSetting, ui->navHoverWidget,
-        ui->navHoverLabel, ui->widget_filecontrol, ui->downloadBtn, ui->shareBtn, ui->deleteBtn,
-        ui->labelFirst, ui->labelSecond, ui->labelThird, ui->versionBtn, ui->pushButtonLock, ui->btnControl};
+        ui->navHoverLabel, ui->labelFirst, ui->labelSecond, ui->labelThird, ui->versionBtn,
+        ui->pushButtonLock, ui->btnControl};
     for (QWidget *hidden : hiddenAtStart)
         hidden->hide();
 
@@ -383,12 +385,6 @@ void CFileInfoItemWidget::onGetPersonInfo(qlonglong personId)
 void CFileInfoItemWidget::setHoverControlsEnabled(bool enabled)
 {
     m_hoverControls = enabled;
-    if (m_hoverConnected)
-        return;
-    m_hoverConnected = true;
-    connect(ui->downloadBtn, &QPushButton::clicked, this, &CFileInfoItemWidget::onBtnDownLoadClicked);
-    connect(ui->shareBtn, &QPushButton::clicked, this, &CFileInfoItemWidget::onBtnShareClicked);
-    connect(ui->deleteBtn, &QPushButton::clicked, this, &CFileInfoItemWidget::onBtnDeleteClicked);
 }
 
 void CFileInfoItemWidget::applyColumns(const QList<int> &columns)
@@ -653,10 +649,45 @@ void CFileInfoItemWidget::updateContent() { }
 
 void CFileInfoItemWidget::showHoverControls(bool show)
 {
-    ui->widget_filecontrol->setVisible(show);
-    ui->downloadBtn->setVisible(show);
-    ui->shareBtn->setVisible(show);
-    ui->deleteBtn->setVisible(show);
+    if (show)
+        hoverButtons()->show();
+    else if (m_hoverButtons)
+        m_hoverButtons->hide();
+}
+
+// The last part of the name cell, after the permission mark; the buttons
+// take their looks from the rows' sheet by their names.
+QWidget *CFileInfoItemWidget::hoverButtons()
+{
+    if (m_hoverButtons)
+        return m_hoverButtons;
+    m_hoverButtons = new QWidget(ui->widget_2);
+    m_hoverButtons->setObjectName(QStringLiteral("widget_filecontrol"));
+    m_hoverButtons->setMaximumWidth(200);
+    m_hoverButtons->hide();
+    auto *layout = new QHBoxLayout(m_hoverButtons);
+    layout->setObjectName(QStringLiteral("horizontalLayout_3"));
+    layout->setSpacing(15);
+    layout->setContentsMargins(0, 0, 50, 0);
+    const struct
+    {
+        const char *name;
+        const char *tip;
+        void (CFileInfoItemWidget::*clicked)();
+    } buttons[] = {{"downloadBtn", "下载", &CFileInfoItemWidget::onBtnDownLoadClicked},
+        {"shareBtn", "分享", &CFileInfoItemWidget::onBtnShareClicked},
+        {"deleteBtn", "删除", &CFileInfoItemWidget::onBtnDeleteClicked}};
+    for (const auto &made : buttons) {
+        auto *button = new QPushButton(m_hoverButtons);
+        button->setObjectName(QLatin1String(made.name));
+        button->setFixedSize(26, 26);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setToolTip(QString::fromUtf8(made.tip));
+        layout->addWidget(button);
+        connect(button, &QPushButton::clicked, this, made.clicked);
+    }
+    ui->horizontalLayout_2->addWidget(m_hoverButtons);
+    return m_hoverButtons;
 }
 
 bool CFileInfoItemWidget::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 // CFileInfoItemWidget: the row of every document list. It shows a check
 // box, the file-type icon, the eliding name with its version, lock and
-// permission marks, three hover buttons (download, share, delete), an
+// permission marks, three hover buttons (download, share, delete; made when
+// the row first shows them, as most rows of a list are never hovered), an
 // optional colour-tag dot, three text cells, a link-style extra control and
 // a hidden arrow marker. It owns in-place renaming, its check state, the
 // lock mark and the proportional sizing of its cells. It never talks to the
@@ -155,6 +156,8 @@ private:
     void showElided(CElidedLabel *label, const QString &text);
     void applyCheckedLook(bool checked);
     void showHoverControls(bool show);
+    // The hover buttons' box, made with its buttons on first use.
+    QWidget *hoverButtons();
     void dropHover();
     QLabel *cellLabel(int key) const;
     QWidget *cellWidget(int key) const;
@@ -179,7 +182,7 @@ private:
     bool m_layoutPending = true;
     int m_lastWidth = 0;
     bool m_hoverControls = false;
-    bool m_hoverConnected = false;
+    QWidget *m_hoverButtons = nullptr;
     bool m_namePressed = false;
     bool m_nameClicked = false;
     bool m_tagPressed = false;

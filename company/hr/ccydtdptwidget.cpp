@@ -221,8 +221,17 @@ void CCydtDptWidget::placeRows()
     const int count = m_departmentItem->childCount();
     const int top = m_tree->verticalScrollBar()->value();
     const int shown = qMax(height() - kCollapsedHeight, kRowHeight);
-    const int first = qMax(0, (top - kCollapsedHeight) / kRowHeight - kAround);
-    const int last = qMin(count - 1, (top + shown) / kRowHeight + kAround);
+    int first = qMax(0, (top - kCollapsedHeight) / kRowHeight - kAround);
+    int last = qMin(count - 1, (top + shown) / kRowHeight + kAround);
+    // As many rows at either end of the list as anywhere in it (a row more
+    // than the most a place in between takes): the widgets made at the top
+    // are then enough for a jump anywhere, which refills them rather than
+    // making the missing ones while it shows.
+    const int span = (shown + kCollapsedHeight) / kRowHeight + 2 * kAround + 2;
+    if (first == 0)
+        last = qMin(count - 1, qMax(last, span - 1));
+    if (last == count - 1)
+        first = qMax(0, qMin(first, count - span));
     // The rows made now; the widgets of others go back to be refilled for
     // them (a widget made and styled costs many refills).
     QHash<qint64, int> wanted; // person id -> child index

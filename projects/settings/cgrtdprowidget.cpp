@@ -3,6 +3,7 @@
 #include <data/documents/documenthelpers.h>
 #include <data/projects/cprojectmanager.h>
 #include <projects/settings/cprojectinfoitem.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include <QLabel>
 #include <QListWidget>
@@ -17,6 +18,15 @@ namespace {
 // list of a 1200 px window is about 720 wide): narrower, the list scrolls
 // sideways instead.
 constexpr int kCardMinimumWidth = 640;
+constexpr int kIdRole = Qt::UserRole + 1;
+// Whether the row's card shows the month header (the first of its month).
+constexpr int kMonthHeaderRole = Qt::UserRole + 2;
+// Cards made beyond the view on either side: a card takes a few
+// milliseconds to make, a screen holds about five.
+constexpr int kCardsAround = 2;
+// A made card stays on its row however far the list scrolls (a distance no
+// list of projects reaches): it holds its fold state and sub-project rows.
+constexpr int kKeepEveryCard = 1 << 20;
 
 QDate monthOf(const QDate &date)
 {
@@ -48,6 +58,9 @@ CGRTDProWidget::CGRTDProWidget(QWidget *parent)
     m_list->setStyleSheet(QStringLiteral("QListWidget#listWidget{background:transparent;}"
                                          "QListWidget::item{background:transparent;}"));
     layout->addWidget(m_list, 1);
+    m_cards = new LazyRowWidgets(m_list, [this](QListWidgetItem *item) { return makeCard(item); });
+    m_cards->setAround(kCardsAround);
+    m_cards->setKeep(kKeepEveryCard);
     m_empty = new QLabel(QStringLiteral("还没有任何项目，快去新建项目吧"), this);
     m_empty->setObjectName(QStringLiteral("emptyLabel"));
     m_empty->setAlignment(Qt::AlignCenter);
@@ -62,16 +75,44 @@ CGRTDProWidget::CGRTDProWidget(QWidget *parent)
 
 CProjectInfoItem *CGRTDProWidget::card(qint64 projectId) const
 {
+    return qobject_cast<CProjectInfoItem *>(m_cards->ensure(m_items.value(projectId)));
+}
+
+CProjectInfoItem *CGRTDProWidget::madeCard(qint64 projectId) const
+{
     QListWidgetItem *item = m_items.value(projectId);
-    return item ? qobject_cast<CProjectInfoItem *>(m_list->itemWidget(item)) : nullptr;
+    return item ? qobject_cast<CProjectInfoItem *>(m_cards->widget(item)) : nullptr;
+}
+
+int CGRTDProWidget::madeCardCount() const
+{
+    return m_cards->madeCount();
 }
 
 QList<qint64> CGRTDProWidget::cardIds() const
 {
     QList<qint64> ids;
     for (int row = 0; row < m_list->count(); ++row)
-        ids << m_list->item(row)->data(Qt::UserRole + 1).toLongLong();
+        ids << m_list->item(row)->data(kIdRole).toLongLong();
     return ids;
+}
+
+QWidget *CGRTDProWidget::makeCard(QListWidgetItem *item)
+{
+    const qint64 id = item->data(kIdRole).toLongLong();
+    auto *card = new CProjectInfoItem;
+    connect(card, &CProjectInfoItem::signal_projectClicked, this, &CGRTDProWidget::onProjectClicked);
+    connect(card, &CProjectInfoItem::signal_expand, this, &CGRTDProWidget::onExpand);
+    card->setShowCompanyName(true);
+    // The cache's record: details may have come since the list was read.
+    TaskBo project;
+    if (!CProjectManager::instance()->projectById(project, id, false))
+        project = m_projects.value(id);
+    card->setProjectInfo(project);
+    card->setExpandButtonVisible(false, item->data(kMonthHeaderRole).toBool());
+    // The cache's record may have sub-projects the listed one had not.
+    resizeItem(id, card);
+    return card;
 }
 
 bool CGRTDProWidget::showsEmptyNotice() const
@@ -118,52 +159,60 @@ void CGRTDProWidget::rebuild()
     QList<qint64> order;
     for (const TaskBo &project : qAsConst(projects))
         order << project.summaryBean.id;
-    // Another set or order of projects: the cards are made again; the same
-    // ones are refilled in place (an unfolded card folds, as every fill does).
+    m_projects.clear();
+    for (const TaskBo &project : qAsConst(projects))
+        m_projects.insert(project.summaryBean.id, project);
+    // Another set or order of projects: the rows are made again, their cards
+    // as they come into view; the same ones are refilled in place (an
+    // unfolded card folds, as every fill does).
     if (order != cardIds()) {
-        for (QListWidgetItem *item : qAsConst(m_items))
+        const QList<QListWidgetItem *> made = m_cards->madeItems();
+        for (QListWidgetItem *item : made)
             delete m_list->itemWidget(item);
+        m_cards->forgetAll();
         m_list->clear();
         m_items.clear();
         for (const TaskBo &project : qAsConst(projects)) {
             auto *item = new QListWidgetItem(m_list);
-            item->setData(Qt::UserRole + 1, project.summaryBean.id);
-            auto *card = new CProjectInfoItem;
-            connect(card, &CProjectInfoItem::signal_projectClicked, this, &CGRTDProWidget::onProjectClicked);
-            connect(card, &CProjectInfoItem::signal_expand, this, &CGRTDProWidget::onExpand);
-            card->setProjectInfo(project);
-            card->setShowCompanyName(true);
-            m_list->setItemWidget(item, card);
+            item->setData(kIdRole, project.summaryBean.id);
             m_items.insert(project.summaryBean.id, item);
         }
     }
     QDate previousMonth;
     for (int row = 0; row < projects.size(); ++row) {
-        const qint64 id = projects.at(row).summaryBean.id;
-        CProjectInfoItem *shown = card(id);
-        shown->setProjectInfo(projects.at(row));
-        const QDate month = monthOf(shown->startDate());
-        shown->setExpandButtonVisible(false, row == 0 || month != previousMonth);
+        const TaskBo &project = projects.at(row);
+        const qint64 id = project.summaryBean.id;
+        const QDate month = monthOf(CProjectInfoItem::startDateOf(project));
+        const bool header = row == 0 || month != previousMonth;
         previousMonth = month;
-        resizeItem(id);
+        m_items.value(id)->setData(kMonthHeaderRole, header);
+        CProjectInfoItem *shown = madeCard(id);
+        if (shown) {
+            shown->setProjectInfo(project);
+            shown->setExpandButtonVisible(false, header);
+        }
+        resizeItem(id, shown);
     }
+    m_cards->refresh();
     const bool empty = m_list->count() == 0;
     m_list->setVisible(!empty);
     m_empty->setVisible(empty);
 }
 
-void CGRTDProWidget::resizeItem(qint64 projectId)
+void CGRTDProWidget::resizeItem(qint64 projectId, const CProjectInfoItem *shown)
 {
     QListWidgetItem *item = m_items.value(projectId);
-    CProjectInfoItem *shown = card(projectId);
-    if (!item || !shown)
+    if (!item)
         return;
-    int height = shown->expandedHeight();
+    int height = CProjectInfoItem::heightFor(item->data(kMonthHeaderRole).toBool());
     // A card without sub-projects has no fold footer: its room would stand
     // as an empty band under the card.
-    if (shown->footer()->isHidden())
-        height -= shown->footer()->maximumHeight();
-    if (shown->isExpanded())
+    const auto listed = m_projects.constFind(projectId);
+    const bool footer = shown ? !shown->footer()->isHidden()
+                              : listed != m_projects.cend() && CProjectInfoItem::showsFoldFooter(*listed);
+    if (!footer)
+        height -= CProjectInfoItem::kFooterHeight;
+    if (shown && shown->isExpanded())
         height += CProjectInfoItem::kSubRowHeight * shown->subProjectRows().size();
     item->setSizeHint(QSize(kCardMinimumWidth, height));
 }
@@ -171,7 +220,7 @@ void CGRTDProWidget::resizeItem(qint64 projectId)
 void CGRTDProWidget::onExpand(qint64 projectId, int expanded)
 {
     Q_UNUSED(expanded)
-    resizeItem(projectId);
+    resizeItem(projectId, madeCard(projectId));
 }
 
 void CGRTDProWidget::onProjectClicked(qint64 projectId)

@@ -248,7 +248,7 @@ void CProjectInfoItem::buildForm()
 
     m_footer = new QWidget(card);
     m_footer->setObjectName(QStringLiteral("widget_8"));
-    m_footer->setFixedHeight(30);
+    m_footer->setFixedHeight(kFooterHeight);
     m_footer->setAttribute(Qt::WA_StyledBackground);
     m_footer->setStyleSheet(
         QStringLiteral("QWidget#widget_8{background-color:#ffffff;border-top:1px solid #dbdbdb;}"));
@@ -313,7 +313,7 @@ void CProjectInfoItem::makeMonthHeader()
 
 void CProjectInfoItem::setMonthText()
 {
-    const QDate start = m_project.summaryBean.createDate.date();
+    const QDate start = startDate();
     m_month->setText(QStringLiteral("%1年%2月").arg(start.year()).arg(start.month()));
 }
 
@@ -352,7 +352,7 @@ void CProjectInfoItem::setProjectInfo(const TaskBo &project)
     m_width->setDated(s.endDate.isValid());
 
     refreshSubProjects();
-    if (m_project.childIds.isEmpty()) {
+    if (!showsFoldFooter(m_project)) {
         m_footer->hide();
         if (m_childPage)
             m_childPage->hide();
@@ -430,7 +430,13 @@ void CProjectInfoItem::setExpandButtonVisible(bool, bool visible)
 
 int CProjectInfoItem::expandedHeight() const
 {
-    return 135 + (m_monthHeader && !m_monthHeader->isHidden() ? 33 : 0);
+    return heightFor(m_monthHeader && !m_monthHeader->isHidden());
+}
+
+// static
+int CProjectInfoItem::heightFor(bool monthHeader)
+{
+    return 135 + (monthHeader ? 33 : 0);
 }
 
 int CProjectInfoItem::childCount() const
@@ -440,7 +446,19 @@ int CProjectInfoItem::childCount() const
 
 QDate CProjectInfoItem::startDate() const
 {
-    return m_project.summaryBean.createDate.date();
+    return startDateOf(m_project);
+}
+
+// static
+bool CProjectInfoItem::showsFoldFooter(const TaskBo &project)
+{
+    return !project.childIds.isEmpty();
+}
+
+// static
+QDate CProjectInfoItem::startDateOf(const TaskBo &project)
+{
+    return project.summaryBean.createDate.date();
 }
 
 QList<CProjectCInfoItem *> CProjectInfoItem::subProjectRows() const

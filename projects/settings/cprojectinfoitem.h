@@ -40,6 +40,8 @@ class CProjectInfoItem : public QWidget
     Q_OBJECT
 public:
     static constexpr int kSubRowHeight = 60;
+    // The fold footer's height; a card without sub-projects hides it.
+    static constexpr int kFooterHeight = 30;
     // The width the card's form is drawn for; narrower (the lists in a
     // 1280 px window), the card closes up (ProjectRowWidth).
     static constexpr int kFullWidth = 880;
@@ -54,9 +56,15 @@ public:
     void setExpandButtonVisible(bool unused, bool visible);
     // The card's height with the shown headers, without sub-project rows.
     int expandedHeight() const;
+    // The same for a card not made yet, with or without its month header.
+    static int heightFor(bool monthHeader);
+    // Whether the card of a project shows its fold footer.
+    static bool showsFoldFooter(const TaskBo &project);
     // The sub-project records the project carries.
     int childCount() const;
     QDate startDate() const;
+    // The day whose month the header of a project's card names.
+    static QDate startDateOf(const TaskBo &project);
 
     const TaskBo &project() const { return m_project; }
     bool isExpanded() const { return m_expanded; }

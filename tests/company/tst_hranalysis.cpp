@@ -457,6 +457,57 @@ private slots:
         QCOMPARE(card.selectedMemberIds(), ascending);
     }
 
+    // A jump anywhere in a long department refills the row widgets made at
+    // the top (none is made while the jump shows), and the bottom holds as
+    // many rows as the top; every row in view has its member's widget.
+    void aJumpRefillsTheRowsMadeAtEitherEnd()
+    {
+        QMap<qint64, PersonBean> people;
+        MemberGroupBean group;
+        group.id = 42;
+        group.name = QStringLiteral("长名单部门");
+        for (int i = 0; i < 300; ++i) {
+            PersonBean person;
+            person.id = 2300 + i;
+            person.pname = QStringLiteral("同事%1").arg(i, 3, 10, QLatin1Char('0'));
+            people.insert(person.id, person);
+            group.memberList << person.id;
+        }
+        CUserManager::instance()->mergePersons(people, false);
+        CCydtDptWidget card;
+        card.resize(900, 400);
+        card.setDepartment(group);
+        card.show();
+        card.setExpanded(true);
+        QTRY_VERIFY(card.memberRow(2300));
+        QTreeWidget *tree = card.tree();
+        const auto widgets = [tree] {
+            return tree->viewport()
+                ->findChildren<CCydtDptMemberItemWidget *>(QString(), Qt::FindDirectChildrenOnly)
+                .size();
+        };
+        const int made = widgets();
+        const int atTop = card.madeRowCount();
+        const QList<qint64> order = card.shownOrder();
+        QScrollBar *bar = tree->verticalScrollBar();
+        for (const int value :
+            {bar->maximum() / 2, bar->maximum() / 3 + 7, bar->maximum(), 0, bar->maximum() / 5}) {
+            bar->setValue(value);
+            QCOMPARE(widgets(), made);
+            if (value == bar->maximum())
+                QCOMPARE(card.madeRowCount(), atTop);
+            for (int i = 0; i < order.size(); ++i) {
+                const QRect place = tree->visualItemRect(tree->topLevelItem(0)->child(i));
+                if (!place.intersects(tree->viewport()->rect()))
+                    continue;
+                CCydtDptMemberItemWidget *row = card.memberRow(order.at(i));
+                QVERIFY(row && row->isVisible());
+                QCOMPARE(row->personId(), order.at(i));
+                QCOMPARE(row->geometry(), place);
+            }
+        }
+    }
+
     void aMemberWhoLeftTheDepartmentLosesTheirRow()
     {
         QVERIFY(loadDetail(kOwned));

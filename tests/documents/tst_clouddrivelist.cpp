@@ -514,12 +514,14 @@ void TestCloudDriveList::hoverButtonsGoWhenThePointerIsTakenOffTheRow()
     serveAndFill(list, {docMap(93, QStringLiteral("周报.docx"), 2)});
     CFileInfoItemWidget *row = list.ensureRow(list.itemOf(93));
     QVERIFY(row);
-    QPushButton *download = row->findChild<QPushButton *>(QStringLiteral("downloadBtn"));
     const QPoint onRow = row->mapToGlobal(QPoint(20, row->height() / 2));
     QCursor::setPos(onRow);
     QEnterEvent enter(
         QPointF(20, row->height() / 2), row->mapTo(row->window(), QPoint(20, row->height() / 2)), onRow);
     QCoreApplication::sendEvent(row, &enter);
+    // The row makes its hover buttons when it first shows them.
+    QPushButton *download = row->findChild<QPushButton *>(QStringLiteral("downloadBtn"));
+    QVERIFY(download);
     // Drawn on the row, whether or not the row itself is shown.
     const auto drawn = [row, download] { return download->isVisibleTo(row); };
     QVERIFY(drawn());

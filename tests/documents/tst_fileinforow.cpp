@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -37,6 +38,8 @@ private slots:
     void columnsAreSizedOnlyWithTwoEntriesOrMore();
     void columnsFollowTheWidthBeforeTheRowIsPainted();
     void viewOnlyPermissionDisablesHoverButtons();
+    void hoverButtonsAreMadeWhenFirstShown_data();
+    void hoverButtonsAreMadeWhenFirstShown();
     void lockWithoutUserLeavesTipAndPicture();
     void rowLooksTheSameInAListAndAlone_data();
     void rowLooksTheSameInAListAndAlone();
@@ -226,7 +229,8 @@ void TestFileInfoRow::viewOnlyPermissionDisablesHoverButtons()
     row.setPermission(1);
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(&row, &enter);
-    QVERIFY(!part(row, "downloadBtn")->isVisible());
+    // Not made, or hidden.
+    QVERIFY(!part(row, "downloadBtn") || !part(row, "downloadBtn")->isVisible());
     QCOMPARE(part(row, "GroupSetting")->toolTip(), QStringLiteral("你只有查看权限"));
 
     CFileInfoItemWidget normal;
@@ -241,6 +245,54 @@ void TestFileInfoRow::viewOnlyPermissionDisablesHoverButtons()
     QCOMPARE(hover.count(), 1);
     QCOMPARE(hover.at(0).at(0).toInt(), 5);
     QCOMPARE(hover.at(0).at(1).toLongLong(), 42);
+}
+
+void TestFileInfoRow::hoverButtonsAreMadeWhenFirstShown_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<int>("operation");
+    QTest::newRow("download") << "downloadBtn"
+                              << "下载" << 0;
+    QTest::newRow("share") << "shareBtn"
+                           << "分享" << 5;
+    QTest::newRow("delete") << "deleteBtn"
+                            << "删除" << 1;
+}
+
+// Most rows of a list are never hovered: a row makes its hover buttons when
+// it first shows them, at the end of its name cell, and keeps them.
+void TestFileInfoRow::hoverButtonsAreMadeWhenFirstShown()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, tip);
+    QFETCH(int, operation);
+    CFileInfoItemWidget row;
+    row.resize(900, 45);
+    row.show();
+    row.setFileId(42);
+    row.setHoverControlsEnabled(true);
+    QVERIFY(!part(row, "widget_filecontrol"));
+    QVERIFY(!part(row, qPrintable(button)));
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&row, &enter);
+    auto *made = qobject_cast<QPushButton *>(part(row, qPrintable(button)));
+    QVERIFY(made && made->isVisible());
+    QCOMPARE(made->toolTip(), tip);
+    QCOMPARE(made->size(), QSize(26, 26));
+    QLayout *nameCell = part(row, "widget_2")->layout();
+    QCOMPARE(nameCell->indexOf(part(row, "widget_filecontrol")), nameCell->count() - 1);
+    QCoreApplication::sendEvent(&row, &leave);
+    QVERIFY(!made->isVisible());
+    QCoreApplication::sendEvent(&row, &enter);
+    QCOMPARE(part(row, qPrintable(button)), made);
+    QVERIFY(made->isVisible());
+    QSignalSpy clicked(&row, &CFileInfoItemWidget::signal_hovercontrolclicked);
+    made->click();
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.at(0).at(0).toInt(), operation);
+    QCOMPARE(clicked.at(0).at(1).toLongLong(), qint64(42));
 }
 
 void TestFileInfoRow::lockWithoutUserLeavesTipAndPicture()

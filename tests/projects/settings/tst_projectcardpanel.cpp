@@ -2,7 +2,8 @@
 // cards, the newest start first with one month header per month, refilled
 // in place when the same projects come again and rebuilt once however many
 // lists arrive before a paint; a card grows with its unfolded sub-projects;
-// a press opens only a project the user may enter.
+// a press opens only a project the user may enter; a card is made when its
+// row first comes into view and kept, fold state and all.
 #include "settingsfixture.h"
 
 #include <projects/home/cprojectpagewidget.h>
@@ -11,9 +12,11 @@
 
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/controls/celidedlabel.h>
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -68,6 +71,7 @@ private slots:
     void cardsComeNewestFirstWithOneMonthHeaderPerMonth();
     void theSameProjectsAgainKeepTheirCards();
     void cardsFitTheListOfASmallWindowWithTheSameGapUnderEach();
+    void cardsAreMadeAsTheirRowsComeIntoViewAndKept();
     void aPressOpensOnlyAProjectTheUserMayEnter_data();
     void aPressOpensOnlyAProjectTheUserMayEnter();
     void theProjectPageShowsThePanelWhileNoProjectIsOpen();
@@ -163,6 +167,89 @@ void TestProjectCardPanel::cardsFitTheListOfASmallWindowWithTheSameGapUnderEach(
                 texts << QString::number(gap);
             return texts.join(QLatin1Char(' '));
         }())));
+}
+
+void TestProjectCardPanel::cardsAreMadeAsTheirRowsComeIntoViewAndKept()
+{
+    // Sixty projects, three a month: many more cards than a screen holds;
+    // every seventh has a sub-project (and so its fold footer).
+    QStringList many;
+    for (int i = 0; i < 60; ++i) {
+        const QDate start = QDate(2021, 1, 10).addMonths(i / 3).addDays(i % 3);
+        QString project = projectJson(6000 + i, QStringLiteral("项目%1").arg(i), start);
+        if (i % 7 == 0) {
+            project.chop(1);
+            project += QStringLiteral(R"(,"subList":[)")
+                + projectJson(7000 + i, QStringLiteral("子项目%1").arg(i), start) + QStringLiteral("]}");
+        }
+        many << project;
+    }
+    QVERIFY(loadOwnProjects(m_service, many));
+    CGRTDProWidget panel;
+    panel.resize(900, 700);
+    panel.show();
+    QTRY_COMPARE(panel.cardIds().size(), 60);
+    QListWidget *list = panel.listWidget();
+    const QList<qint64> ids = panel.cardIds();
+    QCOMPARE(ids.first(), qint64(6059));
+
+    // Every row in view has its card on it; most rows have none yet, and
+    // each row is as tall as its card will be (the newest of a month, the
+    // third of its month here, has the month header; only a card with
+    // sub-projects its fold footer).
+    const auto rowsInViewHaveCards = [&] {
+        const QRect view = list->viewport()->rect();
+        for (int row = 0; row < ids.size(); ++row) {
+            const QRect place = list->visualItemRect(list->item(row));
+            if (!place.intersects(view))
+                continue;
+            CProjectInfoItem *made = panel.madeCard(ids.at(row));
+            if (!made || !made->isVisible() || !place.contains(made->geometry().center()))
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY(rowsInViewHaveCards());
+    QVERIFY(panel.madeCardCount() < ids.size() / 4);
+    for (int row = 0; row < ids.size(); ++row) {
+        const bool header = (ids.at(row) - 6000) % 3 == 2;
+        const bool footer = (ids.at(row) - 6000) % 7 == 0;
+        QCOMPARE(list->item(row)->sizeHint().height(),
+            CProjectInfoItem::heightFor(header) - (footer ? 0 : CProjectInfoItem::kFooterHeight));
+    }
+
+    // An unfolded card stays itself and unfolded while the list scrolls
+    // away and back; the rows scrolled to get their cards.
+    QPointer<CProjectInfoItem> first = panel.madeCard(ids.first());
+    QTest::mousePress(first->foldArrow(), Qt::LeftButton);
+    QVERIFY(first->isExpanded());
+    list->scrollToBottom();
+    QTRY_VERIFY(panel.madeCard(ids.last()) && panel.madeCard(ids.last())->isVisible());
+    QTRY_VERIFY(rowsInViewHaveCards());
+    list->verticalScrollBar()->setValue(0);
+    QTRY_VERIFY(rowsInViewHaveCards());
+    QCOMPARE(panel.madeCard(ids.first()), first.data());
+    QVERIFY(first->isExpanded());
+
+    // A row never in view makes its card when asked, fit to its row and
+    // from the cache's record: the project's details came since the list.
+    const int middle = ids.size() / 2;
+    const qint64 far = ids.at(middle);
+    const int i = int(far - 6000);
+    Shape detailed;
+    detailed.extra = {{"title", QStringLiteral("详情里的新名字")},
+        {"createDate",
+            QDateTime(QDate(2021, 1, 10).addMonths(i / 3).addDays(i % 3), QTime(9, 0)).toMSecsSinceEpoch()}};
+    QVERIFY(cacheShaped(m_service, far, detailed));
+    QVERIFY(!panel.madeCard(far));
+    CProjectInfoItem *asked = panel.card(far);
+    QVERIFY(asked);
+    QCOMPARE(asked->project().summaryBean.id, far);
+    QCOMPARE(asked->titleLabel()->toolTip(), QStringLiteral("详情里的新名字"));
+    QCOMPARE(asked->expandedHeight() - (asked->footer()->isHidden() ? asked->footer()->maximumHeight() : 0),
+        list->item(middle)->sizeHint().height());
+    QCOMPARE(panel.card(far), asked);
+    QVERIFY(!panel.card(1));
 }
 
 void TestProjectCardPanel::aPressOpensOnlyAProjectTheUserMayEnter_data()
