@@ -112,7 +112,8 @@ public:
     // afterwards. Does nothing for an unknown key.
     void abortRequest(const QVariant &key);
 
-    // Fetches the bytes at `url` for the picture viewer: signal_lookPicture.
+    // Fetches the bytes at `url` for the picture viewer: signal_lookPicture,
+    // with no bytes when the fetch failed.
     void requestLookPicture(const QString &url);
     // The same for the picture of stored file `fileId`: the answer names the
     // file it belongs to (signal_pictureLoaded), so overlapping requests can

@@ -268,8 +268,12 @@ void CWebService::slotFinished(QNetworkReply *reply)
         const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
         const bool ok = !body.isEmpty() && !looksLikeErrorEnvelope(body);
         emit signal_pictureLoaded(pictureId.toLongLong(), ok ? body : QByteArray(), ok);
-    } else if (reply->error() == QNetworkReply::NoError) {
-        emit signal_lookPicture(reply->readAll());
+    } else {
+        // The viewer waits on its loading picture: a failed fetch (no answer,
+        // an HTTP error, the service's refusal instead of a picture) ends that
+        // wait with no bytes, so that it can say so.
+        const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+        emit signal_lookPicture(looksLikeErrorEnvelope(body) ? QByteArray() : body);
     }
     releaseReply(reply);
 }

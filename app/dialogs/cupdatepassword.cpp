@@ -2,7 +2,6 @@
 
 #include <widgets/dialogs/dialogframe.h>
 
-#include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
@@ -128,13 +127,9 @@ CUpdatePassword::CUpdatePassword(QWidget *parent)
     for (QLineEdit *edit : {m_old, m_new, m_repeat})
         connect(edit, &QLineEdit::textChanged, this, &CUpdatePassword::onFieldChanged);
     connect(m_apply, &QPushButton::clicked, this, &CUpdatePassword::on_applyBtn_clicked);
-    connect(CUserManager::instance(), &CUserManager::signal_response_updatePassword, this,
+    // Every change ends here, refused or without an answer too.
+    connect(CUserManager::instance(), &CUserManager::signal_passwordUpdated, this,
         &CUpdatePassword::onResponseUpdatePassword);
-    connect(CUserManager::instance(), &CUserManager::signal_request_failed, this,
-        [this](int type, const QVariant &tag, int) {
-            if (type == MethodType_UpdatePassword && m_inFlight && tag.toString() == m_tag)
-                onRefused(QString());
-        });
 }
 
 QString CUpdatePassword::warning() const
@@ -177,17 +172,17 @@ void CUpdatePassword::on_applyBtn_clicked()
         QString::fromLatin1(md5Hex(m_old->text())), QString::fromLatin1(md5Hex(m_new->text())), m_tag);
 }
 
-void CUpdatePassword::onResponseUpdatePassword(const QVariant &tag, const QVariantMap &reply)
+void CUpdatePassword::onResponseUpdatePassword(const QString &tag, bool ok, const QString &message)
 {
-    if (!m_inFlight || tag.toString() != m_tag)
+    if (!m_inFlight || tag != m_tag)
         return;
     // A good change ends in the main window's restart.
-    if (IsResponseOk(reply) && reply.value(QStringLiteral("data")).toBool()) {
+    if (ok) {
         m_inFlight = false;
         updateButton();
         return;
     }
-    onRefused(reply.value(QStringLiteral("message")).toString());
+    onRefused(message);
 }
 
 void CUpdatePassword::onRefused(const QString &message)

@@ -3,8 +3,8 @@
 // the service and leaves a change to the main window, which restarts to the
 // login window. A refusal (a wrong old password) shows the service's message
 // under the fields, a failed request a message of its own. The button stays
-// disabled while a change is on its way. GUI thread only; the answer comes
-// from the web service queued.
+// disabled while a change is on its way. GUI thread only; the answer is the
+// user manager's result of the change (its rule of success: "data" true).
 #pragma once
 
 #include <widgets/dialogs/cuserdialog.h>
@@ -33,7 +33,7 @@ public:
 private slots:
     void on_applyBtn_clicked();
     void onFieldChanged();
-    void onResponseUpdatePassword(const QVariant &tag, const QVariantMap &reply);
+    void onResponseUpdatePassword(const QString &tag, bool ok, const QString &message);
 
 private:
     void updateButton();

@@ -344,8 +344,11 @@ void CMainWindow::onTimerInitOver()
 
 void CMainWindow::onLookPictrue(const QByteArray &data)
 {
-    if (data.isEmpty())
+    // No bytes: the picture could not be fetched.
+    if (data.isEmpty()) {
+        CTools::showTip(QStringLiteral("图片加载失败，请稍后重试"));
         return;
+    }
     // Each picture under a name of its own (its digest), so that a second
     // picture never shows the first one's file.
     const QString folder = QFileInfo(CUserData::cachePath(0)).absolutePath();

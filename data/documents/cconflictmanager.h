@@ -1,7 +1,9 @@
-// CConflictManager: asks the service whether someone else is editing a
-// resource, so that a page can warn before two people edit the same thing.
-// The pages that care listen to the web service's signal_checkconflict
-// themselves and read the marks with ConflictRecord::fromMap.
+// CConflictManager: asks the service for the edit marks of a resource (who
+// else is editing it); the project page asks when it opens a project at an
+// item. Nothing in the client reads the answer today: the web service emits
+// it as signal_checkconflict, which no page or manager hears, and
+// ConflictRecord::fromMap is there for the one that will. Marks are never
+// set or cleared from here (checkConflict and removeConflict send nothing).
 //
 // GUI thread only; holds no state.
 #pragma once

@@ -104,6 +104,7 @@ private slots:
     void uploadOfAFileThatChangesFails();
     void pictureById();
     void emptyPictureIsSilent();
+    void lookPicture_data();
     void lookPicture();
     void pictureBelowTheCapArrivesWhole();
     void pictureBeyondTheCapIsNotWaitedFor_data();
@@ -473,14 +474,28 @@ void TestWebServiceTransfers::emptyPictureIsSilent()
     QCOMPARE(errors.count(), 0);
 }
 
+void TestWebServiceTransfers::lookPicture_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QByteArray>("bytes"); // empty: the viewer hears of a failure
+    QTest::newRow("a picture") << Answer::raw("JPEG", "image/jpeg") << QByteArray("JPEG");
+    QTest::newRow("HTTP 404") << Answer::httpStatus(404, "gone") << QByteArray();
+    QTest::newRow("the service's refusal")
+        << Answer::envelope(500, QVariant(), QStringLiteral("文件不存在")) << QByteArray();
+    QTest::newRow("the connection dropped") << Answer::drop() << QByteArray();
+}
+
+// The viewer's fetch always ends: the picture's bytes, or none when it failed.
 void TestWebServiceTransfers::lookPicture()
 {
-    m_server->route("GET", "/look", Answer::raw("JPEG", "image/jpeg"));
+    QFETCH(Answer, answer);
+    QFETCH(QByteArray, bytes);
+    m_server->route("GET", "/look", answer);
     ServiceThread st;
     QSignalSpy looked(st.service, &CWebService::signal_lookPicture);
     st.service->requestLookPicture(m_server->baseUrl() + "/look");
     QVERIFY(looked.wait());
-    QCOMPARE(looked.at(0).at(0).toByteArray(), QByteArray("JPEG"));
+    QCOMPARE(looked.at(0).at(0).toByteArray(), bytes);
     QVERIFY(!m_server->lastRequestTo(QStringLiteral("/look")).hasHeader("Equipment-Type"));
 }
 

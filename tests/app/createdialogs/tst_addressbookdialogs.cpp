@@ -163,6 +163,11 @@ void TestAddressBookDialogs::searchAnswersLeadToTheirPages_data()
         << QStringLiteral("请输入有效的手机号！") << false;
     QTest::newRow("starts with 2") << "23800000020" << QByteArray() << int(CAddFriendWidget::SearchPage)
                                    << QStringLiteral("请输入有效的手机号！") << false;
+    QTest::newRow("a letter inside") << "1380000002a" << QByteArray() << int(CAddFriendWidget::SearchPage)
+                                     << QStringLiteral("请输入有效的手机号！") << false;
+    QTest::newRow("a full-width digit at the end")
+        << QStringLiteral("1380000002０") << QByteArray() << int(CAddFriendWidget::SearchPage)
+        << QStringLiteral("请输入有效的手机号！") << false;
 }
 
 void TestAddressBookDialogs::searchAnswersLeadToTheirPages()

@@ -12,7 +12,9 @@
 #include <core/csqldb.h>
 #include <core/cwebservice.h>
 #include <data/im/cmessagemanager.h>
+#include <support/showntips.h>
 #include <support/testregistry.h>
+#include <widgets/ctools.h>
 #include <widgets/dialogs/cnettipwidget.h>
 #include <widgets/dialogs/ctipwidget.h>
 
@@ -67,6 +69,7 @@ private slots:
     void trayRowOfAnUnknownConversation();
     void trayRowKeepsTheMentionMarker();
     void trayRowScreenshot();
+    void aPictureThatDidNotComeSaysSo();
 
 private:
     orvtest::LoopbackServer m_server;
@@ -275,6 +278,19 @@ void TestMainWindowShell::picturesAreCachedUnderNamesOfTheirOwn()
     QVERIFY(second.open(QIODevice::ReadOnly));
     QCOMPARE(first.readAll(), QByteArray("first picture"));
     QCOMPARE(second.readAll(), QByteArray("second picture"));
+}
+
+// The viewer's fetch failed: a person reads why nothing opens, and no
+// picture is shown.
+void TestMainWindowShell::aPictureThatDidNotComeSaysSo()
+{
+    orvtest::ShownTips tips;
+    const int previews = m_im.count(QStringLiteral("preview "));
+    emit CWebService::instance()->signal_lookPicture(QByteArray());
+    QTRY_COMPARE(tips.texts, QStringList {QStringLiteral("图片加载失败，请稍后重试")});
+    QCOMPARE(m_im.count(QStringLiteral("preview ")), previews);
+    // Nothing of this case stays over the next case's window.
+    CTools::currentTip()->close();
 }
 
 void TestMainWindowShell::trayRowCount_data()
