@@ -7,6 +7,7 @@
 #include <app/createdialogs/cxmmbswidget.h>
 
 #include <core/records/templaterecords.h>
+#include <data/organisation/cteammanager.h>
 #include <data/projects/cprojectmanager.h>
 #include <projects/csummarymanager.h>
 #include <projects/liveforms.h>
@@ -23,6 +24,8 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace liveforms;
 
@@ -70,6 +73,7 @@ private slots:
     void aNewProjectComesBackAsEntered_data();
     void aNewProjectComesBackAsEntered();
     void aSubProjectComesBackAsEntered();
+    void theCompaniesStandOldestFirstEveryTime();
 };
 
 qint64 TestNewProjectForm::pickTemplate(CCreateProjectWidget *dialog, QString *name)
@@ -240,6 +244,41 @@ void TestNewProjectForm::aSubProjectComesBackAsEntered()
     QCOMPARE(info->startDate()->date(), QDate(2026, 12, 31));
     QCOMPARE(info->endDate()->date(), QDate(2027, 1, 31));
     QVERIFY(!info->descriptionEdit()->isVisible());
+}
+
+// The owners' list is the same in every session: the companies oldest
+// first under "个人项目" (the company manager's own order changes from one
+// session to the next).
+void TestNewProjectForm::theCompaniesStandOldestFirstEveryTime()
+{
+    QPointer<CCreateProjectWidget> dialog
+        = qobject_cast<CCreateProjectWidget *>(ShowWidgetByName<CCreateProjectWidget>(
+            QStringLiteral("CCreateProjectWidget"), QStringLiteral("新建项目")));
+    QVERIFY(dialog);
+    dialog->show();
+    QVERIFY(m_live.settle());
+    QList<TaskBo> companies = CTeamManager::instance()->teamList();
+    QVERIFY(companies.size() >= 4);
+    QTRY_COMPARE(dialog->companyButtons().size(), companies.size());
+    std::stable_sort(companies.begin(), companies.end(), [](const TaskBo &a, const TaskBo &b) {
+        const QDateTime &left = a.summaryBean.createDate;
+        const QDateTime &right = b.summaryBean.createDate;
+        return left != right ? left < right : a.summaryBean.id < b.summaryBean.id;
+    });
+    QStringList expected;
+    for (const TaskBo &company : qAsConst(companies))
+        expected << company.summaryBean.title;
+    QList<QRadioButton *> buttons = dialog->companyButtons();
+    std::sort(buttons.begin(), buttons.end(), [dialog](QRadioButton *a, QRadioButton *b) {
+        return a->mapTo(dialog, QPoint()).y() < b->mapTo(dialog, QPoint()).y();
+    });
+    QStringList shown;
+    for (QRadioButton *button : qAsConst(buttons))
+        shown << button->text();
+    QCOMPARE(shown, expected);
+    QVERIFY(
+        dialog->personalButton()->mapTo(dialog, QPoint()).y() < buttons.first()->mapTo(dialog, QPoint()).y());
+    dialog->close();
 }
 
 ORV_TEST_CLASS(TestNewProjectForm, "net,form");

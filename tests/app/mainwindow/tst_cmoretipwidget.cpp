@@ -37,6 +37,7 @@ private slots:
     void cleanup();
 
     void headerShowsTheNameCutAtItsEnd();
+    void everyEntrysIconAndTextStandInOneColumn();
     void guardIsSharedByTheGuardedEntries();
     void deactivationHidesTheMenu();
     void escapeHidesTheMenuOtherKeysDoNot();
@@ -87,6 +88,38 @@ void TestMoreTipWidget::headerShowsTheNameCutAtItsEnd()
     QCOMPARE(name->toolTip(), QStringLiteral("林晓（产品与设计中心·第二事业部负责人）"));
     QVERIFY(name->text().endsWith(QChar(0x2026)));
     QVERIFY(name->text().startsWith(QStringLiteral("林晓")));
+}
+
+// Every entry row: its 20 x 20 icon, then 20 px on, its text; the icons and
+// the texts of all rows each in one column.
+void TestMoreTipWidget::everyEntrysIconAndTextStandInOneColumn()
+{
+    QVERIFY(QTest::qWaitForWindowExposed(m_menu));
+    const QStringList rows {QStringLiteral("zhszWidget"), QStringLiteral("xsjcWidget"),
+        QStringLiteral("sybzWidget"), QStringLiteral("gywmWidget"), QStringLiteral("xmsWidget"),
+        QStringLiteral("xzWidget"), QStringLiteral("tcdlWidget")};
+    const auto left = [this](const QString &name) {
+        auto *label = m_menu->findChild<QLabel *>(name);
+        return label && label->isVisible() ? label->mapTo(m_menu, QPoint()).x() : -1;
+    };
+    const int icon = left(QStringLiteral("zhszWidgetIcon"));
+    const int text = left(QStringLiteral("zhszWidgetText"));
+    QVERIFY(icon >= 0 && text >= 0);
+    QCOMPARE(text - icon, 40);
+    for (const QString &rowName : rows) {
+        QCOMPARE(left(rowName + QStringLiteral("Icon")), icon);
+        QVERIFY2(left(rowName + QStringLiteral("Text")) == text,
+            qPrintable(QStringLiteral("%1's text at %2, the others' at %3")
+                           .arg(rowName)
+                           .arg(left(rowName + QStringLiteral("Text")))
+                           .arg(text)));
+    }
+    // The longest entry, beside its share button, is not cut.
+    auto *download = m_menu->findChild<QLabel *>(QStringLiteral("xzWidgetText"));
+    QVERIFY(download->width() >= download->fontMetrics().horizontalAdvance(download->text()));
+    auto *share = m_menu->findChild<QWidget *>(QStringLiteral("shareButton"));
+    QVERIFY(share->geometry().left() >= download->geometry().right());
+    QVERIFY(share->mapTo(m_menu, QPoint(share->width(), 0)).x() <= m_menu->width());
 }
 
 void TestMoreTipWidget::guardIsSharedByTheGuardedEntries()

@@ -416,10 +416,27 @@ void TestDesktopAtTwiceTheScale::aButtonGivenItsIconIsDrawnAtItsPicturesSize()
     const QImage picture(file);
     QVERIFY(!picture.isNull() && picture.width() < button->iconSize().width());
     const qreal own = drawnWidth(picture, 1.0);
-    const qreal drawn = drawnWidth(button->grab().toImage(), 2.0);
+    const QImage grabbed = button->grab().toImage();
+    const qreal drawn = drawnWidth(grabbed, 2.0);
     QVERIFY2(own > 4 && drawn > 4, qPrintable(QStringLiteral("%1 %2").arg(own).arg(drawn)));
     QVERIFY2(qAbs(drawn - own) <= 1.0,
         qPrintable(QStringLiteral("drawn %1 units wide, the picture's cross is %2").arg(drawn).arg(own)));
+    // In the middle of the button, as at 1x.
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < grabbed.width(); ++x) {
+        for (int y = 0; y < grabbed.height(); ++y) {
+            const QColor pixel = grabbed.pixelColor(x, y);
+            if (pixel.alpha() > 128 && pixel.red() < 200) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+    const qreal middle = (first + last + 1) / 2.0 / 2.0;
+    QVERIFY2(qAbs(middle - button->width() / 2.0) <= 1.0,
+        qPrintable(QStringLiteral("drawn around %1 of a button %2 wide").arg(middle).arg(button->width())));
 }
 
 #include "tst_desktopscale.moc"
