@@ -257,6 +257,12 @@ void TestGantt::editorsOnlyForRowsInView()
     QVERIFY(m_gantt->taskGlobal()->ganttTaskItemWidget(1198));
     QTRY_VERIFY(!m_gantt->taskGlobal()->ganttTaskWidget(4200001));
     QVERIFY(m_gantt->openEditorCount() < 30);
+    QCOMPARE(editorsMade(), made);
+    // The same plan again: the rebuild keeps the editors it has.
+    const int rebuilds = m_gantt->rebuildCount();
+    QVERIFY(load(kProject, groups));
+    QCOMPARE(m_gantt->rebuildCount(), rebuilds + 1);
+    QCOMPARE(editorsMade(), made);
 }
 
 void TestGantt::rowPlacesAreTheTreesAfterEveryChange()
