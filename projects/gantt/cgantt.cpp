@@ -13,6 +13,7 @@
 #include <core/formathelpers.h>
 #include <projects/csummarymanager.h>
 #include <widgets/lists/cnodatawidget.h>
+#include <widgets/lists/lazytreerowwidgets.h>
 
 #include <KGantt/KGanttGraphicsView>
 #include <KGantt/KGanttView>
@@ -204,6 +205,12 @@ void CGantt::rebuild()
         if (!setupTreeView(treeView(), model(), 0))
             view()->graphicsView()->updateScene();
     }
+    // Kept beside the editors of the rows in view (made first): those of a
+    // jump's margin above the view, which the first jump away from the top
+    // needs, and two more tasks for a view of more task rows than the top's;
+    // two groups, as a jump may show parts of three.
+    refreshEditors();
+    m_treeDelegate->keepSpares(treeView()->viewport(), 2, LazyTreeRowWidgets::kAround + 2);
     rowsChanged();
     // A plan shown for the first time opens at its first group's bar.
     if (wasEmpty && model()->rowCount() > 0)

@@ -7,6 +7,7 @@
 
 #include <projects/csummarymanager.h>
 
+#include <QLayout>
 #include <QTreeView>
 
 namespace {
@@ -58,6 +59,48 @@ CGanttTaskItem *takeSpareTask(QList<QPointer<CGanttTaskItem>> &spares, const QWi
 CTaskItemDelegate::CTaskItemDelegate(QObject *parent)
     : QItemDelegate(parent)
 {
+}
+
+namespace {
+
+template <typename Editor>
+int sparesOf(const QList<QPointer<Editor>> &spares, const QWidget *parent)
+{
+    int count = 0;
+    for (const QPointer<Editor> &editor : spares) {
+        if (editor && editor->parentWidget() == parent)
+            ++count;
+    }
+    return count;
+}
+
+void prepare(QWidget *editor)
+{
+    editor->hide();
+    // Styled and laid out now: showing it later costs neither.
+    editor->ensurePolished();
+    if (editor->layout())
+        editor->layout()->activate();
+}
+
+} // namespace
+
+void CTaskItemDelegate::keepSpares(QWidget *parent, int groups, int tasks) const
+{
+    if (!parent)
+        return;
+    for (int made = sparesOf(m_spareGroups, parent); made < groups; ++made) {
+        auto *group = new CGanttTask(parent);
+        if (m_global)
+            connect(group, &CGanttTask::signal_expand, m_global, &CTaskGlobal::signal_expand);
+        prepare(group);
+        m_spareGroups.append(group);
+    }
+    for (int made = sparesOf(m_spareTasks, parent); made < tasks; ++made) {
+        auto *task = new CGanttTaskItem(parent);
+        prepare(task);
+        m_spareTasks.append(task);
+    }
 }
 
 QWidget *CTaskItemDelegate::createEditor(

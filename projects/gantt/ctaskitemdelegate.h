@@ -23,6 +23,12 @@ public:
     explicit CTaskItemDelegate(QObject *parent = nullptr);
 
     void setTaskGlobal(CTaskGlobal *global) { m_global = global; }
+    // Keeps at least `groups` group editors and `tasks` task editors of the
+    // parent made, hidden and styled: a tree shown at its top makes editors
+    // for the rows in view and the margin below only, and the first jump
+    // away would make and style those of the margin above. Made while the
+    // chart is shown instead, no jump makes one.
+    void keepSpares(QWidget *parent, int groups, int tasks) const;
 
     QWidget *createEditor(
         QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -10,6 +10,7 @@
 
 #include <projects/gantt/cgantt.h>
 #include <projects/gantt/cgantttask.h>
+#include <projects/gantt/cgantttaskitem.h>
 #include <projects/gantt/ctaskglobal.h>
 #include <projects/gantt/ganttrowcontroller.h>
 #include <support/screenshots.h>
@@ -243,10 +244,25 @@ void TestGantt::editorsOnlyForRowsInView()
     QVERIFY2(m_gantt->openEditorCount() < 30, qPrintable(QString::number(m_gantt->openEditorCount())));
     QVERIFY(m_gantt->taskGlobal()->ganttTaskWidget(4200001));
     QTreeView *tree = m_gantt->treeView();
+    // Editors of the margin above the view were made with the chart: jumps
+    // refill kept editors and make none.
+    const auto editorsMade = [tree] {
+        return tree->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size();
+    };
+    const int made = editorsMade();
+    tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum() / 2);
+    QVERIFY(!m_gantt->taskGlobal()->ganttTaskWidget(4200001));
+    QCOMPARE(editorsMade(), made);
     tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
     QVERIFY(m_gantt->taskGlobal()->ganttTaskItemWidget(1198));
     QTRY_VERIFY(!m_gantt->taskGlobal()->ganttTaskWidget(4200001));
     QVERIFY(m_gantt->openEditorCount() < 30);
+    QCOMPARE(editorsMade(), made);
+    // The same plan again: the rebuild keeps the editors it has.
+    const int rebuilds = m_gantt->rebuildCount();
+    QVERIFY(load(kProject, groups));
+    QCOMPARE(m_gantt->rebuildCount(), rebuilds + 1);
+    QCOMPARE(editorsMade(), made);
 }
 
 void TestGantt::rowPlacesAreTheTreesAfterEveryChange()

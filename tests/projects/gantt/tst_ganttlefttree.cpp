@@ -1,8 +1,9 @@
 // The left tree of the project Gantt: the editor kind by row kind, the kept
-// editor of the same looks filled first, the relay
-// forgetting destroyed editors, a group's expand button, a task row's due
-// box and elided texts, the state icon of a user who may not change the
-// task, and the state tip shown only once the service accepted the change.
+// editor of the same looks filled first (and one of other looks restyled),
+// the relay forgetting destroyed editors, a group's expand button, a task
+// row's due box and elided texts, the state icon of a user who may not
+// change the task, and the state tip shown only once the service accepted
+// the change.
 #include "../summaryfixture.h"
 #include "ganttfixture.h"
 
@@ -218,6 +219,15 @@ void TestGanttLeftTree::keptEditorOfTheSameLooksIsFilledFirst()
     QCOMPARE(filled->priorityLabel()->property("status").toString(), gradeLook);
     // The other kept editor serves the next row.
     QCOMPARE(delegate.createEditor(&parent, option, model.index(1, 0)), lastEditor);
+    // A kept editor of other looks, the only one, shows the next row's.
+    delegate.destroyEditor(filled, model.index(2, 0));
+    QCOMPARE(delegate.createEditor(&parent, option, model.index(1, 0)), static_cast<QWidget *>(filled));
+    QCOMPARE(filled->taskId(), qint64(4300002));
+    const auto *shown = qobject_cast<CGanttTaskItem *>(lastEditor);
+    const auto look = [](const QLabel *label) { return label->property("status").toString(); };
+    QCOMPARE(look(filled->stateLabel()), look(shown->stateLabel()));
+    QCOMPARE(look(filled->dueLabel()), look(shown->dueLabel()));
+    QCOMPARE(look(filled->priorityLabel()), look(shown->priorityLabel()));
 }
 
 void TestGanttLeftTree::groupButtonAsksToCollapseThenExpand()

@@ -23,6 +23,7 @@ private slots:
     void cleanup();
     void spanOfRow_data();
     void spanOfRow();
+    void todayIsTheMachinesUnlessFixed();
     void groupWithoutEndKeepsType2UntilRefresh();
     void taskColourFollowsStatusAndOnlyStatus1CountsAsDone();
     void goIntoRule_data();
@@ -83,6 +84,19 @@ void TestGanttModel::spanOfRow()
     QCOMPARE(span.completion, completion);
     if (start.isValid())
         QCOMPARE(span.start, QDateTime(start, QTime(0, 0)));
+}
+
+void TestGanttModel::todayIsTheMachinesUnlessFixed()
+{
+    QCOMPARE(gantt::today(), kToday);
+    gantt::setTodayForTesting(QDate());
+    // Asked again and again (once a row), the same machine's day.
+    QCOMPARE(gantt::today(), QDate::currentDate());
+    QCOMPARE(gantt::today(), QDate::currentDate());
+    gantt::setTodayForTesting(kToday.addDays(1));
+    QCOMPARE(gantt::today(), kToday.addDays(1));
+    gantt::setTodayForTesting(QDate());
+    QCOMPARE(gantt::today(), QDate::currentDate());
 }
 
 void TestGanttModel::groupWithoutEndKeepsType2UntilRefresh()
