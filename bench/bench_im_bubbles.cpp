@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -70,6 +71,14 @@ double threadMs()
     timespec now {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Of that, the time the kernel spent for the thread (page faults above all).
+double threadSystemMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_stime.tv_sec * 1e3 + usage.ru_stime.tv_usec / 1e3;
 }
 
 // ORV_BENCH_GRAB=PREFIX: the screens of bubbles a run shows saved as
@@ -150,6 +159,7 @@ int main(int argc, char *argv[])
     while (!list.IsAtEnd()) {
         page.start();
         const double pageCpu = threadMs();
+        const double pageSystem = threadSystemMs();
         list.PageDown();
         list.repaint();
         worstPage = std::max(worstPage, orvbench::elapsedMs(page));
@@ -157,8 +167,9 @@ int main(int argc, char *argv[])
             grab(&list, "page-five");
         // ORV_BENCH_STEPS=1: every page's time, to tell the first pages from the rest.
         if (qEnvironmentVariableIsSet("ORV_BENCH_STEPS"))
-            std::fprintf(stderr, "page down %d: %.2f ms (%.2f ms of the thread)\n", pages,
-                orvbench::elapsedMs(page), threadMs() - pageCpu);
+            std::fprintf(stderr,
+                "page down %d: %.2f ms (%.2f ms of the thread, %.2f of them in the kernel)\n", pages,
+                orvbench::elapsedMs(page), threadMs() - pageCpu, threadSystemMs() - pageSystem);
         ++pages;
     }
     const double uiScroll = orvbench::lapMs(timer);
@@ -211,12 +222,15 @@ int main(int argc, char *argv[])
             const int distance = records->GetScrollRange() - records->GetScrollPos();
             one.start();
             const double pageCpu = threadMs();
+            const double pageSystem = threadSystemMs();
             history->ShowMsgs(msgs);
             records->repaint();
             worst = std::max(worst, orvbench::elapsedMs(one));
             if (qEnvironmentVariableIsSet("ORV_BENCH_STEPS"))
-                std::fprintf(stderr, "history page %d: %.2f ms (%.2f ms of the thread)\n", shownPages,
-                    orvbench::elapsedMs(one), threadMs() - pageCpu);
+                std::fprintf(stderr,
+                    "history page %d: %.2f ms (%.2f ms of the thread, %.2f of them in the kernel)\n",
+                    shownPages, orvbench::elapsedMs(one), threadMs() - pageCpu,
+                    threadSystemMs() - pageSystem);
             if (shownPages == 0 || shownPages == 7)
                 grab(records, shownPages == 0 ? "history-first" : "history-eighth");
             if (shownPages++ > 0 && records->GetScrollRange() - records->GetScrollPos() != distance)

@@ -178,6 +178,9 @@ void TestUiVirtualList::rowsMadeAheadAreTakenBeforeNewOnes()
     auto list = makeList();
     const QString a = RowSource::kindOf(0);
     const QString b = RowSource::kindOf(1);
+    // A sample that cannot make rows makes none.
+    list->PrepareRows(ui::VirtualRow(), 5);
+    QCOMPARE(list->GetWaitingRows(QString()), 0);
     list->PrepareRows(source.row(0), 12);
     QCOMPARE(source.created, 12);
     QCOMPARE(list->GetWaitingRows(a), 12);
