@@ -506,7 +506,12 @@ private slots:
             QVERIFY(shown >= 3);
         }
         // Kept and refilled, not a screen of new rows per jump.
-        QVERIFY(list->viewport()->findChildren<CTeamProjectItem *>().size() < 80);
+        const int cards = list->viewport()->findChildren<CTeamProjectItem *>().size();
+        QVERIFY(cards < 80);
+        // A project with sub-projects takes a card that has their rows: not
+        // every card makes rows of its own as jumps refill it.
+        const int subRows = list->viewport()->findChildren<CTeamCProjectItem *>().size();
+        QVERIFY(subRows < cards);
     }
 
     void theRequestCarriesTheFilterPanelsChoices_data()
