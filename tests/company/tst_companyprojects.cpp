@@ -412,6 +412,8 @@ private slots:
         CTeamBmXmPage *bm = widget->departmentPage();
         QTRY_COMPARE(bm->list()->count(), firstCount);
         QTRY_VERIFY(bm->rowOf(3000));
+        // Every answer to the opening requests is in: the next one is ours.
+        QVERIFY(servicetest::settleReplies(m_service));
         m_service.answer(kProjectsPath, answer(secondCount, shift));
         QSignalSpy answered(
             CDepartmentManager::instance(), &CDepartmentManager::signal_response_getgsxmbmxmlist);
