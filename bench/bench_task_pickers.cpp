@@ -16,20 +16,22 @@ namespace {
 
 const int kPeople = orvbench::rows();
 
-void report(const QString &what, qint64 picker, qint64 plain)
+void report(const QString &what, double picker, double plain)
 {
     orvbench::report(qPrintable(QStringLiteral("task people pickers: ") + what), kPeople, picker, plain);
 }
 
 // One keystroke: the prefix goes to the completer and its pop-up shows.
-qint64 keystroke(QCompleter *completer, const QString &prefix)
+// Timed to the microsecond: a keystroke at 10,000 candidates takes about a
+// millisecond, so whole milliseconds would make its growth noise.
+double keystroke(QCompleter *completer, const QString &prefix)
 {
     QElapsedTimer timer;
     timer.start();
     completer->setCompletionPrefix(prefix);
     completer->complete();
     QCoreApplication::processEvents();
-    const qint64 spent = timer.elapsed();
+    const double spent = orvbench::elapsedMs(timer);
     completer->popup()->hide();
     return spent;
 }
@@ -67,25 +69,25 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     timer.start();
     participant.loadCandidates(people);
-    const qint64 participantLoad = timer.restart();
+    const double participantLoad = orvbench::lapMs(timer);
     members.loadCandidates(people);
-    const qint64 membersLoad = timer.restart();
+    const double membersLoad = orvbench::lapMs(timer);
     QStringListModel model(names);
     QSortFilterProxyModel filter;
     filter.setSourceModel(&model);
     view.setModel(&filter);
     app.processEvents();
-    const qint64 plainLoad = timer.restart();
+    const double plainLoad = orvbench::lapMs(timer);
     report(QStringLiteral("load the candidates (participant)"), participantLoad, plainLoad);
     report(QStringLiteral("load the candidates (member tags)"), membersLoad, plainLoad);
 
     for (const QString &prefix : {QStringLiteral("王"), QStringLiteral("李12"), QStringLiteral("赵999")}) {
-        const qint64 one = keystroke(participant.completer(), prefix);
-        const qint64 two = keystroke(members.completer(), prefix);
+        const double one = keystroke(participant.completer(), prefix);
+        const double two = keystroke(members.completer(), prefix);
         timer.restart();
         filter.setFilterFixedString(prefix);
         app.processEvents();
-        const qint64 plain = timer.elapsed();
+        const double plain = orvbench::elapsedMs(timer);
         const QString label = QStringLiteral("keystroke \"%1\"").arg(prefix);
         report(label + QStringLiteral(" (participant)"), one, plain);
         report(label + QStringLiteral(" (member tags)"), two, plain);

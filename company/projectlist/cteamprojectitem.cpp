@@ -466,6 +466,9 @@ int CTeamProjectItem::restylesFor(const TaskBo &project) const
     count += restyles(m_days, looks.time) ? 2 : 0;
     if (!project.subList.isEmpty())
         count += restyles(m_toggle, QStringLiteral("open")) ? 1 : 0;
+    // A sub-project row the card lacks is made, which costs more than a
+    // restyle: a card that has rows goes to a project with sub-projects.
+    count += 3 * qMax(0, project.subList.size() - m_children->count());
     return count;
 }
 

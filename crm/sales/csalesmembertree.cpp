@@ -26,6 +26,41 @@ QIcon paintedIcon(const QColor &color, bool tick)
     return QIcon(pixmap);
 }
 
+// A member's row keeps its id and asks the tree for its picture as it
+// paints (the tick while the member is picked): no id, kind or icon stored
+// per row, and a change of the picked members repaints without touching
+// the rows.
+class MemberRow : public QTreeWidgetItem
+{
+public:
+    MemberRow(const QString &title, qint64 id)
+        : QTreeWidgetItem(QStringList(title))
+        , m_id(id)
+    {
+    }
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0) {
+            switch (role) {
+            case CSalesMemberTree::IdRole:
+                return m_id;
+            case CSalesMemberTree::TypeRole:
+                return 1;
+            case Qt::DecorationRole:
+                if (auto *tree = static_cast<const CSalesMemberTree *>(treeWidget()))
+                    return tree->memberIcon(m_id);
+                break;
+            default:
+                break;
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    const qint64 m_id;
+};
+
 } // namespace
 
 CSalesMemberTree::CSalesMemberTree(QWidget *parent)
@@ -47,6 +82,10 @@ void CSalesMemberTree::setItems(const QVariantList &groups)
 {
     clear();
     m_members.clear();
+    int members = 0;
+    for (const QVariant &value : groups)
+        members += value.toMap().value(QStringLiteral("items")).toList().size();
+    m_members.reserve(members);
     QList<QTreeWidgetItem *> tops;
     for (const QVariant &value : groups) {
         const QVariantMap group = value.toMap();
@@ -62,10 +101,7 @@ void CSalesMemberTree::setItems(const QVariantList &groups)
         for (const QVariant &memberValue : members) {
             const QVariantMap member = memberValue.toMap();
             const qint64 id = member.value(QStringLiteral("id")).toLongLong();
-            auto *row = new QTreeWidgetItem(QStringList(member.value(QStringLiteral("title")).toString()));
-            row->setData(0, IdRole, id);
-            row->setData(0, TypeRole, 1);
-            row->setIcon(0, m_checked.contains(id) ? m_tick : m_avatar);
+            auto *row = new MemberRow(member.value(QStringLiteral("title")).toString(), id);
             m_members.insert(id, row);
             rows.append(row);
         }
@@ -77,12 +113,16 @@ void CSalesMemberTree::setItems(const QVariantList &groups)
 
 void CSalesMemberTree::setCheckedIds(const QSet<qint64> &ids)
 {
-    const QSet<qint64> changed = (m_checked - ids) + (ids - m_checked);
+    if (ids == m_checked)
+        return;
     m_checked = ids;
-    for (qint64 id : changed) {
-        for (QTreeWidgetItem *row : m_members.values(id))
-            row->setIcon(0, ids.contains(id) ? m_tick : m_avatar);
-    }
+    // The rows ask for their pictures as they paint.
+    viewport()->update();
+}
+
+QIcon CSalesMemberTree::memberIcon(qint64 id) const
+{
+    return m_checked.contains(id) ? m_tick : m_avatar;
 }
 
 bool CSalesMemberTree::isChecked(QTreeWidgetItem *row) const

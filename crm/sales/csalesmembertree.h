@@ -1,7 +1,8 @@
 // The member tree of the assignment dialog: one row per sales department and
 // under it one row per member, filled from the pickers' item maps ("id",
 // "type" 0 group / 1 member, "title", "items"). Rows are plain tree items
-// drawn by the view, so ten thousand members show at once; a click on a
+// drawn by the view, a member's row holding only its title and id, so a
+// hundred thousand members show at once; a click on a
 // member announces its id with signal_items_selected, and setCheckedIds
 // marks the picked members.
 //
@@ -26,6 +27,8 @@ public:
     // Every row of a member (one per department that lists them).
     QList<QTreeWidgetItem *> memberRows(qint64 id) const { return m_members.values(id); }
     bool isChecked(QTreeWidgetItem *row) const;
+    // The picture of a member's rows: the tick while the member is picked.
+    QIcon memberIcon(qint64 id) const;
 
 signals:
     void signal_items_selected(const QSet<qint64> &ids);

@@ -412,6 +412,8 @@ private slots:
         CTeamBmXmPage *bm = widget->departmentPage();
         QTRY_COMPARE(bm->list()->count(), firstCount);
         QTRY_VERIFY(bm->rowOf(3000));
+        // Every answer to the opening requests is in: the next one is ours.
+        QVERIFY(servicetest::settleReplies(m_service));
         m_service.answer(kProjectsPath, answer(secondCount, shift));
         QSignalSpy answered(
             CDepartmentManager::instance(), &CDepartmentManager::signal_response_getgsxmbmxmlist);
@@ -506,7 +508,12 @@ private slots:
             QVERIFY(shown >= 3);
         }
         // Kept and refilled, not a screen of new rows per jump.
-        QVERIFY(list->viewport()->findChildren<CTeamProjectItem *>().size() < 80);
+        const int cards = list->viewport()->findChildren<CTeamProjectItem *>().size();
+        QVERIFY(cards < 80);
+        // A project with sub-projects takes a card that has their rows: not
+        // every card makes rows of its own as jumps refill it.
+        const int subRows = list->viewport()->findChildren<CTeamCProjectItem *>().size();
+        QVERIFY(subRows < cards);
     }
 
     void theRequestCarriesTheFilterPanelsChoices_data()

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace salestest;
@@ -252,6 +253,73 @@ private slots:
                 QStringLiteral("林雨桐(部门负责人)"), QStringLiteral("袁媛"), QStringLiteral("周杰")}));
         QCOMPARE(khfpWidget::memberIdOf(departments, 1004), qint64(9004));
         QCOMPARE(khfpWidget::memberIdOf(departments, 4242), qint64(0));
+    }
+
+    // A picked member's rows (one per department that lists them) are
+    // painted with the tick, every other member's with the member picture;
+    // a click on a member announces it, one on a department opens or
+    // closes it.
+    void theMemberTreeTicksEveryRowOfThePickedMember()
+    {
+        auto member = [](qint64 id, const QString &title) {
+            return QVariantMap {{"id", id}, {"type", 1}, {"title", title}};
+        };
+        const QVariantList groups {
+            QVariantMap {{"id", 801}, {"type", 0}, {"title", QStringLiteral("销售一部")},
+                {"items",
+                    QVariantList {
+                        member(1002, QStringLiteral("林雨桐")), member(1003, QStringLiteral("袁媛"))}}},
+            QVariantMap {{"id", 802}, {"type", 0}, {"title", QStringLiteral("销售二部")},
+                {"items",
+                    QVariantList {
+                        member(1003, QStringLiteral("袁媛")), member(1014, QStringLiteral("钱多多"))}}}};
+        CSalesMemberTree tree;
+        tree.resize(320, 400);
+        tree.show();
+        tree.setItems(groups);
+        tree.expandAll();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QCOMPARE(tree.memberRows(1003).size(), 2);
+        QTreeWidgetItem *first = tree.topLevelItem(0);
+        QCOMPARE(first->data(0, CSalesMemberTree::TypeRole).toInt(), 0);
+        QCOMPARE(first->data(0, CSalesMemberTree::IdRole).toLongLong(), qint64(801));
+        QTreeWidgetItem *other = tree.memberRows(1014).value(0);
+        QVERIFY(other);
+        QCOMPARE(other->data(0, CSalesMemberTree::TypeRole).toInt(), 1);
+        QCOMPARE(other->data(0, CSalesMemberTree::IdRole).toLongLong(), qint64(1014));
+        QCOMPARE(other->text(0), QStringLiteral("钱多多"));
+        // The tick is blue; the member picture grey-blue.
+        auto tickPixels = [&tree](QTreeWidgetItem *row) {
+            const QImage shot = tree.viewport()->grab().toImage();
+            const QRect rect = tree.visualItemRect(row);
+            int count = 0;
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    count += shot.pixelColor(x, y) == QColor(0x40, 0x9c, 0xf2) ? 1 : 0;
+            }
+            return count;
+        };
+        auto rowsOf = [&tree](const QList<qint64> &ids) {
+            QList<QTreeWidgetItem *> rows;
+            for (qint64 id : ids)
+                rows += tree.memberRows(id);
+            return rows;
+        };
+        for (const QSet<qint64> &picked : {QSet<qint64> {1003}, QSet<qint64> {1014, 1002}, QSet<qint64> {}}) {
+            tree.setCheckedIds(picked);
+            for (QTreeWidgetItem *row : rowsOf({1002, 1003, 1014})) {
+                const bool ticked = picked.contains(row->data(0, CSalesMemberTree::IdRole).toLongLong());
+                QCOMPARE(tree.isChecked(row), ticked);
+                QCOMPARE(tickPixels(row) > 50, ticked);
+            }
+        }
+        QSignalSpy selected(&tree, &CSalesMemberTree::signal_items_selected);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(other).center());
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.first().first().value<QSet<qint64>>(), QSet<qint64> {1014});
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(first).center());
+        QVERIFY(!first->isExpanded());
+        QCOMPARE(selected.count(), 1);
     }
 
     void assignmentAllowsOnePickAndSendsTheMemberIdOfSpareVal()
