@@ -170,8 +170,10 @@ void walkCallOverModalDialog(DeskWalk &walk)
     DESK_VERIFY(desk::isShown(d, dialog));
     // The comment is not sent: cleared as a person clears it.
     QVERIFY2(d.click(comment), d.why());
-    d.pressKey(Qt::Key_A, Qt::ControlModifier);
-    d.pressKey(Qt::Key_Delete);
+    QVERIFY(d.waitFor([&] { return dialog->isActiveWindow() && comment->hasFocus(); }));
+    d.pressKey(Qt::Key_End, Qt::ControlModifier);
+    for (int typed = 0; typed < 4; ++typed)
+        d.pressKey(Qt::Key_Backspace);
     QVERIFY(d.waitFor([comment] { return comment->toPlainText().isEmpty(); }));
 }
 

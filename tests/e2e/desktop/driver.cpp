@@ -309,18 +309,8 @@ void Driver::pressKey(int qtKey, Qt::KeyboardModifiers modifiers)
 
 void Driver::activate(QWidget *window)
 {
-    const unsigned long id = XConnection::windowOf(window);
-    if (!id)
-        return;
-    XEvent event {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = id;
-    event.xclient.message_type = XInternAtom(dpy(m_x), "_NET_ACTIVE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 2;
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(dpy(m_x), m_x.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    m_x.sync();
+    if (const unsigned long id = XConnection::windowOf(window))
+        m_x.activate(id);
 }
 
 bool Driver::waitFor(const std::function<bool()> &done, int timeoutMs)

@@ -48,6 +48,43 @@ void XConnection::sync() const
     XSync(dpy(m_display), False);
 }
 
+void XConnection::activate(unsigned long window) const
+{
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(dpy(m_display), "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy(m_display), m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    sync();
+}
+
+void XConnection::lower(unsigned long window) const
+{
+    XLowerWindow(dpy(m_display), window);
+    sync();
+}
+
+unsigned long XConnection::createWindow(const QRect &area, const QString &title) const
+{
+    const Window window
+        = XCreateSimpleWindow(dpy(m_display), m_root, area.x(), area.y(), unsigned(area.width()),
+            unsigned(area.height()), 0, 0, WhitePixel(dpy(m_display), DefaultScreen(dpy(m_display))));
+    const QByteArray name = title.toUtf8();
+    XStoreName(dpy(m_display), window, name.constData());
+    XMapWindow(dpy(m_display), window);
+    sync();
+    return window;
+}
+
+void XConnection::destroyWindow(unsigned long window) const
+{
+    XDestroyWindow(dpy(m_display), window);
+    sync();
+}
+
 unsigned long XConnection::windowOf(const QWidget *window)
 {
     return window ? static_cast<unsigned long>(window->window()->internalWinId()) : 0;

@@ -62,6 +62,17 @@ public:
     // The owner of a selection (WM_S0, _NET_WM_CM_S0), 0 for none.
     unsigned long selectionOwner(const char *selection) const;
 
+    // Asks the window manager to activate a window, as a taskbar does
+    // (_NET_ACTIVE_WINDOW).
+    void activate(unsigned long window) const;
+    // Asks the window manager to lower a window to the bottom of its layer,
+    // as it lowers a window for another program's window.
+    void lower(unsigned long window) const;
+    // A plain window of another program (this connection's), mapped with
+    // `title` at `area`; destroyWindow ends it.
+    unsigned long createWindow(const QRect &area, const QString &title) const;
+    void destroyWindow(unsigned long window) const;
+
     // The screen's pixels as the server shows them (stacking, frames and
     // all), of the whole root or a part of it in root coordinates.
     QImage grab(const QRect &area = QRect()) const;
