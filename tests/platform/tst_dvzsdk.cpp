@@ -72,6 +72,7 @@ private slots:
     void flushWaitsForDelayedAnswers();
     void cleanupDropsPendingAnswers();
     void missingEntryIsLoggedAndFails();
+    void theCallRecordKeepsTheNewestCalls();
     void messageLogSurvivesNewLogin();
     void teamChangesSurviveANewLogin();
     void seededConversationsAreTheAccountsRecentSessions();
@@ -492,6 +493,26 @@ void TestDvzSdk::missingEntryIsLoggedAndFails()
     QCOMPARE(dvz::Loader::LibraryFolder(), empty.path());
     qunsetenv("DVZ_SDK_DIR");
     QCOMPARE(dvz::Loader::LibraryFolder(), beside);
+}
+
+void TestDvzSdk::theCallRecordKeepsTheNewestCalls()
+{
+    // A client running for days calls the layer without end: the record the test entries read
+    // keeps the newest calls, in order, and forgets the oldest.
+    login(*m_sdk, "1001");
+    dvz::Test::Reset(true);
+    const int limit = 10000;
+    for (int i = 0; i < limit + 5; ++i)
+        dvz::Session::SetUnreadCountZeroAsync(dvz::kDVZSessionTypeP2P, std::to_string(i), {});
+    m_sdk->settle();
+    const QJsonArray all = dvz::Test::QueryArray("calls");
+    QCOMPARE(all.size(), limit);
+    const QJsonArray zeroed = dvz::Test::Calls("dvz_session_set_unread_count_zero_async");
+    QCOMPARE(zeroed.size(), limit);
+    QCOMPARE(zeroed.first().toObject().value("id").toString(), QString("5"));
+    QCOMPARE(zeroed.last().toObject().value("id").toString(), QString::number(limit + 4));
+    dvz::Test::Reset(true);
+    QVERIFY(dvz::Test::QueryArray("calls").isEmpty());
 }
 
 void TestDvzSdk::messageLogSurvivesNewLogin()

@@ -85,7 +85,19 @@ void Server::Record(const char *entry, const QJsonObject &args)
     std::lock_guard<std::recursive_mutex> lock(mutex);
     QJsonObject call = args;
     call.insert(QStringLiteral("entry"), QString::fromLatin1(entry));
-    m_calls.append(call);
+    m_calls.push_back(std::move(call));
+    if (m_calls.size() > kCallRecordLimit)
+        m_calls.pop_front();
+}
+
+QJsonArray Server::CallsOf(const QString &entry) const
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    QJsonArray calls;
+    for (const QJsonObject &call : m_calls)
+        if (entry.isEmpty() || call.value(QStringLiteral("entry")).toString() == entry)
+            calls.append(call);
+    return calls;
 }
 
 int Server::TakeResult(const char *entry, int fallback)
@@ -704,7 +716,7 @@ void Server::ResetState(bool keepCallbacks)
     audioText.clear();
     m_nextResult.clear();
     m_delays.clear();
-    m_calls = QJsonArray();
+    m_calls.clear();
     m_fixedTime = 0;
     m_seedFileTime = QDateTime();
     if (!keepCallbacks)

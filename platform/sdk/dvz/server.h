@@ -26,6 +26,7 @@
 #include <QString>
 
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -226,7 +227,12 @@ private:
     QMap<QString, int> m_nextResult;
     QMap<QString, int> m_delays;
     QMap<QString, Reg> m_regs;
-    QJsonArray m_calls;
+    // The entries called, for the test entries that ask what the client did. Kept to the newest
+    // kCallRecordLimit: a client running for days calls the layer without end, and one contiguous
+    // array would grow (and be copied whole) with every call.
+    static constexpr std::size_t kCallRecordLimit = 10000;
+    std::deque<QJsonObject> m_calls;
+    QJsonArray CallsOf(const QString &entry) const; // every kept call, or only those of one entry
     qint64 m_fixedTime = 0;
     qint64 m_serverId = 1000;
     QDateTime m_seedFileTime; // of the seed file when it was last read

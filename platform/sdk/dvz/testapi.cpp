@@ -332,15 +332,9 @@ DVZ_EXPORT const char *dvz_test_query(const char *what)
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     const QString name = Str(what);
     if (name == QLatin1String("calls"))
-        return ReturnText(ToText(s.m_calls));
-    if (name.startsWith(QLatin1String("calls:"))) {
-        const QString entry = name.mid(6);
-        QJsonArray calls;
-        for (const QJsonValue &call : s.m_calls)
-            if (call.toObject().value(QStringLiteral("entry")).toString() == entry)
-                calls.append(call);
-        return ReturnText(ToText(calls));
-    }
+        return ReturnText(ToText(s.CallsOf(QString())));
+    if (name.startsWith(QLatin1String("calls:")))
+        return ReturnText(ToText(s.CallsOf(name.mid(6))));
     if (name == QLatin1String("config"))
         return ReturnText(ToText(s.config));
     if (name == QLatin1String("login"))
