@@ -18,6 +18,7 @@
 #include <widgets/dialogs/cnettipwidget.h>
 #include <widgets/dialogs/ctipwidget.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -104,9 +105,12 @@ void TestMainWindowShell::fileAssistantButtonOpensWhatWasInstalledAtStart()
     QVERIFY(button && button->isVisible());
     const int before = g_fileAssistantOpened;
     // Clicked where it stands in the window, as the window system delivers it,
-    // once nothing of the start (a first-use bubble, a tip) lies over it.
+    // once nothing of the start (a first-use bubble, a tip) lies over it, and
+    // no modal tip takes the click: a request of an earlier case, refused
+    // once its server closed, shows "链接被拒绝" modally for two seconds.
     const QPoint at = button->mapTo(m_window.get(), button->rect().center());
     QTRY_VERIFY(m_window->childAt(at) == button || button->isAncestorOf(m_window->childAt(at)));
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(g_fileAssistantOpened, before + 1);
 }
