@@ -6,6 +6,8 @@
 
 #include <support/testregistry.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 
 namespace {
@@ -15,12 +17,15 @@ const QString kAddTeam = QStringLiteral("/tc/userContactService/addTeam");
 const QString kRename = QStringLiteral("/tc/userContactService/reNameTeam");
 const QString kDeleteTeam = QStringLiteral("/tc/userContactService/deleteTeam");
 const QString kFindApply = QStringLiteral("/tc/userContactService/findContactApply");
+const QString kApply = QStringLiteral("/tc/userContactService/addPersonToTeamApply");
 const QString kAnswer = QStringLiteral("/tc/userContactService/addPersonToTeam");
 const QString kClear = QStringLiteral("/tc/systemMessageService/deleteMyContactApps");
 const QString kDeletePerson = QStringLiteral("/tc/userContactService/deletePersonFromTeam");
 constexpr qint64 kDefaultGroup = 7500001;
 constexpr qint64 kColleagues = 7500002;
 constexpr qint64 kStrangers = 7500950;
+constexpr qint64 kSecondPerson = 1000002;
+constexpr qint64 kTheirColleagues = 7500004; // a group of the second person's
 
 int code(const devtest::HttpResult &result)
 {
@@ -142,6 +147,51 @@ private slots:
 
         QCOMPARE(code(fixture.post(kClear, headers())), 200);
         QVERIFY(data(fixture.post(kFindApply, headers())).toList().isEmpty());
+    }
+
+    // The group a person picks when asking is where the friend lands once he
+    // accepts; a group that is not the asker's own files him under "我的好友".
+    void anAcceptedRequestFilesTheFriendWhereTheAskerChose_data()
+    {
+        QTest::addColumn<qint64>("chosen");
+        QTest::addColumn<qint64>("filedIn");
+        QTest::newRow("own group") << kColleagues << kColleagues;
+        QTest::newRow("the default group") << kDefaultGroup << kDefaultGroup;
+        QTest::newRow("an own group of strangers") << kStrangers << kStrangers;
+        QTest::newRow("the asked person's group") << kTheirColleagues << kDefaultGroup;
+        QTest::newRow("none") << qint64(-1) << kDefaultGroup;
+    }
+
+    void anAcceptedRequestFilesTheFriendWhereTheAskerChose()
+    {
+        QFETCH(qint64, chosen);
+        QFETCH(qint64, filedIn);
+        const devtest::HttpResult sent = fixture.post(kApply,
+            headers({{QStringLiteral("teamId"), QString::number(chosen)},
+                {QStringLiteral("msg"), QStringLiteral("你好")}}),
+            QJsonDocument(QJsonArray {QString::number(kSecondPerson)}).toJson(QJsonDocument::Compact));
+        QCOMPARE(code(sent), 200);
+        const QString asker = token;
+
+        token = fixture.login(QStringLiteral("13800000002"));
+        QVERIFY(!token.isEmpty());
+        qint64 applyId = 0;
+        for (const QVariant &entry : data(fixture.post(kFindApply, headers())).toList()) {
+            const QVariantMap apply = entry.toMap();
+            if (apply.value(QStringLiteral("fromId")).toLongLong() == 1000001
+                && apply.value(QStringLiteral("operation")).toInt() == 0)
+                applyId = apply.value(QStringLiteral("id")).toLongLong();
+        }
+        QVERIFY(applyId);
+        QCOMPARE(code(fixture.post(kAnswer,
+                     headers({{QStringLiteral("applyId"), QString::number(applyId)},
+                         {QStringLiteral("agree"), qlonglong(1)}}))),
+            200);
+
+        token = asker;
+        const QMap<qint64, QList<qint64>> mine = groups();
+        for (auto it = mine.cbegin(); it != mine.cend(); ++it)
+            QCOMPARE(it.value().contains(kSecondPerson), it.key() == filedIn);
     }
 };
 

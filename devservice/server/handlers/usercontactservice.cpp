@@ -286,7 +286,8 @@ namespace {
     }
 
     // The user's answer to a request sent to him: accepted, the sender joins
-    // the chosen group (and the user the sender's "我的好友").
+    // the group the user chose, and the user the group the sender chose when
+    // asking (his "我的好友" when that is not one of the sender's own).
     DevReply addPersonToTeam(HandlerContext &context)
     {
         DevStore &store = context.store();
@@ -303,7 +304,11 @@ namespace {
             group = store.row(QStringLiteral("contactGroup"), defaultGroupOf(store, context.personId()));
         const qint64 sender = apply.value(QStringLiteral("fromId")).toLongLong();
         fileFriend(store, context.personId(), group.value(QStringLiteral("id")).toLongLong(), sender);
-        if (const qint64 theirs = defaultGroupOf(store, sender))
+        const qint64 asked = apply.value(QStringLiteral("_teamId")).toLongLong();
+        const bool askedOwn
+            = store.row(QStringLiteral("contactGroup"), asked).value(QStringLiteral("_owner")).toLongLong()
+            == sender;
+        if (const qint64 theirs = askedOwn ? asked : defaultGroupOf(store, sender))
             fileFriend(store, sender, theirs, context.personId());
         return DevReply::ok(contactGroup(store, group));
     }
