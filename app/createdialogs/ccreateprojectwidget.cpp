@@ -26,8 +26,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 const char *const kLinkStyle = "QLabel{font:14px \"微软雅黑\";color:#73bbff;}QLabel:hover{color:#409cf2;}";
@@ -283,16 +281,7 @@ void CCreateProjectWidget::setCompany(qint64 companyId)
 
 void CCreateProjectWidget::onResponseGetProjects()
 {
-    // The manager keeps no order of its own (it changes from one session to
-    // the next). Each new button goes in right under "个人项目", so the
-    // newest first here lists them oldest first, as the member pickers do.
-    QList<TaskBo> companies = CTeamManager::instance()->teamList();
-    std::stable_sort(companies.begin(), companies.end(), [](const TaskBo &a, const TaskBo &b) {
-        const QDateTime &left = a.summaryBean.createDate;
-        const QDateTime &right = b.summaryBean.createDate;
-        return left != right ? left > right : a.summaryBean.id > b.summaryBean.id;
-    });
-    for (const TaskBo &company : qAsConst(companies)) {
+    for (const TaskBo &company : CTeamManager::instance()->teamList()) {
         const qint64 id = company.summaryBean.id;
         if (m_companyButtons.contains(id))
             continue;

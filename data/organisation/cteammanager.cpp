@@ -90,7 +90,12 @@ qint64 CTeamManager::imTeamKey(const QString &teamId)
 const QList<TaskBo> &CTeamManager::teamList()
 {
     m_teamListCache.clear();
-    for (qint64 id : qAsConst(m_teamIds)) {
+    // In ascending id order: the lists that show the companies in this order
+    // show them the same in every session (a set's order changes with the
+    // process).
+    QList<qint64> ids = m_teamIds.values();
+    std::sort(ids.begin(), ids.end());
+    for (qint64 id : qAsConst(ids)) {
         auto it = m_teams.find(id);
         if (it == m_teams.end())
             it = m_teams.insert(id, TaskBo());

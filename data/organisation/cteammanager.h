@@ -54,7 +54,8 @@ public:
     static qint64 imTeamKey(const QString &teamId);
 
     // Queries.
-    // The cached companies, rebuilt on every call; valid until the next call.
+    // The cached companies in ascending id order, rebuilt on every call;
+    // valid until the next call.
     const QList<TaskBo> &teamList();
     const QMap<qint64, TaskBo> &teamMap() const;
     bool teamById(TaskBo &out, qint64 id) const;

@@ -73,7 +73,7 @@ private slots:
     void aNewProjectComesBackAsEntered_data();
     void aNewProjectComesBackAsEntered();
     void aSubProjectComesBackAsEntered();
-    void theCompaniesStandOldestFirstEveryTime();
+    void theCompaniesStandInTheSameOrderEverySession();
 };
 
 qint64 TestNewProjectForm::pickTemplate(CCreateProjectWidget *dialog, QString *name)
@@ -246,10 +246,11 @@ void TestNewProjectForm::aSubProjectComesBackAsEntered()
     QVERIFY(!info->descriptionEdit()->isVisible());
 }
 
-// The owners' list is the same in every session: the companies oldest
-// first under "个人项目" (the company manager's own order changes from one
+// The owners' list is the same in every session: under "个人项目" the
+// companies in the reverse of the company manager's list, which is in
+// ascending id order (it came in the order of a set, which changes from one
 // session to the next).
-void TestNewProjectForm::theCompaniesStandOldestFirstEveryTime()
+void TestNewProjectForm::theCompaniesStandInTheSameOrderEverySession()
 {
     QPointer<CCreateProjectWidget> dialog
         = qobject_cast<CCreateProjectWidget *>(ShowWidgetByName<CCreateProjectWidget>(
@@ -257,27 +258,16 @@ void TestNewProjectForm::theCompaniesStandOldestFirstEveryTime()
     QVERIFY(dialog);
     dialog->show();
     QVERIFY(m_live.settle());
-    QList<TaskBo> companies = CTeamManager::instance()->teamList();
-    QVERIFY(companies.size() >= 4);
-    QTRY_COMPARE(dialog->companyButtons().size(), companies.size());
-    std::stable_sort(companies.begin(), companies.end(), [](const TaskBo &a, const TaskBo &b) {
-        const QDateTime &left = a.summaryBean.createDate;
-        const QDateTime &right = b.summaryBean.createDate;
-        return left != right ? left < right : a.summaryBean.id < b.summaryBean.id;
-    });
-    QStringList expected;
-    for (const TaskBo &company : qAsConst(companies))
-        expected << company.summaryBean.title;
-    QList<QRadioButton *> buttons = dialog->companyButtons();
-    std::sort(buttons.begin(), buttons.end(), [dialog](QRadioButton *a, QRadioButton *b) {
-        return a->mapTo(dialog, QPoint()).y() < b->mapTo(dialog, QPoint()).y();
-    });
-    QStringList shown;
-    for (QRadioButton *button : qAsConst(buttons))
-        shown << button->text();
-    QCOMPARE(shown, expected);
-    QVERIFY(
-        dialog->personalButton()->mapTo(dialog, QPoint()).y() < buttons.first()->mapTo(dialog, QPoint()).y());
+    const QList<qint64> ids = CTeamManager::instance()->teamMap().keys();
+    QVERIFY(ids.size() >= 4);
+    QTRY_COMPARE(dialog->companyButtons().size(), ids.size());
+    QList<qint64> shown = ids;
+    const auto top = [dialog](qint64 id) { return dialog->companyButton(id)->mapTo(dialog, QPoint()).y(); };
+    std::sort(shown.begin(), shown.end(), [&top](qint64 a, qint64 b) { return top(a) < top(b); });
+    QList<qint64> descending = shown;
+    std::sort(descending.begin(), descending.end(), std::greater<qint64>());
+    QCOMPARE(shown, descending);
+    QVERIFY(dialog->personalButton()->mapTo(dialog, QPoint()).y() < top(shown.first()));
     dialog->close();
 }
 
