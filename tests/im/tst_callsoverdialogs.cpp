@@ -17,10 +17,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 
 using dvz_comp::VideoForm;
 using imtest::CallFixture;
+using imtest::click;
 
 namespace {
 
@@ -79,6 +81,7 @@ private slots:
     void ringingCallTakesClicksWhileAFileDialogIsOpen_data();
     void ringingCallTakesClicksWhileAFileDialogIsOpen();
     void ringingCallLeavesTheKeyboardToTheDialog();
+    void ringingCallStandsAboveTheWindowInFront();
 };
 
 void TestCallsOverDialogs::ringingCallTakesClicksWhileAFileDialogIsOpen_data()
@@ -210,6 +213,68 @@ void TestCallsOverDialogs::ringingCallLeavesTheKeyboardToTheDialog()
     QCOMPARE(imtest::openBoxes(), 0);
     QCOMPARE(form->GetStatus(), int(VideoForm::kStatusRinging));
     QCOMPARE(form->GetEndReason(), 0);
+}
+
+// The window manager keeps a window above the one it is transient for: while
+// it rings, the call is transient for the window that came to the front last
+// (activated, or a modal dialog shown), never for a window it opened; once
+// answered or ended it stays where it is.
+void TestCallsOverDialogs::ringingCallStandsAboveTheWindowInFront()
+{
+    CallFixture call;
+    QWidget main;
+    main.resize(900, 600);
+    QWidget chat;
+    chat.resize(300, 200);
+    for (QWidget *window : {&main, &chat}) {
+        window->show();
+        window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+    }
+    main.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &main);
+    ring(call, 904);
+    VideoForm *form = call.form();
+    QVERIFY(form);
+    QWindow *own = form->GetHWND()->windowHandle();
+    QVERIFY(own);
+    auto frontOf = [&](QWidget *window) {
+        window->activateWindow();
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }))
+            return false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        return true;
+    };
+    QVERIFY(frontOf(&chat));
+    QCOMPARE(own->transientParent(), chat.windowHandle());
+    QVERIFY(frontOf(&main));
+    QCOMPARE(own->transientParent(), main.windowHandle());
+
+    // A modal dialog over the main window: the call stands above it, and
+    // is not blocked by it.
+    QDialog dialog(&main);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QCOMPARE(own->transientParent(), dialog.windowHandle());
+    dialog.hide();
+
+    // A box the call opened itself stays above it, not under it.
+    click(form, u"close_btn");
+    QCOMPARE(imtest::openBoxes(), 1);
+    QWidget *box = imtest::openBoxList().first()->GetHWND();
+    QVERIFY(frontOf(box));
+    QVERIFY(own->transientParent() != box->windowHandle());
+    imtest::closeBoxes();
+
+    // Answered: the call no longer follows the window in front.
+    QVERIFY(frontOf(&chat));
+    QCOMPARE(own->transientParent(), chat.windowHandle());
+    click(form, u"complete");
+    QVERIFY(form->GetStatus() != VideoForm::kStatusRinging);
+    QVERIFY(frontOf(&main));
+    QCOMPARE(own->transientParent(), chat.windowHandle());
 }
 
 ORV_TEST_CLASS(TestCallsOverDialogs);
