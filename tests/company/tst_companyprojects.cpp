@@ -373,7 +373,7 @@ private slots:
         QTest::newRow("one fewer, others") << 30 << 29 << 3;
         QTest::newRow("far fewer") << 40 << 9 << 1;
         QTest::newRow("the same") << 25 << 25 << 0;
-        QTest::newRow("as many, others") << 25 << 25 << 100;
+        QTest::newRow("as many, others, a new year half-way") << 25 << 25 << 30;
     }
     void aLaterAnswerLeavesTheRowsAsAFreshPageShowsThem()
     {
@@ -396,6 +396,8 @@ private slots:
             qint64 id;
             int height;
             QString title;
+            bool year;
+            bool month;
         };
         auto rowsOf = [](CTeamBmXmPage *bm) {
             QList<Row> rows;
@@ -403,7 +405,9 @@ private slots:
                 QListWidgetItem *item = bm->list()->item(i);
                 const qint64 id = item->data(Qt::UserRole + 1).toLongLong();
                 CTeamProjectItem *card = bm->rowOf(id);
-                rows.append({id, item->sizeHint().height(), card ? card->titleLabel()->text() : QString()});
+                // The strips a card shows when it comes into view.
+                rows.append({id, item->sizeHint().height(), card ? card->titleLabel()->text() : QString(),
+                    item->data(Qt::UserRole + 2).toBool(), item->data(Qt::UserRole + 3).toBool()});
             }
             return rows;
         };
@@ -434,6 +438,8 @@ private slots:
             QCOMPARE(kept.at(i).id, expected.at(i).id);
             QCOMPARE(kept.at(i).height, expected.at(i).height);
             QCOMPARE(kept.at(i).title, expected.at(i).title);
+            QCOMPARE(kept.at(i).year, expected.at(i).year);
+            QCOMPARE(kept.at(i).month, expected.at(i).month);
             if (CTeamProjectItem *card = bm->rowOf(kept.at(i).id)) {
                 CTeamProjectItem *twin = other->rowOf(kept.at(i).id);
                 QVERIFY(twin);
