@@ -312,6 +312,7 @@ void TestVideoCall::outgoingCallEnds()
     }
     QCOMPARE(form->GetEndReason(), reason);
     QVERIFY(visible(form, u"end_call_page"));
+    QVERIFY(!visible(form, u"volumn_page")); // no hang-up, microphone or camera left to press
     // The end page stands alone: nothing of the name and the status under
     // it shows through (its own line is drawn where the name was).
     QWidget *window = form->GetHWND();
@@ -361,6 +362,7 @@ void TestVideoCall::invitationTimesOutAndIsRefusedOnClose()
     QCOMPARE(form->GetEndReason(), 0);
     call.scheduler.AdvanceSeconds(1);
     QCOMPARE(form->GetEndReason(), int(VideoForm::kEndHangUp));
+    QVERIFY(!visible(form, u"confirm_page")); // 接听 no longer offered on the end page
     QVERIFY(dvz::Test::Calls("dvz_vchat_callee_ack").isEmpty());
     call.scheduler.AdvanceSeconds(3);
     call.settle();

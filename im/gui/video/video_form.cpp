@@ -1006,6 +1006,10 @@ void VideoForm::EnterEndCallPage(int reason)
         dvz::VChat::StopRecord({});
     for (const char16_t *name : {u"minbtn", u"maxbtn", u"restorebtn", u"close_btn"})
         Show(name, false);
+    // Nothing of a call that is over stays to be pressed while its end page shows: 接听 on a
+    // timed-out invitation would answer a call no one is on.
+    for (const char16_t *name : {u"confirm_page", u"volumn_page"})
+        Show(name, false);
     m_endReason = reason;
     std::u16string tip = Text(u"STRID_VIDEO_END_CALL_HANGUP");
     switch (reason) {
