@@ -125,6 +125,10 @@ CTeamBmXmPage::CTeamBmXmPage(QWidget *parent)
     // The cards are heavy to make: a jump refills those it leaves, each
     // row taking the card that shows most of its looks already.
     m_lazy->setKeep(LazyRowWidgets::kAround);
+    // A screen holds five or six cards: two ready on each side (over 200 px)
+    // cover a turn of the wheel, and a jump refills ten cards rather than
+    // sixteen.
+    m_lazy->setAround(2);
     m_lazy->setFit([this](QWidget *widget, QListWidgetItem *item) {
         auto *row = qobject_cast<CTeamProjectItem *>(widget);
         return row ? row->restylesFor(projectOf(item)) : -1;
