@@ -15,8 +15,6 @@
 #include "benchsupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QThreadPool>
 #include <QTreeView>
 
 #include <cstdio>
@@ -100,18 +98,9 @@ int main(int argc, char **argv)
     plan.refreshData();
     if (!orvbench::waitUntil([&] { return loaded; }, 30000))
         return 1;
-    // The task cache lets go of the decoded reply and of the plan it
-    // replaced on a worker once the answer was handled. At 100,000 rows
-    // that lasts about 200 ms more, into the chart's show and first jump,
-    // and while it frees, the chart's own allocations wait on the same
-    // heap: the first jump took 75-130 ms instead of 10-25. The chart is
-    // measured once that is over; how long the release lasted is printed.
-    QElapsedTimer releasing;
-    releasing.start();
-    QCoreApplication::processEvents();
-    QThreadPool::globalInstance()->waitForDone();
-    std::printf(
-        "Gantt plan: the task cache let go of the reply in %.1f ms more\n", orvbench::elapsedMs(releasing));
+    // Shown as soon as the answer was handled, while the task cache still
+    // lets go of the decoded reply and of the plan it replaced: a person
+    // scrolls a plan that has just come in.
     orvbench::showBeside(QStringLiteral("Gantt plan"), titles, size, [&plan] {
         plan.show();
         plan.rebuildIfDirty();

@@ -881,11 +881,19 @@ void CSummaryManager::onResponseGetRwjhListEx(const QVariant &tag, const QVarian
     });
     // The plan read before and the decoded reply are let go on a worker: at
     // 100,000 tasks freeing them took the GUI thread longer than the reading.
+    // In slices, between the GUI thread's events, so that a chart shown and
+    // scrolled meanwhile does not wait on the heap the worker frees into.
     // The reply is held until the hand-over that brought it has let go of
     // its own copy (after this slot), so that this copy is the last.
-    releaseElsewhere(std::move(before));
+    releaseInSlices(std::move(before));
     QMetaObject::invokeMethod(
-        this, [held = reply]() mutable { releaseElsewhere(std::move(held)); }, Qt::QueuedConnection);
+        this,
+        [held = reply]() mutable {
+            QVariantMap rest = std::move(held);
+            QVariantList list = rest.take(kDataKey).toList();
+            releaseInSlices(std::move(list), std::move(rest));
+        },
+        Qt::QueuedConnection);
     emit signal_response_getrwjhlist(resourceId);
 }
 

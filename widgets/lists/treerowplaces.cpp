@@ -16,6 +16,11 @@ struct TreeRows : QTreeView
     {
         return (tree->*(&TreeRows::rowHeight))(index);
     }
+    // Lays the tree's rows out now when a layout is due: until then its
+    // list of shown rows, which indexBelow walks, may still hold rows of
+    // the model it showed before (a model reset, or rows put in, while a
+    // layout waits: a walk read old and new rows one after the other).
+    static void layOutNow(QTreeView *tree) { (tree->*(&TreeRows::executeDelayedItemsLayout))(); }
 };
 
 int depthOf(QModelIndex index, const QModelIndex &root)
@@ -69,6 +74,9 @@ void TreeRowPlaces::ensureMeasured() const
 
 void TreeRowPlaces::measure() const
 {
+    // Before the places are taken: the layout may give the tree a new
+    // scroll range, which drops places.
+    TreeRows::layOutNow(m_tree);
     m_measuredModel = m_tree->model();
     m_rows.clear();
     m_tops.clear();
@@ -98,8 +106,8 @@ void TreeRowPlaces::measure() const
         m_heights.append(height);
         top += height;
     }
-    // Not before: the walk's first step lays the tree out when a layout is
-    // due, and the new scroll range that gives drops places not yet taken.
+    // Not before: a layout of the tree (above, or a row's height asked of
+    // it) gives a new scroll range, which drops places not yet taken.
     m_measured = true;
 }
 

@@ -24,7 +24,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTreeView>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace gantttest;
 
@@ -70,6 +73,7 @@ private slots:
     void stateButtonsFilterByTstate();
     void choiceSurvivesReload();
     void severalRepliesGiveOneReload();
+    void everyRowInViewShowsItsProjectAfterAnotherReply();
     void stateBarClicks();
     void projectRowShowsCacheOrModelTitle();
     void progressPageHostsTheCompanyPlan();
@@ -208,6 +212,61 @@ void TestCompanyGantt::severalRepliesGiveOneReload()
     QCOMPARE(m_chart->model()->rowCount(), 5);
     QCoreApplication::processEvents();
     QCOMPARE(m_chart->reloadCount(), before + 1);
+}
+
+// Rows in view whose project row widget is missing, hidden, elsewhere than
+// the row or of another project.
+QStringList rowsWithoutTheirProject(CTGantt *chart)
+{
+    QTreeView *tree = chart->treeView();
+    QAbstractItemModel *shown = tree->model();
+    const QList<CProItemWidget *> widgets = tree->viewport()->findChildren<CProItemWidget *>();
+    QStringList wrong;
+    for (int row = 0; row < shown->rowCount(); ++row) {
+        const QModelIndex index = shown->index(row, 0);
+        const QRect rect = tree->visualRect(index);
+        if (!rect.intersects(tree->viewport()->rect()))
+            continue;
+        const bool found = std::any_of(widgets.cbegin(), widgets.cend(), [&](CProItemWidget *widget) {
+            return !widget->isHidden() && widget->geometry().top() == rect.top()
+                && widget->projectId() == index.data(gantt::IdRole).toLongLong();
+        });
+        if (!found)
+            wrong << index.data(gantt::TitleRole).toString();
+    }
+    return wrong;
+}
+
+// Sixty projects, shown, then the list answered again: the chart reloads
+// while it paints, and every row in view still shows its project.
+void TestCompanyGantt::everyRowInViewShowsItsProjectAfterAnotherReply()
+{
+    QByteArray list = "{\"list\":[";
+    for (int i = 0; i < 60; ++i) {
+        list += QStringLiteral("%1{\"summaryBean\":{\"id\":%2,\"title\":\"项目%3\",\"tcategory\":1,"
+                               "\"tstate\":2,\"archived\":0,\"startDate\":\"2026-03-01\","
+                               "\"endDate\":\"2026-04-01\",\"createDate\":\"2026-01-01 09:%4:00\"}}")
+                    .arg(i ? QStringLiteral(",") : QString())
+                    .arg(7000 + i)
+                    .arg(i)
+                    .arg(i, 2, 10, QLatin1Char('0'))
+                    .toUtf8();
+    }
+    list += "]}";
+    m_service.answer(kSchedule, list);
+    QSignalSpy listed(CDepartmentManager::instance(), &CDepartmentManager::signal_response_gettdxmlist);
+    CDepartmentManager::instance()->FindTeamTaskSchedule(kCompany);
+    QVERIFY(listed.wait(5000));
+    m_chart->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_chart));
+    QTRY_COMPARE(m_chart->shownModel()->rowCount(), 60);
+    QTRY_COMPARE(rowsWithoutTheirProject(m_chart), QStringList());
+    const int before = m_chart->reloadCount();
+    CDepartmentManager::instance()->FindTeamTaskSchedule(kCompany);
+    QVERIFY(listed.wait(5000));
+    QTRY_COMPARE(m_chart->reloadCount(), before + 1);
+    QCOMPARE(m_chart->shownModel()->rowCount(), 60);
+    QTRY_COMPARE(rowsWithoutTheirProject(m_chart), QStringList());
 }
 
 void TestCompanyGantt::stateBarClicks()
