@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -35,18 +34,6 @@ QWidget *openerWindow(const QWidget *window, const QWidget *mainWindow, const QW
         || opener->isMinimized() || opener->windowType() != Qt::Dialog)
         return nullptr;
     return opener;
-}
-
-// The first field of `dialog`, in its tab order, that takes typing.
-QWidget *firstTypingField(QWidget *dialog)
-{
-    for (QWidget *w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain()) {
-        auto *edit = qobject_cast<QLineEdit *>(w);
-        if (edit && dialog->isAncestorOf(edit) && edit->isEnabled() && !edit->isReadOnly()
-            && edit->isVisibleTo(dialog) && (edit->focusPolicy() & Qt::TabFocus))
-            return edit;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -215,14 +202,11 @@ void CWidgetManager::showPopup(QWidget *window)
     window->raise();
     // A dialog drawn inside the shade takes the keyboard from the page under
     // it, so that Escape and what is typed reach the dialog: the field the
-    // dialog chose for itself (its name field), else its first field a
-    // person types into, else the dialog.
+    // dialog chose for itself (its name field), else the dialog.
     if (!window->isWindow()) {
         QWidget *focus = QApplication::focusWidget();
         if (!focus || (focus != window && !window->isAncestorOf(focus))) {
             QWidget *chosen = window->focusWidget();
-            if (!chosen)
-                chosen = firstTypingField(window);
             (chosen ? chosen : window)->setFocus(Qt::PopupFocusReason);
         }
     }

@@ -83,30 +83,6 @@ public:
     QLineEdit *field = nullptr;
 };
 
-// A form drawn inside the shade that chooses no field itself: a read-only
-// line first (a shown value), then the fields a person fills.
-class TestFormDialog : public CUserDialog
-{
-    Q_OBJECT
-public:
-    explicit TestFormDialog(QWidget *parent = nullptr)
-        : CUserDialog(parent)
-    {
-        setWindowFlags(Qt::FramelessWindowHint);
-        resize(300, 200);
-        shown = new QLineEdit(QStringLiteral("13800000001"), this);
-        shown->setReadOnly(true);
-        shown->setGeometry(20, 20, 260, 30);
-        name = new QLineEdit(this);
-        name->setGeometry(20, 70, 260, 30);
-        phone = new QLineEdit(this);
-        phone->setGeometry(20, 120, 260, 30);
-    }
-    QLineEdit *shown = nullptr;
-    QLineEdit *name = nullptr;
-    QLineEdit *phone = nullptr;
-};
-
 class TestDialogADerived : public TestDialogA
 {
     Q_OBJECT

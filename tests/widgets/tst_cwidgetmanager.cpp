@@ -58,7 +58,6 @@ private slots:
     void pageWindowIsShadedWithTheMainWindow();
     void dialogOnADialogDimsTheOneUnderIt_data();
     void dialogOnADialogDimsTheOneUnderIt();
-    void aFormThatChoosesNoFieldGetsTypingInItsFirstField();
     void theDialogUnderAClosedOneGetsTheKeyboardBack_data();
     void theDialogUnderAClosedOneGetsTheKeyboardBack();
 };
@@ -729,27 +728,6 @@ void TestWidgetManager::dialogOnADialogDimsTheOneUnderIt()
     QTRY_VERIFY(!dim);
     QVERIFY(opener->isVisible());
     opener->close();
-}
-
-void TestWidgetManager::aFormThatChoosesNoFieldGetsTypingInItsFirstField()
-{
-    auto *main = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
-    auto *pageField = new QLineEdit(main);
-    pageField->show();
-    main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main));
-    pageField->setFocus();
-    QPointer<TestFormDialog> form
-        = qobject_cast<TestFormDialog *>(ShowWidgetByName<TestFormDialog>(QStringLiteral("TestFormDialog")));
-    QVERIFY(form && !form->isWindow());
-    QTRY_COMPARE(QApplication::focusWidget(), form->name);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Xinghe 1"));
-    QCOMPARE(form->name->text(), QStringLiteral("Xinghe 1"));
-    QCOMPARE(form->shown->text(), QStringLiteral("13800000001"));
-    QVERIFY(pageField->text().isEmpty());
-    // Escape reaches the form.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTRY_VERIFY(form.isNull());
 }
 
 void TestWidgetManager::theDialogUnderAClosedOneGetsTheKeyboardBack_data()

@@ -395,6 +395,9 @@ void TestHomePageWidget::attendanceCardFollowsTheRecord()
     clockOut->show();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCOMPARE(places(), asTheRecordLeavesThem);
+    // 上班打卡 stands under the captions, 下班打卡 under the times.
+    QVERIFY(clockIn->mapTo(card, QPoint(0, 0)).x() < clockOut->mapTo(card, QPoint(0, 0)).x());
+    QCOMPARE(clockOut->mapTo(card, QPoint(0, 0)).x(), clockInLabel->mapTo(card, QPoint(0, 0)).x());
 }
 
 void TestHomePageWidget::updatingTheClockOutTellsTheUpdatesLeft()
