@@ -277,15 +277,18 @@ void TestMemberPicker::thePickerStandsInTheMiddleOfItsDialog()
     m_service.answer(kPickerPath, pickerData());
     CPersonListWidget *dialog = openPicker(10);
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    QCoreApplication::processEvents();
     CTlzItemSelectWidget *picker = dialog->picker();
-    const QRect placed(picker->mapTo(dialog, QPoint()), picker->size());
-    // At its form's full width, in the middle.
-    QCOMPARE(placed.width(), picker->maximumWidth());
-    QVERIFY(placed.width() < dialog->width() - 40);
-    const int left = placed.left();
-    const int right = dialog->width() - 1 - placed.right();
-    QVERIFY2(qAbs(left - right) <= 1, qPrintable(QStringLiteral("left %1, right %2").arg(left).arg(right)));
+    const auto placed = [picker, dialog] { return QRect(picker->mapTo(dialog, QPoint()), picker->size()); };
+    // At its form's full width, in the middle, once the dialog's layout has run (on a loaded
+    // machine that takes more than one turn of the event loop).
+    QTRY_COMPARE(placed().width(), picker->maximumWidth());
+    QVERIFY(placed().width() < dialog->width() - 40);
+    const auto sides = [&placed, dialog] {
+        return QStringLiteral("left %1, right %2")
+            .arg(placed().left())
+            .arg(dialog->width() - 1 - placed().right());
+    };
+    QTRY_VERIFY2(qAbs(placed().left() - (dialog->width() - 1 - placed().right())) <= 1, qPrintable(sides()));
 }
 
 void TestMemberPicker::screenshot()
