@@ -190,6 +190,9 @@ void TestProjectPage::init()
 
 void TestProjectPage::cleanup()
 {
+    // Every case's requests are answered by its own server before the next case starts another:
+    // a request still asked when its server closed outlived it once, and the next case waited on it.
+    QVERIFY(servicetest::settleReplies(m_service));
     m_page.reset();
     projectnavigate::setNavigator(nullptr);
     CProjectPageWidget::registerTabPage(CProjectPageWidget::StatusTab, nullptr);
