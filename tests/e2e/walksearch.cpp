@@ -157,16 +157,23 @@ void walkSearch(CMainWindow *main)
     QVERIFY(page);
     QTRY_VERIFY(!page->resultPage(3)->rows().isEmpty());
     auto *contactRow = static_cast<CSearchTxlItem *>(page->resultPage(3)->rows().first());
+    // The person the row shows as it is clicked: the row is refilled with another person when
+    // a later answer reorders the results.
+    const qint64 contactPerson = contactRow->contact().personId;
     contactRow->chatButton()->click();
     QTRY_COMPARE(main->currentNavId(), NavigateParam::kChat);
     QVERIFY(main->shownPage() && main->shownPage()->isVisible());
     QVERIFY(!CSearchPageWidget::exists());
     // Until the contacts page holds chats, the chat opens as its own window through the bridge.
-    QTRY_VERIFY(dvz_comp::CSessionWindowHelper::CurrentSessionBox());
+    // An earlier chat's box may still be the current one for a moment: wait for this contact's.
+    const auto contactChatId = dvz_comp::CSessionWindowHelper::ImAccountOf(contactPerson);
+    const auto currentChatId = [] {
+        dvz_comp::ISessionBox *box = dvz_comp::CSessionWindowHelper::CurrentSessionBox();
+        return box ? box->GetSessionId() : decltype(box->GetSessionId())();
+    };
+    QTRY_COMPARE(currentChatId(), contactChatId);
     dvz_comp::ISessionBox *contactChat = dvz_comp::CSessionWindowHelper::CurrentSessionBox();
-    QVERIFY(contactChat->GetWidget()->isVisible());
-    QCOMPARE(contactChat->GetSessionId(),
-        dvz_comp::CSessionWindowHelper::ImAccountOf(contactRow->contact().personId));
+    QTRY_VERIFY(contactChat->GetWidget()->isVisible());
     dvz_comp::CSessionWindowHelper::HideSessionWindow();
 }
 
