@@ -31,6 +31,10 @@ void walkNewProjectGrowsWithItsForm(DeskWalk &walk)
     QVERIFY2(d.click(main->navigateBar()->findChild<QPushButton *>(QStringLiteral("btnMore"))), d.why());
     CFastNewWidget *quick = CFastNewWidget::instance();
     QVERIFY2(d.waitFor([quick] { return quick->isVisible(); }, 5000), "quick create did not open");
+    // Clicked once the popup stands above the main window: on a loaded machine the main window,
+    // raised by the step before, may still be stacked over it for a moment.
+    QVERIFY2(d.waitFor([&d, quick, main] { return desk::isAbove(d, quick, main).ok; }, 5000),
+        desk::isAbove(d, quick, main).why.constData());
     QVERIFY2(d.click(quick->findChild<QWidget *>(QStringLiteral("addProjectBtn"))), d.why());
     auto *dialog = waitForShown<CCreateProjectWidget>(d);
     QVERIFY2(dialog, "quick create's 项目 opened no dialog");
