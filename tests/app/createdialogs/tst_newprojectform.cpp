@@ -44,6 +44,13 @@ QWidget *templateButton(const TemplateInfo &info, qint64, bool, CXmmbZuWidget *g
     return button;
 }
 
+// As the projects page's new-project button opens it.
+CCreateProjectWidget *openNewProjectDialog()
+{
+    return qobject_cast<CCreateProjectWidget *>(ShowWidgetByName<CCreateProjectWidget>(
+        QStringLiteral("CCreateProjectWidget"), QStringLiteral("新建项目")));
+}
+
 } // namespace
 
 class TestNewProjectForm : public QObject
@@ -131,10 +138,7 @@ void TestNewProjectForm::aNewProjectComesBackAsEntered()
     QFETCH(bool, company);
     QFETCH(bool, fromTemplate);
 
-    // As the projects page's new-project button opens it.
-    QPointer<CCreateProjectWidget> dialog
-        = qobject_cast<CCreateProjectWidget *>(ShowWidgetByName<CCreateProjectWidget>(
-            QStringLiteral("CCreateProjectWidget"), QStringLiteral("新建项目")));
+    QPointer<CCreateProjectWidget> dialog = openNewProjectDialog();
     QVERIFY(dialog);
     dialog->show();
     QVERIFY(m_live.settle());
@@ -213,9 +217,7 @@ void TestNewProjectForm::aSubProjectComesBackAsEntered()
     QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
     CProjectManager::instance()->GetProjectDetail(kParent);
     QVERIFY(detail.wait(5000));
-    QPointer<CCreateProjectWidget> dialog
-        = qobject_cast<CCreateProjectWidget *>(ShowWidgetByName<CCreateProjectWidget>(
-            QStringLiteral("CCreateProjectWidget"), QStringLiteral("新建项目")));
+    QPointer<CCreateProjectWidget> dialog = openNewProjectDialog();
     QVERIFY(dialog);
     dialog->setParentProject(kParent);
     dialog->show();
@@ -252,9 +254,7 @@ void TestNewProjectForm::aSubProjectComesBackAsEntered()
 // session to the next).
 void TestNewProjectForm::theCompaniesStandInTheSameOrderEverySession()
 {
-    QPointer<CCreateProjectWidget> dialog
-        = qobject_cast<CCreateProjectWidget *>(ShowWidgetByName<CCreateProjectWidget>(
-            QStringLiteral("CCreateProjectWidget"), QStringLiteral("新建项目")));
+    QPointer<CCreateProjectWidget> dialog = openNewProjectDialog();
     QVERIFY(dialog);
     dialog->show();
     QVERIFY(m_live.settle());
