@@ -180,6 +180,7 @@ CAddFriendWidget::CAddFriendWidget(QWidget *parent)
 
     connect(find, &QPushButton::clicked, this, &CAddFriendWidget::onSearchBtnClicked);
     connect(m_number, &QLineEdit::returnPressed, this, &CAddFriendWidget::onSearchBtnClicked);
+    connect(m_number, &QLineEdit::textEdited, this, &CAddFriendWidget::onNumberEdited);
     for (QPushButton *again : {again1, again2, m_again3})
         connect(again, &QPushButton::clicked, this, &CAddFriendWidget::onReSearchBtnClicked);
     connect(add, &QPushButton::clicked, this, &CAddFriendWidget::onAddBtnClicked);
@@ -230,6 +231,15 @@ bool CAddFriendWidget::checkAndSearch()
     m_searching = true;
     CUserManager::instance()->SearchFriend(m_number->text().trimmed());
     return true;
+}
+
+void CAddFriendWidget::onNumberEdited()
+{
+    // The line under the field answers the number searched before: it goes
+    // as soon as another number is typed, and so does an answer still on its
+    // way, which would otherwise be shown under the new number.
+    m_tip->clear();
+    m_searching = false;
 }
 
 void CAddFriendWidget::onSearchBtnClicked()

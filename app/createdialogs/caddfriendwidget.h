@@ -8,6 +8,9 @@
 // the person use searchAccount (send-verification mode: the found person
 // goes straight to the verification page) or addPerson.
 //
+// The red line under the number answers the number searched: typing another
+// number takes it away (and drops an answer still on its way).
+//
 // The verification waits for the service: "验证已发送，等待对方通过！" shows and
 // the dialog closes only when the service accepted the request; a refusal
 // shows the service's message and keeps the dialog open. A request never
@@ -68,6 +71,7 @@ protected:
 
 private slots:
     void onResponseAddFriend(qlonglong personId, bool ok, const QString &message);
+    void onNumberEdited();
 
 private:
     bool checkAndSearch();

@@ -212,10 +212,38 @@ void CGantt::rebuild()
     refreshEditors();
     m_treeDelegate->keepSpares(treeView()->viewport(), 2, LazyTreeRowWidgets::kAround + 2);
     rowsChanged();
-    // A plan shown for the first time opens at its first group's bar.
     if (wasEmpty && model()->rowCount() > 0)
-        onClicked(model()->index(0, 0));
+        scrollToOpeningDay();
     m_rebuildRunning = false;
+}
+
+void CGantt::scrollToOpeningDay()
+{
+    // A plan shown for the first time opens where its tasks are: at today
+    // while today lies within the tasks' days (the work going on), else at
+    // the first task's start. A group's bar may begin long before its tasks,
+    // so the first group's bar alone may show a month without a task; a plan
+    // without tasks opens there all the same.
+    QDateTime first;
+    QDateTime last;
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        const QStandardItem *group = model()->item(row, 0);
+        for (int child = 0; child < group->rowCount(); ++child) {
+            const QDateTime start = group->child(child, 2)->data(KGantt::StartTimeRole).toDateTime();
+            const QDateTime end = group->child(child, 3)->data(KGantt::EndTimeRole).toDateTime();
+            if (start.isValid() && (!first.isValid() || start < first))
+                first = start;
+            if (end.isValid() && (!last.isValid() || end > last))
+                last = end;
+        }
+    }
+    if (!first.isValid()) {
+        onClicked(model()->index(0, 0));
+        return;
+    }
+    const QDateTime todayStart(gantt::today(), QTime(0, 0));
+    const QDateTime todayEnd(gantt::today(), QTime(23, 59, 59));
+    scrollToDateTime(first <= todayEnd && last.isValid() && last >= todayStart ? todayStart : first);
 }
 
 void CGantt::addGroupRow(const ScheduleSummaryBo &group)

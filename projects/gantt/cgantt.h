@@ -48,6 +48,7 @@ protected:
 private:
     void markDirty();
     void rebuild();
+    void scrollToOpeningDay();
     void addGroupRow(const ScheduleSummaryBo &group);
     void addTaskRow(const ScheduleItemBean &task, QStandardItem *groupItem);
     void updateGroupRow(const ScheduleSummaryBo &group);

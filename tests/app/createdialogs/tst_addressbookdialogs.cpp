@@ -48,6 +48,8 @@ private slots:
     void theVerificationTipFollowsTheService();
     void searchAnswersLeadToTheirPages_data();
     void searchAnswersLeadToTheirPages();
+    void aNewlyTypedNumberTakesThePreviousAnswerAway_data();
+    void aNewlyTypedNumberTakesThePreviousAnswerAway();
     void newGroupRequestCarriesTheTrimmedTitleAndNotTheUser_data();
     void newGroupRequestCarriesTheTrimmedTitleAndNotTheUser();
     void newGroupDialogStaysOpenUntilTheServiceAnswers_data();
@@ -195,6 +197,50 @@ void TestAddressBookDialogs::searchAnswersLeadToTheirPages()
     }
     QTRY_COMPARE(dialog.currentPage(), page);
     QCOMPARE(dialog.tipText(), tip);
+}
+
+void TestAddressBookDialogs::aNewlyTypedNumberTakesThePreviousAnswerAway_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("typedBeforeTheAnswer");
+    QTest::newRow("a friend's answer")
+        << "13800000011" << QByteArray(R"([{"id":2001,"pname":"王磊"}])") << false;
+    QTest::newRow("nobody's answer") << "13800000099" << QByteArray("[]") << false;
+    QTest::newRow("an invalid number") << "2380000002" << QByteArray() << false;
+    QTest::newRow("a person found, typed before the answer came")
+        << "13800000020" << QByteArray(R"([{"id":2010,"pname":"吴静怡","username":"13800000020"}])") << true;
+    QTest::newRow("nobody, typed before the answer came") << "13800000099" << QByteArray("[]") << true;
+}
+
+void TestAddressBookDialogs::aNewlyTypedNumberTakesThePreviousAnswerAway()
+{
+    QFETCH(QString, number);
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, typedBeforeTheAnswer);
+    QVERIFY(m_data.loadContacts());
+    if (!answer.isEmpty())
+        m_data.service.answer(kSearchPath, answer);
+    CAddFriendWidget dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("searchNumLineEdit"));
+    QTest::keyClicks(field, number);
+    servicetest::ReplyWatcher reply(&CWebService::signal_response_searchfriend);
+    dialog.findChild<QPushButton *>(QStringLiteral("btnSearch"))->click();
+    if (!typedBeforeTheAnswer)
+        QTRY_VERIFY(!dialog.tipText().isEmpty());
+    // The person takes the last digit back and types another.
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, QStringLiteral("7"));
+    if (!answer.isEmpty())
+        QTRY_COMPARE(reply.count, 1);
+    QVERIFY(servicetest::settleReplies(m_data.service));
+    // A person found turns the page at the next paint.
+    dialog.repaint();
+    QCOMPARE(dialog.tipText(), QString());
+    QCOMPARE(dialog.currentPage(), int(CAddFriendWidget::SearchPage));
+    QCOMPARE(field->text(), number.left(number.size() - 1) + QLatin1Char('7'));
 }
 
 void TestAddressBookDialogs::newGroupRequestCarriesTheTrimmedTitleAndNotTheUser_data()

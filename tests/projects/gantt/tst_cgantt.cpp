@@ -99,6 +99,8 @@ private slots:
     void deletedGroupGoesAtOnce();
     void clickScrollsBarTo10PxFromLeft_data();
     void clickScrollsBarTo10PxFromLeft();
+    void aPlanOpensWhereItsTasksAre_data();
+    void aPlanOpensWhereItsTasksAre();
     void everyGroupExpandedAfterRebuild();
     void editorsOnlyForRowsInView();
     void rowPlacesAreTheTreesAfterEveryChange();
@@ -223,6 +225,40 @@ void TestGantt::clickScrollsBarTo10PxFromLeft()
     const qreal barX = m_gantt->grid()->mapFromDateTime(start);
     const int scroll = m_gantt->view()->graphicsView()->horizontalScrollBar()->value();
     QVERIFY2(qAbs(barX - 10 - scroll) <= 1.0, qPrintable(QStringLiteral("%1 %2").arg(barX).arg(scroll)));
+}
+
+void TestGantt::aPlanOpensWhereItsTasksAre_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<bool>("withTasks");
+    QTest::addColumn<QDate>("opensAt");
+    // The group begins on 1 March, its tasks on the 15th and the 25th (each
+    // a month long).
+    QTest::newRow("today among the tasks") << QDate(2026, 3, 20) << true << QDate(2026, 3, 20);
+    QTest::newRow("today on the last task's last day") << QDate(2026, 4, 25) << true << QDate(2026, 4, 25);
+    QTest::newRow("today before the tasks") << QDate(2026, 1, 5) << true << QDate(2026, 3, 15);
+    QTest::newRow("today between the group's start and its tasks")
+        << QDate(2026, 3, 5) << true << QDate(2026, 3, 15);
+    QTest::newRow("today after the tasks") << QDate(2026, 6, 1) << true << QDate(2026, 3, 15);
+    QTest::newRow("a plan without tasks") << QDate(2026, 3, 20) << false << QDate(2026, 3, 1);
+}
+
+void TestGantt::aPlanOpensWhereItsTasksAre()
+{
+    QFETCH(QDate, today);
+    QFETCH(bool, withTasks);
+    QFETCH(QDate, opensAt);
+    gantt::setTodayForTesting(today);
+    const QList<QByteArray> tasks = withTasks
+        ? QList<QByteArray> {taskJson(1, 4200001, 25), taskJson(2, 4200001, 15)}
+        : QList<QByteArray> {};
+    QVERIFY(load(kProject, {groupJson(4200001, kProject, tasks, 1)}));
+    // The day 10 px from the left edge, as far as the chart's ends let it.
+    const QScrollBar *bar = m_gantt->view()->graphicsView()->horizontalScrollBar();
+    const qreal dayX = m_gantt->grid()->mapFromDateTime(QDateTime(opensAt, QTime(0, 0)));
+    const qreal wanted = qBound(qreal(bar->minimum()), dayX - 10, qreal(bar->maximum()));
+    QVERIFY2(qAbs(wanted - bar->value()) <= 1.0,
+        qPrintable(QStringLiteral("%1 %2").arg(wanted).arg(bar->value())));
 }
 
 void TestGantt::everyGroupExpandedAfterRebuild()
