@@ -19,7 +19,10 @@ KGantt::View *buildForm(QWidget *chart, const QString &name, const QString &back
         "QScrollBar:horizontal{height:10px;background:transparent;}"
         "QScrollBar::handle{background:#d4d6dc;border:2px solid transparent;border-radius:5px;}"
         "QScrollBar::add-line,QScrollBar::sub-line{background:transparent;border:none;}"
-        "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}")
+        "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}"
+        // Where the two bars meet, the chart's grey as under the bars, not
+        // the style's framed box.
+        "QAbstractScrollArea::corner{background:transparent;border:none;}")
                              .arg(background));
     auto *layout = new QVBoxLayout(chart);
     layout->setObjectName(QStringLiteral("verticalLayout"));

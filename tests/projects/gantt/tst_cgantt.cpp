@@ -4,7 +4,8 @@
 // once, a click scrolls a bar to 10 px from the left, every group is
 // expanded after a rebuild, editors and bars only for the rows in view (a
 // bar scrolled away and back, or after an answer that moved another one,
-// lies where a freshly built chart puts it), and the empty-chart notice.
+// lies where a freshly built chart puts it), the empty-chart notice, where
+// a plan first opens, and the corner where the scroll bars meet.
 #include "../summaryfixture.h"
 #include "ganttfixture.h"
 
@@ -106,6 +107,7 @@ private slots:
     void rowPlacesAreTheTreesAfterEveryChange();
     void barsOnlyForRowsNearTheView();
     void emptyProjectShowsNotice();
+    void theScrollBarsMeetOnTheirOwnTrough();
 
 private:
     bool load(qint64 project, const QList<QByteArray> &groups);
@@ -525,6 +527,37 @@ void TestGantt::emptyProjectShowsNotice()
     QVERIFY(m_gantt->noDataWidget()->isVisible());
     QCOMPARE(m_gantt->noDataWidget()->pos(), QPoint(20, 60));
     QCOMPARE(m_gantt->model()->rowCount(), 0);
+}
+
+// Where the chart's two scroll bars meet, the corner is what lies around
+// the bars (their transparent trough), not a box of its own.
+void TestGantt::theScrollBarsMeetOnTheirOwnTrough()
+{
+    QVERIFY(load(kProject, twentyGroupsOfNine()));
+    QGraphicsView *view = m_gantt->view()->graphicsView();
+    QScrollBar *across = view->horizontalScrollBar();
+    QScrollBar *down = view->verticalScrollBar();
+    QTRY_VERIFY(across->isVisible() && down->isVisible());
+    across->setValue(across->minimum());
+    down->setValue(down->minimum());
+    const QImage shot = m_gantt->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const auto pixel = [&shot, ratio](const QPoint &at) { return shot.pixelColor(at * ratio); };
+    const QRect vertical(down->mapTo(m_gantt, QPoint(0, 0)), down->size());
+    const QRect horizontal(across->mapTo(m_gantt, QPoint(0, 0)), across->size());
+    const QRect corner(vertical.left(), horizontal.top(), vertical.width(), horizontal.height());
+    QVERIFY(!corner.isEmpty());
+    // Each bar's far end, away from its handle (both at their start).
+    const QColor trough = pixel(QPoint(horizontal.right() - 1, horizontal.center().y()));
+    QCOMPARE(pixel(QPoint(vertical.center().x(), vertical.bottom() - 1)), trough);
+    for (int y = corner.top(); y <= corner.bottom(); ++y) {
+        for (int x = corner.left(); x <= corner.right(); ++x) {
+            const QColor at = pixel(QPoint(x, y));
+            QVERIFY2(at == trough,
+                qPrintable(
+                    QStringLiteral("%1,%2 %3, trough %4").arg(x).arg(y).arg(at.name(), trough.name())));
+        }
+    }
 }
 
 ORV_TEST_CLASS(TestGantt, "net");
