@@ -18,6 +18,10 @@
 #include <widgets/controls/celidedlabel.h>
 #include <widgets/controls/cpushbutton.h>
 
+#include <algorithm>
+
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -41,6 +45,60 @@ QPushButton *headerButton(QWidget *parent, const char *name, const QString &tip,
             .arg(picture));
     return button;
 }
+
+constexpr int kManagerLeast = 80;
+constexpr int kManagerMost = 200;
+// Of the room the title and the manager share, the title keeps at least its
+// first characters' worth before the manager grows.
+constexpr int kTitleKept = 100;
+
+int wholeWidth(const QLabel *label)
+{
+    const QMargins margins = label->contentsMargins();
+    return QFontMetrics(label->font()).horizontalAdvance(label->toolTip()) + margins.left() + margins.right();
+}
+
+// The title and the manager share what the row leaves them. A cut label's
+// own size hint is its cut text, so the manager stayed at its least width
+// with the title (the one that stretches) taking every spare pixel, and was
+// cut while the room was there: the manager is given what its whole text
+// needs, as far as the title keeps its first characters, and the title the
+// rest.
+void shareNameRoom(const QLabel *title, QLabel *manager)
+{
+    const int room = title->width() + manager->width();
+    if (room <= 0)
+        return;
+    const int kept = qMin(wholeWidth(title), kTitleKept);
+    const int width = qMax(kManagerLeast, std::min({wholeWidth(manager), kManagerMost, room - kept}));
+    if (manager->minimumWidth() != width)
+        manager->setMinimumWidth(width);
+}
+
+// Shares the room again whenever the header's width changes.
+class NameRoom : public QObject
+{
+public:
+    NameRoom(QWidget *header, const QLabel *title, QLabel *manager)
+        : QObject(header)
+        , m_title(title)
+        , m_manager(manager)
+    {
+        header->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            shareNameRoom(m_title, m_manager);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QLabel *m_title;
+    QLabel *m_manager;
+};
 
 } // namespace
 
@@ -100,9 +158,10 @@ QWidget *CProjectPageWidget::buildHeader(QWidget *parent)
     row->addWidget(m_deadline);
     m_manager = new CElidedLabel(header);
     m_manager->setObjectName(QStringLiteral("label_3"));
-    m_manager->setMinimumWidth(80);
-    m_manager->setMaximumWidth(200);
+    m_manager->setMinimumWidth(kManagerLeast);
+    m_manager->setMaximumWidth(kManagerMost);
     row->addWidget(m_manager);
+    new NameRoom(header, m_title, m_manager);
     m_btnXjxm = headerButton(
         header, "btnXjxm", QStringLiteral("新建子项目"), QStringLiteral("project_task_add_n.png"));
     m_btnFh = headerButton(header, "btnFh", QStringLiteral("返回"), QStringLiteral("return_h.png"));
@@ -158,6 +217,7 @@ void CProjectPageWidget::fillHeader()
     m_manager->setElidedText(QStringLiteral("负责人：") + m_project.managerName());
     m_title->setElidedText(s.title);
     m_title->setToolTip(s.title);
+    shareNameRoom(m_title, m_manager);
     updateAdminControls();
 }
 

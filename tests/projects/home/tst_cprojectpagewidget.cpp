@@ -132,6 +132,8 @@ private slots:
     void header();
     void importanceOutsideTheLevelsKeepsTheBar();
     void headerFitsTheSmallestMainWindow();
+    void headerGivesTheManagerRoomForTheWholeName_data();
+    void headerGivesTheManagerRoomForTheWholeName();
     void bookkeepingTab_data();
     void bookkeepingTab();
     void losingBookkeepingWhileItIsShownMovesToTasks();
@@ -152,6 +154,10 @@ private slots:
 
 private:
     void load();
+    // The page where the main window of that width shows it (beside the
+    // navigation's 168 px and the project list's 250), on the company
+    // project's tasks, with every header button the client registers.
+    void showInMainWindowOf(QWidget &window, int mainWidth);
 
     servicetest::ServiceFixture m_service;
     ProjectWorld m_world;
@@ -479,14 +485,12 @@ void TestProjectPage::importanceOutsideTheLevelsKeepsTheBar()
 // and the project list's 250 beside the page) the header's controls each
 // keep their own place: the days text beside the progress bar whole, not
 // run over by it.
-void TestProjectPage::headerFitsTheSmallestMainWindow()
+void TestProjectPage::showInMainWindowOf(QWidget &window, int mainWidth)
 {
-    constexpr int kWidth = 1200 - 168 - 250;
-    QWidget window;
-    window.resize(kWidth, 640);
+    const int width = mainWidth - 168 - 250;
+    window.resize(width, 640);
     m_page->setParent(&window);
-    const auto release = qScopeGuard([this] { m_page->setParent(nullptr); });
-    m_page->setGeometry(0, 0, kWidth, 640);
+    m_page->setGeometry(0, 0, width, 640);
     window.show();
     m_page->setProject(opening(kCompanyProject, 3));
     // The client registers the sub-project list, member management and
@@ -494,6 +498,13 @@ void TestProjectPage::headerFitsTheSmallestMainWindow()
     for (const char *name : {"btnXmqh", "btnCygl", "btnSetting"})
         m_page->headerWidget(QLatin1String(name))->show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+}
+
+void TestProjectPage::headerFitsTheSmallestMainWindow()
+{
+    QWidget window;
+    const auto release = qScopeGuard([this] { m_page->setParent(nullptr); });
+    showInMainWindowOf(window, 1200);
     auto *days = qobject_cast<QLabel *>(m_page->headerWidget(QStringLiteral("labelLeftTime")));
     QWidget *bar = m_page->headerWidget(QStringLiteral("progressBar"));
     QWidget *header = m_page->headerWidget(QStringLiteral("widget_header"));
@@ -521,6 +532,49 @@ void TestProjectPage::headerFitsTheSmallestMainWindow()
         for (QWidget *other : qAsConst(controls))
             QVERIFY2(other == control || !placeOf(control).intersects(placeOf(other)),
                 qPrintable(control->objectName() + QStringLiteral(" over ") + other->objectName()));
+    }
+}
+
+// The manager's name is short, a title may be long: the name is whole
+// wherever the title keeps its first characters (the room the title took
+// all of, the manager cut at its least width, even with both fitting).
+void TestProjectPage::headerGivesTheManagerRoomForTheWholeName_data()
+{
+    QTest::addColumn<int>("mainWidth");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("titleWhole");
+    const QString longTitle = QStringLiteral("城南仓储中心智能化改造一期工程");
+    QTest::newRow("short title, smallest window") << 1200 << QStringLiteral("滨江新城二期") << true;
+    QTest::newRow("markup title, smallest window") << 1200 << QStringLiteral("<b>x</b>") << true;
+    QTest::newRow("long title, smallest window") << 1200 << longTitle << false;
+    QTest::newRow("200 characters, smallest window") << 1200 << QString(200, QChar(0x697c)) << false;
+    QTest::newRow("long title, maximised") << 1600 << longTitle << true;
+}
+
+void TestProjectPage::headerGivesTheManagerRoomForTheWholeName()
+{
+    QFETCH(int, mainWidth);
+    QFETCH(QString, title);
+    QFETCH(bool, titleWhole);
+    m_world.project(kCompanyProject).title = title;
+    m_world.route(m_service);
+    load();
+    QWidget window;
+    const auto release = qScopeGuard([this] { m_page->setParent(nullptr); });
+    showInMainWindowOf(window, mainWidth);
+    auto *name = qobject_cast<QLabel *>(m_page->headerWidget(QStringLiteral("labelPrjName")));
+    auto *manager = qobject_cast<QLabel *>(m_page->headerWidget(QStringLiteral("label_3")));
+    QVERIFY(name && manager);
+    QTRY_COMPARE(name->toolTip(), title);
+    QVERIFY(manager->toolTip().size() > QStringLiteral("负责人：").size());
+    QTRY_COMPARE(manager->text(), manager->toolTip());
+    if (titleWhole) {
+        QTRY_COMPARE(name->text(), title);
+    } else {
+        QTRY_VERIFY(name->text().endsWith(QChar(0x2026)));
+        QVERIFY(title.startsWith(name->text().chopped(1)));
+        // The title keeps its first characters.
+        QVERIFY2(name->text().size() > 5, qPrintable(name->text()));
     }
 }
 
