@@ -1,5 +1,6 @@
 #include "screenpictures.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 
 namespace screenpictures {
@@ -12,10 +13,19 @@ QString twinAtTwiceTheScale(const QString &resource)
     return resource.left(dot) + QStringLiteral("@2x") + resource.mid(dot);
 }
 
+namespace {
+
+    bool drawsAboveOnePixelAUnit()
+    {
+        return qGuiApp && QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps)
+            && qGuiApp->devicePixelRatio() > 1.0;
+    }
+
+} // namespace
+
 QImage loadImage(const QString &resource)
 {
-    if (qGuiApp && QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps)
-        && qGuiApp->devicePixelRatio() > 1.0) {
+    if (drawsAboveOnePixelAUnit()) {
         QImage twin(twinAtTwiceTheScale(resource));
         if (!twin.isNull()) {
             twin.setDevicePixelRatio(2.0);
@@ -28,6 +38,14 @@ QImage loadImage(const QString &resource)
 QPixmap load(const QString &resource)
 {
     return QPixmap::fromImage(loadImage(resource));
+}
+
+QString fileAtScreenScale(const QString &file)
+{
+    if (file.isEmpty() || !drawsAboveOnePixelAUnit())
+        return file;
+    const QString twin = twinAtTwiceTheScale(file);
+    return QFileInfo::exists(twin) ? twin : file;
 }
 
 } // namespace screenpictures

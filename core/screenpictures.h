@@ -20,4 +20,9 @@ QString twinAtTwiceTheScale(const QString &resource);
 QImage loadImage(const QString &resource);
 QPixmap load(const QString &resource);
 
+// The file to draw for `file` (a picture of the resources or on disk), for
+// drawers that take a file and fit it to its box: its twin where the
+// application draws at more than 1x and the twin exists, else the file.
+QString fileAtScreenScale(const QString &file);
+
 } // namespace screenpictures

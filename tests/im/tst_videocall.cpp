@@ -71,6 +71,8 @@ private slots:
     void talkClockAndItsText_data();
     void talkClockAndItsText();
     void firstCameraStartIsNotAnnounced();
+    void thePeersHeadIsDrawnFromAPictureOfItsSize_data();
+    void thePeersHeadIsDrawnFromAPictureOfItsSize();
     void peerWithoutCameraTurnsTheCallToAudio();
     void cameraThatFailsToStart();
     void endPageIgnoresASecondReasonAndStopsRecording();
@@ -453,6 +455,47 @@ void TestVideoCall::firstCameraStartIsNotAnnounced()
     call.settle();
     QCOMPARE(CallFixture::controls().count(VideoManager::kControlCameraOn), 1);
     QCOMPARE(form->GetCameraState(), int(VideoForm::kCameraOn));
+}
+
+void TestVideoCall::thePeersHeadIsDrawnFromAPictureOfItsSize_data()
+{
+    QTest::addColumn<bool>("outgoing");
+    QTest::newRow("outgoing") << true;
+    QTest::newRow("incoming") << false;
+}
+
+// The peer's head (the default head here: the peer has no photo) is drawn
+// from a picture of at least as many pixels as the screen gives the head,
+// its own size at 1x and its twin of twice the size at twice the scale, not
+// blown up into a larger box.
+void TestVideoCall::thePeersHeadIsDrawnFromAPictureOfItsSize()
+{
+    QFETCH(bool, outgoing);
+    // As the client starts (run with QT_SCALE_FACTOR=2 for the twin).
+    const bool former = QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    const auto restore
+        = qScopeGuard([former] { QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, former); });
+    CallFixture call;
+    if (outgoing)
+        QVERIFY(VideoManager::GetInstance()->ShowVideoChatForm(true, 0, "1003"));
+    else
+        QVERIFY(VideoManager::GetInstance()->ShowVideoChatForm(false, 77, "1003"));
+    VideoForm *form = call.form();
+    QVERIFY(form);
+    ui::Control *head = form->FindControl(u"headicon");
+    QVERIFY(head && head->isVisible());
+    const QImage picture(head->GetBkImage());
+    QVERIFY2(!picture.isNull(), qPrintable(head->GetBkImage()));
+    const qreal ratio = form->GetHWND()->devicePixelRatioF();
+    QVERIFY2(picture.width() >= head->width() * ratio && picture.height() >= head->height() * ratio,
+        qPrintable(QStringLiteral("%1x%2 pixels for %3x%4 units at %5")
+                       .arg(picture.width())
+                       .arg(picture.height())
+                       .arg(head->width())
+                       .arg(head->height())
+                       .arg(ratio)));
+    call.settle();
 }
 
 void TestVideoCall::peerWithoutCameraTurnsTheCallToAudio()

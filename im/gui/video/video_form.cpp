@@ -2,6 +2,7 @@
 
 #include <app/imhost/imframe/modal_wnd/file_dialog_ex.h>
 #include <app/imhost/imframe/msgbox/msgbox.h>
+#include <core/screenpictures.h>
 #include <im/gui/video/bitmap_control.h>
 #include <im/gui/video/call_scheduler.h>
 #include <im/gui/video/video_manager.h>
@@ -289,8 +290,12 @@ void VideoForm::UpdateTitle()
 
 void VideoForm::UpdatePeerPhoto()
 {
+    // The head is as large as the photos are fetched (and the default head
+    // painted), so it is drawn from a picture of its own size, or of twice
+    // it (the twin) at twice the scale, never blown up.
     if (auto *photo = FindControl(u"headicon"))
-        photo->SetBkImage(QString::fromStdU16String(PhotoService::GetInstance()->GetUserPhoto(m_peer)));
+        photo->SetBkImage(screenpictures::fileAtScreenScale(
+            QString::fromStdU16String(PhotoService::GetInstance()->GetUserPhoto(m_peer))));
 }
 
 void VideoForm::UpdatePeerName()
