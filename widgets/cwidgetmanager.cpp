@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace {
@@ -34,6 +37,32 @@ QWidget *openerWindow(const QWidget *window, const QWidget *mainWindow, const QW
         || opener->isMinimized() || opener->windowType() != Qt::Dialog)
         return nullptr;
     return opener;
+}
+
+// Whether a person types into `w` as it stands: an enabled, editable line or
+// text box that Tab reaches. A line with a completer is left out: its list
+// would open over the form before anything was typed.
+bool takesTyping(const QWidget *w)
+{
+    if (!w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+        return false;
+    if (const auto *line = qobject_cast<const QLineEdit *>(w))
+        return !line->isReadOnly() && !line->completer();
+    if (const auto *text = qobject_cast<const QTextEdit *>(w))
+        return !text->isReadOnly();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return !plain->isReadOnly();
+    return false;
+}
+
+// The first field of `dialog`, in its tab order, that a person types into.
+QWidget *firstTypingField(QWidget *dialog)
+{
+    for (QWidget *w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain()) {
+        if (dialog->isAncestorOf(w) && w->isVisibleTo(dialog) && takesTyping(w))
+            return w;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -202,11 +231,16 @@ void CWidgetManager::showPopup(QWidget *window)
     window->raise();
     // A dialog drawn inside the shade takes the keyboard from the page under
     // it, so that Escape and what is typed reach the dialog: the field the
-    // dialog chose for itself (its name field), else the dialog.
+    // dialog chose for itself (its name field), else its first field a
+    // person types into (as a window of its own gives its first field the
+    // keyboard when it is activated; drawn inside the shade it never is),
+    // else the dialog.
     if (!window->isWindow()) {
         QWidget *focus = QApplication::focusWidget();
         if (!focus || (focus != window && !window->isAncestorOf(focus))) {
             QWidget *chosen = window->focusWidget();
+            if (!chosen)
+                chosen = firstTypingField(window);
             (chosen ? chosen : window)->setFocus(Qt::PopupFocusReason);
         }
     }

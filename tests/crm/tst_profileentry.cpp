@@ -282,6 +282,37 @@ private slots:
         compareShown(before, shownBy(reopened));
     }
 
+    // Opened from its page inside the main window, the form is drawn in the
+    // main window's shade: what a person types before any click lands in
+    // its first field, 企业名称, and Escape then closes it with its shade.
+    void typingAtOnceGoesIntoTheEnterpriseName()
+    {
+        auto *main = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        auto forget = qScopeGuard([main] {
+            formsteps::closePopups();
+            CWidgetManager::instance()->setMainWindow(nullptr);
+            delete main;
+        });
+        main->resize(1400, 900);
+        auto *page = new CTeamKHZLPage(main);
+        page->resize(main->size());
+        page->setTeamId(kCompany);
+        CWidgetManager::instance()->setMainWindow(main);
+        main->show();
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        click(page->newButton());
+        QPointer<CTeamCKHZLWidget> dialog
+            = qobject_cast<CTeamCKHZLWidget *>(CWidgetManager::instance()->currentPopup());
+        QVERIFY(dialog && !dialog->isWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->edit("lineEdit"));
+        formsteps::typeText(QApplication::focusWidget(), chineseAndEmoji());
+        QCOMPARE(dialog->edit("lineEdit")->text(), chineseAndEmoji().left(50));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(formsteps::waitClosed(dialog));
+        QTRY_VERIFY(!CWidgetManager::instance()->shadeWidget());
+    }
+
     // A stored profile changed from its row: listed turned the other way, a
     // contact removed and one added, a shareholder added, our contact
     // changed. It comes back so, and its change log names what changed by

@@ -5,8 +5,12 @@
 #include <widgets/dialogs/cuserdialog.h>
 
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QStringList>
+#include <QTextEdit>
 #include <QWidget>
 
 // A frameless top-level window that drags itself by any free area, as the
@@ -81,6 +85,46 @@ public:
         field->setFocus();
     }
     QLineEdit *field = nullptr;
+};
+
+// A form drawn inside the shade that chooses no field itself. Its fields,
+// top to bottom in its tab order, are the kinds `fields` names as it is made:
+// "line", "text" (a text box), "readonly" (a shown value), "disabled",
+// "hidden", "completer" (a line whose list opens on focus), "button",
+// "readonlytext". Each is named f0, f1, ... by its place.
+class TestFormDialog : public CUserDialog
+{
+    Q_OBJECT
+public:
+    static inline QStringList fields;
+
+    explicit TestFormDialog(QWidget *parent = nullptr)
+        : CUserDialog(parent)
+    {
+        setWindowFlags(Qt::FramelessWindowHint);
+        resize(300, 40 + 50 * fields.size());
+        for (int i = 0; i < fields.size(); ++i) {
+            const QString &kind = fields.at(i);
+            QWidget *field = nullptr;
+            if (kind == QLatin1String("button")) {
+                field = new QPushButton(QStringLiteral("选择"), this);
+            } else if (kind == QLatin1String("text") || kind == QLatin1String("readonlytext")) {
+                auto *text = new QTextEdit(this);
+                text->setReadOnly(kind == QLatin1String("readonlytext"));
+                field = text;
+            } else {
+                auto *line = new QLineEdit(this);
+                line->setReadOnly(kind == QLatin1String("readonly"));
+                line->setEnabled(kind != QLatin1String("disabled"));
+                if (kind == QLatin1String("completer"))
+                    line->setCompleter(new QCompleter(QStringList {QStringLiteral("陈晓")}, line));
+                field = line;
+            }
+            field->setObjectName(QStringLiteral("f%1").arg(i));
+            field->setGeometry(20, 20 + 50 * i, 260, 40);
+            field->setVisible(kind != QLatin1String("hidden"));
+        }
+    }
 };
 
 class TestDialogADerived : public TestDialogA

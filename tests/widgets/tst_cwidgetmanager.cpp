@@ -3,6 +3,7 @@
 
 #include <platform/windowlooks/translucency.h>
 #include <support/testregistry.h>
+#include <support/typing.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/dialogs/cshadewidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
@@ -50,6 +51,8 @@ private slots:
     void dialogInsideTheShadeTakesTheKeyboardFromThePage();
     void dialogInsideTheShadeGivesTheKeyboardToTheFieldItChose_data();
     void dialogInsideTheShadeGivesTheKeyboardToTheFieldItChose();
+    void aFormThatChoosesNoFieldTakesTypingInItsFirstField_data();
+    void aFormThatChoosesNoFieldTakesTypingInItsFirstField();
     void dialogFromDialogStandsAboveIt_data();
     void dialogFromDialogStandsAboveIt();
     void dialogFromMainWindowStaysOverTheShade_data();
@@ -504,6 +507,50 @@ void TestWidgetManager::dialogInsideTheShadeGivesTheKeyboardToTheFieldItChose()
     QVERIFY(pageField->text().isEmpty());
     dialog->close();
     QTRY_VERIFY(dialog.isNull());
+}
+
+void TestWidgetManager::aFormThatChoosesNoFieldTakesTypingInItsFirstField_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("typedInto"); // a field's name, or "" for the form itself
+    QTest::newRow("a line") << QStringList {"line", "line"} << "f0";
+    QTest::newRow("a shown value, then the lines") << QStringList {"readonly", "line", "line"} << "f1";
+    QTest::newRow("disabled and hidden lines first") << QStringList {"disabled", "hidden", "line"} << "f2";
+    QTest::newRow("a button first") << QStringList {"button", "line"} << "f1";
+    QTest::newRow("a line whose list opens on focus first") << QStringList {"completer", "line"} << "f1";
+    QTest::newRow("a text box") << QStringList {"readonlytext", "text", "line"} << "f1";
+    QTest::newRow("nothing to type into") << QStringList {"button", "readonly"} << "";
+}
+
+// Drawn inside the shade, a form is never activated as a window is, so
+// nothing else gives its first field the keyboard: what a person types at
+// once lands there, nowhere else, and Escape still reaches the form.
+void TestWidgetManager::aFormThatChoosesNoFieldTakesTypingInItsFirstField()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, typedInto);
+    auto *main = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    auto *pageField = new QLineEdit(main);
+    pageField->show();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    pageField->setFocus();
+    TestFormDialog::fields = fields;
+    QPointer<TestFormDialog> form
+        = qobject_cast<TestFormDialog *>(ShowWidgetByName<TestFormDialog>(QStringLiteral("TestFormDialog")));
+    QVERIFY(form && !form->isWindow());
+    QWidget *expected = typedInto.isEmpty() ? form.data() : form->findChild<QWidget *>(typedInto);
+    QVERIFY(expected);
+    QTRY_COMPARE(QApplication::focusWidget(), expected);
+    const QString typed = QStringLiteral("星河 <b>x</b> 🚀");
+    orvtest::typeText(QApplication::focusWidget(), typed);
+    for (auto *line : form->findChildren<QLineEdit *>())
+        QCOMPARE(line->text(), line == expected ? typed : QString());
+    for (auto *text : form->findChildren<QTextEdit *>())
+        QCOMPARE(text->toPlainText(), text == expected ? typed : QString());
+    QVERIFY(pageField->text().isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(form.isNull());
 }
 
 // A dialog that answers in reject() and then closes itself leaves the shade
