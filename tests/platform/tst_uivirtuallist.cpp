@@ -481,9 +481,14 @@ void TestUiVirtualList::parkedRowsWaitInSmallHoldersUsedAgain()
 // A row made with its label before it joins the list, as callers build
 // them: rows far from the view are not polished while they wait (Qt's
 // polish of every new widget, and of a holder's rows with it), those in
-// view are; a far row scrolled to is polished and shown with its label.
+// view are, and so is a control never shown outside a list; a far row
+// scrolled to is polished and shown with its label. A parked row still
+// gets its other events.
 void TestUiVirtualList::farRowsArePolishedOnlyAsTheyShow()
 {
+    ui::VBox loose;
+    auto *inLoose = new ui::Label;
+    QVERIFY(loose.Add(inLoose));
     auto list = makeList();
     std::vector<ui::ListContainerElement *> rows;
     for (int i = 0; i < 1000; ++i) {
@@ -508,6 +513,11 @@ void TestUiVirtualList::farRowsArePolishedOnlyAsTheyShow()
     ui::ListContainerElement *far = rows[700];
     QVERIFY(!far->testAttribute(Qt::WA_WState_Polished));
     QVERIFY(!far->GetItemAt(0)->testAttribute(Qt::WA_WState_Polished));
+    QVERIFY(inLoose->testAttribute(Qt::WA_WState_Polished));
+    bool called = false;
+    QMetaObject::invokeMethod(
+        far->GetItemAt(0), [&called] { called = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(called);
     list->EnsureRowVisible(700);
     QVERIFY(far->isVisible());
     QVERIFY(polished(far));
