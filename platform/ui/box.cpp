@@ -81,7 +81,13 @@ bool Box::AddAt(Control *control, int index)
         return false;
     control->setParent(HolderOfNewChild(control));
     m_items.insert(m_items.begin() + index, control);
-    control->setVisible(ShowsWhenAdded(control));
+    // A child that joins a box not shown yet is not hidden (Qt's rule for
+    // the children of a hidden widget) and shows with the box: showing it
+    // now would polish and size it ahead, for nothing when the box is a row
+    // made for a long list that parks it far from the view.
+    const bool shows = ShowsWhenAdded(control);
+    if (!shows || isVisible() || control->isHidden())
+        control->setVisible(shows);
     OnItemsChanged(control);
     return true;
 }

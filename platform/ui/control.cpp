@@ -495,11 +495,42 @@ Box *Control::GetParent() const
     return dynamic_cast<Box *>(ParkedRows::OwnerOf(this));
 }
 
+namespace {
+
+    const QString &ParkedRowsName()
+    {
+        static const QString name = QStringLiteral("parkedRows");
+        return name;
+    }
+
+} // namespace
+
 ParkedRows::ParkedRows(QWidget *list)
     : QWidget(list)
 {
-    setObjectName(QStringLiteral("parkedRows"));
+    setObjectName(ParkedRowsName());
     hide();
+}
+
+bool ParkedRows::event(QEvent *event)
+{
+    // Polishing a holder polishes every row in it: they are polished as
+    // they are shown.
+    if (event->type() == QEvent::PolishRequest)
+        return true;
+    return QWidget::event(event);
+}
+
+bool ParkedRows::Parks(const QWidget *widget)
+{
+    // By name first: a failed dynamic_cast at each level up would cost
+    // more than the polish it saves.
+    for (const QWidget *parent = widget->parentWidget(); parent && !parent->isWindow();
+         parent = parent->parentWidget()) {
+        if (parent->objectName() == ParkedRowsName() && dynamic_cast<const ParkedRows *>(parent))
+            return true;
+    }
+    return false;
 }
 
 QWidget *ParkedRows::OwnerOf(const QWidget *widget)
@@ -531,6 +562,11 @@ void Control::EndHover()
 
 bool Control::event(QEvent *event)
 {
+    // Every widget asks to be polished once it is made. A row parked far
+    // from a list's view is polished when it is shown instead: a list of
+    // thousands of rows polishes only the ones that come into view.
+    if (event->type() == QEvent::PolishRequest && ParkedRows::Parks(this))
+        return true;
     if (!m_mouseEnabled) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:

@@ -55,6 +55,12 @@ public:
     explicit ParkedRows(QWidget *list);
     // The widget a control belongs to: its parent, or the list of a parked row.
     static QWidget *OwnerOf(const QWidget *widget);
+    // Whether the widget is inside a holder of parked rows (a row far from
+    // its list's view, or a control in one).
+    static bool Parks(const QWidget *widget);
+
+protected:
+    bool event(QEvent *event) override;
 };
 
 class Control : public QWidget

@@ -4,6 +4,8 @@
 #include <platform/ui/mutilansupport.h>
 #include <platform/ui/window.h>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,6 +20,32 @@
 namespace ui {
 
 namespace {
+
+    // A label's accessible object: named by its text unless given a name.
+    class LabelAccessibleObject : public QAccessibleWidget
+    {
+    public:
+        explicit LabelAccessibleObject(Label *label)
+            : QAccessibleWidget(label)
+        {
+        }
+        QString text(QAccessible::Text kind) const override
+        {
+            if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+                return static_cast<const Label *>(widget())->GetQText();
+            return QAccessibleWidget::text(kind);
+        }
+    };
+
+    // The toolkit's controls have no meta-object of their own: Qt asks for
+    // them by the name of QWidget's.
+    QAccessibleInterface *LabelAccessible(const QString &className, QObject *object)
+    {
+        if (className != QLatin1String("QWidget"))
+            return nullptr;
+        auto *label = dynamic_cast<Label *>(object);
+        return label ? new LabelAccessibleObject(label) : nullptr;
+    }
 
     Qt::Alignment ParseHAlign(const QString &value)
     {
@@ -59,6 +87,8 @@ namespace {
 Label::Label(QWidget *parent)
     : Control(parent)
 {
+    static const bool kNamed = (QAccessible::installFactory(&LabelAccessible), true);
+    Q_UNUSED(kNamed);
 }
 
 void Label::SetText(const std::u16string &text)
@@ -69,8 +99,14 @@ void Label::SetText(const std::u16string &text)
         return;
     m_text = value;
     // Read by assistive tools, and by the window's title lookup
-    // (platform/windowlooks/windowtitles.h) when the label is the window's title.
-    setAccessibleName(value);
+    // (platform/windowlooks/windowtitles.h), as the name of the label's
+    // accessible object, made only when one of them asks (see
+    // LabelAccessible): naming the widget itself would make that object for
+    // every label at once, the rows of a long list too.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
     update();
     if (GetFixedWidth() == DUI_LENGTH_AUTO || GetFixedHeight() == DUI_LENGTH_AUTO)
         Arrange();

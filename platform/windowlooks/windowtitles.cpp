@@ -1,6 +1,7 @@
 #include "windowtitles.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -51,6 +52,16 @@ bool inItemView(const QWidget *widget, const QWidget *window)
             return true;
     }
     return false;
+}
+
+// The name assistive tools read: the widget's own, else what its accessible
+// object answers (a label of the IM window toolkit answers with its text).
+QString accessibleName(const QWidget *widget)
+{
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    const QAccessibleInterface *object = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(widget));
+    return object ? object->text(QAccessible::Name) : QString();
 }
 
 bool usableTitle(const QString &text)
@@ -119,7 +130,7 @@ QString titleLabelText(const QWidget *window)
         const bool isNamedTitle = widget->objectName().contains(QLatin1String("title"), Qt::CaseInsensitive);
         if (!label && !isNamedTitle)
             continue;
-        const QString text = label ? plainText(label) : widget->accessibleName().trimmed();
+        const QString text = label ? plainText(label) : accessibleName(widget).trimmed();
         if (!usableTitle(text))
             continue;
         const QPoint at = widget->mapTo(window, QPoint(0, 0));

@@ -7,6 +7,7 @@
 #include <support/testregistry.h>
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -74,6 +75,7 @@ private slots:
     void skinControlsAreFoundByNameWithTheirClass_data();
     void skinControlsAreFoundByNameWithTheirClass();
     void skinAttributesAreApplied();
+    void aLabelAnswersAssistiveToolsWithItsText();
     void layoutPlacesFixedStretchAndFloatingControls();
     void clickReachesOwnThenBubbledHandlersWithItsNumber();
     void handledEventStopsBubbling();
@@ -186,6 +188,32 @@ void TestUiToolkit::skinAttributesAreApplied()
     QVERIFY(!input->GetReturnMsgWantCtrl());
     QVERIFY(input->IsMultiLine());
     QCOMPARE(window->FindControl(u"color_block")->GetBkColor(), QColor(0xf5, 0x6c, 0x6c));
+}
+
+// Assistive tools (and the window's title lookup) read a label's text as
+// the name of its accessible object, a hidden label's too, as it changes; a
+// name given to the widget stands.
+void TestUiToolkit::aLabelAnswersAssistiveToolsWithItsText()
+{
+    ui::Label label;
+    const auto name = [&label] {
+        QAccessibleInterface *object = QAccessible::queryAccessibleInterface(&label);
+        return object ? object->text(QAccessible::Name) : QStringLiteral("<none>");
+    };
+    const QString text = QStringLiteral("\uFEFF项目 <b>x</b> 🚀");
+    label.SetText(text);
+    QVERIFY(label.isHidden());
+    QCOMPARE(name(), text);
+    label.SetText(QStringLiteral("第二行"));
+    QCOMPARE(name(), QStringLiteral("第二行"));
+    label.setAccessibleName(QStringLiteral("给定的名字"));
+    QCOMPARE(name(), QStringLiteral("给定的名字"));
+    // Another control is not taken for a label.
+    ui::Control plain;
+    plain.SetText(QStringLiteral("第二行"));
+    QAccessibleInterface *object = QAccessible::queryAccessibleInterface(&plain);
+    QVERIFY(object);
+    QCOMPARE(object->text(QAccessible::Name), QString());
 }
 
 void TestUiToolkit::layoutPlacesFixedStretchAndFloatingControls()

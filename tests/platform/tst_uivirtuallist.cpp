@@ -119,6 +119,7 @@ private slots:
     void ordinaryRowsShowOnlyNearTheView();
     void farRowsLeaveTheListsChildrenYetStayItsRows();
     void parkedRowsWaitInSmallHoldersUsedAgain();
+    void farRowsArePolishedOnlyAsTheyShow();
     void pagesAtTheTopTakeTheWholeLayoutsPlaces_data();
     void pagesAtTheTopTakeTheWholeLayoutsPlaces();
     void aPageOrAStepPlacesItsRowsAtAnyLength_data();
@@ -475,6 +476,53 @@ void TestUiVirtualList::parkedRowsWaitInSmallHoldersUsedAgain()
     list->EnsureRowVisible(2999);
     QCOMPARE(list->GetItemAt(2999)->parentWidget(), static_cast<QWidget *>(list.get()));
     QCOMPARE(static_cast<ui::ListContainerElement *>(list->GetItemAt(2999))->GetIndex(), 2999);
+}
+
+// A row made with its label before it joins the list, as callers build
+// them: rows far from the view are not polished while they wait (Qt's
+// polish of every new widget, and of a holder's rows with it), those in
+// view are, and so is a control never shown outside a list; a far row
+// scrolled to is polished and shown with its label. A parked row still
+// gets its other events.
+void TestUiVirtualList::farRowsArePolishedOnlyAsTheyShow()
+{
+    ui::VBox loose;
+    auto *inLoose = new ui::Label;
+    QVERIFY(loose.Add(inLoose));
+    auto list = makeList();
+    std::vector<ui::ListContainerElement *> rows;
+    for (int i = 0; i < 1000; ++i) {
+        auto *row = new ui::ListContainerElement;
+        row->SetFixedHeight(40, false);
+        auto *label = new ui::Label;
+        label->SetText(QStringLiteral("联系人 %1").arg(i));
+        QVERIFY(row->Add(label));
+        QVERIFY(!label->isHidden());
+        QVERIFY(list->Add(row));
+        rows.push_back(row);
+    }
+    const auto polished = [](ui::ListContainerElement *row) {
+        return row->testAttribute(Qt::WA_WState_Polished)
+            && row->GetItemAt(0)->testAttribute(Qt::WA_WState_Polished);
+    };
+    QTRY_VERIFY(rows[0]->isVisible());
+    // Every request to polish asked so far is answered.
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(polished(rows[0]));
+    QVERIFY(rows[0]->GetItemAt(0)->isVisible());
+    ui::ListContainerElement *far = rows[700];
+    QVERIFY(!far->testAttribute(Qt::WA_WState_Polished));
+    QVERIFY(!far->GetItemAt(0)->testAttribute(Qt::WA_WState_Polished));
+    QVERIFY(inLoose->testAttribute(Qt::WA_WState_Polished));
+    bool called = false;
+    QMetaObject::invokeMethod(
+        far->GetItemAt(0), [&called] { called = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(called);
+    list->EnsureRowVisible(700);
+    QVERIFY(far->isVisible());
+    QVERIFY(polished(far));
+    QVERIFY(far->GetItemAt(0)->isVisible());
+    QCOMPARE(far->GetItemAt(0)->geometry(), QRect(QPoint(0, 0), far->size()));
 }
 
 void TestUiVirtualList::ordinaryRowsShowOnlyNearTheView()
