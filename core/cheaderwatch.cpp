@@ -1,5 +1,7 @@
 #include <core/cheaderwatch.h>
 
+#include <core/logcategories.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHostInfo>
@@ -179,9 +181,12 @@ void CHeaderWatch::poll()
     }
     if (restarted.isEmpty())
         return;
-    const QList<Waiter> waiters = m_waiters.values();
-    for (const Waiter &waiter : waiters) {
-        if (restarted.contains(waiter.endpoint) && waiter.restart)
-            waiter.restart();
+    const QHash<QNetworkReply *, Waiter> waiters = m_waiters;
+    for (auto it = waiters.cbegin(); it != waiters.cend(); ++it) {
+        if (restarted.contains(it->endpoint) && it->restart) {
+            qCDebug(lcReplyTrace, "reply %p time-out restarted by bytes from %s that no reply explains",
+                static_cast<const void *>(it.key()), qUtf8Printable(it->endpoint));
+            it->restart();
+        }
     }
 }

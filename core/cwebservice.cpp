@@ -266,7 +266,8 @@ void CWebService::sendJsonRequest(bool post, const QVariant &varTag, const QStri
 void CWebService::watchReply(QNetworkReply *reply, int type, int timeoutMs, bool upload, bool download)
 {
     m_watchList.insert(reply, type);
-    m_inFlight.storeRelease(m_watchList.size());
+    publishInFlight();
+    traceReply(reply, type);
     armTimeout(reply, timeoutMs);
     // The handlers get the reply from the connection: QObject::sender() walks
     // every connection made to the service, which grows with the number of
@@ -283,6 +284,32 @@ void CWebService::watchReply(QNetworkReply *reply, int type, int timeoutMs, bool
         connect(reply, &QNetworkReply::downloadProgress, this,
             [this, reply](qint64 received, qint64 total) { onDownloadProgress(reply, received, total); });
     }
+}
+
+void CWebService::traceReply(QNetworkReply *reply, int type)
+{
+    if (!lcReplyTrace().isDebugEnabled())
+        return;
+    const void *id = reply;
+    qCDebug(lcReplyTrace, "reply %p type:%d handed to the network layer, port %d, %d in flight", id, type,
+        reply->url().port(), m_watchList.size());
+    // Only the first of each kind of signal: enough to see how far a reply got.
+    auto once = [reply, id](const char *what) {
+        const QByteArray seen = QByteArrayLiteral("orvTraced_") + what;
+        if (reply->property(seen.constData()).toBool())
+            return;
+        reply->setProperty(seen.constData(), true);
+        qCDebug(lcReplyTrace, "reply %p %s", id, what);
+    };
+    connect(reply, &QNetworkReply::uploadProgress, this, [once] { once("uploadProgress"); });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [once] { once("metaDataChanged"); });
+    connect(reply, &QNetworkReply::readyRead, this, [once] { once("readyRead"); });
+    connect(reply, &QNetworkReply::redirected, this, [once] { once("redirected"); });
+    connect(reply, &QNetworkReply::errorOccurred, this, [id](QNetworkReply::NetworkError code) {
+        qCDebug(lcReplyTrace, "reply %p errorOccurred %d", id, int(code));
+    });
+    connect(reply, &QNetworkReply::finished, this, [id] { qCDebug(lcReplyTrace, "reply %p finished", id); });
+    connect(reply, &QObject::destroyed, this, [id] { qCDebug(lcReplyTrace, "reply %p destroyed", id); });
 }
 
 void CWebService::setReplyTimeoutFactory(ReplyTimeoutFactory factory)
@@ -338,6 +365,7 @@ void CWebService::onReplyTimedOut(QNetworkReply *reply)
     if (reply->isFinished())
         return;
     qCDebug(lcWebService, "time-out type:%d", reply->request().attribute(QNetworkRequest::User).toInt());
+    qCDebug(lcReplyTrace, "reply %p timed out", static_cast<const void *>(reply));
     // The abort runs the reply's error handler at once, which reports the time-out.
     reply->setProperty(kTimedOutProperty, true);
     reply->abort();
@@ -351,8 +379,19 @@ bool CWebService::unwatch(QNetworkReply *reply, int *type)
     if (type)
         *type = watched.value();
     m_watchList.erase(watched);
-    m_inFlight.storeRelease(m_watchList.size());
+    ++m_handling;
     return true;
+}
+
+void CWebService::endHandling()
+{
+    --m_handling;
+    publishInFlight();
+}
+
+void CWebService::publishInFlight()
+{
+    m_inFlight.storeRelease(m_watchList.size() + m_handling);
 }
 
 void CWebService::releaseReply(QNetworkReply *reply)

@@ -37,6 +37,9 @@
 //
 // Logging (category "orv.core.webservice"): kinds, durations and byte counts
 // only; never header values, bodies or tags, which carry tokens and passwords.
+// The trace category "orv.core.webservice.trace", off unless asked for, follows
+// each reply by its address from its hand-over to the network layer through
+// its first signals to its end.
 #pragma once
 
 #include <core/cwebservicereplysignals.h>
@@ -82,7 +85,9 @@ public:
     // The process-wide service, created with its network thread on the first call.
     static CWebService *instance();
 
-    // Requests sent whose replies have not been handled yet (any thread).
+    // Requests sent whose replies have not been handled yet (any thread). A
+    // reply counts until its handler has emitted every signal of its end, so
+    // a thread that sees 0 finds those signals already queued for it.
     int repliesInFlight() const { return m_inFlight.loadAcquire(); }
 
     // A service without a thread of its own; the caller moves it to one
@@ -253,6 +258,8 @@ private:
         const QVariant &varBody);
     static QBuffer *makeBodyBuffer(const QVariant &varBody);
     void watchReply(QNetworkReply *reply, int type, int timeoutMs, bool upload, bool download);
+    // Logs the reply's hand-over and first signals when lcReplyTrace is on.
+    void traceReply(QNetworkReply *reply, int type);
     // Starts the inactivity time-out of a reply; 0 ms: none.
     void armTimeout(QNetworkReply *reply, int timeoutMs);
     // Stops a picture reply that grows beyond kMaxPictureBytes.
@@ -278,12 +285,16 @@ private:
     QNetworkAccessManager *m_requestManager = nullptr;
     QNetworkAccessManager *m_pictureManager = nullptr;
 
-    // Replies sent and not yet handled, with their kind; its size mirrored
-    // for other threads.
+    // Replies sent and not yet handled, with their kind; with the replies
+    // being handled, mirrored for other threads.
     QHash<QNetworkReply *, int> m_watchList;
+    int m_handling = 0;
     QAtomicInt m_inFlight {0};
-    // Takes reply off the watch list: false when it is not on it.
+    void publishInFlight();
+    // Takes reply off the watch list (false when it is not on it); it counts
+    // as in flight until endHandling().
     bool unwatch(QNetworkReply *reply, int *type = nullptr);
+    void endHandling();
 
     // The transfer table in both directions; keys compare as QVariant values.
     QVector<QPair<QVariant, QNetworkReply *>> m_transferByKey;

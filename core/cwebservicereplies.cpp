@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QNetworkAccessManager>
+#include <QScopeGuard>
 
 namespace {
 
@@ -49,6 +50,7 @@ void CWebService::onReplyFinished(QNetworkReply *reply)
     int type = 0;
     if (!unwatch(reply, &type))
         return;
+    const auto handled = qScopeGuard([this] { endHandling(); });
 
     const QNetworkRequest request = reply->request();
     qCDebug(lcWebService, "finished MethodType: type:%s cost-time:%lld ms",
@@ -98,6 +100,7 @@ void CWebService::onReplyError(QNetworkReply *reply, QNetworkReply::NetworkError
     qCDebug(lcWebService, "Error MethodType: type:%d", type);
     if (!unwatch(reply))
         return;
+    const auto handled = qScopeGuard([this] { endHandling(); });
     const bool timedOut = reply->property(kTimedOutProperty).toBool();
     releaseReply(reply);
 
@@ -168,6 +171,7 @@ void CWebService::onReplySslErrors(QNetworkReply *reply)
     qCDebug(lcWebService, "SslErrors MethodType: type:%d", type);
     if (!unwatch(reply))
         return;
+    const auto handled = qScopeGuard([this] { endHandling(); });
     const QNetworkRequest request = reply->request();
     releaseReply(reply);
     if (type == MethodType_DownLoadDocument)

@@ -12,6 +12,7 @@
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QThread>
 #include <QUrl>
 
@@ -148,6 +149,7 @@ bool CWebService::failChangedUpload(QNetworkReply *reply)
         return false;
     int type = 0;
     unwatch(reply, &type);
+    const auto handled = qScopeGuard([this] { endHandling(); });
     qCWarning(lcWebService, "UpLoadFile type:%d the file changed while it was sent", type);
     const QVariant callerTag = reply->request().attribute(tagAttribute());
     const QString name = QFileInfo(device->fileName()).fileName();

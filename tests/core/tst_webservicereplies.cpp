@@ -41,6 +41,8 @@ private slots:
     void headerBlockRestartsTheTimeOut();
     void headerBlockThatTricklesInKeepsTheReplyAlive();
     void otherRepliesBytesKeepNoSilentReplyAlive();
+    void aReplyCountsUntilItsSignalsAreOut_data();
+    void aReplyCountsUntilItsSignalsAreOut();
 
 private:
     std::unique_ptr<LoopbackServer> m_server;
@@ -454,6 +456,62 @@ void TestWebServiceReplies::otherRepliesBytesKeepNoSilentReplyAlive()
         QTRY_VERIFY(trickling->restarts() > before);
     }
     QCOMPARE(silent->restarts(), silentBefore);
+}
+
+void TestWebServiceReplies::aReplyCountsUntilItsSignalsAreOut_data()
+{
+    QTest::addColumn<QString>("failure"); // "", "http500", "drop", "refused", "timeout"
+    QTest::addColumn<int>("ends"); // signals of the end, each reading the count
+    QTest::newRow("answered") << QString() << 1;
+    QTest::newRow("http 500") << "http500" << 2;
+    QTest::newRow("dropped") << "drop" << 2;
+    QTest::newRow("refused") << "refused" << 2;
+    QTest::newRow("timed out") << "timeout" << 2;
+}
+
+// A thread that waits until no reply is in flight must find every signal of
+// their ends already queued for it: a reply still counts while its handler
+// emits them.
+void TestWebServiceReplies::aReplyCountsUntilItsSignalsAreOut()
+{
+    QFETCH(QString, failure);
+    QFETCH(int, ends);
+    m_server->route("", "/api/", Answer::envelope("200", QVariantList()));
+    m_server->route("", "/api/http500", Answer::envelope("200").withStatus(500));
+    m_server->route("", "/api/drop", Answer::drop());
+    m_server->route("", "/api/timeout", Answer::never());
+    const QString url = failure == QLatin1String("refused") ? LoopbackServer::refusedUrl()
+                                                            : m_server->baseUrl() + "/api/" + failure;
+    ServiceThread st;
+    ManualTimeouts timeouts;
+    st.service->setReplyTimeoutFactory(timeouts.factory());
+    CWebService *service = st.service;
+    QMutex lock;
+    QStringList seen; // guarded by lock: each signal with the count it read
+    auto reader = [&lock, &seen, service](const char *name) {
+        return [&lock, &seen, service, name] {
+            QMutexLocker locker(&lock);
+            seen << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(service->repliesInFlight());
+        };
+    };
+    // Direct: they run on the network thread while the handler emits.
+    connect(
+        service, &CWebService::signal_response_getprojects, service, reader("answer"), Qt::DirectConnection);
+    connect(service, &CWebService::signal_network_errormsg, service, reader("text"), Qt::DirectConnection);
+    connect(service, &CWebService::signal_request_failed, service, reader("failed"), Qt::DirectConnection);
+    service->callService(callTag(MethodType_GetProjects, QStringLiteral("t")), url, {});
+    if (failure == QLatin1String("timeout")) {
+        QVERIFY(m_server->waitForRequests(1));
+        timeouts.expireRequestsTo(QStringLiteral("/api/timeout"));
+    }
+    auto seenNow = [&lock, &seen] {
+        QMutexLocker locker(&lock);
+        return seen;
+    };
+    QTRY_COMPARE(seenNow().size(), ends);
+    QTRY_COMPARE(service->repliesInFlight(), 0);
+    for (const QString &one : seenNow())
+        QVERIFY2(one.endsWith(QLatin1String(" 1")), qPrintable(seenNow().join(QLatin1String(", "))));
 }
 
 ORV_TEST_CLASS(TestWebServiceReplies, "net");

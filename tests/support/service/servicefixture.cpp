@@ -157,8 +157,13 @@ bool settleReplies(ServiceFixture &service, int timeoutMs)
 {
     // The calls reach the network thread in order, so once the flush has
     // arrived every earlier call has been sent.
-    return flushRequests(service, timeoutMs)
-        && QTest::qWaitFor([] { return CWebService::instance()->repliesInFlight() == 0; }, timeoutMs);
+    if (!flushRequests(service, timeoutMs)
+        || !QTest::qWaitFor([] { return CWebService::instance()->repliesInFlight() == 0; }, timeoutMs))
+        return false;
+    // The replies' signals are queued for this thread by now: delivered here,
+    // not to a spy that a later step makes and takes for its own answer.
+    QCoreApplication::sendPostedEvents();
+    return true;
 }
 
 QStringList sentPaths(const ServiceFixture &service)

@@ -103,9 +103,10 @@ QSet<QString> requestKeys(const orvtest::RecordedRequest &request);
 // machine (parallel test programs, builds) can take seconds to get there.
 bool flushRequests(ServiceFixture &service, int timeoutMs = 15000);
 // Waits until every request asked of the web service so far has been sent
-// (a flush), answered and handled. Only for tests whose server answers everything: a request held
-// back makes it wait timeoutMs and fail. A flush alone does not order the
-// requests, which travel over several connections at once.
+// (a flush), answered and handled, their signals delivered to this thread's
+// receivers (a spy made afterwards sees none of them). Only for tests whose server answers everything: a
+// request held back makes it wait timeoutMs and fail. A flush alone does not order the requests, which travel
+// over several connections at once.
 bool settleReplies(ServiceFixture &service, int timeoutMs = 15000);
 // The paths the server received, in order, without the flush requests.
 QStringList sentPaths(const ServiceFixture &service);
