@@ -132,6 +132,7 @@ CNewMessageWidget::CNewMessageWidget(QWidget *parent)
     m_reloadTimer->setSingleShot(true);
     connect(m_reloadTimer, &QTimer::timeout, this, &CNewMessageWidget::onTimer);
     m_list->setLoadMoreEnabled(true);
+    m_list->keepOwnOrder();
     // Rows get their widgets only while in view: thousands of conversations
     // stay quick to load, sort and scroll.
     m_rowWidgets = new LazyRowWidgets(
@@ -304,7 +305,7 @@ void CNewMessageWidget::insertLoadedRows()
     // The row widgets are not the view's item widgets: the list takes the
     // insertions without a layout each, and the widgets of rows still in
     // view stay theirs.
-    m_list->insertDescending(m_loadedRows);
+    m_list->addDescending(m_loadedRows);
     m_loadedRows.clear();
     m_rowWidgets->refresh();
 }
@@ -824,7 +825,7 @@ void CNewMessageWidget::setPanelBackground(bool white)
 
 void CNewMessageWidget::sortRows()
 {
-    m_list->sortItems(Qt::DescendingOrder);
+    m_list->sortDescending();
     // Other rows may stand in view now.
     m_rowWidgets->refresh();
 }

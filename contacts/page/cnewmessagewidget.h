@@ -17,14 +17,19 @@
 // out (UniformRowList), so a load costs the same however many rows are
 // shown; their widgets are made only while in view; widgets that leave
 // the view are kept and refilled for the rows coming into it (they are
-// children of the list's viewport, not its item widgets). A load goes on in
-// the session list where the last one stopped (from the start again once
-// the list of sessions changed or groups arrived), puts its new rows in
-// their sorted places at once and sorts the whole list only when a walk
-// from the start gave a shown row a new time, so its cost does not grow
-// with the rows already shown. It then lets the event loop run once (user
-// input excluded): it walks a snapshot of the sessions, looks rows up again
-// by key, and stops when the page is destroyed meanwhile.
+// children of the list's viewport, not its item widgets). The list shows
+// its rows in an order of its own (by time) while its items stay in the
+// order they came: a new row is appended to the items and only the order
+// takes it at its place, so no row already loaded moves (a list's items
+// inserted in the middle move every item after them). listWidget()->item(i)
+// is therefore the i-th row that came, shownItem(i) the i-th from the top.
+// A load goes on in the session list where the last one stopped (from the
+// start again once the list of sessions changed or groups arrived), puts
+// its new rows in their sorted places at once and sorts the whole list only
+// when a walk from the start gave a shown row a new time, so its cost does
+// not grow with the rows already shown. It then lets the event loop run
+// once (user input excluded): it walks a snapshot of the sessions, looks
+// rows up again by key, and stops when the page is destroyed meanwhile.
 //
 // GUI thread only.
 #pragma once
@@ -32,11 +37,11 @@
 #include <app/mainpages/imainpage.h>
 #include <company/teampages/iteampage.h>
 #include <data/im/csessionmanager.h>
+#include <widgets/lists/uniformrowlist.h>
 
 #include <QMap>
 #include <QWidget>
 
-class CListWidget;
 class LazyRowWidgets;
 class CNewMessageItem;
 class QLabel;
@@ -78,7 +83,7 @@ public:
     void activate() override;
 
     // Views for the page and its tests.
-    CListWidget *listWidget() const { return m_list; }
+    UniformRowList *listWidget() const { return m_list; }
     CNewMessageItem *rowWidget(qint64 key) const;
     int rowCount() const { return m_rows.size(); }
     qint64 selectedKey() const { return m_selectedKey; }
@@ -141,7 +146,7 @@ private:
     QPushButton *m_btnOpen;
     QLabel *m_loading;
     QWidget *m_panel;
-    CListWidget *m_list;
+    UniformRowList *m_list;
     LazyRowWidgets *m_rowWidgets = nullptr;
     QMovie *m_movie = nullptr;
     QTimer *m_reloadTimer;

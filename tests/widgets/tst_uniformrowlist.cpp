@@ -2,7 +2,8 @@
 // as a QListView laying out the same rows of one height does: rectangles,
 // the row at a point, scrolling a row into view, the keyboard's moves, a
 // click's selection and the scroll range; it paints the rows in view with
-// their states and shows a row's tool tip.
+// their states and shows a row's tool tip. A list of its own order gives
+// every place in that order while its model keeps the rows as they came.
 #include <support/testregistry.h>
 #include <widgets/lists/uniformrowlist.h>
 
@@ -78,6 +79,7 @@ private slots:
     void clickHoverAndToolTip();
     void rowsGrowAndShrinkTheRange();
     void rangeSelectionAndItsRepaint();
+    void anOwnOrderGivesEveryPlaceInIt();
 };
 
 void TestUniformRowList::placesAreTheLaidOutOnes_data()
@@ -297,6 +299,101 @@ void TestUniformRowList::rangeSelectionAndItsRepaint()
     const QItemSelection rows4to6(probe.model()->index(4, 0), probe.model()->index(6, 0));
     QCOMPARE(probe.visualRegionForSelection(rows4to6),
         QRegion(probe.visualItemRect(probe.item(4)).united(probe.visualItemRect(probe.item(6)))));
+}
+
+// Rows added in loads, in descending order of text, show by text while the
+// model keeps them in the order they came: rectangles, the row at a point,
+// a click, the keys, what is painted, a selection's region, a sort and a
+// removal all follow the shown order.
+void TestUniformRowList::anOwnOrderGivesEveryPlaceInIt()
+{
+    struct Probe : UniformRowList
+    {
+        using UniformRowList::UniformRowList;
+        using UniformRowList::visualRegionForSelection;
+    } list(kHeight);
+    auto *delegate = new RecordingDelegate(&list);
+    list.setItemDelegate(delegate);
+    list.setFrameShape(QFrame::NoFrame);
+    list.resize(240, 10 * kHeight);
+    list.keepOwnOrder();
+    // Row i's text is (i * 37) % 60: every load's rows go anywhere.
+    constexpr int kRows = 60;
+    QList<QListWidgetItem *> items;
+    for (int i = 0; i < kRows; ++i) {
+        auto *item = new QListWidgetItem(QStringLiteral("%1").arg((i * 37) % kRows, 2, 10, QLatin1Char('0')));
+        item->setSizeHint(QSize(100, kHeight));
+        items << item;
+    }
+    for (int from = 0; from < kRows; from += 25)
+        list.addDescending(items.mid(from, 25));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const auto shownAt = [](int i) { return kRows - 1 - (i * 37) % kRows; };
+    const int width = list.viewport()->width();
+    for (int i = 0; i < kRows; ++i) {
+        QCOMPARE(list.item(i), items.at(i));
+        QCOMPARE(list.shownItem(shownAt(i)), items.at(i));
+        QCOMPARE(list.shownPosition(items.at(i)), shownAt(i));
+        QCOMPARE(list.visualItemRect(items.at(i)), QRect(0, shownAt(i) * kHeight, width, kHeight));
+    }
+    QCOMPARE(list.shownItem(kRows), nullptr);
+    QCOMPARE(list.verticalScrollBar()->maximum(), kRows * kHeight - list.viewport()->height());
+
+    // The row at a point and a click, scrolled between two rows.
+    list.verticalScrollBar()->setValue(20 * kHeight + 10);
+    const QPoint onThird(20, 2 * kHeight + 15 - 10);
+    QCOMPARE(list.itemAt(onThird)->text(), QStringLiteral("37"));
+    QList<QListWidgetItem *> clicked;
+    connect(&list, &QListWidget::itemClicked, &list, [&](QListWidgetItem *item) { clicked << item; });
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, onThird);
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.first()->text(), QStringLiteral("37"));
+    QCOMPARE(list.currentItem(), clicked.first());
+
+    // The keys go down and up the shown rows, and the view follows.
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.currentItem()->text(), QStringLiteral("36"));
+    QTest::keyClick(&list, Qt::Key_End);
+    QCOMPARE(list.currentItem()->text(), QStringLiteral("00"));
+    QCOMPARE(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum());
+    QTest::keyClick(&list, Qt::Key_Home);
+    QCOMPARE(list.currentItem()->text(), QStringLiteral("59"));
+    QCOMPARE(list.verticalScrollBar()->value(), 0);
+
+    // What is painted: the rows shown at the top, each at its place; the
+    // region of a selection is that of its rows in view.
+    delegate->painted.clear();
+    delegate->rects.clear();
+    list.viewport()->repaint();
+    QCOMPARE(delegate->painted.size(), 10);
+    for (int at = 0; at < 10; ++at) {
+        const int row = list.row(list.shownItem(at));
+        QVERIFY(delegate->painted.contains(row));
+        QCOMPARE(delegate->rects.value(row), QRect(0, at * kHeight, width, kHeight));
+    }
+    QVERIFY(delegate->painted.value(list.row(list.shownItem(0))) & QStyle::State_Selected);
+    const QItemSelection third(list.model()->index(list.row(list.shownItem(2)), 0),
+        list.model()->index(list.row(list.shownItem(2)), 0));
+    QCOMPARE(list.visualRegionForSelection(third), QRegion(0, 2 * kHeight, width, kHeight));
+
+    // A new text and a sort: the row goes to the top and stays current;
+    // the model's rows stay where they are.
+    list.setCurrentItem(items.at(5));
+    items.at(5)->setText(QStringLiteral("99"));
+    list.sortDescending();
+    QCOMPARE(list.shownItem(0), items.at(5));
+    QCOMPARE(list.currentItem(), items.at(5));
+    QCOMPARE(list.item(5), items.at(5));
+    for (int at = 1; at < kRows; ++at)
+        QVERIFY(list.shownItem(at)->text() < list.shownItem(at - 1)->text());
+    // A row taken away: the others keep their shown order.
+    delete items.takeAt(0);
+    QCOMPARE(list.count(), kRows - 1);
+    QCOMPARE(list.shownItem(kRows - 2)->text(), QStringLiteral("01"));
+    QCOMPARE(list.shownItem(0), items.at(4));
+    QTRY_COMPARE(list.verticalScrollBar()->maximum(), (kRows - 1) * kHeight - list.viewport()->height());
 }
 
 ORV_TEST_CLASS(TestUniformRowList);

@@ -1,6 +1,7 @@
 #include "clistwidget.h"
 
 #include <widgets/lists/cspinner.h>
+#include <widgets/lists/descendingtext.h>
 #include <widgets/lists/iselectableitem.h>
 
 #include <QDropEvent>
@@ -180,33 +181,14 @@ void CListWidget::insertDescending(const QList<QListWidgetItem *> &items)
 {
     // In the list's order among themselves first (rows of one text as they
     // came): each then goes at or after the place of the one before, so a
-    // list filled anew, or a page of older rows, only appends. Each text is
-    // read once: a row's text is a search through its data and a copy.
-    QVector<QPair<QString, QListWidgetItem *>> sorted;
-    sorted.reserve(items.size());
-    for (QListWidgetItem *item : items)
-        sorted.append({item->text(), item});
-    std::stable_sort(sorted.begin(), sorted.end(),
-        [](const QPair<QString, QListWidgetItem *> &a, const QPair<QString, QListWidgetItem *> &b) {
-            return a.first > b.first;
-        });
+    // list filled anew, or a page of older rows, only appends.
+    const QVector<QPair<QString, QListWidgetItem *>> sorted = descendingtext::sorted(items);
     int from = 0;
     for (const auto &entry : qAsConst(sorted)) {
-        int low = from;
-        int high = count();
-        // Not above the last row: its place is the end, as for every row
-        // after it.
-        if (low < high && !(this->item(high - 1)->text() < entry.first))
-            low = high;
-        while (low < high) {
-            const int middle = (low + high) / 2;
-            if (this->item(middle)->text() < entry.first)
-                high = middle;
-            else
-                low = middle + 1;
-        }
-        insertItem(low, entry.second);
-        from = low + 1;
+        const int place = descendingtext::place(
+            from, count(), entry.first, [this](int row) { return item(row)->text(); });
+        insertItem(place, entry.second);
+        from = place + 1;
     }
     // Laid out once, now: row widgets made next take their places at once.
     if (!items.isEmpty())

@@ -1,6 +1,8 @@
 #include <widgets/lists/lazyrowwidgets.h>
 
 #include <widgets/lists/clistwidget.h>
+#include <widgets/lists/roworder.h>
+#include <widgets/lists/uniformrowlist.h>
 
 #include <QAbstractItemDelegate>
 #include <QCoreApplication>
@@ -29,6 +31,7 @@ struct ViewOptions : QAbstractItemView
 LazyRowWidgets::LazyRowWidgets(QListWidget *list, int rowHeight, Factory factory)
     : QObject(list)
     , m_list(list)
+    , m_uniform(qobject_cast<UniformRowList *>(list))
     , m_rowHeight(qMax(1, rowHeight))
     , m_factory(std::move(factory))
 {
@@ -82,6 +85,9 @@ void LazyRowWidgets::setRefill(Refill refill)
         refreshSoon();
     });
     connect(model, &QAbstractItemModel::rowsMoved, this, &LazyRowWidgets::refreshSoon);
+    // Rows shown at other places in a list of its own order.
+    if (m_uniform && m_uniform->rowOrder())
+        connect(m_uniform->rowOrder(), &RowOrder::reordered, this, &LazyRowWidgets::refreshSoon);
     connect(model, &QAbstractItemModel::layoutChanged, this, &LazyRowWidgets::refreshSoon);
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         m_widest = -1;
@@ -146,6 +152,16 @@ bool LazyRowWidgets::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+QListWidgetItem *LazyRowWidgets::itemAt(int position) const
+{
+    return m_uniform ? m_uniform->shownItem(position) : m_list->item(position);
+}
+
+int LazyRowWidgets::positionOf(QListWidgetItem *item) const
+{
+    return m_uniform ? m_uniform->shownPosition(item) : m_list->row(item);
+}
+
 void LazyRowWidgets::shownRows(int &first, int &last) const
 {
     const int count = m_list->count();
@@ -190,10 +206,10 @@ void LazyRowWidgets::refresh()
     QHash<QListWidgetItem *, int> rows;
     rows.reserve(qMax(0, keepLast - keepFirst + 1));
     for (int row = keepFirst; row <= keepLast; ++row)
-        rows.insert(m_list->item(row), row);
+        rows.insert(itemAt(row), row);
     for (auto it = m_made.begin(); it != m_made.end();) {
         if (!rows.contains(it.key()) && m_pinned && m_pinned(it.value()))
-            rows.insert(it.key(), m_list->row(it.key()));
+            rows.insert(it.key(), positionOf(it.key()));
         if (rows.contains(it.key())) {
             ++it;
             continue;
@@ -208,7 +224,7 @@ void LazyRowWidgets::refresh()
         takeFarWidgets(first, last, rows);
     QList<QWidget *> filled;
     for (int row = first; row <= last; ++row) {
-        QListWidgetItem *item = m_list->item(row);
+        QListWidgetItem *item = itemAt(row);
         // A paging list's loading row keeps the widget the list gave it.
         if (m_made.contains(item) || item->data(CListWidget::LoadingRowRole).toBool())
             continue;
@@ -247,7 +263,7 @@ void LazyRowWidgets::takeFarWidgets(int first, int last, const QHash<QListWidget
 {
     int missing = 0;
     for (int row = first; row <= last; ++row) {
-        QListWidgetItem *item = m_list->item(row);
+        QListWidgetItem *item = itemAt(row);
         if (!m_made.contains(item) && !item->data(CListWidget::LoadingRowRole).toBool())
             ++missing;
     }
@@ -328,7 +344,7 @@ QWidget *LazyRowWidgets::ensure(QListWidgetItem *item)
         return nullptr;
     m_made.insert(item, widget);
     if (m_refill) {
-        place(item, widget, m_list->row(item));
+        place(item, widget, positionOf(item));
         settle(widget);
     } else
         m_list->setItemWidget(item, widget);
@@ -374,7 +390,10 @@ void LazyRowWidgets::placeAt(
 
 void LazyRowWidgets::place(QListWidgetItem *item, QWidget *widget, int row)
 {
-    const QModelIndex index = m_list->model()->index(row, 0);
+    // The row at that place in the model (a list of its own order shows
+    // model rows elsewhere).
+    RowOrder *order = m_uniform ? m_uniform->rowOrder() : nullptr;
+    const QModelIndex index = m_list->model()->index(order ? order->rowAt(row) : row, 0);
     const QRect rect = m_list->visualRect(index);
     if (!rect.isValid()) {
         m_placed.remove(widget);

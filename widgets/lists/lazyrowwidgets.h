@@ -22,7 +22,9 @@
 // view goes. A kept widget that is deleted elsewhere is forgotten. A kept
 // widget that stays on its row is moved with it, not placed anew: the row's
 // text area (which the delegate finds by measuring the row's text) only
-// moves while the row keeps its size and data.
+// moves while the row keeps its size and data. In a UniformRowList that
+// shows an order of its own (keepOwnOrder, before setRefill) the rows in
+// view are those of that order.
 //
 // GUI thread only.
 #pragma once
@@ -40,6 +42,7 @@ class QListWidget;
 class QListWidgetItem;
 class QModelIndex;
 class QWidget;
+class UniformRowList;
 
 class LazyRowWidgets : public QObject
 {
@@ -128,6 +131,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The item shown at a position from the top, and an item's position
+    // (the model's rows, unless the list shows an order of its own).
+    QListWidgetItem *itemAt(int position) const;
+    int positionOf(QListWidgetItem *item) const;
     // The rows in view: [first, last].
     void shownRows(int &first, int &last) const;
     // Takes the row's widget off the row (hidden until the view deletes it,
@@ -160,6 +167,8 @@ private:
     };
 
     QListWidget *m_list;
+    // The list when its row places are counted (it may show its own order).
+    UniformRowList *m_uniform = nullptr;
     const int m_rowHeight;
     Factory m_factory;
     Refill m_refill;

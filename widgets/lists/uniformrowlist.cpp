@@ -1,5 +1,8 @@
 #include <widgets/lists/uniformrowlist.h>
 
+#include <widgets/lists/descendingtext.h>
+#include <widgets/lists/roworder.h>
+
 #include <QHoverEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -19,9 +22,99 @@ UniformRowList::UniformRowList(int rowHeight, QWidget *parent)
     viewport()->setAttribute(Qt::WA_Hover);
 }
 
+UniformRowList::~UniformRowList()
+{
+    // Before the model, which empties itself as it goes, with the view
+    // half destroyed.
+    delete m_order;
+    m_order = nullptr;
+}
+
 int UniformRowList::rows() const
 {
+    if (m_order)
+        return m_order->count();
     return model() ? model()->rowCount(rootIndex()) : 0;
+}
+
+void UniformRowList::keepOwnOrder()
+{
+    if (m_order)
+        return;
+    m_order = new RowOrder(model(), this);
+    // Rows at other places: other rows in view, and the scroll range and
+    // item widgets follow (the loading row's widget keeps its row).
+    connect(m_order, &RowOrder::reordered, this, [this] {
+        viewport()->update();
+        scheduleDelayedItemsLayout();
+    });
+}
+
+QModelIndex UniformRowList::indexAtPosition(int position) const
+{
+    const int row = m_order ? m_order->rowAt(position) : position;
+    if (!model() || row < 0)
+        return QModelIndex();
+    return model()->index(row, modelColumn(), rootIndex());
+}
+
+int UniformRowList::positionOf(const QModelIndex &index) const
+{
+    return m_order ? m_order->positionOf(index.row()) : index.row();
+}
+
+QListWidgetItem *UniformRowList::shownItem(int position) const
+{
+    return item(m_order ? m_order->rowAt(position) : position);
+}
+
+int UniformRowList::shownPosition(QListWidgetItem *item) const
+{
+    const int at = row(item);
+    return m_order && at >= 0 ? m_order->positionOf(at) : at;
+}
+
+void UniformRowList::addDescending(const QList<QListWidgetItem *> &items)
+{
+    if (!m_order) {
+        insertDescending(items);
+        return;
+    }
+    // Appended to the model in the order given; then, in descending order
+    // of text, each shown at its place among the rows placed before it,
+    // at or after the place of the one before (see insertDescending): the
+    // rows not placed yet wait at the end.
+    for (QListWidgetItem *item : items)
+        addItem(item);
+    int from = 0;
+    int waiting = items.size();
+    for (const auto &entry : descendingtext::sorted(items)) {
+        const int end = m_order->count() - waiting;
+        const int place
+            = descendingtext::place(from, end, entry.first, [this](int at) { return shownItem(at)->text(); });
+        m_order->move(row(entry.second), place);
+        from = place + 1;
+        --waiting;
+    }
+    if (!items.isEmpty())
+        doItemsLayout();
+}
+
+void UniformRowList::sortDescending()
+{
+    if (!m_order) {
+        sortItems(Qt::DescendingOrder);
+        return;
+    }
+    QList<QListWidgetItem *> shown;
+    shown.reserve(m_order->count());
+    for (int at = 0; at < m_order->count(); ++at)
+        shown.append(shownItem(at));
+    QVector<int> order;
+    order.reserve(shown.size());
+    for (const auto &entry : descendingtext::sorted(shown))
+        order.append(row(entry.second));
+    m_order->setOrder(order);
 }
 
 void UniformRowList::rowsBetween(int top, int bottom, int &first, int &last) const
@@ -36,8 +129,11 @@ QRect UniformRowList::visualRect(const QModelIndex &index) const
     if (!index.isValid() || index.model() != model() || index.parent() != rootIndex()
         || index.column() != modelColumn())
         return QRect();
+    const int position = positionOf(index);
+    if (position < 0)
+        return QRect();
     return QRect(
-        -horizontalOffset(), index.row() * m_rowHeight - verticalOffset(), viewport()->width(), m_rowHeight);
+        -horizontalOffset(), position * m_rowHeight - verticalOffset(), viewport()->width(), m_rowHeight);
 }
 
 QModelIndex UniformRowList::indexAt(const QPoint &point) const
@@ -47,10 +143,10 @@ QModelIndex UniformRowList::indexAt(const QPoint &point) const
     const int y = point.y() + verticalOffset();
     if (y < 0)
         return QModelIndex();
-    const int row = y / m_rowHeight;
-    if (row >= rows())
+    const int position = y / m_rowHeight;
+    if (position >= rows())
         return QModelIndex();
-    return model()->index(row, modelColumn(), rootIndex());
+    return indexAtPosition(position);
 }
 
 void UniformRowList::scrollTo(const QModelIndex &index, ScrollHint hint)
@@ -62,7 +158,7 @@ void UniformRowList::scrollTo(const QModelIndex &index, ScrollHint hint)
         return;
     QScrollBar *bar = verticalScrollBar();
     const int view = viewport()->height();
-    const int top = index.row() * m_rowHeight;
+    const int top = positionOf(index) * m_rowHeight;
     int value = bar->value();
     switch (hint) {
     case PositionAtTop:
@@ -119,7 +215,7 @@ QModelIndex UniformRowList::moveCursor(CursorAction action, Qt::KeyboardModifier
         return QModelIndex();
     const QModelIndex current = currentIndex();
     const int view = viewport()->height();
-    int row = current.isValid() ? current.row() : -1;
+    int row = current.isValid() ? positionOf(current) : -1;
     // The direction a disabled row is passed over in.
     int step = 1;
     switch (action) {
@@ -153,13 +249,13 @@ QModelIndex UniformRowList::moveCursor(CursorAction action, Qt::KeyboardModifier
     }
     row = std::max(0, std::min(row, count - 1));
     for (int at = row; at >= 0 && at < count; at += step) {
-        const QModelIndex index = model()->index(at, modelColumn(), rootIndex());
+        const QModelIndex index = indexAtPosition(at);
         if (model()->flags(index) & Qt::ItemIsEnabled)
             return index;
     }
     // Nothing enabled that way: the other way from the same row.
     for (int at = row - step; at >= 0 && at < count; at -= step) {
-        const QModelIndex index = model()->index(at, modelColumn(), rootIndex());
+        const QModelIndex index = indexAtPosition(at);
         if (model()->flags(index) & Qt::ItemIsEnabled)
             return index;
     }
@@ -176,15 +272,32 @@ void UniformRowList::setSelection(const QRect &rect, QItemSelectionModel::Select
     if (area.right() >= 0 && area.left() < viewport()->width())
         rowsBetween(area.top(), area.bottom(), first, last);
     QItemSelection selection;
-    if (first <= last)
+    if (first <= last && !m_order)
         selection.select(model()->index(first, modelColumn(), rootIndex()),
             model()->index(last, modelColumn(), rootIndex()));
+    // In an own order the rows of a span are rows of anywhere in the model.
+    for (int at = first; m_order && at <= last; ++at) {
+        const QModelIndex index = indexAtPosition(at);
+        selection.select(index, index);
+    }
     selectionModel()->select(selection, command);
 }
 
 QRegion UniformRowList::visualRegionForSelection(const QItemSelection &selection) const
 {
     QRegion region;
+    if (m_order) {
+        // The selected rows in view (those out of view have no region).
+        int first = 0;
+        int last = -1;
+        rowsBetween(0, viewport()->height(), first, last);
+        for (int at = first; at <= last; ++at) {
+            const QModelIndex index = indexAtPosition(at);
+            if (selection.contains(index))
+                region += visualRect(index);
+        }
+        return region;
+    }
     for (const QItemSelectionRange &range : selection) {
         if (range.parent() != rootIndex() || range.left() > modelColumn() || range.right() < modelColumn())
             continue;
@@ -209,8 +322,10 @@ void UniformRowList::paintEvent(QPaintEvent *event)
     const bool focused = hasFocus() || viewport()->hasFocus();
     const bool active = isActiveWindow();
     const bool hoverShown = viewport()->underMouse();
-    for (int row = first; row <= last; ++row) {
-        const QModelIndex index = model()->index(row, modelColumn(), rootIndex());
+    for (int at = first; at <= last; ++at) {
+        const QModelIndex index = indexAtPosition(at);
+        if (!index.isValid())
+            continue;
         QStyleOptionViewItem option = base;
         option.rect = visualRect(index);
         const Qt::ItemFlags flags = model()->flags(index);

@@ -14,6 +14,14 @@
 // to hide is taken out) and it scrolls per pixel, top to bottom, without
 // spacing or wrapping.
 //
+// With keepOwnOrder the rows are shown in an order of the list's own
+// (RowOrder) rather than in the model's: the model then only grows at its
+// end, so that loading a row into a sorted list of many moves no row
+// already in the model's item storage (a QListWidget inserting in the
+// middle moves every row after the new one). Every place the view gives is
+// then a place in that order; item(row) and row(item) stay the model's
+// rows, shownItem and shownPosition the rows from the top.
+//
 // GUI thread only.
 #pragma once
 
@@ -21,13 +29,33 @@
 
 #include <QPersistentModelIndex>
 
+class RowOrder;
+
 class UniformRowList : public CListWidget
 {
     Q_OBJECT
 public:
     explicit UniformRowList(int rowHeight, QWidget *parent = nullptr);
+    ~UniformRowList() override;
 
     int rowHeight() const { return m_rowHeight; }
+
+    // Shows the rows in an order of the list's own from now on (the
+    // model's order until rows are placed).
+    void keepOwnOrder();
+    RowOrder *rowOrder() const { return m_order; }
+    // The item shown at the position from the top, or null.
+    QListWidgetItem *shownItem(int position) const;
+    // Where the item is shown from the top, or -1 when it is in no row.
+    int shownPosition(QListWidgetItem *item) const;
+    // Adds items that are in no list yet to a list shown in descending
+    // order of item text, each after the rows of a text not below its own
+    // (as CListWidget::insertDescending does), then lays the list out once.
+    // With an own order no row of the model moves.
+    void addDescending(const QList<QListWidgetItem *> &items);
+    // Shows every row in descending order of item text (rows of one text in
+    // the order they had); without an own order the model is sorted.
+    void sortDescending();
 
     QRect visualRect(const QModelIndex &index) const override;
     QModelIndex indexAt(const QPoint &point) const override;
@@ -46,10 +74,14 @@ protected:
 
 private:
     int rows() const;
+    // The model's index of the row shown at the position, and the reverse.
+    QModelIndex indexAtPosition(int position) const;
+    int positionOf(const QModelIndex &index) const;
     // The rows [first, last] that the viewport's span [top, bottom] shows
     // (empty when last < first).
     void rowsBetween(int top, int bottom, int &first, int &last) const;
 
     int m_rowHeight;
     QPersistentModelIndex m_hover;
+    RowOrder *m_order = nullptr;
 };

@@ -80,6 +80,7 @@ private slots:
     void loadsKeepTheNewestFirstWhateverOrderTheSessionsComeIn();
     void aSessionAddedBehindTheLoadsGetsItsRowAtTheNextLoad();
     void aPushedListMovesShownRowsToTheirNewTimes();
+    void loadsMoveNoLoadedRowAndKeepTheChosenOne();
     void theLoadingRowIsAsHighAsTheRows();
     void rowsScrolledAwayAndBackShowTheirOwnBadgesAndNames();
     void screenshot();
@@ -148,7 +149,8 @@ void TestNewMessageWidget::eachLoadAddsAtMost31NewRows()
     QTRY_COMPARE(shown.list->rowCount(), 31);
     QCOMPARE(shown.list->stackPage(), 1);
     // The newest first.
-    QCOMPARE(shown.list->listWidget()->item(0)->data(CNewMessageWidget::kKeyRole).toLongLong(), qint64(3031));
+    QCOMPARE(
+        shown.list->listWidget()->shownItem(0)->data(CNewMessageWidget::kKeyRole).toLongLong(), qint64(3031));
     emit shown.list->listWidget()->reachedBottom();
     QTRY_COMPARE(shown.list->rowCount(), 62);
     emit shown.list->listWidget()->reachedBottom();
@@ -175,7 +177,7 @@ void TestNewMessageWidget::accountOneShowsCategorySixAndOthersCategoryZero()
     QCOMPARE(shown.list->rowWidget(2001)->name(), QStringLiteral("王磊"));
 
     // Choosing the row of account 1 clears its category-6 entries.
-    shown.list->on_listWidget_itemClicked(shown.list->listWidget()->item(1));
+    shown.list->on_listWidget_itemClicked(shown.list->listWidget()->shownItem(1));
     QCOMPARE(shown.list->selectedKey(), qint64(1));
     QCOMPARE(CMessageManager::instance()->messageCount(6), 0);
     QCOMPARE(CMessageManager::instance()->messageCount(0), 2);
@@ -223,7 +225,7 @@ void TestNewMessageWidget::aConversationHasOneRowWhateverAsksForIt()
     shown.list->addForwardedChats({}, {7030});
     shown.list->onResponseComingChatMessage(10, 2001, 30);
     QCOMPARE(shown.list->rowCount(), 1);
-    QListWidgetItem *row = shown.list->listWidget()->item(0);
+    QListWidgetItem *row = shown.list->listWidget()->shownItem(0);
     QCOMPARE(row->data(CNewMessageWidget::kKeyRole).toLongLong(), qint64(30));
     QCOMPARE(row->data(CNewMessageWidget::kKindRole).toInt(), 10);
     QCOMPARE(row->data(CNewMessageWidget::kTeamIdRole).toLongLong(), qint64(7030));
@@ -451,10 +453,11 @@ QList<qint64> shownKeys(CNewMessageWidget *list, bool *newestFirst)
 {
     QList<qint64> keys;
     *newestFirst = true;
-    CListWidget *rows = list->listWidget();
+    UniformRowList *rows = list->listWidget();
     for (int row = 0; row < rows->count(); ++row) {
-        keys << rows->item(row)->data(CNewMessageWidget::kKeyRole).toLongLong();
-        if (row > 0 && rows->item(row)->text().toLongLong() > rows->item(row - 1)->text().toLongLong())
+        keys << rows->shownItem(row)->data(CNewMessageWidget::kKeyRole).toLongLong();
+        if (row > 0
+            && rows->shownItem(row)->text().toLongLong() > rows->shownItem(row - 1)->text().toLongLong())
             *newestFirst = false;
     }
     return keys;
@@ -526,6 +529,53 @@ void TestNewMessageWidget::aPushedListMovesShownRowsToTheirNewTimes()
     QTRY_COMPARE(shownKeys(shown.list, &newestFirst).first(), qint64(3001));
     QVERIFY(newestFirst);
     QCOMPARE(shown.list->rowCount(), 40);
+}
+
+// A load's rows go to their places by time while the rows already loaded
+// keep theirs among the list's items (appended, never moved); the chosen
+// row stays chosen and current however many rows come above it, and the
+// keyboard goes on from it to the next row by time.
+void TestNewMessageWidget::loadsMoveNoLoadedRowAndKeepTheChosenOne()
+{
+    RecentSessionRecordList sessions;
+    for (int i = 0; i < 100; ++i)
+        sessions.push_back(personSession(3001 + i, 1765843200000 + ((i * 37) % 100) * 60000, "好的"));
+    ShownList shown;
+    CSessionManager::instance()->setRecentSessions(sessions, {});
+    QTRY_COMPARE(shown.list->rowCount(), 31);
+    UniformRowList *rows = shown.list->listWidget();
+    QList<QListWidgetItem *> came;
+    for (int i = 0; i < rows->count(); ++i)
+        came << rows->item(i);
+    QListWidgetItem *chosen = rows->shownItem(15);
+    const qint64 key = chosen->data(CNewMessageWidget::kKeyRole).toLongLong();
+    QSignalSpy announced(shown.list.data(), &CNewMessageWidget::signal_itemclicked);
+    rows->scrollToItem(chosen);
+    QTest::mouseClick(
+        rows->viewport(), Qt::LeftButton, Qt::NoModifier, rows->visualItemRect(chosen).center());
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(announced.at(0).at(0).toLongLong(), key);
+    for (const int expected : {62, 93, 100}) {
+        emit rows->reachedBottom();
+        QTRY_COMPARE(shown.list->rowCount(), expected);
+        for (int i = 0; i < came.size(); ++i)
+            QCOMPARE(rows->item(i), came.at(i));
+        QCOMPARE(rows->currentItem(), chosen);
+        QCOMPARE(shown.list->selectedKey(), key);
+    }
+    // Rows newer than the chosen one came above it.
+    const int at = rows->shownPosition(chosen);
+    QVERIFY(at > 15);
+    QVERIFY(at < 99);
+    QVERIFY(rows->visualItemRect(chosen).isValid());
+    QTRY_VERIFY(shown.list->rowWidget(key));
+    QVERIFY(shown.list->rowWidget(key)->isSelected());
+    rows->setFocus();
+    QTest::keyClick(rows, Qt::Key_Down);
+    QCOMPARE(rows->currentItem(), rows->shownItem(at + 1));
+    QTest::keyClick(rows, Qt::Key_Home);
+    QCOMPARE(rows->currentItem(), rows->shownItem(0));
+    QCOMPARE(rows->shownItem(0)->data(CNewMessageWidget::kKeyRole).toLongLong(), qint64(3001 + 27));
 }
 
 void TestNewMessageWidget::rowsScrolledAwayAndBackShowTheirOwnBadgesAndNames()

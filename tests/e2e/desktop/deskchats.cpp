@@ -148,11 +148,12 @@ namespace {
 
 using namespace e2etest;
 
-// The widget of the recent chats' row at `row`, while it has one (the rows
-// near the view).
+// The widget of the recent chats' row at `row` from the top, while it has
+// one (the rows near the view).
 CNewMessageItem *recentRowAt(CNewMessageWidget *recent, int row)
 {
-    return recent->rowWidget(recent->listWidget()->item(row)->data(CNewMessageWidget::kKeyRole).toLongLong());
+    return recent->rowWidget(
+        recent->listWidget()->shownItem(row)->data(CNewMessageWidget::kKeyRole).toLongLong());
 }
 
 // 唐雪梅's application to join 总经办部门群 arrives after the messaging
