@@ -216,6 +216,9 @@ int main(int argc, char *argv[])
         auto *history = new dvz_comp::MsgRecordForm;
         history->Create(nullptr, dvz_comp::MsgRecordForm::kClassName, ui::UI_WNDSTYLE_FRAME, 0, true);
         history->ShowWindow(true, false);
+        // Its first page is asked for when it opens and comes later: the
+        // window is painted before it (not counted in the first page).
+        orvbench::settle();
         ui::ListBox *records = history->GetMsgList();
         double worst = 0;
         int moved = 0;
