@@ -142,6 +142,8 @@ int main(int argc, char *argv[])
     QStringListModel model(texts);
     view.setModel(&model);
     app.processEvents();
+    // Shown means painted: its first paint lays every wrapped row out.
+    orvbench::settle();
     const double plainFill = orvbench::lapMs(timer);
     std::printf("%d rows, %d bubbles made\n", list.GetCount(), list.GetMadeVirtualCount());
     report("history made and laid out", uiHistory, plainFill);
@@ -162,6 +164,11 @@ int main(int argc, char *argv[])
         const double pageSystem = threadSystemMs();
         list.PageDown();
         list.repaint();
+        // A frame ends in the event loop: what showing rows posted (a
+        // pending update for every widget shown) is handled there. Left to
+        // pile up, Qt's one list of posted events doubles every few thousand
+        // pages, and the page that doubles it pays for the new block.
+        orvbench::settle();
         worstPage = std::max(worstPage, orvbench::elapsedMs(page));
         if (pages == 5)
             grab(&list, "page-five");
@@ -179,6 +186,7 @@ int main(int argc, char *argv[])
         page.start();
         bar->setValue(bar->value() + bar->pageStep());
         view.viewport()->repaint();
+        orvbench::settle();
         plainWorstPage = std::max(plainWorstPage, orvbench::elapsedMs(page));
     }
     const double plainScroll = orvbench::lapMs(timer);
@@ -208,6 +216,9 @@ int main(int argc, char *argv[])
         auto *history = new dvz_comp::MsgRecordForm;
         history->Create(nullptr, dvz_comp::MsgRecordForm::kClassName, ui::UI_WNDSTYLE_FRAME, 0, true);
         history->ShowWindow(true, false);
+        // Its first page is asked for when it opens and comes later: the
+        // window is painted before it (not counted in the first page).
+        orvbench::settle();
         ui::ListBox *records = history->GetMsgList();
         double worst = 0;
         int moved = 0;
@@ -225,6 +236,7 @@ int main(int argc, char *argv[])
             const double pageSystem = threadSystemMs();
             history->ShowMsgs(msgs);
             records->repaint();
+            orvbench::settle();
             worst = std::max(worst, orvbench::elapsedMs(one));
             if (qEnvironmentVariableIsSet("ORV_BENCH_STEPS"))
                 std::fprintf(stderr,
@@ -260,6 +272,7 @@ int main(int argc, char *argv[])
             pagedView.doItemsLayout();
             pagedBar->setValue(pagedBar->maximum() - distance);
             pagedView.viewport()->repaint();
+            orvbench::settle();
             plainWorst = std::max(plainWorst, orvbench::elapsedMs(one));
             pagedBar->setValue(0);
         }
