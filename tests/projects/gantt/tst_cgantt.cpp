@@ -234,8 +234,9 @@ void TestGantt::aPlanOpensWhereItsTasksAre_data()
     QTest::addColumn<QDate>("today");
     QTest::addColumn<bool>("withTasks");
     QTest::addColumn<QDate>("opensAt");
-    // The group begins on 1 March, its tasks on the 15th and the 25th (each
-    // a month long).
+    // The group begins on 1 March, its tasks on the 20th, 15th, 25th and
+    // 22nd (each a month long): neither the first task nor the last is the
+    // earliest or the last to end.
     QTest::newRow("today among the tasks") << QDate(2026, 3, 20) << true << QDate(2026, 3, 20);
     QTest::newRow("today on the last task's last day") << QDate(2026, 4, 25) << true << QDate(2026, 4, 25);
     QTest::newRow("today before the tasks") << QDate(2026, 1, 5) << true << QDate(2026, 3, 15);
@@ -252,7 +253,8 @@ void TestGantt::aPlanOpensWhereItsTasksAre()
     QFETCH(QDate, opensAt);
     gantt::setTodayForTesting(today);
     const QList<QByteArray> tasks = withTasks
-        ? QList<QByteArray> {taskJson(1, 4200001, 25), taskJson(2, 4200001, 15)}
+        ? QList<QByteArray> {taskJson(1, 4200001, 20), taskJson(2, 4200001, 15), taskJson(3, 4200001, 25),
+            taskJson(4, 4200001, 22)}
         : QList<QByteArray> {};
     QVERIFY(load(kProject, {groupJson(4200001, kProject, tasks, 1)}));
     // The day 10 px from the left edge, as far as the chart's ends let it.
