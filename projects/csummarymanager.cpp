@@ -885,13 +885,13 @@ void CSummaryManager::onResponseGetRwjhListEx(const QVariant &tag, const QVarian
     // scrolled meanwhile does not wait on the heap the worker frees into.
     // The reply is held until the hand-over that brought it has let go of
     // its own copy (after this slot), so that this copy is the last.
-    releaseInSlices(std::move(before));
+    releaseElsewhere(std::move(before));
     QMetaObject::invokeMethod(
         this,
         [held = reply]() mutable {
             QVariantMap rest = std::move(held);
             QVariantList list = rest.take(kDataKey).toList();
-            releaseInSlices(std::move(list), std::move(rest));
+            releaseElsewhere(std::move(list), std::move(rest));
         },
         Qt::QueuedConnection);
     emit signal_response_getrwjhlist(resourceId);

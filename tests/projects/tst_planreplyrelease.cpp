@@ -4,11 +4,9 @@
 // itself stays where the reply arrives, so the cache holds the plan when
 // the signal comes.
 #include <core/cwebservice.h>
-#include <data/releaseelsewhere.h>
 #include <projects/csummarymanager.h>
 #include <support/testregistry.h>
 
-#include <QElapsedTimer>
 #include <QSharedPointer>
 #include <QSignalSpy>
 #include <QThread>
@@ -25,24 +23,6 @@ struct FreedOn
     ~FreedOn() { where->store(QThread::currentThread()); }
 };
 using FreedOnHandle = QSharedPointer<FreedOn>;
-
-// Takes a tenth of a millisecond to go, and counts where it went.
-struct SlowToFree
-{
-    std::atomic<int> *freed;
-    std::atomic<int> *onGuiThread;
-    QThread *gui;
-    ~SlowToFree()
-    {
-        QElapsedTimer spent;
-        spent.start();
-        while (spent.nsecsElapsed() < 100000) { }
-        if (QThread::currentThread() == gui)
-            ++*onGuiThread;
-        ++*freed;
-    }
-};
-using SlowHandle = QSharedPointer<SlowToFree>;
 
 constexpr qint64 kProject = 4000001;
 constexpr qint64 kGroup = 4270001;
@@ -71,44 +51,6 @@ class TestPlanReplyRelease : public QObject
     Q_OBJECT
 
 private slots:
-    void aValueIsFreedOnAWorker()
-    {
-        std::atomic<QThread *> where {nullptr};
-        releaseElsewhere(FreedOnHandle(new FreedOn {&where}));
-        QTRY_VERIFY(where.load() != nullptr);
-        QVERIFY(where.load() != QThread::currentThread());
-    }
-
-    // A list that takes several slices to free goes on a worker, with the
-    // GUI thread's events handled between the slices, and what held it
-    // after the last one.
-    void aLargeListGoesInSlicesBetweenTheGuiThreadsEvents()
-    {
-        std::atomic<int> freed {0};
-        std::atomic<int> onGuiThread {0};
-        std::atomic<QThread *> restWhere {nullptr};
-        constexpr int kCount = 200;
-        {
-            QList<SlowHandle> list;
-            for (int i = 0; i < kCount; ++i)
-                list << SlowHandle(new SlowToFree {&freed, &onGuiThread, QThread::currentThread()});
-            releaseInSlices(std::move(list), FreedOnHandle(new FreedOn {&restWhere}));
-        }
-        // The GUI thread busy, away from its event loop, for longer than the
-        // whole list takes to free: the worker stops after its slice.
-        QElapsedTimer busy;
-        busy.start();
-        while (freed.load() == 0 && busy.elapsed() < 5000) { }
-        busy.restart();
-        while (busy.elapsed() < 2 * kCount / 10) { }
-        const int freedWhileBusy = freed.load();
-        QTRY_COMPARE(freed.load(), kCount);
-        QTRY_VERIFY(restWhere.load() != nullptr);
-        QVERIFY(restWhere.load() != QThread::currentThread());
-        QCOMPARE(onGuiThread.load(), 0);
-        QVERIFY2(freedWhileBusy < kCount / 2, qPrintable(QString::number(freedWhileBusy)));
-    }
-
     void theReadReplyIsFreedOnAWorker()
     {
         CSummaryManager *manager = CSummaryManager::instance();
