@@ -288,11 +288,11 @@ void CTeamBmXmPage::refreshView()
     for (qint64 id : qAsConst(page.ids)) {
         if (ids.contains(id))
             continue;
-        TaskBo project;
-        if (!departments->companyProjectById(id, project))
+        const TaskBo *project = departments->companyProject(id);
+        if (!project)
             continue;
         ids.insert(id);
-        records.push_back(std::move(project));
+        records.push_back(*project);
     }
     // A card out of view that was open stays open; those in view show their
     // project anew, closed.
