@@ -98,7 +98,10 @@ CTeamBmXmPage::CTeamBmXmPage(QWidget *parent)
     inner->addWidget(titleBar);
 
     m_frame = new CLoadingBaseWidget(this);
-    m_frame->setStyleSheet(QStringLiteral("background-color: rgb(238, 239, 244);"));
+    // Only the frame paints the grey: a rule without a selector would have
+    // every widget of every card paint it again beneath its own.
+    m_frame->setAttribute(Qt::WA_StyledBackground);
+    m_frame->setStyleSheet(QStringLiteral("CLoadingBaseWidget{background-color: rgb(238, 239, 244);}"));
     m_list = new QListWidget(m_frame);
     m_list->setObjectName(QStringLiteral("projectList"));
     m_list->setStyleSheet(CTeamProjectItem::listStyle());
