@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdio>
@@ -97,6 +98,17 @@ int main(int argc, char **argv)
         [&arrival, &handedOverNs] { handedOverNs = arrival.nsecsElapsed(); }, Qt::DirectConnection);
     QVector<double> arrivals;
     QVector<double> lookups;
+    // The GUI thread's longest time away from its event loop while the plan
+    // loads: a timer due at every pass notes the gaps between its ticks.
+    QVector<double> stalls;
+    QElapsedTimer sinceTick;
+    double longestGap = 0;
+    QTimer everyPass;
+    everyPass.setInterval(0);
+    QObject::connect(&everyPass, &QTimer::timeout, [&sinceTick, &longestGap] {
+        longestGap = qMax(longestGap, msSince(sinceTick));
+        sinceTick.restart();
+    });
     bool met = true;
     const orvbench::RoundRates times = orvbench::alternateRounds(
         rounds,
@@ -105,9 +117,14 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             timer.start();
             arrival.start();
+            longestGap = 0;
+            sinceTick.start();
+            everyPass.start();
             manager->findSummaryList(kProject, CSummaryManager::kProjectOwner);
             if (!orvbench::waitUntil([&] { return loaded > before; }, 30000))
                 return 1e9;
+            everyPass.stop();
+            stalls << qMax(longestGap, msSince(sinceTick));
             // The manager's part: from the decoded reply on the GUI thread to
             // the cached plan and its signal.
             arrivals << handedOverNs / 1e6;
@@ -146,6 +163,10 @@ int main(int argc, char **argv)
     orvbench::report("plan reply read into the task cache (baseline: decoding alone)",
         kGroups * tasksPerGroup, road, orvbench::median(times.bare));
     orvbench::report("every group's tasks and every task by id", kGroups * tasksPerGroup, lookup, 0);
+    std::printf(
+        "the GUI thread's longest stall while the plan loads: median %.1f ms\n", orvbench::median(stalls));
+    orvbench::report("plan reply: the GUI thread's longest stall while it loads", kGroups * tasksPerGroup,
+        orvbench::median(stalls), 0);
     // Each under a second for every 10,000 tasks (both grow with the plan).
     const double limit = 1000.0 * qMax(1, kGroups * tasksPerGroup) / 10000;
     met = met && road < limit && lookup < limit;

@@ -1,5 +1,8 @@
 // The accessors of the data managers hand out copies of cached records: one
 // helper so that each of them reads "copy when known, false when absent".
+// Callers that only read a record look it up in place instead (inPlace):
+// copying a record field by field for every row shown or refilled costs a
+// list more than the look-up.
 #pragma once
 
 namespace cachecopy {
@@ -15,6 +18,15 @@ bool copyOut(const Map &map, const typename Map::key_type &key, Value &out)
         return false;
     out = it.value();
     return true;
+}
+
+// The value cached under key, read where it is cached; null when the key is
+// not cached. Valid until the map next changes.
+template <typename Map>
+const typename Map::mapped_type *inPlace(const Map &map, const typename Map::key_type &key)
+{
+    const auto it = map.constFind(key);
+    return it == map.constEnd() ? nullptr : &it.value();
 }
 
 } // namespace cachecopy

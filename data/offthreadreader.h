@@ -3,7 +3,8 @@
 // project of 10,000 members answered while the user scrolls). The reading
 // function gets its own copy of the reply and must be pure: no manager,
 // cache or widget. The records come back on the owner's thread, to the
-// owner's taking function, unless in between
+// owner's taking function (which may move them out; what it leaves is let
+// go of on a worker), unless in between
 //  - a newer answer of the same key was started, or taken on the owner's
 //    thread (supersede): the older one is stale and dropped;
 //  - the owner dropped every read (dropAll, a log-out).
@@ -18,6 +19,8 @@
 // member of its owner: its destructor waits for the read under way before
 // the owner is gone.
 #pragma once
+
+#include <data/releaseelsewhere.h>
 
 #include <QHash>
 #include <QMetaObject>
@@ -41,7 +44,7 @@ public:
     OffThreadReader &operator=(const OffThreadReader &) = delete;
 
     template <typename Records>
-    void read(qint64 key, std::function<Records()> readRecords, std::function<void(const Records &)> take);
+    void read(qint64 key, std::function<Records()> readRecords, std::function<void(Records &)> take);
     // An answer of `key` was read where it arrived: a read of the key still
     // under way is older, and dropped.
     void supersede(qint64 key);
@@ -65,7 +68,7 @@ private:
 
 template <typename Records>
 void OffThreadReader::read(
-    qint64 key, std::function<Records()> readRecords, std::function<void(const Records &)> take)
+    qint64 key, std::function<Records()> readRecords, std::function<void(Records &)> take)
 {
     const quint64 ticket = ++m_state->next;
     m_state->latest.insert(key, ticket);
@@ -76,13 +79,15 @@ void OffThreadReader::read(
         Records records = readRecords();
         QMetaObject::invokeMethod(
             owner,
-            [state, key, ticket, take, records = std::move(records)]() {
+            [state, key, ticket, take, records = std::move(records)]() mutable {
                 --state->pending;
                 // Dropped, or a newer answer of the key came: tickets only grow.
-                if (state->latest.value(key) != ticket)
-                    return;
-                state->latest.remove(key);
-                take(records);
+                if (state->latest.value(key) == ticket) {
+                    state->latest.remove(key);
+                    take(records);
+                }
+                // What the taker left, or a stale read whole, goes on a worker.
+                releaseElsewhere(std::move(records));
             },
             Qt::QueuedConnection);
     });

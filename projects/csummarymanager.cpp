@@ -17,6 +17,7 @@
 #include <data/releaseelsewhere.h>
 #include <projects/currentproject.h>
 
+#include <algorithm>
 #include <utility>
 
 using datarequest::number;
@@ -308,6 +309,7 @@ void CSummaryManager::answerFailedCheck(qint64 itemId)
 
 void CSummaryManager::resetForTesting()
 {
+    m_planReader.dropAll();
     writeGroups().clear();
     m_groupOfItemStale = true;
     m_summaryTotal = 0;
@@ -808,7 +810,8 @@ void CSummaryManager::cacheMembers(const QList<ItemMemberBean> &members)
     CUserManager::instance()->mergePersons(persons, false);
 }
 
-ScheduleSummaryBo CSummaryManager::readSummaryBo(const QVariantMap &entry, bool numbered)
+ScheduleSummaryBo CSummaryManager::readSummaryBo(
+    const QVariantMap &entry, bool numbered, QList<ItemMemberBean> &members)
 {
     ScheduleSummaryBo summary;
     summary.summaryBean.fromMap(readerutil::toObject(entry.value(QStringLiteral("summaryBean"))));
@@ -823,12 +826,28 @@ ScheduleSummaryBo CSummaryManager::readSummaryBo(const QVariantMap &entry, bool 
             if (numbered)
                 item.orderNo = place;
         });
-    const QList<ItemMemberBean> members
+    const QList<ItemMemberBean> listed
         = readerutil::records<ItemMemberBean>(entry.value(QStringLiteral("memberList")));
-    for (const ItemMemberBean &member : members)
+    for (const ItemMemberBean &member : listed)
         summary.members.insert(member.id, member);
-    cacheMembers(members);
+    members += listed;
     return summary;
+}
+
+CSummaryManager::ReadPlan CSummaryManager::readPlan(const QVariant &data)
+{
+    ReadPlan plan;
+    readerutil::forEachObject(data,
+        [&plan](const QVariantMap &entry) { plan.groups.append(readSummaryBo(entry, true, plan.members)); });
+    return plan;
+}
+
+int CSummaryManager::planTaskCount(const QVariant &data)
+{
+    int count = 0;
+    for (const QVariant &entry : data.toList())
+        count += entry.toMap().value(QStringLiteral("itemList")).toList().size();
+    return count;
 }
 
 qint64 CSummaryManager::summaryOfItem(qint64 itemId) const
@@ -846,7 +865,9 @@ void CSummaryManager::onResponseCreateSummary(const QVariant &tag, const QVarian
         logFailure();
         return;
     }
-    const ScheduleSummaryBo summary = readSummaryBo(dataObject(reply), false);
+    QList<ItemMemberBean> members;
+    const ScheduleSummaryBo summary = readSummaryBo(dataObject(reply), false, members);
+    cacheMembers(members);
     const qint64 id = summary.summaryBean.id;
     if (id != 0)
         writeGroups().insert(id, summary);
@@ -864,36 +885,67 @@ void CSummaryManager::onResponseGetRwjhListEx(const QVariant &tag, const QVarian
         return;
     }
     const quint64 asked = askedAt(tag);
+    // A large plan is read on the reader's worker: at 100,000 tasks the
+    // reading held the GUI thread over a second. Every answer replaces the
+    // whole plan, so they share one key: the newest answer read wins.
+    if (OffThreadReader::isLarge(planTaskCount(data))) {
+        m_planReader.read<ReadPlan>(
+            kPlanKey,
+            [held = reply]() mutable {
+                ReadPlan plan = readPlan(held.value(kDataKey));
+                // Back with the plan, so that it is let go of once the hand-over
+                // that brought it has let go of its own copy.
+                plan.reply = std::move(held);
+                return plan;
+            },
+            [this, resourceId, asked](ReadPlan &plan) { takePlan(resourceId, asked, plan); });
+        return;
+    }
+    m_planReader.supersede(kPlanKey);
+    ReadPlan plan = readPlan(data);
+    // The reply is held until the hand-over that brought it has let go of
+    // its own copy (after this slot), so that the copy let go of is the last.
+    QMetaObject::invokeMethod(
+        this, [this, held = reply]() mutable { releaseReply(std::move(held)); }, Qt::QueuedConnection);
+    takePlan(resourceId, asked, plan);
+}
+
+void CSummaryManager::releaseReply(QVariantMap reply)
+{
+    QVariantList list = reply.take(kDataKey).toList();
+    releaseElsewhere(std::move(list), std::move(reply));
+}
+
+void CSummaryManager::takePlan(qint64 resourceId, quint64 asked, ReadPlan &plan)
+{
     m_groupOfItemStale = true;
     QMap<qint64, ScheduleSummaryBo> before = std::exchange(writeGroups(), {});
-    readerutil::forEachObject(data, [this, asked, &before](const QVariantMap &entry) {
-        ScheduleSummaryBo summary = readSummaryBo(entry, true);
+    // Most plans come with no task written since they were asked: their
+    // tasks are then not looked at one by one.
+    const bool taskWrittenSince = std::any_of(m_itemWrittenAt.cbegin(), m_itemWrittenAt.cend(),
+        [asked](quint64 writtenAt) { return writtenAt > asked; });
+    for (ScheduleSummaryBo &summary : plan.groups) {
         summary.summaryBean.orderNo = m_summaryMap.size();
         const qint64 id = summary.summaryBean.id;
         if (id == 0)
-            return;
+            continue;
         keepNewerGroup(summary.summaryBean, before, asked);
         const auto cached = before.constFind(id);
         const ScheduleSummaryBo *cachedGroup = cached == before.constEnd() ? nullptr : &cached.value();
-        for (ScheduleItemBean &item : summary.items)
-            keepNewerItem(item, cachedGroup, asked);
-        writeGroups().insert(id, summary);
-    });
-    // The plan read before and the decoded reply are let go on a worker: at
-    // 100,000 tasks freeing them took the GUI thread longer than the reading.
-    // In slices, between the GUI thread's events, so that a chart shown and
-    // scrolled meanwhile does not wait on the heap the worker frees into.
-    // The reply is held until the hand-over that brought it has let go of
-    // its own copy (after this slot), so that this copy is the last.
-    releaseInSlices(std::move(before));
-    QMetaObject::invokeMethod(
-        this,
-        [held = reply]() mutable {
-            QVariantMap rest = std::move(held);
-            QVariantList list = rest.take(kDataKey).toList();
-            releaseInSlices(std::move(list), std::move(rest));
-        },
-        Qt::QueuedConnection);
+        if (taskWrittenSince && cachedGroup) {
+            for (ScheduleItemBean &item : summary.items)
+                keepNewerItem(item, cachedGroup, asked);
+        }
+        writeGroups().insert(id, std::move(summary));
+    }
+    cacheMembers(plan.members);
+    // The plan read before is let go of on a worker, in slices, so that a
+    // chart shown and scrolled meanwhile does not wait on the heap the
+    // worker frees into.
+    releaseElsewhere(std::move(before));
+    releaseElsewhere(std::exchange(plan.groups, {}));
+    if (!plan.reply.isEmpty())
+        releaseReply(std::exchange(plan.reply, {}));
     emit signal_response_getrwjhlist(resourceId);
 }
 

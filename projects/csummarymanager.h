@@ -31,6 +31,7 @@
 #include <data/attachmentupload.h>
 #include <data/documents/ifileprovider.h>
 #include <data/idataprovider.h>
+#include <data/offthreadreader.h>
 #include <projects/logcategories.h>
 #include <projects/taskanswer.h>
 #include <projects/taskdrafts.h>
@@ -226,8 +227,24 @@ private:
     void answerChange(int kind, const QVariant &tag, const QVariantMap &reply);
 
     // A group with its tasks and members ({"summaryBean", "itemList",
-    // "memberList"}); numbered sets each task's orderNo to its place.
-    ScheduleSummaryBo readSummaryBo(const QVariantMap &entry, bool numbered);
+    // "memberList"}); numbered sets each task's orderNo to its place. The
+    // members listed are added to `members`. Pure: runs on the reader's worker.
+    static ScheduleSummaryBo readSummaryBo(
+        const QVariantMap &entry, bool numbered, QList<ItemMemberBean> &members);
+    // A plan's groups as its reply lists them, read away from the caches.
+    struct ReadPlan
+    {
+        QList<ScheduleSummaryBo> groups;
+        QList<ItemMemberBean> members;
+        QVariantMap reply; // the reply read, when it was read on the worker
+    };
+    static ReadPlan readPlan(const QVariant &data);
+    static int planTaskCount(const QVariant &data);
+    // The plan read replaces the cached groups (keeping what was written
+    // after it was asked), and the groups replaced, the plan's leftovers
+    // and the reply are let go of on a worker.
+    void takePlan(qint64 resourceId, quint64 asked, ReadPlan &plan);
+    static void releaseReply(QVariantMap reply);
     void cacheMembers(const QList<ItemMemberBean> &members);
     // The group id whose task map holds the task (ascending group id), or -1.
     qint64 summaryOfItem(qint64 itemId) const;
@@ -302,4 +319,6 @@ private:
     quint64 m_emptyItemSerial = 0;
     QHash<qint64, quint64> m_summaryWrittenAt;
     QHash<qint64, quint64> m_itemWrittenAt;
+    static constexpr qint64 kPlanKey = 0;
+    OffThreadReader m_planReader {this};
 };

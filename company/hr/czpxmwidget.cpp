@@ -145,10 +145,9 @@ void CZpxmWidget::setMembers(qint64 teamId, const QList<qint64> &memberIds)
     QList<qint64> ordered(ids.cbegin(), ids.cend());
     std::sort(ordered.begin(), ordered.end());
     for (qint64 id : qAsConst(ordered)) {
-        TaskBo project;
-        if (departments->companyProjectById(id, project) && project.summaryBean.tstate == 2
-            && isAssignable(project))
-            addProjectRow(project);
+        const TaskBo *project = departments->companyProject(id);
+        if (project && project->summaryBean.tstate == 2 && isAssignable(*project))
+            addProjectRow(*project);
     }
 }
 

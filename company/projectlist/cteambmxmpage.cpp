@@ -98,7 +98,10 @@ CTeamBmXmPage::CTeamBmXmPage(QWidget *parent)
     inner->addWidget(titleBar);
 
     m_frame = new CLoadingBaseWidget(this);
-    m_frame->setStyleSheet(QStringLiteral("background-color: rgb(238, 239, 244);"));
+    // Only the frame paints the grey: a rule without a selector would have
+    // every widget of every card paint it again beneath its own.
+    m_frame->setAttribute(Qt::WA_StyledBackground);
+    m_frame->setStyleSheet(QStringLiteral("CLoadingBaseWidget{background-color: rgb(238, 239, 244);}"));
     m_list = new QListWidget(m_frame);
     m_list->setObjectName(QStringLiteral("projectList"));
     m_list->setStyleSheet(CTeamProjectItem::listStyle());
@@ -288,11 +291,11 @@ void CTeamBmXmPage::refreshView()
     for (qint64 id : qAsConst(page.ids)) {
         if (ids.contains(id))
             continue;
-        TaskBo project;
-        if (!departments->companyProjectById(id, project))
+        const TaskBo *project = departments->companyProject(id);
+        if (!project)
             continue;
         ids.insert(id);
-        records.push_back(std::move(project));
+        records.push_back(*project);
     }
     // A card out of view that was open stays open; those in view show their
     // project anew, closed.

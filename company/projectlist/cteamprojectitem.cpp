@@ -397,6 +397,7 @@ QString CTeamProjectItem::listStyle()
         "QListWidget#childList{background:white;border:none;}"
         "QListWidget#childList::item:hover,QListWidget#childList::item:selected{background:#f8f8f8;}"
         "#widget_xszxm{background:white;}"
+        "QLabel#label_xszxm{background-color: rgb(238, 239, 244);}"
         "QLabel#label_xszxm[status=\"open\"]{image:url(:/style/blue/team/"
         "team_statistics_pingjia_open_n.png);}"
         "QLabel#label_xszxm[status=\"open\"]:hover{image:url(:/style/blue/team/"

@@ -661,6 +661,11 @@ bool CDepartmentManager::companyProjectById(qint64 projectId, TaskBo &out) const
     return cachecopy::copyOut(m_companyProjects, projectId, out);
 }
 
+const TaskBo *CDepartmentManager::companyProject(qint64 projectId) const
+{
+    return cachecopy::inPlace(m_companyProjects, projectId);
+}
+
 bool CDepartmentManager::cachedIdSet(qint64 companyId, QSet<qint64> &out) const
 {
     return cachecopy::copyOut(m_companyProjectIds, companyId, out);

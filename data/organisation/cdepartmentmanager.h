@@ -138,6 +138,9 @@ public:
     bool projectDepartmentById(qint64 companyId, qint64 departmentId, MemberGroupBean &out) const;
     bool projectPage(qint64 companyId, TaskBoPage &out) const;
     bool companyProjectById(qint64 projectId, TaskBo &out) const;
+    // The cached project read in place (null when not cached), for callers
+    // that only read it: valid until the next answer of company projects.
+    const TaskBo *companyProject(qint64 projectId) const;
     bool cachedIdSet(qint64 companyId, QSet<qint64> &out) const;
     bool projectProgress(qint64 projectId, QPair<int, int> &out) const;
     bool gzdtCyxmList(qint64 companyId, qint64 personId, QMap<qint64, TaskBo> &out) const;

@@ -399,6 +399,12 @@ void TestDepartmentStatistics::departmentProjects()
     QCOMPARE(project.subList.at(0).summaryBean.manager, Q_INT64_C(2001));
     QVERIFY(project.subList.at(0).subList.isEmpty());
     QVERIFY(!departments()->companyProjectById(411, project));
+    // Read in place, the same project; none for one not cached.
+    const TaskBo *inPlace = departments()->companyProject(401);
+    QVERIFY(inPlace);
+    QCOMPARE(inPlace->summaryBean.title, QStringLiteral("项目一"));
+    QCOMPARE(inPlace->subList.size(), 2);
+    QVERIFY(!departments()->companyProject(411));
 
     // A new request empties the page at once.
     m_service.answer(kDepartmentProjectsPath, "null", 500);
