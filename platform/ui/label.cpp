@@ -19,23 +19,24 @@
 
 namespace ui {
 
-namespace {
-
-    // A label's accessible object: named by its text unless given a name.
-    class LabelAccessibleObject : public QAccessibleWidget
+// A label's accessible object: named by its text unless given a name.
+class LabelAccessibleObject : public QAccessibleWidget
+{
+public:
+    explicit LabelAccessibleObject(Label *label)
+        : QAccessibleWidget(label)
     {
-    public:
-        explicit LabelAccessibleObject(Label *label)
-            : QAccessibleWidget(label)
-        {
-        }
-        QString text(QAccessible::Text kind) const override
-        {
-            if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
-                return static_cast<const Label *>(widget())->GetQText();
-            return QAccessibleWidget::text(kind);
-        }
-    };
+        label->m_accessibleMade = true;
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const Label *>(widget())->GetQText();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+namespace {
 
     // The toolkit's controls have no meta-object of their own: Qt asks for
     // them by the name of QWidget's.
@@ -102,8 +103,9 @@ void Label::SetText(const std::u16string &text)
     // (platform/windowlooks/windowtitles.h), as the name of the label's
     // accessible object, made only when one of them asks (see
     // LabelAccessible): naming the widget itself would make that object for
-    // every label at once, the rows of a long list too.
-    if (QAccessible::isActive()) {
+    // every label at once, the rows of a long list too. Those that asked
+    // hear of the change (Qt tells them only while assistive tools listen).
+    if (m_accessibleMade) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }

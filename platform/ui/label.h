@@ -58,6 +58,10 @@ protected:
     bool m_singleLine = true;
     bool m_endEllipsis = true;
     QMargins m_textPadding;
+
+private:
+    friend class LabelAccessibleObject;
+    bool m_accessibleMade = false;
 };
 
 // The state images and colours of a button-like control.
