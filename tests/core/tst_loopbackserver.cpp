@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSet>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
@@ -85,6 +86,8 @@ private slots:
     void delayedAnswer();
     void neverAnswerMeetsTransferTimeout();
     void refusedPort();
+    void aGonePortStaysRefusedAndNoOtherServerTakesIt_data();
+    void aGonePortStaysRefusedAndNoOtherServerTakesIt();
     void multipartUpload();
     void rawHeaderLinesAndContinue();
     void rangeRequests_data();
@@ -396,6 +399,48 @@ void TestLoopbackServer::refusedPort()
     QVERIFY(finish(reply));
     QCOMPARE(reply->error(), QNetworkReply::ConnectionRefusedError);
     reply->deleteLater();
+}
+
+void TestLoopbackServer::aGonePortStaysRefusedAndNoOtherServerTakesIt_data()
+{
+    QTest::addColumn<QString>("gone"); // "closed", "closed own thread", "destroyed", "refused url"
+    QTest::newRow("closed") << "closed";
+    QTest::newRow("closed, its own thread") << "closed own thread";
+    QTest::newRow("destroyed") << "destroyed";
+    QTest::newRow("the refused URL") << "refused url";
+}
+
+// A request still on its way to a server that went must be refused, never
+// taken by a server started meanwhile (another test program's, on a port the
+// system handed out again) that may hold it without an answer.
+void TestLoopbackServer::aGonePortStaysRefusedAndNoOtherServerTakesIt()
+{
+    QFETCH(QString, gone);
+    QUrl url;
+    if (gone == QLatin1String("refused url")) {
+        url = QUrl(LoopbackServer::refusedUrl());
+    } else {
+        auto server = std::make_unique<LoopbackServer>();
+        url = QUrl(server->listen(gone == QLatin1String("closed own thread")
+                ? LoopbackServer::Threading::OwnThread
+                : LoopbackServer::Threading::CallerThread));
+        QVERIFY(url.port() > 0);
+        if (gone == QLatin1String("destroyed"))
+            server.reset();
+        else
+            server->close();
+    }
+    QTcpServer other;
+    QVERIFY(!other.listen(QHostAddress::LocalHost, quint16(url.port())));
+    QNetworkAccessManager nam;
+    QNetworkReply *reply = send(nam, "GET", QUrl(url.toString() + QStringLiteral("/api")));
+    QVERIFY(finish(reply));
+    QCOMPARE(reply->error(), QNetworkReply::ConnectionRefusedError);
+    reply->deleteLater();
+    // The server itself starts again, on another port.
+    LoopbackServer again;
+    QVERIFY(!again.listen().isEmpty());
+    QVERIFY(QUrl(again.baseUrl()).port() != url.port());
 }
 
 void TestLoopbackServer::multipartUpload()

@@ -43,6 +43,8 @@ private slots:
     void otherRepliesBytesKeepNoSilentReplyAlive();
     void aReplyCountsUntilItsSignalsAreOut_data();
     void aReplyCountsUntilItsSignalsAreOut();
+    void everyRequestEndsWhenItsServerGoes_data();
+    void everyRequestEndsWhenItsServerGoes();
 
 private:
     std::unique_ptr<LoopbackServer> m_server;
@@ -512,6 +514,62 @@ void TestWebServiceReplies::aReplyCountsUntilItsSignalsAreOut()
     QTRY_COMPARE(service->repliesInFlight(), 0);
     for (const QString &one : seenNow())
         QVERIFY2(one.endsWith(QLatin1String(" 1")), qPrintable(seenNow().join(QLatin1String(", "))));
+}
+
+void TestWebServiceReplies::everyRequestEndsWhenItsServerGoes_data()
+{
+    QTest::addColumn<QString>("when"); // "held", "cut", "asked", "between"
+    QTest::addColumn<int>("requests");
+    QTest::newRow("one held when the server closes") << "held" << 1;
+    // More than the network layer opens connections to one host: the last
+    // ones wait inside it, on no connection yet.
+    QTest::newRow("nine held when the server closes") << "held" << 9;
+    QTest::newRow("cut off in the middle of the answer") << "cut" << 3;
+    QTest::newRow("asked as the server closes") << "asked" << 4;
+    QTest::newRow("asked after the server closed its kept connections") << "between" << 4;
+}
+
+// A request whose server goes away ends with a failure of its own, whether
+// it was on a connection, waiting for one, or asked as the server went; none
+// waits for its time-out (here a time-out never runs out by itself).
+void TestWebServiceReplies::everyRequestEndsWhenItsServerGoes()
+{
+    QFETCH(QString, when);
+    QFETCH(int, requests);
+    m_server->route("", "/api/held", Answer::never());
+    m_server->route("", "/api/cut", Answer::cutShort(QByteArray(4096, 'x'), 100));
+    m_server->route("", "/api/ok", Answer::envelope("200", QVariantList()));
+    ServiceThread st;
+    ManualTimeouts timeouts;
+    st.service->setReplyTimeoutFactory(timeouts.factory());
+    QSignalSpy failed(st.service, &CWebService::signal_request_failed);
+    QSignalSpy answered(st.service, &CWebService::signal_response_getprojects);
+    auto ask = [&](const QString &path, int count) {
+        for (int i = 0; i < count; ++i)
+            st.service->callService(
+                callTag(MethodType_GetProjects, i), m_server->baseUrl() + QStringLiteral("/api/") + path, {});
+    };
+    if (when == QLatin1String("held")) {
+        ask(QStringLiteral("held"), requests);
+        QVERIFY(m_server->waitForRequests(qMin(requests, 6)));
+        m_server->close();
+    } else if (when == QLatin1String("cut")) {
+        ask(QStringLiteral("cut"), requests);
+    } else if (when == QLatin1String("asked")) {
+        ask(QStringLiteral("held"), requests);
+        m_server->close();
+    } else {
+        ask(QStringLiteral("ok"), requests);
+        QTRY_COMPARE(answered.count(), requests);
+        const QString url = m_server->baseUrl();
+        m_server->close();
+        for (int i = 0; i < requests; ++i)
+            st.service->callService(callTag(MethodType_GetProjects, i), url + QStringLiteral("/api/ok"), {});
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), requests, 10000);
+    for (const QList<QVariant> &one : qAsConst(failed))
+        QVERIFY(one.at(2).toInt() != int(QNetworkReply::TimeoutError));
+    QTRY_COMPARE(st.service->repliesInFlight(), 0);
 }
 
 ORV_TEST_CLASS(TestWebServiceReplies, "net");

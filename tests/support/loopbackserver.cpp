@@ -13,9 +13,95 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <deque>
+#include <mutex>
+
+#ifdef Q_OS_UNIX
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 namespace orvtest {
 
 namespace {
+
+    // Ports of closed servers, each held by a socket bound to it that does
+    // not listen. Test programs run side by side on one machine and their
+    // servers take free ports: a request still on its way to a server that
+    // closed could otherwise land on another program's server that took the
+    // port a moment later, and wait there for an answer that never comes.
+    // Connects to a held port are refused; no server can start on it.
+    class HeldPorts
+    {
+    public:
+        static HeldPorts &instance()
+        {
+            static HeldPorts held;
+            return held;
+        }
+
+        // Holds port (0: a free one); the port held, 0 when none could be.
+        quint16 hold(quint16 port)
+        {
+#ifdef Q_OS_UNIX
+            int fd = bound(port, false);
+            // A port whose connections the server closed first is still in
+            // use by them for a while; those keep it from other servers too.
+            if (fd < 0 && errno == EADDRINUSE)
+                fd = bound(port, true);
+            if (fd < 0)
+                return 0;
+            sockaddr_in address {};
+            socklen_t size = sizeof(address);
+            if (getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size) != 0) {
+                ::close(fd);
+                return 0;
+            }
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_sockets.push_back(fd);
+            // A process that closes servers by the thousand lets the oldest go.
+            while (m_sockets.size() > kMaxHeld) {
+                ::close(m_sockets.front());
+                m_sockets.pop_front();
+            }
+            return ntohs(address.sin_port);
+#else
+            return port;
+#endif
+        }
+
+    private:
+        static constexpr size_t kMaxHeld = 512;
+
+#ifdef Q_OS_UNIX
+        static int bound(quint16 port, bool shared)
+        {
+            const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                return -1;
+            const int on = 1;
+            if (shared)
+                setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(port);
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0) {
+                const int error = errno;
+                ::close(fd);
+                errno = error;
+                return -1;
+            }
+            return fd;
+        }
+#endif
+
+        std::mutex m_mutex;
+        std::deque<int> m_sockets; // guarded by m_mutex
+    };
 
     QList<QByteArray> valuesOf(const HeaderLines &lines, const QByteArray &name)
     {
@@ -403,6 +489,7 @@ void LoopbackServer::close()
 {
     if (!m_core)
         return;
+    const quint16 closing = port();
     if (m_thread) {
         QMetaObject::invokeMethod(m_core, &LoopbackCore::stop, Qt::BlockingQueuedConnection);
         m_thread->quit();
@@ -414,6 +501,8 @@ void LoopbackServer::close()
     }
     delete m_core;
     m_core = nullptr;
+    if (closing != 0)
+        HeldPorts::instance().hold(closing);
     QMutexLocker lock(&m_state->mutex);
     m_state->port = 0;
 }
@@ -595,11 +684,13 @@ int LoopbackServer::connectionCount() const
 
 QString LoopbackServer::refusedUrl()
 {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return QStringLiteral("http://127.0.0.1:1");
-    const quint16 port = probe.serverPort();
-    probe.close();
+    quint16 port = HeldPorts::instance().hold(0);
+    if (port == 0) {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0))
+            return QStringLiteral("http://127.0.0.1:1");
+        port = probe.serverPort();
+    }
     return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 

@@ -246,6 +246,10 @@ public:
     // empty string when no port could be had.
     QString listen(Threading threading = Threading::CallerThread);
     // Stops listening and closes every connection; recorded requests stay.
+    // The port stays held for the rest of the process (a socket bound to it
+    // that does not listen): a request sent to it later is refused, and no
+    // other program's server, started meanwhile on a free port, gets it and
+    // takes (or holds) a request meant for this one.
     void close();
     bool isListening() const;
     QString baseUrl() const;
@@ -285,8 +289,8 @@ public:
     // Connections accepted since listen(), to see keep-alive at work.
     int connectionCount() const;
 
-    // A URL on 127.0.0.1 whose port was free a moment ago and is closed now, so a
-    // connect to it is refused.
+    // A URL on 127.0.0.1 whose port is held, not listening, for the rest of
+    // the process, so a connect to it is refused.
     static QString refusedUrl();
 
 signals:
