@@ -2,7 +2,7 @@
 // same order: every position's row and every row's position after rows are
 // appended, moved (also many into one place, so that its chunk splits),
 // removed or inserted inside the model, after a whole new order and after
-// the model is sorted.
+// the model is sorted, with the signal that rows moved for each of those.
 #include <support/testregistry.h>
 #include <widgets/lists/roworder.h>
 
@@ -113,6 +113,7 @@ void TestRowOrder::followsEveryChangeOfOrderAndModel()
     QVERIFY2(sameAs(order, expected, &why), qPrintable(why));
 
     // Rows removed from the model: the rows after them are numbered anew.
+    int moved = reordered.count();
     const int first = model.rowCount() / 3;
     const int removed = std::min(25, model.rowCount() - first);
     model.removeRows(first, removed);
@@ -125,6 +126,7 @@ void TestRowOrder::followsEveryChangeOfOrderAndModel()
     }
     expected = kept;
     QVERIFY2(sameAs(order, expected, &why), qPrintable(why));
+    QCOMPARE(reordered.count(), ++moved);
 
     // Rows inserted inside the model show at the end.
     const int inside = model.rowCount() / 2;
@@ -135,10 +137,12 @@ void TestRowOrder::followsEveryChangeOfOrderAndModel()
     }
     expected << inside << inside + 1 << inside + 2;
     QVERIFY2(sameAs(order, expected, &why), qPrintable(why));
+    QCOMPARE(reordered.count(), ++moved);
 
     // A whole order, then one more row appended after it.
     std::reverse(expected.begin(), expected.end());
     order.setOrder(expected);
+    QCOMPARE(reordered.count(), ++moved);
     append(model, 1);
     expected << model.rowCount() - 1;
     QVERIFY2(sameAs(order, expected, &why), qPrintable(why));
@@ -148,6 +152,7 @@ void TestRowOrder::followsEveryChangeOfOrderAndModel()
     expected.resize(model.rowCount());
     std::iota(expected.begin(), expected.end(), 0);
     QVERIFY2(sameAs(order, expected, &why), qPrintable(why));
+    QCOMPARE(reordered.count(), ++moved);
 }
 
 ORV_TEST_CLASS(TestRowOrder);
