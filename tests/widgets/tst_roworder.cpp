@@ -1,8 +1,9 @@
 // The order a list shows its model's rows in, beside a plain vector of the
 // same order: every position's row and every row's position after rows are
 // appended, moved (also many into one place, so that its chunk splits),
-// removed or inserted inside the model, after a whole new order and after
-// the model is sorted, with the signal that rows moved for each of those.
+// removed inside the model and at its end, inserted inside the model, after
+// a whole new order and after the model is sorted, with the signal that
+// rows moved for each of those.
 #include <support/testregistry.h>
 #include <widgets/lists/roworder.h>
 
@@ -127,6 +128,17 @@ void TestRowOrder::followsEveryChangeOfOrderAndModel()
     expected = kept;
     QVERIFY2(sameAs(order, expected, &why), qPrintable(why));
     QCOMPARE(reordered.count(), ++moved);
+
+    // The model's last rows removed (a loading row at the end of a list).
+    const int lastRow = model.rowCount() - 1;
+    model.removeRows(lastRow - 1, 2);
+    expected.removeOne(lastRow);
+    expected.removeOne(lastRow - 1);
+    QVERIFY2(sameAs(order, expected, &why), qPrintable(why));
+    QCOMPARE(reordered.count(), ++moved);
+    append(model, 1);
+    expected.append(model.rowCount() - 1);
+    QVERIFY2(sameAs(order, expected, &why), qPrintable(why));
 
     // Rows inserted inside the model show at the end.
     const int inside = model.rowCount() / 2;
