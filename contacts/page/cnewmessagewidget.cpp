@@ -658,9 +658,12 @@ void CNewMessageWidget::noteChatShown(qint64 sessionId, bool team)
 
 void CNewMessageWidget::RefreshSelectStates(QListWidgetItem *item)
 {
-    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
-        if (CNewMessageItem *row = rowWidget(it.key()))
-            row->setSelected(it.value() == item);
+    // Only rows with a widget show the state; a widget made or refilled
+    // later reads it then (a walk over every row would make a click cost
+    // more the more chats are loaded).
+    for (QListWidgetItem *made : m_rowWidgets->madeItems()) {
+        if (auto *row = qobject_cast<CNewMessageItem *>(m_rowWidgets->widget(made)))
+            row->setSelected(made == item);
     }
 }
 

@@ -1,8 +1,9 @@
 // The order a list shows its model's rows in, beside a plain vector of the
 // same order: every position's row and every row's position after rows are
 // appended, moved (also many into one place, so that its chunk splits),
-// removed or inserted inside the model, after a whole new order and after
-// the model is sorted.
+// removed inside the model and at its end, inserted inside the model, after
+// a whole new order and after the model is sorted, with the signal that
+// rows moved for each of those.
 #include <support/testregistry.h>
 #include <widgets/lists/roworder.h>
 
@@ -113,6 +114,7 @@ void TestRowOrder::followsEveryChangeOfOrderAndModel()
     QVERIFY2(sameAs(order, expected, &why), qPrintable(why));
 
     // Rows removed from the model: the rows after them are numbered anew.
+    int moved = reordered.count();
     const int first = model.rowCount() / 3;
     const int removed = std::min(25, model.rowCount() - first);
     model.removeRows(first, removed);
@@ -125,6 +127,18 @@ void TestRowOrder::followsEveryChangeOfOrderAndModel()
     }
     expected = kept;
     QVERIFY2(sameAs(order, expected, &why), qPrintable(why));
+    QCOMPARE(reordered.count(), ++moved);
+
+    // The model's last rows removed (a loading row at the end of a list).
+    const int lastRow = model.rowCount() - 1;
+    model.removeRows(lastRow - 1, 2);
+    expected.removeOne(lastRow);
+    expected.removeOne(lastRow - 1);
+    QVERIFY2(sameAs(order, expected, &why), qPrintable(why));
+    QCOMPARE(reordered.count(), ++moved);
+    append(model, 1);
+    expected.append(model.rowCount() - 1);
+    QVERIFY2(sameAs(order, expected, &why), qPrintable(why));
 
     // Rows inserted inside the model show at the end.
     const int inside = model.rowCount() / 2;
@@ -135,10 +149,12 @@ void TestRowOrder::followsEveryChangeOfOrderAndModel()
     }
     expected << inside << inside + 1 << inside + 2;
     QVERIFY2(sameAs(order, expected, &why), qPrintable(why));
+    QCOMPARE(reordered.count(), ++moved);
 
     // A whole order, then one more row appended after it.
     std::reverse(expected.begin(), expected.end());
     order.setOrder(expected);
+    QCOMPARE(reordered.count(), ++moved);
     append(model, 1);
     expected << model.rowCount() - 1;
     QVERIFY2(sameAs(order, expected, &why), qPrintable(why));
@@ -148,6 +164,7 @@ void TestRowOrder::followsEveryChangeOfOrderAndModel()
     expected.resize(model.rowCount());
     std::iota(expected.begin(), expected.end(), 0);
     QVERIFY2(sameAs(order, expected, &why), qPrintable(why));
+    QCOMPARE(reordered.count(), ++moved);
 }
 
 ORV_TEST_CLASS(TestRowOrder);

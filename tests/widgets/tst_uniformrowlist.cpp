@@ -378,21 +378,28 @@ void TestUniformRowList::anOwnOrderGivesEveryPlaceInIt()
         list.model()->index(list.row(list.shownItem(2)), 0));
     QCOMPARE(list.visualRegionForSelection(third), QRegion(0, 2 * kHeight, width, kHeight));
 
-    // A new text and a sort: the row goes to the top and stays current;
-    // the model's rows stay where they are.
-    list.setCurrentItem(items.at(5));
-    items.at(5)->setText(QStringLiteral("99"));
+    // A new text and a sort: the row (fifth from the top) goes to the top
+    // and stays current; the model's rows stay where they are.
+    QListWidgetItem *renamed = items.at(55);
+    QCOMPARE(list.shownPosition(renamed), 4);
+    list.setCurrentItem(renamed);
+    renamed->setText(QStringLiteral("99"));
+    // What the new current row and text repaint is painted before the sort.
+    QCoreApplication::processEvents();
+    delegate->rects.clear();
     list.sortDescending();
-    QCOMPARE(list.shownItem(0), items.at(5));
-    QCOMPARE(list.currentItem(), items.at(5));
-    QCOMPARE(list.item(5), items.at(5));
+    // Painted again in its new place.
+    QTRY_COMPARE(delegate->rects.value(55), QRect(0, 0, width, kHeight));
+    QCOMPARE(list.shownItem(0), renamed);
+    QCOMPARE(list.currentItem(), renamed);
+    QCOMPARE(list.item(55), renamed);
     for (int at = 1; at < kRows; ++at)
         QVERIFY(list.shownItem(at)->text() < list.shownItem(at - 1)->text());
     // A row taken away: the others keep their shown order.
     delete items.takeAt(0);
     QCOMPARE(list.count(), kRows - 1);
     QCOMPARE(list.shownItem(kRows - 2)->text(), QStringLiteral("01"));
-    QCOMPARE(list.shownItem(0), items.at(4));
+    QCOMPARE(list.shownItem(0), renamed);
     QTRY_COMPARE(list.verticalScrollBar()->maximum(), (kRows - 1) * kHeight - list.viewport()->height());
 }
 

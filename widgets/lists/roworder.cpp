@@ -34,6 +34,15 @@ RowOrder::RowOrder(QAbstractItemModel *model, QObject *parent)
         [this](const QModelIndex &parent, int first, int last) {
             if (parent.isValid())
                 return;
+            // The model's last rows (a paging list's loading row): no row
+            // is numbered anew.
+            if (last == m_count - 1) {
+                for (int row = last; row >= first; --row)
+                    takeOut(row);
+                m_chunkOf.resize(size_t(first));
+                emit reordered();
+                return;
+            }
             const int removed = last - first + 1;
             QVector<int> order;
             order.reserve(std::max(0, m_count - removed));

@@ -10,10 +10,12 @@
 // and moving a row cost a search through the chunks (log of their number)
 // and a shift inside one chunk, however many rows the list holds.
 //
-// The order follows the model: rows appended to it are shown at the end;
-// rows inserted elsewhere, removed or moved and a reset or sort of the
-// model rebuild it (rows inserted inside the model shown at the end, a sort
-// or reset showing the model's order), which costs a pass over every row.
+// The order follows the model: rows appended to it are shown at the end,
+// and its last rows removed (a paging list's loading row) leave the order
+// as cheaply; rows inserted elsewhere, removed elsewhere or moved and a
+// reset or sort of the model rebuild it (rows inserted inside the model
+// shown at the end, a sort or reset showing the model's order), which costs
+// a pass over every row.
 //
 // GUI thread only.
 #pragma once

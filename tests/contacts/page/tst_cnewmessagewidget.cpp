@@ -575,7 +575,23 @@ void TestNewMessageWidget::loadsMoveNoLoadedRowAndKeepTheChosenOne()
     QCOMPARE(rows->currentItem(), rows->shownItem(at + 1));
     QTest::keyClick(rows, Qt::Key_Home);
     QCOMPARE(rows->currentItem(), rows->shownItem(0));
-    QCOMPARE(rows->shownItem(0)->data(CNewMessageWidget::kKeyRole).toLongLong(), qint64(3001 + 27));
+    const qint64 newest = rows->shownItem(0)->data(CNewMessageWidget::kKeyRole).toLongLong();
+    QCOMPARE(newest, qint64(3001 + 27));
+    // Choosing the top row moves the selection there; the row chosen
+    // before, scrolled away and back, shows it no more.
+    QTest::mouseClick(
+        rows->viewport(), Qt::LeftButton, Qt::NoModifier, rows->visualItemRect(rows->shownItem(0)).center());
+    QCOMPARE(shown.list->selectedKey(), newest);
+    QTRY_VERIFY(shown.list->rowWidget(newest));
+    QVERIFY(shown.list->rowWidget(newest)->isSelected());
+    for (QListWidgetItem *item : {rows->item(0), rows->shownItem(1), rows->shownItem(2)}) {
+        if (CNewMessageItem *other
+            = shown.list->rowWidget(item->data(CNewMessageWidget::kKeyRole).toLongLong()))
+            QVERIFY(!other->isSelected());
+    }
+    rows->scrollToItem(chosen);
+    QTRY_VERIFY(shown.list->rowWidget(key));
+    QVERIFY(!shown.list->rowWidget(key)->isSelected());
 }
 
 void TestNewMessageWidget::rowsScrolledAwayAndBackShowTheirOwnBadgesAndNames()
