@@ -546,6 +546,10 @@ namespace {
     {
         const QSignalBlocker quiet(document->documentLayout());
         const QSizeF kept = document->pageSize();
+        // Laid out at that width already (every change is laid out at the
+        // page size): read, not laid out twice more.
+        if (kept == QSizeF(width, -1))
+            return QSizeF(document->idealWidth(), document->size().height());
         document->setTextWidth(width);
         const QSizeF size(document->idealWidth(), document->size().height());
         document->setPageSize(kept);
@@ -561,10 +565,21 @@ int RichEdit::GetNaturalHeight(int width) const
     return height + m_textPadding.top() + m_textPadding.bottom();
 }
 
+int RichEdit::NaturalRoom(int maxWidth) const
+{
+    return std::max(1, maxWidth - m_textPadding.left() - m_textPadding.right());
+}
+
+void RichEdit::PrepareNaturalSize(int maxWidth)
+{
+    if (m_view->lineWrapMode() == QTextEdit::WidgetWidth)
+        m_view->document()->setPageSize(QSizeF(NaturalRoom(maxWidth), -1));
+}
+
 QSize RichEdit::GetNaturalSize(int maxWidth) const
 {
     const int padding = m_textPadding.left() + m_textPadding.right();
-    const int room = std::max(1, maxWidth - padding);
+    const int room = NaturalRoom(maxWidth);
     const QSizeF measured = MeasureAt(m_view->document(), room);
     const int ideal = static_cast<int>(std::ceil(measured.width()));
     const int width = std::min(room, ideal + 1);
@@ -587,7 +602,17 @@ QSize RichEdit::EstimateSize(const QSize &available)
 void RichEdit::SetPos(const QRect &rect)
 {
     Control::SetPos(rect);
-    m_view->setGeometry(QRect(QPoint(0, 0), rect.size()).marginsRemoved(m_textPadding));
+    const QRect place = QRect(QPoint(0, 0), rect.size()).marginsRemoved(m_textPadding);
+    const bool widthKept = m_view->width() == place.width();
+    m_view->setGeometry(place);
+    // A view whose width changes lays its text out at the new width itself
+    // (now, or when shown); one that keeps its width does not, so a document
+    // left at a measuring width is laid out at the view's width here.
+    QTextDocument *document = m_view->document();
+    const qreal own = m_view->viewport()->width();
+    if (widthKept && m_view->lineWrapMode() == QTextEdit::WidgetWidth
+        && document->pageSize() != QSizeF(own, -1))
+        document->setPageSize(QSizeF(own, -1));
 }
 
 void RichEdit::SetAttribute(const QString &name, const QString &value)

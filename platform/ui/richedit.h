@@ -119,6 +119,12 @@ public:
     // The size the content needs within maxWidth: as narrow as its longest
     // line (at most maxWidth), as tall as it wraps there.
     QSize GetNaturalSize(int maxWidth) const;
+    // Lays the document out at the width GetNaturalSize(maxWidth) measures
+    // it at: text put in next is laid out there once and measured without
+    // another layout (a reused row would else lay it out at its last width,
+    // then at the room, then back). The view takes its own width again when
+    // it is placed (SetPos).
+    void PrepareNaturalSize(int maxWidth);
     QSize EstimateSize(const QSize &available) override;
     void SetPos(const QRect &rect) override;
     void SetAttribute(const QString &name, const QString &value) override;
@@ -131,6 +137,8 @@ public:
 
 private:
     friend class RichEditView;
+    // The text's width GetNaturalSize(maxWidth) measures at.
+    int NaturalRoom(int maxWidth) const;
     void OnContentsChange(int position, int removed, int added);
     bool HandleReturn(int modifiers);
     void ApplyLinks();

@@ -62,6 +62,8 @@ private slots:
     void linkClickRaisesTheLinkEvent();
     void naturalHeightFollowsTheTextAtAFixedWidth();
     void measuringLeavesTheShownTextAsItWas();
+    void aPreparedMeasureGivesTheSameAndThePlacedViewItsOwnWidth_data();
+    void aPreparedMeasureGivesTheSameAndThePlacedViewItsOwnWidth();
     void selectionAndRanges();
 };
 
@@ -296,6 +298,51 @@ void TestUiRichEdit::measuringLeavesTheShownTextAsItWas()
     // Measured again: the same, nothing carried over from the last measure.
     QCOMPARE(f.edit->GetNaturalSize(160), narrow);
     QCOMPARE(f.edit->GetNaturalSize(2000), wide);
+}
+
+void TestUiRichEdit::aPreparedMeasureGivesTheSameAndThePlacedViewItsOwnWidth_data()
+{
+    QTest::addColumn<bool>("widthKept");
+    QTest::newRow("placed at the width it had") << true;
+    QTest::newRow("placed at the width it needs") << false;
+}
+
+// A reused chat bubble puts its next text in laid out at the width it will
+// be measured at: the sizes are those of a text never prepared, and once
+// placed the view shows it at its own width, whether or not that changed.
+void TestUiRichEdit::aPreparedMeasureGivesTheSameAndThePlacedViewItsOwnWidth()
+{
+    QFETCH(bool, widthKept);
+    EditFixture f;
+    f.edit->SetReadOnly(true);
+    QString words;
+    for (int i = 0; i < 6; ++i)
+        words += QStringLiteral("下午三点评审，");
+    auto putIn = [&] {
+        f.edit->ReplaceSel(words.toStdU16String(), false);
+        f.edit->ReplaceSel(u"记得带样机😀", false);
+    };
+    f.edit->Clear();
+    putIn();
+    const QSize narrow = f.edit->GetNaturalSize(160);
+    const QSize wide = f.edit->GetNaturalSize(2000);
+
+    f.edit->Clear();
+    f.edit->PrepareNaturalSize(160);
+    putIn();
+    QCOMPARE(f.edit->GetNaturalSize(160), narrow);
+    QCOMPARE(f.edit->GetNaturalSize(2000), wide);
+    QCOMPARE(f.edit->GetNaturalSize(160), narrow);
+
+    auto *view = qobject_cast<QTextEdit *>(f.view());
+    QTextDocument *document = view->document();
+    QVERIFY(document->pageSize().width() != view->viewport()->width());
+    const QRect before = f.edit->GetPos();
+    const int width = widthKept ? before.width() : narrow.width();
+    f.edit->SetPos(QRect(before.topLeft(), QSize(width, narrow.height())));
+    QCOMPARE(f.edit->GetPos().width(), width);
+    QCOMPARE(document->pageSize(), QSizeF(view->viewport()->width(), -1));
+    QCOMPARE(f.edit->GetNaturalSize(160), narrow);
 }
 
 void TestUiRichEdit::selectionAndRanges()

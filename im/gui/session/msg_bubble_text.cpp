@@ -20,6 +20,12 @@ namespace {
     // The text wraps this far inside the list's width.
     const int kTextInset = 200;
 
+    // The width a text is measured within in a list of that width.
+    int TextRoom(int listWidth)
+    {
+        return std::max(40, listWidth - kTextInset);
+    }
+
 } // namespace
 
 QString ShownTextOf(const QString &text, bool *capped)
@@ -94,12 +100,18 @@ void MsgBubbleText::LoadMessage(const dvz::IMMessage &msg)
         return;
     m_shownText = shown;
     m_textEdit->Clear();
+    const int lastWidth = m_textWidths[0];
     m_textWidths[0] = m_textWidths[1] = -1;
     if (text.empty()) {
         m_textEdit->SetFixedWidth(10, false);
         m_textEdit->SetFixedHeight(20, false);
         return;
     }
+    // A reused bubble is measured again at the list's width of its last
+    // text: the new text is laid out there as it goes in, and only once more
+    // at the width it then takes.
+    if (lastWidth > 0)
+        m_textEdit->PrepareNaturalSize(TextRoom(lastWidth));
     // A bubble measured before keeps the last text's size until the list
     // measures it for this one (EstimateSize, once it is filled): the time,
     // name and state changes of the fill then lay out the bubble without
@@ -125,7 +137,7 @@ QSize MsgBubbleText::EstimateSize(const QSize &available)
         if (hit < 0) {
             m_textWidths[1] = m_textWidths[0];
             m_textSizes[1] = m_textSizes[0];
-            m_textSizes[0] = m_textEdit->GetNaturalSize(std::max(40, width - kTextInset));
+            m_textSizes[0] = m_textEdit->GetNaturalSize(TextRoom(width));
             m_textWidths[0] = width;
             m_measured = true;
             hit = 0;
