@@ -73,6 +73,12 @@ CAddFriendWidget::CAddFriendWidget(QWidget *parent)
         = dialogframe::makeButton(search, QStringLiteral("btnSearch"), QStringLiteral("查找"), true);
     m_tip = label(search, QStringLiteral("labelTipMsg"), QString(),
         QStringLiteral("color:red;font:14px \"微软雅黑\";"));
+    // As tall empty as with a line in it: the caption and the link below do
+    // not move as the line comes and goes.
+    m_tip->ensurePolished();
+    m_tip->setText(QStringLiteral("请输入有效的手机号！"));
+    m_tip->setMinimumHeight(m_tip->sizeHint().height());
+    m_tip->clear();
     QLabel *caption = label(
         search, QStringLiteral("label_6"), QStringLiteral("邀请链接：（可直接发送此链接邀请对方）"), grey);
     m_link = dialogframe::makeLineEdit(search, QStringLiteral("lineEditLink"), QString());

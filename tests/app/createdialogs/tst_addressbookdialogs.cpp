@@ -228,8 +228,19 @@ void TestAddressBookDialogs::aNewlyTypedNumberTakesThePreviousAnswerAway()
     QTest::keyClicks(field, number);
     servicetest::ReplyWatcher reply(&CWebService::signal_response_searchfriend);
     dialog.findChild<QPushButton *>(QStringLiteral("btnSearch"))->click();
-    if (!typedBeforeTheAnswer)
+    // Where the invitation's caption stands once the layouts have settled:
+    // the same with the line and without it.
+    QWidget *caption = dialog.findChild<QWidget *>(QStringLiteral("label_6"));
+    QVERIFY(caption);
+    const auto captionTop = [caption] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return caption->y();
+    };
+    const int withoutLine = captionTop();
+    if (!typedBeforeTheAnswer) {
         QTRY_VERIFY(!dialog.tipText().isEmpty());
+        QCOMPARE(captionTop(), withoutLine);
+    }
     // The person takes the last digit back and types another.
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, QStringLiteral("7"));
@@ -241,6 +252,7 @@ void TestAddressBookDialogs::aNewlyTypedNumberTakesThePreviousAnswerAway()
     QCOMPARE(dialog.tipText(), QString());
     QCOMPARE(dialog.currentPage(), int(CAddFriendWidget::SearchPage));
     QCOMPARE(field->text(), number.left(number.size() - 1) + QLatin1Char('7'));
+    QCOMPARE(captionTop(), withoutLine);
 }
 
 void TestAddressBookDialogs::newGroupRequestCarriesTheTrimmedTitleAndNotTheUser_data()
