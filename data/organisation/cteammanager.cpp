@@ -15,6 +15,8 @@
 #include <data/logcategories.h>
 #include <data/organisation/cdepartmentmanager.h>
 
+#include <utility>
+
 #include <QDebug>
 #include <algorithm>
 
@@ -183,13 +185,16 @@ bool CTeamManager::loadMoreProcess(qint64 companyId)
 void CTeamManager::readTeamPage(const QVariantList &list)
 {
     m_teamIds.clear();
-    m_teams.clear();
-    readerutil::forEachObject(list, [this](const QVariantMap &element) {
+    // Every company whose detail came before keeps its members, documents
+    // and the mark of its detail: a list answered after two details must not
+    // take the first one's away (a page waiting for that detail would wait
+    // for an answer that already came).
+    const QMap<qint64, TaskBo> before = std::exchange(m_teams, {});
+    readerutil::forEachObject(list, [this, &before](const QVariantMap &element) {
         DepartmentMembersBean entry;
         SelectableMemberMap scratch;
         entry.fromMap(element, scratch);
-        // The company merged last keeps its members and documents.
-        TaskBo record = entry.id == m_currentTeam.summaryBean.id ? m_currentTeam : TaskBo();
+        TaskBo record = entry.id == m_currentTeam.summaryBean.id ? m_currentTeam : before.value(entry.id);
         record.summaryBean.id = entry.id;
         record.summaryBean.title = entry.name;
         record.summaryBean.managerName = entry.pname;
@@ -371,11 +376,10 @@ void CTeamManager::onResponseGetProjects(const QVariant &tag, const QVariantMap 
         emit signal_response_getprojectsFailed();
         return;
     }
-    if (tag.toInt() == 0) {
-        m_teamIds.clear();
-        m_teams.clear();
+    // The page's reading replaces the held companies, keeping what their
+    // details brought.
+    if (tag.toInt() == 0)
         m_imTeamKeys.clear();
-    }
     readTeamPage(data.toList());
     emit signal_response_getprojects();
 }

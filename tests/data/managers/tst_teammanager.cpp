@@ -194,6 +194,16 @@ void TestTeamManager::detailSurvivesNextList()
     QVERIFY(teams()->teamById(company, 501));
     QCOMPARE(company.summaryBean.title, QStringLiteral("橙子科技二"));
     QCOMPARE(company.memberBeans.size(), 2);
+
+    // A second company's detail, then the list: the first keeps its detail
+    // too, not only the one merged last.
+    loadDetail(R"({"summaryBean":{"id":502,"title":"青松建材","teamId":"1201","tcategory":5}})");
+    loadList();
+    QVERIFY(teams()->teamById(company, 501));
+    QVERIFY(company.detailed);
+    QCOMPARE(company.memberBeans.size(), 2);
+    QVERIFY(teams()->teamById(company, 502));
+    QVERIFY(company.detailed);
 }
 
 void TestTeamManager::detailsThatDoNotComeAreTheirCompanysAndChangeNothing_data()
