@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QWindow>
 #include <QtTest>
 
@@ -513,13 +514,20 @@ void TestWidgetManager::aFormThatChoosesNoFieldTakesTypingInItsFirstField_data()
 {
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<QString>("typedInto"); // a field's name, or "" for the form itself
-    QTest::newRow("a line") << QStringList {"line", "line"} << "f0";
-    QTest::newRow("a shown value, then the lines") << QStringList {"readonly", "line", "line"} << "f1";
-    QTest::newRow("disabled and hidden lines first") << QStringList {"disabled", "hidden", "line"} << "f2";
-    QTest::newRow("a button first") << QStringList {"button", "line"} << "f1";
-    QTest::newRow("a line whose list opens on focus first") << QStringList {"completer", "line"} << "f1";
-    QTest::newRow("a text box") << QStringList {"readonlytext", "text", "line"} << "f1";
-    QTest::newRow("nothing to type into") << QStringList {"button", "readonly"} << "";
+    // Without a compositor the shade is drawn inside the main window, so the
+    // page's own fields come after the form's in the window's tab order.
+    QTest::addColumn<bool>("composited");
+    QTest::newRow("a line") << QStringList {"line", "line"} << "f0" << false;
+    QTest::newRow("a line, over a shade of its own") << QStringList {"line", "line"} << "f0" << true;
+    QTest::newRow("a shown value, then the lines")
+        << QStringList {"readonly", "line", "line"} << "f1" << false;
+    QTest::newRow("disabled and hidden lines first")
+        << QStringList {"disabled", "hidden", "line"} << "f2" << false;
+    QTest::newRow("a button first") << QStringList {"button", "line"} << "f1" << false;
+    QTest::newRow("a line whose list opens on focus first")
+        << QStringList {"completer", "line"} << "f1" << false;
+    QTest::newRow("a text box") << QStringList {"readonlytext", "text", "line"} << "f1" << false;
+    QTest::newRow("nothing to type into") << QStringList {"button", "readonly"} << "" << false;
 }
 
 // Drawn inside the shade, a form is never activated as a window is, so
@@ -529,6 +537,9 @@ void TestWidgetManager::aFormThatChoosesNoFieldTakesTypingInItsFirstField()
 {
     QFETCH(QStringList, fields);
     QFETCH(QString, typedInto);
+    QFETCH(bool, composited);
+    translucency::overrideForTesting(composited);
+    auto restore = qScopeGuard([] { translucency::overrideForTesting(std::nullopt); });
     auto *main = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
     auto *pageField = new QLineEdit(main);
     pageField->show();
@@ -539,8 +550,12 @@ void TestWidgetManager::aFormThatChoosesNoFieldTakesTypingInItsFirstField()
     QPointer<TestFormDialog> form
         = qobject_cast<TestFormDialog *>(ShowWidgetByName<TestFormDialog>(QStringLiteral("TestFormDialog")));
     QVERIFY(form && !form->isWindow());
+    QCOMPARE(CWidgetManager::instance()->shadeWidget()->isWindow(), composited);
     QWidget *expected = typedInto.isEmpty() ? form.data() : form->findChild<QWidget *>(typedInto);
     QVERIFY(expected);
+    // The form holds its keyboard there from the moment it shows; the
+    // application hands it over as the window is activated.
+    QCOMPARE(form->focusWidget(), expected);
     QTRY_COMPARE(QApplication::focusWidget(), expected);
     const QString typed = QStringLiteral("星河 <b>x</b> 🚀");
     orvtest::typeText(QApplication::focusWidget(), typed);
