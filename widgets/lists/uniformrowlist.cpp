@@ -126,6 +126,21 @@ void UniformRowList::sortDescending()
     m_order->setOrder(order);
 }
 
+void UniformRowList::placeDescending(QListWidgetItem *item)
+{
+    const int modelRow = row(item);
+    if (!m_order || modelRow < 0) {
+        sortDescending();
+        return;
+    }
+    // At the end first: the rows before it are then the others, in order.
+    const int last = m_order->count() - 1;
+    m_order->move(modelRow, last);
+    const int place
+        = descendingtext::place(0, last, item->text(), [this](int at) { return shownItem(at)->text(); });
+    m_order->move(modelRow, place);
+}
+
 void UniformRowList::rowsBetween(int top, int bottom, int &first, int &last) const
 {
     const int offset = verticalOffset();
