@@ -557,7 +557,7 @@ void CNewMessageWidget::onResponseSessionChange(qlonglong sessionId)
         return;
     setRowText(key, record.text);
     item->setText(QString::number(record.time));
-    sortRows();
+    placeRow(item);
 }
 
 void CNewMessageWidget::onResponseUpdateTeamInfo(qlonglong sessionId)
@@ -751,7 +751,7 @@ void CNewMessageWidget::openSession(int kind, qint64 id)
         item->setText(QString::number(QDateTime::currentMSecsSinceEpoch()));
         m_list->setCurrentItem(item);
         on_listWidget_itemClicked(item);
-        sortRows();
+        placeRow(item);
         return;
     }
     if (kind == kGroup)
@@ -824,6 +824,12 @@ void CNewMessageWidget::setLoading(int page, bool animation)
 void CNewMessageWidget::setPanelBackground(bool white)
 {
     m_panel->setStyleSheet(panelStyle(white));
+}
+
+void CNewMessageWidget::placeRow(QListWidgetItem *item)
+{
+    m_list->placeDescending(item);
+    m_rowWidgets->refresh();
 }
 
 void CNewMessageWidget::sortRows()

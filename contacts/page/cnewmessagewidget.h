@@ -137,6 +137,9 @@ private:
     void setLoading(int page, bool animation);
     void setPanelBackground(bool white);
     void sortRows();
+    // Moves one row whose time changed to its place (the others are in
+    // order): a message at the top costs the same however many are loaded.
+    void placeRow(QListWidgetItem *item);
     // Puts the load's new rows into the list at their sorted places.
     void insertLoadedRows();
     void applyGroupTitle(qint64 groupId, const TaskBo &group);

@@ -401,6 +401,21 @@ void TestUniformRowList::anOwnOrderGivesEveryPlaceInIt()
     QCOMPARE(list.shownItem(kRows - 2)->text(), QStringLiteral("01"));
     QCOMPARE(list.shownItem(0), renamed);
     QTRY_COMPARE(list.verticalScrollBar()->maximum(), (kRows - 1) * kHeight - list.viewport()->height());
+
+    // One row's new text placed alone (after the row of the same text):
+    // the order a whole sort then keeps.
+    QListWidgetItem *moved = list.shownItem(40);
+    moved->setText(QStringLiteral("45"));
+    list.placeDescending(moved);
+    const int at = list.shownPosition(moved);
+    QCOMPARE(list.shownItem(at - 1)->text(), QStringLiteral("45"));
+    QVERIFY(list.shownItem(at + 1)->text() < QStringLiteral("45"));
+    QList<QListWidgetItem *> placed;
+    for (int i = 0; i < list.count(); ++i)
+        placed << list.shownItem(i);
+    list.sortDescending();
+    for (int i = 0; i < list.count(); ++i)
+        QCOMPARE(list.shownItem(i), placed.at(i));
 }
 
 ORV_TEST_CLASS(TestUniformRowList);

@@ -3,6 +3,7 @@
 #include <widgets/lists/descendingtext.h>
 #include <widgets/lists/roworder.h>
 
+#include <QHash>
 #include <QHoverEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -106,15 +107,38 @@ void UniformRowList::sortDescending()
         sortItems(Qt::DescendingOrder);
         return;
     }
+    // Each item's row is taken from the order, not asked of the list: after
+    // a row was taken out of the middle, the list finds each later item's
+    // row by a search through its rows.
     QList<QListWidgetItem *> shown;
+    QHash<QListWidgetItem *, int> rowOf;
     shown.reserve(m_order->count());
-    for (int at = 0; at < m_order->count(); ++at)
-        shown.append(shownItem(at));
+    rowOf.reserve(m_order->count());
+    for (int at = 0; at < m_order->count(); ++at) {
+        const int modelRow = m_order->rowAt(at);
+        shown.append(item(modelRow));
+        rowOf.insert(shown.last(), modelRow);
+    }
     QVector<int> order;
     order.reserve(shown.size());
     for (const auto &entry : descendingtext::sorted(shown))
-        order.append(row(entry.second));
+        order.append(rowOf.value(entry.second));
     m_order->setOrder(order);
+}
+
+void UniformRowList::placeDescending(QListWidgetItem *item)
+{
+    const int modelRow = row(item);
+    if (!m_order || modelRow < 0) {
+        sortDescending();
+        return;
+    }
+    // At the end first: the rows before it are then the others, in order.
+    const int last = m_order->count() - 1;
+    m_order->move(modelRow, last);
+    const int place
+        = descendingtext::place(0, last, item->text(), [this](int at) { return shownItem(at)->text(); });
+    m_order->move(modelRow, place);
 }
 
 void UniformRowList::rowsBetween(int top, int bottom, int &first, int &last) const

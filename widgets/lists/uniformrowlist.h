@@ -56,6 +56,11 @@ public:
     // Shows every row in descending order of item text (rows of one text in
     // the order they had); without an own order the model is sorted.
     void sortDescending();
+    // Shows one row whose text changed at its place in a list otherwise in
+    // descending order of text (after the rows of a text not below its
+    // own): what sortDescending gives then, without reading every row.
+    // Without an own order the model is sorted.
+    void placeDescending(QListWidgetItem *item);
 
     QRect visualRect(const QModelIndex &index) const override;
     QModelIndex indexAt(const QPoint &point) const override;

@@ -81,6 +81,7 @@ private slots:
     void aSessionAddedBehindTheLoadsGetsItsRowAtTheNextLoad();
     void aPushedListMovesShownRowsToTheirNewTimes();
     void loadsMoveNoLoadedRowAndKeepTheChosenOne();
+    void aSessionChangeMovesOnlyItsRowToItsTime();
     void theLoadingRowIsAsHighAsTheRows();
     void rowsScrolledAwayAndBackShowTheirOwnBadgesAndNames();
     void screenshot();
@@ -592,6 +593,47 @@ void TestNewMessageWidget::loadsMoveNoLoadedRowAndKeepTheChosenOne()
     rows->scrollToItem(chosen);
     QTRY_VERIFY(shown.list->rowWidget(key));
     QVERIFY(!shown.list->rowWidget(key)->isSelected());
+}
+
+// A session change puts its row at the place of its new time and leaves
+// every other row where it was: a shown row to the top, a row in the
+// middle, and a new person's row, added at the end without a time by a
+// message, to the top once its session change comes.
+void TestNewMessageWidget::aSessionChangeMovesOnlyItsRowToItsTime()
+{
+    ShownList shown;
+    CSessionManager::instance()->setRecentSessions(people(3001, 40), {});
+    QTRY_COMPARE(shown.list->rowCount(), 31);
+    emit shown.list->listWidget()->reachedBottom();
+    QTRY_COMPARE(shown.list->rowCount(), 40);
+    bool newestFirst = false;
+    QList<qint64> expected = shownKeys(shown.list, &newestFirst);
+    const auto change = [&](qint64 key, qint64 minute) {
+        CSessionManager::instance()->updateSession(
+            personSession(key, 1765843200000 + minute * 60000, "新消息"));
+        expected.removeOne(key);
+    };
+    change(3001, 1000);
+    expected.prepend(3001);
+    QCOMPARE(shownKeys(shown.list, &newestFirst), expected);
+    QVERIFY(newestFirst);
+    // The time of key 3021 (minute 20): after that row, before 3020's.
+    change(3040, 20);
+    expected.insert(expected.indexOf(3021) + 1, 3040);
+    QCOMPARE(shownKeys(shown.list, &newestFirst), expected);
+    QVERIFY(newestFirst);
+    QTRY_VERIFY(shown.list->rowWidget(3001));
+    QCOMPARE(shown.list->rowWidget(3001)->id(), qint64(3001));
+
+    chatMessage(2003);
+    QCOMPARE(shown.list->rowCount(), 41);
+    QCOMPARE(shown.list->listWidget()->shownItem(40)->data(CNewMessageWidget::kKeyRole).toLongLong(),
+        qint64(2003));
+    QVERIFY(shown.list->listWidget()->shownItem(40)->text().isEmpty());
+    change(2003, 2000);
+    expected.prepend(2003);
+    QCOMPARE(shownKeys(shown.list, &newestFirst), expected);
+    QVERIFY(newestFirst);
 }
 
 void TestNewMessageWidget::rowsScrolledAwayAndBackShowTheirOwnBadgesAndNames()
