@@ -165,6 +165,8 @@ void TestTeamManager::listShapes()
     QTRY_COMPARE(reply.count, 1);
     QCOMPARE(spy.count(), emitted ? 1 : 0);
     QCOMPARE(teams()->teamList().size(), companies);
+    // A company gone from the list takes its chat team with it.
+    QCOMPARE(teams()->companyIdByImTeamId(1200), companies ? Q_INT64_C(501) : Q_INT64_C(0));
 }
 
 void TestTeamManager::detailSurvivesNextList()
