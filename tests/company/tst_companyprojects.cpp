@@ -549,6 +549,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QList<int>, clicks);
         auto widget = openWidget();
+        // The opening requests travel beside the flush and may arrive after
+        // it: all answered before the count of the ones sent starts.
+        QVERIFY(servicetest::settleReplies(m_service));
         CTeamXmFilterWidget *filter = widget->filterWidget();
         widget->departmentPage()->onBtnSxClicked();
         QVERIFY(filter->isVisible());
