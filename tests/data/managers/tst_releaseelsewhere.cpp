@@ -48,6 +48,9 @@ void releaseAsSequence(Handles handles, FreedOnHandle rest)
     Sequence sequence;
     for (SlowHandle &handle : handles)
         sequence.push_back(std::move(handle));
+    // A QList copies what it is given: its handles must be its own before
+    // it goes, or the worker's removals free nothing.
+    handles.clear();
     releaseElsewhere(std::move(sequence), std::move(rest));
 }
 
