@@ -76,8 +76,9 @@ void CProItemWidget::setProject(qint64 projectId)
 {
     const bool other = projectId != m_projectId;
     m_projectId = projectId;
-    TaskBo project;
-    if (!CDepartmentManager::instance()->companyProjectById(projectId, project)) {
+    // Read in place: a row filled as it scrolls into view copies no record.
+    const TaskBo *project = CDepartmentManager::instance()->companyProject(projectId);
+    if (!project) {
         // A kept row shows nothing of the project it showed before.
         if (other) {
             setStateIcon(QStringLiteral("/style/blue/team/team_organizational_list_head_refresh_h.png"));
@@ -85,9 +86,9 @@ void CProItemWidget::setProject(qint64 projectId)
         }
         return;
     }
-    m_title->setElidedText(project.summaryBean.title);
-    setStateIcon(projectStateIcon(project.summaryBean.tstate));
-    m_manager->setElidedText(tr("负责人：") + project.managerName());
+    m_title->setElidedText(project->summaryBean.title);
+    setStateIcon(projectStateIcon(project->summaryBean.tstate));
+    m_manager->setElidedText(tr("负责人：") + project->managerName());
 }
 
 CProItemDelegate::CProItemDelegate(QObject *parent)
