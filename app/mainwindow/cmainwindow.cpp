@@ -38,6 +38,7 @@
 #include <data/im/hostcallbacks.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
+#include <platform/windowlooks/stacking.h>
 #include <platform/windowlooks/translucency.h>
 #include <widgets/ccapturermanager.h>
 #include <widgets/ctools.h>
@@ -316,12 +317,30 @@ void CMainWindow::checkVersion()
 
 void CMainWindow::showGuide()
 {
+    if (!isVisible()) {
+        m_guideDue = true;
+        return;
+    }
     CGuideWidget *guide = CGuideWidget::instance();
     guide->setFixedSize(size());
     guide->move(pos());
     guide->startGuide();
     guide->setWindowTitle(QStringLiteral("Lumora协作"));
+    // Transient for this window at the window manager, so that it stays
+    // above it when this window is raised again.
+    stacking::moveAbove(guide, this);
     guide->raise();
+}
+
+void CMainWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Posted: whoever shows this window raises it after the show returns,
+    // and the tutorial must come after that.
+    if (m_guideDue) {
+        m_guideDue = false;
+        QTimer::singleShot(0, this, &CMainWindow::showGuide);
+    }
 }
 
 void CMainWindow::postNavigate(const NavigateParam &param)
@@ -500,6 +519,9 @@ void CMainWindow::moveEvent(QMoveEvent *event)
 {
     if (IMoveWidget *frame = g_currentMoveWidget.get())
         frame->moveSessionWindow();
+    // A restore resizes, then moves: the tutorial follows both.
+    if (CGuideWidget *guide = CGuideWidget::current())
+        guide->move(pos());
     QWidget::moveEvent(event);
 }
 

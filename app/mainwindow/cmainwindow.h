@@ -65,7 +65,9 @@ public:
 
     CNavigateBarWidget *navigateBar() const;
 
-    // The beginner tutorial (CGuideWidget) over the whole window.
+    // The beginner tutorial (CGuideWidget) over the whole window, standing
+    // above it. Asked before the window is shown, it comes once the window
+    // is shown and raised: a tutorial mapped first would lie beneath it.
     void showGuide();
 
     // The libraries of the notification centre, the global search and the
@@ -150,6 +152,7 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -207,4 +210,5 @@ private:
     bool m_refreshNoticeDot = false;
     QPointer<CNetTipWidget> m_netTip;
     bool m_firstNavigation = true;
+    bool m_guideDue = false; // asked for before the window was shown
 };

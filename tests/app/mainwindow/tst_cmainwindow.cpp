@@ -25,6 +25,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -98,6 +99,7 @@ private slots:
     void shownPageIsKeptAndStillNavigated();
     void aRevisitShowsTheKeptPageWithoutWaitingForTheService();
     void firstNavigationKeepsTheTutorialLaterOnesCloseIt();
+    void tutorialComesAfterTheWindowAndFollowsIt();
 
     void navigationBarClicks_data();
     void navigationBarClicks();
@@ -329,6 +331,44 @@ void TestMainWindow::firstNavigationKeepsTheTutorialLaterOnesCloseIt()
     m_window->postNavigate(request(NavigateParam::kProjects));
     QTRY_COMPARE(m_window->currentNavId(), NavigateParam::kProjects);
     QVERIFY(!guide->isVisible());
+}
+
+void TestMainWindow::tutorialComesAfterTheWindowAndFollowsIt()
+{
+    UserData data;
+    CUserData::read(data);
+    data.lastVersion = QStringLiteral("an older version");
+    CUserData::write(data);
+
+    // Shown as the log-in shows it: the window is made maximised, shown,
+    // then raised; a tutorial mapped before that would lie beneath it.
+    m_window = std::make_unique<CMainWindow>();
+    QVERIFY(!CGuideWidget::current() || !CGuideWidget::current()->isVisible());
+    m_window->show();
+    m_window->raise();
+    QVERIFY(!CGuideWidget::current() || !CGuideWidget::current()->isVisible());
+    QTRY_VERIFY(CGuideWidget::current() && CGuideWidget::current()->isVisible());
+    QPointer<CGuideWidget> guide = CGuideWidget::current();
+    QVERIFY(guide->isWindow());
+    QVERIFY(QTest::qWaitForWindowExposed(guide));
+    // Transient for the main window: the window manager keeps it above.
+    QVERIFY(m_window->windowHandle());
+    QCOMPARE(guide->windowHandle()->transientParent(), m_window->windowHandle());
+    QCOMPARE(guide->geometry(), m_window->geometry());
+    QCOMPARE(guide->windowTitle(), QStringLiteral("Lumora协作"));
+
+    // A restore resizes and moves the main window; the tutorial follows
+    // both, and again on maximising.
+    auto *maximise = m_window->findChild<QPushButton *>(QStringLiteral("btnMax"));
+    QVERIFY(maximise);
+    const QRect maximised = m_window->geometry();
+    for (int round = 0; round < 2; ++round) {
+        maximise->click();
+        QVERIFY(m_window->geometry() != maximised || round == 1);
+        QTRY_COMPARE(guide->geometry(), m_window->geometry());
+        QVERIFY(guide->isVisible());
+    }
+    QCOMPARE(m_window->geometry(), maximised);
 }
 
 void TestMainWindow::navigationBarClicks_data()

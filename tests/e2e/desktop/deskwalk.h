@@ -95,6 +95,10 @@ dvz_comp::SessionForm *chatOf(const std::string &sessionId);
 dvz_comp::SessionForm *openChatFromAddressBook(DeskWalk &walk, const QString &group,
     const std::function<bool(QWidget *)> &isTarget, const std::string &sessionId, int *clicks);
 
+// The first-use tutorial that the first log-in shows over the main window:
+// above it, its next and leave hotspots acting; gone at the end.
+void walkFirstUseTutorial(DeskWalk &walk);
+
 // Whether a chat opened at the first click (see openChatFromAddressBook).
 desk::Verdict openedAtFirstClick(int clicks);
 

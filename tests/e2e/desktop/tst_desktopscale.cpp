@@ -4,6 +4,7 @@
 // icon drawn from a picture of its own size is scaled up and blurred; one
 // drawn from a picture at least twice its size (devicePixelRatio 2) is sharp.
 #include "deskchecks.h"
+#include "deskwalk.h"
 #include "driver.h"
 
 #include <app/login/cloginwidget.h>
@@ -247,6 +248,16 @@ void TestDesktopAtTwiceTheScale::iconsAreDrawnFromPicturesOfTwiceTheirSize()
         main = handOver.first().first().value<QWidget *>();
         QVERIFY(qobject_cast<CMainWindow *>(main.data()));
         QVERIFY(d.waitForShown(main));
+        // A first log-in shows the tutorial over the whole main window: it
+        // stands above it at this scale too, and is ended as a person ends
+        // it before the main window's own icons are judged and clicked.
+        e2etest::DeskWalk walk;
+        walk.main = qobject_cast<CMainWindow *>(main.data());
+        walk.driver = &d;
+        walk.workFolder = m_environment.workFolder();
+        e2etest::walkFirstUseTutorial(walk);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(desk::shoot(d, QStringLiteral("twice_the_scale")));
 
         const qreal ratio = main->windowHandle()->devicePixelRatio();

@@ -255,6 +255,16 @@ void TestDesktopWalk::walk(CMainWindow *main)
     DESK_VERIFY(desk::isShown(d, main));
     DESK_VERIFY(desk::isInsideScreen(d, main));
     DESK_VERIFY(desk::hasOwnTitle(d, main));
+    e2etest::DeskWalk walk;
+    walk.main = main;
+    walk.driver = &d;
+    walk.workFolder = m_environment.workFolder();
+    // A first log-in shows the tutorial over the whole main window.
+    e2etest::walkFirstUseTutorial(walk);
+    if (QTest::currentTestFailed()) {
+        desk::shoot(d, QStringLiteral("failed"));
+        return;
+    }
     // Right after the login the login window and the first page's shade may
     // still lie over the main window on a loaded machine: its border is
     // judged once a person could see it.
@@ -262,10 +272,6 @@ void TestDesktopWalk::walk(CMainWindow *main)
     DESK_VERIFY(desk::hasNoBlackFrame(d, main));
     QTRY_COMPARE(main->currentNavId(), NavigateParam::kHome);
     QVERIFY(desk::shoot(d, QStringLiteral("main_window")));
-    e2etest::DeskWalk walk;
-    walk.main = main;
-    walk.driver = &d;
-    walk.workFolder = m_environment.workFolder();
     e2etest::Steps<e2etest::DeskWalk>::run(walk, true);
     // The screen as the failed step left it.
     if (QTest::currentTestFailed())
