@@ -14,6 +14,21 @@
 
 namespace {
 
+// Counts the update requests that reach a widget after its native window
+// has gone.
+class LateUpdates : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::UpdateRequest && !widget->testAttribute(Qt::WA_WState_Created))
+            ++count;
+        return false;
+    }
+};
+
 QRect box(int x, int y, int w, int h)
 {
     return QRect(x, y, w, h);
@@ -41,6 +56,7 @@ private slots:
     void lastPictureKeepsOnlyTheLeaveHotspot();
     void endingTheTourForgetsTheWindowClosingItKeepsIt();
     void hiddenTourHoldsNoPictureNorBackingStore();
+    void aPaintPendingAtTheHideFindsNoWindow();
 };
 
 void TestGuideWidget::cleanup()
@@ -254,6 +270,34 @@ void TestGuideWidget::hiddenTourHoldsNoPictureNorBackingStore()
     QVERIFY(guide->windowHandle());
     QVERIFY(guide->backingStore());
     QVERIFY(!guide->shownPicture().isNull());
+}
+
+// Hidden with a paint still posted (a step's picture asked for just before
+// the close): the window is let go before the posted paint arrives, and
+// that paint must find nothing to draw into, round after round; the next
+// tour draws again.
+void TestGuideWidget::aPaintPendingAtTheHideFindsNoWindow()
+{
+    CGuideWidget *guide = CGuideWidget::instance();
+    guide->setFixedSize(1200, 800);
+    LateUpdates late;
+    guide->installEventFilter(&late);
+    auto *frame = guide->findChild<QWidget *>(QStringLiteral("bkWidget"));
+    for (int round = 0; round < 3; ++round) {
+        guide->startGuide();
+        QVERIFY(QTest::qWaitForWindowExposed(guide));
+        click(guide->hotspot(QStringLiteral("labelXyb")));
+        frame->update();
+        guide->close();
+        const int before = late.count;
+        QVERIFY(QTest::qWaitFor([&] { return !guide->backingStore() && late.count > before; }));
+        QVERIFY(!guide->windowHandle());
+    }
+    guide->startGuide();
+    QVERIFY(QTest::qWaitForWindowExposed(guide));
+    const QImage drawn = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = screenpictures::loadImage(guide->picture()).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(drawn.pixel(600, 400), picture.pixel(600, 400));
 }
 
 #include "tst_cguidewidget.moc"
