@@ -685,7 +685,18 @@ bool Control::DrawImage(QPainter &painter, const ImageAttribute &image, const QR
         return false;
     const QMargins c = image.corner;
     if (c.isNull()) {
+        // A picture fitted to a box of another size (a person's photo in a
+        // head) is scaled smoothly: scaled pixel by pixel, its edges (the
+        // round head in the photo) come out stepped. A skin's picture drawn
+        // at its own size, also on a screen at twice the scale, is left as
+        // it is drawn.
+        const bool resized = QSizeF(pixmap.size()) / pixmap.devicePixelRatioF() != QSizeF(target.size());
+        const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+        if (resized && !smooth)
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter.drawPixmap(target, pixmap);
+        if (resized && !smooth)
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         return true;
     }
     // Nine patches: corners unscaled, edges and middle stretched.

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace uitest;
 
 int TestWindow::constructed = 0;
@@ -99,6 +101,8 @@ private slots:
     void aWindowWithoutShadowGetsNoFrame();
     void aRoundButtonStaysRoundWhenSelected();
     void aRoundPhotoShowsNoSquareAroundIt();
+    void aPhotoFittedToItsHeadIsScaledSmoothly_data();
+    void aPhotoFittedToItsHeadIsScaledSmoothly();
     void testSkinScreenshot();
 };
 
@@ -774,6 +778,89 @@ void TestUiToolkit::aRoundPhotoShowsNoSquareAroundIt()
     for (const QPoint corner : {QPoint(2, 2), QPoint(85, 2), QPoint(2, 85), QPoint(85, 85)})
         QVERIFY2(picture.pixelColor(corner) == QColor(0x1f, 0x23, 0x29),
             qPrintable(picture.pixelColor(corner).name()));
+}
+
+void TestUiToolkit::aPhotoFittedToItsHeadIsScaledSmoothly_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("round");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<bool>("smoothed");
+    // A photo of half the head's size: its edges blend when scaled up.
+    QTest::newRow("round head, 1x") << 1.0 << 44 << 44 << true;
+    QTest::newRow("round head, 2x") << 2.0 << 44 << 44 << true;
+    QTest::newRow("square head, 2x") << 2.0 << 0 << 44 << true;
+    // A picture of the control's own size is drawn as it is, at 2x too.
+    QTest::newRow("picture of its own size, 2x") << 2.0 << 44 << 88 << false;
+}
+
+void TestUiToolkit::aPhotoFittedToItsHeadIsScaledSmoothly()
+{
+    // A photo, white on its left half and blue on its right, in a head of
+    // 88 on a dark window, drawn at the screen's scale.
+    QFETCH(qreal, ratio);
+    QFETCH(int, round);
+    QFETCH(int, side);
+    QFETCH(bool, smoothed);
+    const QColor dark(0x1f, 0x23, 0x29);
+    const QColor white(Qt::white);
+    const QColor blue(0x20, 0x60, 0xc0);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QImage halves(side, side, QImage::Format_RGB32);
+    halves.fill(white);
+    QPainter(&halves).fillRect(side / 2, 0, side - side / 2, side, blue);
+    const QString photo = dir.filePath(QStringLiteral("photo.png"));
+    QVERIFY(halves.save(photo));
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, dark);
+    window.setPalette(palette);
+    window.resize(88, 88);
+    auto *head = new ui::Control(&window);
+    head->SetAttribute(QStringLiteral("borderround"), QString::number(round));
+    head->resize(88, 88);
+    head->SetBkImage(photo);
+    QImage picture(QSize(88, 88) * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::red);
+    window.render(&picture);
+    const QImage shown = picture.convertToFormat(QImage::Format_RGB32);
+    const qreal centre = 44 * ratio;
+    // Across the middle row: the photo's two halves, blended at their seam
+    // only when the photo is scaled smoothly.
+    int seam = 0;
+    const int y = qRound(centre);
+    for (int x = qRound(24 * ratio); x < qRound(64 * ratio); ++x) {
+        const QColor pixel = shown.pixelColor(x, y);
+        const bool left = x + 0.5 < centre;
+        if (std::abs(x + 0.5 - centre) > 3 * ratio)
+            QVERIFY2(pixel == (left ? white : blue),
+                qPrintable(QStringLiteral("%1: %2").arg(x).arg(pixel.name())));
+        else if (pixel != white && pixel != blue)
+            ++seam;
+    }
+    QCOMPARE(seam > 0, smoothed);
+    if (round == 0)
+        return;
+    // The rim blends the photo into the window; outside it the window shows.
+    int rim = 0;
+    for (int py = 0; py < shown.height(); ++py) {
+        for (int px = 0; px < shown.width(); ++px) {
+            const QColor pixel = shown.pixelColor(px, py);
+            const qreal off = std::hypot(px + 0.5 - centre, py + 0.5 - centre) - centre;
+            if (off > 2.5)
+                QVERIFY2(
+                    pixel == dark, qPrintable(QStringLiteral("%1,%2: %3").arg(px).arg(py).arg(pixel.name())));
+            else if (off > -2.5 && pixel != dark && pixel != white && pixel != blue)
+                ++rim;
+        }
+    }
+    // The round border is drawn as curves cut into short lines, so the rim
+    // is a band of two pixels or so; most of its pixels (about 2 pi r of
+    // them) are partly covered.
+    QVERIFY2(rim > 3 * centre, qPrintable(QString::number(rim)));
 }
 
 void TestUiToolkit::testSkinScreenshot()
