@@ -1,5 +1,6 @@
 #include "widgetsfixture.h"
 
+#include <core/screenpictures.h>
 #include <support/testregistry.h>
 #include <widgets/ctools.h>
 #include <widgets/datawidgets/pickers/cselectgroupitemwidget.h>
@@ -8,6 +9,7 @@
 #include <widgets/datawidgets/pickers/cselecttreewidget.h>
 #include <widgets/dialogs/ctippopwidget.h>
 
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -210,6 +212,7 @@ private slots:
     void smallTreesMakeEveryRowLargeOnesOnlyInView();
     void largeTreeMakesRowsAsTheyScrollIntoView();
     void rowsLookAsTheirViewStylesThem();
+    void iconsAreDrawnFromPicturesOfTheScreensScale();
 
 private:
     static QVariantList company();
@@ -516,6 +519,49 @@ void TestSelectTree::rowsLookAsTheirViewStylesThem()
     QVERIFY(remove->isVisible());
     const QImage button = remove->grab().toImage();
     QCOMPARE(button.pixelColor(1, 1), button.pixelColor(button.width() / 2, 1));
+}
+
+// A group's picture and a member row's picture (a project, a chat group) are
+// drawn from their twice-size twin where the screen draws at twice the
+// scale (run with QT_SCALE_FACTOR=2), at their own size in the row.
+void TestSelectTree::iconsAreDrawnFromPicturesOfTheScreensScale()
+{
+    // As the client starts.
+    const bool former = QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    const auto restore
+        = qScopeGuard([former] { QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, former); });
+    const QString groupIcon = QStringLiteral(":/style/blue/contacts/chatgroup.png");
+    const QString rowIcon = QStringLiteral(":/style/blue/team/team32x32.png");
+    for (const QString &icon : {groupIcon, rowIcon})
+        QVERIFY2(QFile::exists(screenpictures::twinAtTwiceTheScale(icon)), qPrintable(icon));
+    QVariantMap chats = group(10, "群组", {});
+    chats.insert("icon", groupIcon);
+    QVariantMap project = person(11, "项目");
+    project.remove("iconid");
+    project.insert("icon", rowIcon);
+    chats.insert("items", QVariantList {project});
+    CSelectTreeWidget tree;
+    tree.resize(300, 300);
+    tree.setItems({chats});
+    tree.expandAll();
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    QTreeWidgetItem *top = tree.topLevelItem(0);
+    QVERIFY(top && top->childCount() == 1);
+    const qreal ratio = tree.devicePixelRatioF();
+    for (QWidget *row : {tree.rowWidget(top), tree.rowWidget(top->child(0))}) {
+        QVERIFY(row);
+        auto *label = row->findChild<QLabel *>(QStringLiteral("labelIcon"));
+        QVERIFY(label);
+        const QPixmap picture = label->pixmap(Qt::ReturnByValue);
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.devicePixelRatio(), ratio > 1 ? 2.0 : 1.0);
+        // Not stretched: the picture fits the label in the label's units.
+        const QSizeF units = QSizeF(picture.size()) / picture.devicePixelRatio();
+        QCOMPARE(
+            label->hasScaledContents(), units.width() > label->width() || units.height() > label->height());
+    }
 }
 
 ORV_TEST_CLASS(TestSelectList);

@@ -1,13 +1,17 @@
 #include "cselectlistitemwidget.h"
 #include "ui_cselectlistitemwidget.h"
 
+#include <core/screenpictures.h>
+
 #include <widgets/ctools.h>
 
 #include <QStyle>
 
 void fitPixmapInLabel(QLabel *label, const QPixmap &picture)
 {
-    if (picture.width() > label->width() || picture.height() > label->height())
+    // A twice-size picture is its half size in the label's units.
+    const QSizeF size = QSizeF(picture.size()) / picture.devicePixelRatioF();
+    if (size.width() > label->width() || size.height() > label->height())
         label->setScaledContents(true);
 }
 
@@ -68,7 +72,7 @@ bool CSelectListItemWidget::isSquare() const
 
 void CSelectListItemWidget::setIconPath(const QString &name)
 {
-    const QPixmap picture(QStringLiteral(":") + name);
+    const QPixmap picture = screenpictures::load(QStringLiteral(":") + name);
     ui->labelIcon->setPixmap(picture);
     fitPixmapInLabel(ui->labelIcon, picture);
 }

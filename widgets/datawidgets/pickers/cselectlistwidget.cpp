@@ -1,5 +1,7 @@
 #include "cselectlistwidget.h"
 
+#include <core/screenpictures.h>
+
 #include <widgets/datawidgets/pickers/cselectlistitemwidget.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
@@ -44,7 +46,7 @@ void CSelectListWidget::fillRowWidget(CSelectListItemWidget *row, const QVariant
 {
     const bool square = isSquareRow(info);
     if (info.contains(QStringLiteral("icon")))
-        row->setIcon(QPixmap(info.value(QStringLiteral("icon")).toString()), square);
+        row->setIcon(screenpictures::load(info.value(QStringLiteral("icon")).toString()), square);
     else
         row->setAvatar(info.value(QStringLiteral("iconid")).toLongLong(), square);
     row->setId(info.value(QStringLiteral("id")).toLongLong());

@@ -1,5 +1,7 @@
 #include "cselecttreewidget.h"
 
+#include <core/screenpictures.h>
+
 #include <widgets/ctools.h>
 #include <widgets/datawidgets/pickers/cselectgroupitemwidget.h>
 #include <widgets/datawidgets/pickers/cselectlistitemwidget.h>
@@ -160,8 +162,8 @@ QWidget *CSelectTreeWidget::makeGroupWidget(QTreeWidgetItem *item)
     if (map.contains(QStringLiteral("info")))
         row->setInfo(map.value(QStringLiteral("info")).toString());
     if (map.contains(QStringLiteral("icon")))
-        row->setIcon(
-            QPixmap(map.value(QStringLiteral("icon")).toString()), map.contains(QStringLiteral("disredraw")));
+        row->setIcon(screenpictures::load(map.value(QStringLiteral("icon")).toString()),
+            map.contains(QStringLiteral("disredraw")));
     connect(row, &CSelectGroupItemWidget::signal_itemClicked, this,
         static_cast<void (CSelectTreeWidget::*)(bool)>(&CSelectTreeWidget::onItemClicked));
     connect(row, &CSelectGroupItemWidget::signal_selectallclicked, this,
