@@ -470,6 +470,11 @@ int CTeamProjectItem::restylesFor(const TaskBo &project) const
     // A sub-project row the card lacks is made, which costs more than a
     // restyle: a card that has rows goes to a project with sub-projects.
     count += 3 * qMax(0, project.subList.size() - m_children->count());
+    // Rows the project leaves unused are a little cost too: otherwise a
+    // project without sub-projects takes whichever card comes first, rows
+    // or not, and the one after it with sub-projects finds only cards to
+    // make rows in.
+    count += qMax(0, m_children->count() - project.subList.size());
     return count;
 }
 

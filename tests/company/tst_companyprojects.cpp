@@ -477,10 +477,13 @@ private slots:
         QVERIFY(icons.at(0) != icons.at(1));
         QScrollBar *bar = list->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
+        // The most cards that showed projects with sub-projects at once.
+        int heldWithSubProjects = 0;
         for (const int value : {bar->maximum() / 2, bar->maximum(), bar->maximum() / 3, 0}) {
             bar->setValue(value);
             QTRY_VERIFY(bm->madeRowCount() > 0);
             int shown = 0;
+            int withSubProjects = 0;
             for (int i = 0; i < list->count(); ++i) {
                 QListWidgetItem *item = list->item(i);
                 const qint64 id = item->data(Qt::UserRole + 1).toLongLong();
@@ -488,6 +491,7 @@ private slots:
                 if (!row)
                     continue;
                 ++shown;
+                withSubProjects += (id - 1000) % 5 == 0 ? 1 : 0;
                 QCOMPARE(row->projectId(), id);
                 QCOMPARE(row->titleLabel()->text(), QStringLiteral("项目%1").arg(id - 1000));
                 QTRY_COMPARE(row->geometry().top(), list->visualItemRect(item).top());
@@ -512,6 +516,7 @@ private slots:
                 }
             }
             QVERIFY(shown >= 3);
+            heldWithSubProjects = qMax(heldWithSubProjects, withSubProjects);
         }
         // Kept and refilled, not a screen of new rows per jump.
         const int cards = list->viewport()->findChildren<CTeamProjectItem *>().size();
@@ -520,6 +525,11 @@ private slots:
         // every card makes rows of its own as jumps refill it.
         const int subRows = list->viewport()->findChildren<CTeamCProjectItem *>().size();
         QVERIFY(subRows < cards);
+        // However the kept cards lie, a project without sub-projects takes
+        // a card without rows while there is one: rows are made only for as
+        // many sub-projects as were on cards at once.
+        QVERIFY2(subRows <= 2 * heldWithSubProjects,
+            qPrintable(QStringLiteral("%1 rows for %2 cards").arg(subRows).arg(heldWithSubProjects)));
     }
 
     void theRequestCarriesTheFilterPanelsChoices_data()

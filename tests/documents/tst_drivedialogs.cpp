@@ -64,6 +64,7 @@ class TestDriveDialogs : public QObject
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void movedDocumentsAreNeverOffered();
     void targetIsTheTickedRowElseTheCurrentFolder_data();
     void targetIsTheTickedRowElseTheCurrentFolder();
@@ -88,6 +89,14 @@ void TestDriveDialogs::init()
 {
     QVERIFY(m_service.start(servicetest::Unscripted::FailedEnvelope));
     CDocumentCenter::instance()->resetForTesting();
+}
+
+void TestDriveDialogs::cleanup()
+{
+    // The dialogs ask for their people's pictures as they paint, and their
+    // teardown may ask again: answered here by this case's service, not
+    // refused once it has gone, with a tip up in the next case.
+    QVERIFY(servicetest::settleReplies(m_service));
 }
 
 QVariantList TestDriveDialogs::driveRoot() const

@@ -46,6 +46,11 @@ QString header(const orvtest::RecordedRequest &request, const char *name)
     return value.isNull() ? QString() : QUrl::fromPercentEncoding(value);
 }
 
+// How long a case waits for what it needs on a machine running many test
+// programs at once: a window's activation and the service's answer come late
+// there, though they come.
+constexpr int kLoadedMachineMs = 30000;
+
 QString tipText()
 {
     CTipPopWidget *tip = CTools::currentTip();
@@ -492,10 +497,15 @@ void TestMoreWidget::invalidInputIsRefusedWithATip()
 void TestMoreWidget::successTipWaitsForTheService()
 {
     m_server.route("POST", kUpdate, orvtest::Answer::envelope(200, true).withDelay(100));
+    QSignalSpy replies(CUserManager::instance(), &CUserManager::signal_profileSaved);
     child<QLineEdit>("lineEditPosition")->setText(QStringLiteral("设计师"));
     m_page->savePersonalInfo();
     QVERIFY(tipText() != QStringLiteral("修改成功"));
-    QTRY_COMPARE(tipText(), QStringLiteral("修改成功"));
+    // The tip goes again after two seconds: looked at as the answer is
+    // handled, however late that is, not polled for.
+    QVERIFY(replies.wait(kLoadedMachineMs));
+    QCOMPARE(replies.first().at(1).toBool(), true);
+    QCOMPARE(tipText(), QStringLiteral("修改成功"));
 }
 
 void TestMoreWidget::refusedUpdateShowsNoSuccess()
@@ -600,10 +610,11 @@ void TestMoreWidget::anEmptyFieldShowsItsHintPaler()
     QVERIFY(typed > 40);
     edit->clear();
     QVERIFY2(dark() < typed / 4, qPrintable(QStringLiteral("hint %1, value %2").arg(dark()).arg(typed)));
+    // The field has the keyboard once its window is active, which a busy
+    // machine makes it late.
     m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
+    QVERIFY(QTest::qWaitFor([edit] { return edit->hasFocus(); }, kLoadedMachineMs));
     QVERIFY2(dark() < typed / 4, "the hint darkens with the keyboard in the field");
     child<QLineEdit>(name == QLatin1String("lineEditEmail") ? "lineEdit_name" : "lineEditEmail")->setFocus();
     QTRY_VERIFY(!edit->hasFocus());
