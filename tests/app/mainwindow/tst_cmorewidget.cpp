@@ -611,10 +611,17 @@ void TestMoreWidget::anEmptyFieldShowsItsHintPaler()
     edit->clear();
     QVERIFY2(dark() < typed / 4, qPrintable(QStringLiteral("hint %1, value %2").arg(dark()).arg(typed)));
     // The field has the keyboard once its window is active, which a busy
-    // machine makes it late.
-    m_window->activateWindow();
-    edit->setFocus();
-    QVERIFY(QTest::qWaitFor([edit] { return edit->hasFocus(); }, kLoadedMachineMs));
+    // machine makes it late; a tip of an earlier case, still up, may take
+    // the activation meanwhile: asked again until the field has it.
+    QVERIFY(QTest::qWaitFor(
+        [this, edit] {
+            if (!edit->hasFocus()) {
+                m_window->activateWindow();
+                edit->setFocus();
+            }
+            return edit->hasFocus();
+        },
+        kLoadedMachineMs));
     QVERIFY2(dark() < typed / 4, "the hint darkens with the keyboard in the field");
     child<QLineEdit>(name == QLatin1String("lineEditEmail") ? "lineEdit_name" : "lineEditEmail")->setFocus();
     QTRY_VERIFY(!edit->hasFocus());
