@@ -8,6 +8,7 @@
 #include <app/mainpages/logcategories.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <core/cnavigatemanager.h>
+#include <core/formathelpers.h>
 #include <core/records/activityrecords.h>
 #include <data/cdatasyncmanager.h>
 #include <data/organisation/cdepartmentmanager.h>
@@ -95,8 +96,10 @@ QString clockText(const QDateTime &time)
 QString homeTaskSortKey(int mode, const ScheduleItemBean &task, const QDate &today)
 {
     if (mode == 0) {
-        const bool noEnd = !task.endDate.isValid() || task.endDate.date().year() == 0;
-        const bool notOverdue = !noEnd && task.endDate.date() >= today;
+        // The day the task is due is its service day, as its badge shows it.
+        const QDate due = serviceDay(task.endDate);
+        const bool noEnd = !due.isValid() || due.year() == 0;
+        const bool notOverdue = !noEnd && due >= today;
         return QStringLiteral("%1-%2-%3")
             .arg(noEnd ? 1 : 0)
             .arg(notOverdue ? 1 : 0)

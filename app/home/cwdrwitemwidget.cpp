@@ -5,6 +5,7 @@
 #include <projects/csummarymanager.h>
 #include <projects/tasklooks.h>
 
+#include <core/formathelpers.h>
 #include <core/records/organisationrecords.h>
 #include <data/organisation/cusermanager.h>
 #include <widgets/calendar/calendarhelpers.h>
@@ -62,7 +63,7 @@ void CWdRwItemWidget::setTaskInfo(const ScheduleItemBean &task)
     if (CUserManager::instance()->personById(task.manager, manager, true))
         m_shown.name = manager.displayName();
     m_shown.nameToolTip = m_shown.name;
-    setDueDate(task.endDate.date(), isFinished());
+    setDueDate(serviceDay(task.endDate), isFinished());
     setEmergencyStyle(task.emergencyGrade);
     m_shown.struck = isFinished();
     update();

@@ -4,6 +4,8 @@
 // rows open, and the speed of a long list.
 #include "homefixture.h"
 
+#include <core/formathelpers.h>
+
 #include <app/guide/cbubguidmanager.h>
 #include <app/guide/cbubguidwidget.h>
 #include <app/guide/cbubwidget.h>
@@ -44,9 +46,10 @@ namespace {
 
 const QDate kToday(2026, 3, 10);
 
+// That hour of a day from kToday at the service's zone, as the service keeps a task's dates.
 QDateTime at(int days, int hour = 18)
 {
-    return QDateTime(kToday.addDays(days), QTime(hour, 0));
+    return serviceDayStart(kToday.addDays(days)).addSecs(hour * 3600).toLocalTime();
 }
 
 QList<qint64> rowIds(CHomePageWidget &page)

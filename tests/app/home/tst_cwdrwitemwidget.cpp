@@ -6,6 +6,7 @@
 
 #include <app/home/cwdrwitemwidget.h>
 #include <app/mainpages/taskinfoopener.h>
+#include <core/formathelpers.h>
 #include <core/records/organisationrecords.h>
 #include <data/organisation/cusermanager.h>
 #include <projects/csummarymanager.h>
@@ -36,7 +37,8 @@ QString currentTip()
     return CTools::currentTip() ? CTools::currentTip()->text() : QString();
 }
 
-ScheduleItemBean task(qint64 manager, int status, const QDate &end = QDate(), int grade = 1)
+// `hour`: the hour of the end day at the service's zone, where the service keeps a task's dates.
+ScheduleItemBean task(qint64 manager, int status, const QDate &end = QDate(), int grade = 1, int hour = 18)
 {
     ScheduleItemBean bean;
     bean.id = kTaskId;
@@ -48,7 +50,7 @@ ScheduleItemBean task(qint64 manager, int status, const QDate &end = QDate(), in
     bean.resourceId = kGroupId;
     bean.emergencyGrade = grade;
     if (end.isValid())
-        bean.endDate = QDateTime(end, QTime(18, 0));
+        bean.endDate = serviceDayStart(end).addSecs(hour * 3600).toLocalTime(); // as read from a reply
     return bean;
 }
 
@@ -117,16 +119,25 @@ void TestWdRwItemWidget::dueBadgeUnderAFixedToday_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("look"); // empty: no badge
     QTest::addColumn<QString>("tip");
+    QTest::addColumn<int>("hour"); // of the end day, at the service's zone
     QTest::newRow("today") << 0 << 0 << "normal"
-                           << "3月10日截止";
+                           << "3月10日截止" << 18;
+    // The day's first and last hour at the service's zone fall on other days in most zones:
+    // the badge still names the day the service keeps.
+    QTest::newRow("today, its first hour") << 0 << 0 << "normal"
+                                           << "3月10日截止" << 0;
+    QTest::newRow("today, its last hour") << 0 << 0 << "normal"
+                                          << "3月10日截止" << 23;
     QTest::newRow("tomorrow") << 1 << 0 << "normal"
-                              << "3月11日截止";
+                              << "3月11日截止" << 18;
     QTest::newRow("yesterday, open") << -1 << 0 << "outTime"
-                                     << "当前任务已超出截止时间";
+                                     << "当前任务已超出截止时间" << 18;
+    QTest::newRow("yesterday, its last hour, open") << -1 << 0 << "outTime"
+                                                    << "当前任务已超出截止时间" << 23;
     QTest::newRow("yesterday, finished") << -1 << 1 << "finished"
-                                         << "3月9日截止";
+                                         << "3月9日截止" << 18;
     QTest::newRow("no end date") << 99 << 0 << ""
-                                 << "";
+                                 << "" << 18;
 }
 
 void TestWdRwItemWidget::dueBadgeUnderAFixedToday()
@@ -135,8 +146,9 @@ void TestWdRwItemWidget::dueBadgeUnderAFixedToday()
     QFETCH(int, status);
     QFETCH(QString, look);
     QFETCH(QString, tip);
+    QFETCH(int, hour);
     CWdRwItemWidget row;
-    row.setTaskInfo(task(2001, status, days == 99 ? QDate() : kToday.addDays(days)));
+    row.setTaskInfo(task(2001, status, days == 99 ? QDate() : kToday.addDays(days), 1, hour));
     QCOMPARE(row.shown().badgeShown, !look.isEmpty());
     if (look.isEmpty())
         return;
@@ -306,6 +318,6 @@ void TestWdRwItemWidget::screenshot()
     QVERIFY(orvtest::saveWindowShot(&list, QStringLiteral("home_task_rows")));
 }
 
-ORV_TEST_CLASS(TestWdRwItemWidget, "net");
+ORV_TEST_CLASS(TestWdRwItemWidget, "net,data");
 
 #include "tst_cwdrwitemwidget.moc"
