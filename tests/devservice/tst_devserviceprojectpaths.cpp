@@ -7,6 +7,7 @@
 #include "devservicefixture.h"
 
 #include <devservice/server/devstore.h>
+#include <devservice/server/handlers/taskrecords.h>
 #include <support/testregistry.h>
 
 #include <QDateTime>
@@ -58,6 +59,36 @@ private slots:
         QVERIFY(!token.isEmpty());
     }
     void cleanup() { fixture.stop(); }
+
+    // A project's days remaining count from the service's today (UTC+8), the zone its end day
+    // is kept in, whatever this machine's zone: late in the evening at UTC it is tomorrow there.
+    void daysRemainingCountFromTheServicesToday_data()
+    {
+        QTest::addColumn<QString>("now"); // an instant
+        QTest::addColumn<QString>("remaining");
+        QTest::newRow("morning at UTC+8") << "2026-12-20T01:00:00Z"
+                                          << "11";
+        QTest::newRow("evening at UTC, the next day at UTC+8") << "2026-12-20T20:00:00Z"
+                                                               << "10";
+        QTest::newRow("last minute of the day at UTC+8") << "2026-12-20T15:59:00Z"
+                                                         << "11";
+        QTest::newRow("the end day itself at UTC+8") << "2026-12-30T17:00:00Z"
+                                                     << "0";
+    }
+
+    void daysRemainingCountFromTheServicesToday()
+    {
+        QFETCH(QString, now);
+        QFETCH(QString, remaining);
+        QVariantMap project = stored(kOwnProject);
+        QVERIFY(!project.isEmpty());
+        project.insert(QStringLiteral("endDate"), QStringLiteral("2026-12-31"));
+        const qint64 at = QDateTime::fromString(now, Qt::ISODate).toMSecsSinceEpoch();
+        QCOMPARE(taskrecords::summary(fixture.service().store(), project, at)
+                     .value(QStringLiteral("daysRemaining"))
+                     .toString(),
+            remaining);
+    }
 
     void changesReachTheRecordsService_data()
     {

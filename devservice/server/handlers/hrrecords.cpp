@@ -1,11 +1,11 @@
 #include <devservice/server/handlers/hrrecords.h>
 
+#include <devservice/server/handlers/handlerutil.h>
 #include <devservice/server/handlers/taskrecords.h>
 
 #include <algorithm>
 
 #include <QDateTime>
-#include <QTimeZone>
 
 namespace hrrecords {
 
@@ -13,7 +13,7 @@ const QString kHours = QStringLiteral("hourRecord");
 
 QDate hourDay(const QVariant &storedMs)
 {
-    return QDateTime::fromMSecsSinceEpoch(storedMs.toLongLong(), QTimeZone(8 * 3600)).date();
+    return handlerutil::serviceDay(storedMs.toLongLong());
 }
 
 qint64 idOf(const QVariantMap &row)

@@ -8,6 +8,7 @@
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/chatgroupteams.h>
 #include <devservice/server/handlers/handlers.h>
+#include <devservice/server/handlers/handlerutil.h>
 #include <devservice/server/handlers/planrecords.h>
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
@@ -129,8 +130,7 @@ namespace {
         row.insert(QStringLiteral("description"), summaryIn.value(QStringLiteral("description")).toString());
         const QString start = dayOf(summaryIn.value(QStringLiteral("startDate")));
         row.insert(QStringLiteral("startDate"),
-            start.isEmpty() ? QDateTime::fromMSecsSinceEpoch(context.nowMs()).date().toString(Qt::ISODate)
-                            : start);
+            start.isEmpty() ? handlerutil::serviceDay(context.nowMs()).toString(Qt::ISODate) : start);
         const QString end = dayOf(summaryIn.value(QStringLiteral("endDate")));
         if (!end.isEmpty())
             row.insert(QStringLiteral("endDate"), end);

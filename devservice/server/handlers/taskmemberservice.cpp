@@ -6,6 +6,7 @@
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/companyrecords.h>
 #include <devservice/server/handlers/handlers.h>
+#include <devservice/server/handlers/handlerutil.h>
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
 
@@ -153,7 +154,7 @@ namespace {
 
     QDate dayOf(const QVariant &storedMs)
     {
-        return QDateTime::fromMSecsSinceEpoch(storedMs.toLongLong(), QTimeZone(8 * 3600)).date();
+        return handlerutil::serviceDay(storedMs.toLongLong());
     }
 
     QString dayMs(const QDate &day)

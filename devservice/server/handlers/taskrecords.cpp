@@ -74,8 +74,8 @@ QVariantMap summary(const DevStore &store, const QVariantMap &row, qint64 nowMs)
             store.row(QStringLiteral("person"), ownerId).value(QStringLiteral("pname")));
     const QDate end = QDate::fromString(row.value(QStringLiteral("endDate")).toString(), Qt::ISODate);
     if (end.isValid())
-        out.insert(QStringLiteral("daysRemaining"),
-            QString::number(QDateTime::fromMSecsSinceEpoch(nowMs).date().daysTo(end)));
+        out.insert(
+            QStringLiteral("daysRemaining"), QString::number(handlerutil::serviceDay(nowMs).daysTo(end)));
     // Progress counters of the project's tasks.
     int doing = 0;
     int done = 0;
