@@ -3,8 +3,10 @@
 #include <widgets/calendar/cdatelineedit.h>
 
 #include <QCalendarWidget>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -54,6 +56,7 @@ private slots:
     void setupWithoutPopup();
     void validSetterLeavesEmptyState();
     void focusOutWhileEmptyReportsNothing();
+    void theDropDownIsFlatUnderTheApplicationsStyle();
 
     void lineEditCalendar();
     void lineEditPick();
@@ -214,6 +217,29 @@ void TestDateEdit::focusOutWhileEmptyReportsNothing()
     QTRY_VERIFY(other->hasFocus());
     QCOMPARE(changed.count(), 0);
     QVERIFY(edit->isEmpty());
+}
+
+// A form's date edit with a style sheet of its own for the box only (as the task form's) takes
+// the application's drop-down: flat, as the combo boxes', without the raised edge of the
+// platform's button.
+void TestDateEdit::theDropDownIsFlatUnderTheApplicationsStyle()
+{
+    QFile sheet(QStringLiteral(":/style/blue/blue.css"));
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    const QString saved = qApp->styleSheet();
+    qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    const auto restore = qScopeGuard([&saved] { qApp->setStyleSheet(saved); });
+    Form form(false);
+    form.edit->setStyleSheet(QStringLiteral("border: 1px solid #dbdbdb; border-radius: 3px; color: #666666; "
+                                            "padding-left: 6px; background-color: #ffffff;"));
+    form.edit->setDate(QDate(2026, 12, 21));
+    const QImage image = form.edit->grab().toImage();
+    // The drop-down with the box's light border around it: nothing darker than the shared arrow.
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = image.width() - 28; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+    QCOMPARE(dark, 0);
 }
 
 void TestDateEdit::lineEditCalendar()
