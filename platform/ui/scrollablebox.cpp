@@ -35,6 +35,15 @@ public:
     explicit Parking(QWidget *list)
         : m_root(new ParkedRows(list))
     {
+        // The first show of a window polishes every widget in it that is
+        // not polished yet, hidden ones and their children too, and stops
+        // at one that is. Polished while it is still empty, the holder of
+        // parked rows keeps that walk out of them, for a list filled
+        // before its window first shows as for one filled later: a parked
+        // row is polished when it comes into view and is shown. The rows
+        // keep their parents, so their window, font and palette are the
+        // list's.
+        m_root->ensurePolished();
     }
     ~Parking()
     {

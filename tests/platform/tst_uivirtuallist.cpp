@@ -119,6 +119,7 @@ private slots:
     void ordinaryRowsShowOnlyNearTheView();
     void farRowsLeaveTheListsChildrenYetStayItsRows();
     void parkedRowsWaitInSmallHoldersUsedAgain();
+    void farRowsArePolishedOnlyAsTheyShow_data();
     void farRowsArePolishedOnlyAsTheyShow();
     void pagesAtTheTopTakeTheWholeLayoutsPlaces_data();
     void pagesAtTheTopTakeTheWholeLayoutsPlaces();
@@ -478,18 +479,35 @@ void TestUiVirtualList::parkedRowsWaitInSmallHoldersUsedAgain()
     QCOMPARE(static_cast<ui::ListContainerElement *>(list->GetItemAt(2999))->GetIndex(), 2999);
 }
 
+void TestUiVirtualList::farRowsArePolishedOnlyAsTheyShow_data()
+{
+    QTest::addColumn<bool>("shownFirst");
+    QTest::newRow("filled once shown") << true;
+    QTest::newRow("filled before its first show") << false;
+}
+
 // A row made with its label before it joins the list, as callers build
 // them: rows far from the view are not polished while they wait (Qt's
-// polish of every new widget, and of a holder's rows with it), those in
-// view are, and so is a control never shown outside a list; a far row
-// scrolled to is polished and shown with its label. A parked row still
-// gets its other events.
+// polish of every new widget, of a holder's rows with it, and of every
+// widget of a window at its first show), those in view are, and so is a
+// control never shown outside a list; a far row scrolled to is polished
+// and shown with its label, in the list's font. A parked row still gets
+// its other events.
 void TestUiVirtualList::farRowsArePolishedOnlyAsTheyShow()
 {
+    QFETCH(bool, shownFirst);
     ui::VBox loose;
     auto *inLoose = new ui::Label;
     QVERIFY(loose.Add(inLoose));
-    auto list = makeList();
+    auto list = std::make_unique<ui::ListBox>();
+    const QSize size(300, 400);
+    list->resize(size);
+    list->SetPos(QRect(QPoint(0, 0), size));
+    QFont font = list->font();
+    font.setPixelSize(23);
+    list->setFont(font);
+    if (shownFirst)
+        list->show();
     std::vector<ui::ListContainerElement *> rows;
     for (int i = 0; i < 1000; ++i) {
         auto *row = new ui::ListContainerElement;
@@ -501,6 +519,8 @@ void TestUiVirtualList::farRowsArePolishedOnlyAsTheyShow()
         QVERIFY(list->Add(row));
         rows.push_back(row);
     }
+    if (!shownFirst)
+        list->show();
     const auto polished = [](ui::ListContainerElement *row) {
         return row->testAttribute(Qt::WA_WState_Polished)
             && row->GetItemAt(0)->testAttribute(Qt::WA_WState_Polished);
@@ -521,6 +541,8 @@ void TestUiVirtualList::farRowsArePolishedOnlyAsTheyShow()
     list->EnsureRowVisible(700);
     QVERIFY(far->isVisible());
     QVERIFY(polished(far));
+    QCOMPARE(far->window(), list.get());
+    QCOMPARE(far->GetItemAt(0)->font().pixelSize(), 23);
     QVERIFY(far->GetItemAt(0)->isVisible());
     QCOMPARE(far->GetItemAt(0)->geometry(), QRect(QPoint(0, 0), far->size()));
 }
