@@ -2,12 +2,16 @@
 // once with a control per row and once with virtual rows (controls only
 // near the view), beside a plain QListView over the same texts: time to
 // fill and show, the worst step of a scroll from top to bottom, and
-// selecting a row half-way down.
+// selecting a row half-way down; and a list with a control per row filled
+// before its window is first shown, then shown (the first show of a window
+// reaches every widget in it that waits to be polished).
 #include <platform/ui/ui.h>
 
 #include "benchsupport.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 namespace {
 
@@ -127,18 +131,37 @@ int main(int argc, char *argv[])
     virtualList.SetAttribute(QStringLiteral("scrollselect"), QStringLiteral("true"));
     const double virtualSelect = selectHalfWay(&virtualList, rows);
 
+    // A control per row, the rows added before the window's first show.
+    auto *unshown = new ListWindow;
+    unshown->Create(nullptr, u"BenchList", ui::UI_WNDSTYLE_FRAME, 0);
+    auto *unshownList = dynamic_cast<ui::ListBox *>(unshown->FindControl(u"list"));
+    unshownList->RemoveAll();
+    timer.restart();
+    for (int i = 0; i < rows; ++i)
+        unshownList->Add(makeRow(i));
+    const double unshownFill = orvbench::elapsedMs(timer);
+    unshown->ShowWindow(true, false);
+    unshownList->repaint();
+    orvbench::settle();
+    const double unshownShown = orvbench::elapsedMs(timer);
+    std::printf("filled before its first show: %.2f ms to fill, %.2f ms to show\n", unshownFill,
+        unshownShown - unshownFill);
+
     const orvbench::ListTiming plain = orvbench::plainList(texts, size);
     orvbench::report("toolkit list, a control per row: filled and shown", rows, controlsFill, plain.shownMs);
     orvbench::report(
         "toolkit list, a control per row: worst scroll step", rows, controlsStep, plain.scroll.worstStepMs);
     orvbench::report(
         "toolkit list, a control per row: select half-way", rows, controlsSelect, plain.scroll.worstStepMs);
+    orvbench::report("toolkit list, a control per row: filled before its first show, shown", rows,
+        unshownShown, plain.shownMs);
     orvbench::report("toolkit list, virtual rows: filled and shown", rows, virtualFill, plain.shownMs);
     orvbench::report(
         "toolkit list, virtual rows: worst scroll step", rows, virtualStep, plain.scroll.worstStepMs);
     orvbench::report(
         "toolkit list, virtual rows: select half-way", rows, virtualSelect, plain.scroll.worstStepMs);
 
+    unshown->DestroyWindow();
     window->DestroyWindow();
     ui::GlobalManager::Shutdown();
     return 0;

@@ -35,6 +35,15 @@ public:
     explicit Parking(QWidget *list)
         : m_root(new ParkedRows(list))
     {
+        // The first show of a window polishes every widget in it that is
+        // not polished yet, hidden ones and their children too, and stops
+        // at one that is. Polished while it is still empty, the holder of
+        // parked rows keeps that walk out of them, for a list filled
+        // before its window first shows as for one filled later: a parked
+        // row is polished when it comes into view and is shown. The rows
+        // keep their parents, so their window, font and palette are the
+        // list's.
+        m_root->ensurePolished();
     }
     ~Parking()
     {
@@ -127,7 +136,10 @@ void ScrollableBox::OnItemsChanged(Control *added)
     if (added && added->IsVisible() && !added->IsFloat()) {
         const QRect inner = rect().marginsRemoved(m_padding);
         const QSize size = RowSize(added, inner.width());
-        added->SetPos(QRect(QPoint(inner.left() + added->GetMargin().left(), inner.bottom() + 1), size));
+        // Out of the band of rows kept near the view until the list places
+        // it: the next layout then moves only the rows that show.
+        const int below = inner.bottom() + 1 + std::max(0, inner.height());
+        added->SetPos(QRect(QPoint(inner.left() + added->GetMargin().left(), below), size));
     }
     ScheduleArrange();
 }
@@ -910,8 +922,10 @@ void ScrollableBox::ArrangeChildren()
     LayoutRows();
     MakeRowsNearView();
     const QRect inner = rect().marginsRemoved(m_padding);
-    // Only rows in or near the view are moved: a long list stays cheap to
-    // lay out; the others are placed when they scroll in.
+    // Only rows in or near the view are moved and sized: a long list stays
+    // cheap to lay out, also at a new width (a window first shown at its
+    // size after its rows were added); the others are placed and sized
+    // when they scroll in.
     const QRect nearView = inner.adjusted(0, -inner.height(), 0, inner.height());
     for (size_t index = 0; index < m_items.size(); ++index) {
         Control *child = m_items[index];
@@ -925,8 +939,7 @@ void ScrollableBox::ArrangeChildren()
         Slot &slot = m_slots[index];
         const QRect target = Place(index).translated(0, -m_scrollPos);
         const bool near = target.intersects(nearView);
-        if (slot.dirty || near || child->geometry().intersects(nearView)
-            || child->geometry().size() != target.size()) {
+        if (slot.dirty || near || child->geometry().intersects(nearView)) {
             slot.dirty = false;
             child->SetPos(target);
         }

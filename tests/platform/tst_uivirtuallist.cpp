@@ -119,6 +119,7 @@ private slots:
     void ordinaryRowsShowOnlyNearTheView();
     void farRowsLeaveTheListsChildrenYetStayItsRows();
     void parkedRowsWaitInSmallHoldersUsedAgain();
+    void farRowsArePolishedOnlyAsTheyShow_data();
     void farRowsArePolishedOnlyAsTheyShow();
     void pagesAtTheTopTakeTheWholeLayoutsPlaces_data();
     void pagesAtTheTopTakeTheWholeLayoutsPlaces();
@@ -126,6 +127,8 @@ private slots:
     void aPageOrAStepPlacesItsRowsAtAnyLength();
     void aRowChangedWhileRefilledLaysTheListOutAgain();
     void aFilledRowIsLaidOutOnceAndAtOnce();
+    void aLayoutPlacesOnlyTheRowsNearTheView_data();
+    void aLayoutPlacesOnlyTheRowsNearTheView();
 };
 
 void TestUiVirtualList::rowsAreMadeNearTheViewAndReusedByKind()
@@ -478,18 +481,35 @@ void TestUiVirtualList::parkedRowsWaitInSmallHoldersUsedAgain()
     QCOMPARE(static_cast<ui::ListContainerElement *>(list->GetItemAt(2999))->GetIndex(), 2999);
 }
 
+void TestUiVirtualList::farRowsArePolishedOnlyAsTheyShow_data()
+{
+    QTest::addColumn<bool>("shownFirst");
+    QTest::newRow("filled once shown") << true;
+    QTest::newRow("filled before its first show") << false;
+}
+
 // A row made with its label before it joins the list, as callers build
 // them: rows far from the view are not polished while they wait (Qt's
-// polish of every new widget, and of a holder's rows with it), those in
-// view are, and so is a control never shown outside a list; a far row
-// scrolled to is polished and shown with its label. A parked row still
-// gets its other events.
+// polish of every new widget, of a holder's rows with it, and of every
+// widget of a window at its first show), those in view are, and so is a
+// control never shown outside a list; a far row scrolled to is polished
+// and shown with its label, in the list's font. A parked row still gets
+// its other events.
 void TestUiVirtualList::farRowsArePolishedOnlyAsTheyShow()
 {
+    QFETCH(bool, shownFirst);
     ui::VBox loose;
     auto *inLoose = new ui::Label;
     QVERIFY(loose.Add(inLoose));
-    auto list = makeList();
+    auto list = std::make_unique<ui::ListBox>();
+    const QSize size(300, 400);
+    list->resize(size);
+    list->SetPos(QRect(QPoint(0, 0), size));
+    QFont font = list->font();
+    font.setPixelSize(23);
+    list->setFont(font);
+    if (shownFirst)
+        list->show();
     std::vector<ui::ListContainerElement *> rows;
     for (int i = 0; i < 1000; ++i) {
         auto *row = new ui::ListContainerElement;
@@ -501,6 +521,8 @@ void TestUiVirtualList::farRowsArePolishedOnlyAsTheyShow()
         QVERIFY(list->Add(row));
         rows.push_back(row);
     }
+    if (!shownFirst)
+        list->show();
     const auto polished = [](ui::ListContainerElement *row) {
         return row->testAttribute(Qt::WA_WState_Polished)
             && row->GetItemAt(0)->testAttribute(Qt::WA_WState_Polished);
@@ -521,6 +543,8 @@ void TestUiVirtualList::farRowsArePolishedOnlyAsTheyShow()
     list->EnsureRowVisible(700);
     QVERIFY(far->isVisible());
     QVERIFY(polished(far));
+    QCOMPARE(far->window(), list.get());
+    QCOMPARE(far->GetItemAt(0)->font().pixelSize(), 23);
     QVERIFY(far->GetItemAt(0)->isVisible());
     QCOMPARE(far->GetItemAt(0)->geometry(), QRect(QPoint(0, 0), far->size()));
 }
@@ -865,6 +889,78 @@ void TestUiVirtualList::aFilledRowIsLaidOutOnceAndAtOnce()
     list->RefillRow(index);
     QCOMPARE(shown->second->geometry().left(), 120);
     verifyPlacesAreTheWholeLayouts(list.get());
+}
+
+namespace {
+
+// An ordinary row that counts how often its list placed it.
+struct PlacedRow : ui::ListContainerElement
+{
+    int places = 0;
+    void SetPos(const QRect &rect) override
+    {
+        ++places;
+        ui::ListContainerElement::SetPos(rect);
+    }
+};
+
+} // namespace
+
+void TestUiVirtualList::aLayoutPlacesOnlyTheRowsNearTheView_data()
+{
+    QTest::addColumn<bool>("shownFirst");
+    QTest::newRow("filled once shown, then made wider") << true;
+    QTest::newRow("filled before its first show at another width") << false;
+}
+
+// A row is sized as it joins the list, then placed again only as it comes
+// near the view: a layout of the list, also at a new width (a window first
+// shown at its own size once its list was filled, a window made wider),
+// moves and sizes the rows near the view, not all of them. A far row
+// scrolled to takes the list's width, its label with it.
+void TestUiVirtualList::aLayoutPlacesOnlyTheRowsNearTheView()
+{
+    QFETCH(bool, shownFirst);
+    auto list = std::make_unique<ui::ListBox>();
+    list->resize(300, 400);
+    list->SetPos(QRect(0, 0, 300, 400));
+    if (shownFirst)
+        list->show();
+    std::vector<PlacedRow *> rows;
+    for (int i = 0; i < 1000; ++i) {
+        auto *row = new PlacedRow;
+        row->SetFixedHeight(40, false);
+        auto *label = new ui::Label;
+        label->SetText(QStringLiteral("联系人 %1").arg(i));
+        QVERIFY(row->Add(label));
+        QVERIFY(list->Add(row));
+        QCOMPARE(row->places, 1);
+        rows.push_back(row);
+    }
+    if (shownFirst) {
+        QTRY_VERIFY(rows[0]->isVisible());
+        QCOMPARE(rows[0]->width(), 300 - 8);
+    }
+    list->resize(500, 400);
+    list->SetPos(QRect(0, 0, 500, 400));
+    list->show();
+    QTRY_VERIFY(rows[0]->isVisible());
+    QCOMPARE(rows[0]->geometry(), QRect(0, 0, 500 - 8, 40));
+    QCOMPARE(rows[0]->GetItemAt(0)->width(), 500 - 8);
+    // 400 px of view, 40 px rows: rows from the 30th on are beyond the
+    // view and the band kept near it.
+    QList<int> placedFar;
+    for (int i = 30; i < 1000; ++i) {
+        if (rows[size_t(i)]->places != 1)
+            placedFar << i;
+    }
+    QCOMPARE(placedFar, QList<int>());
+    list->EnsureRowVisible(700);
+    ui::ListContainerElement *far = rows[700];
+    QVERIFY(far->isVisible());
+    QCOMPARE(far->geometry(), QRect(0, 400 - 40, 500 - 8, 40));
+    QCOMPARE(far->GetItemAt(0)->geometry(), QRect(QPoint(0, 0), far->size()));
+    QVERIFY(far->GetItemAt(0)->isVisible());
 }
 
 ORV_TEST_CLASS(TestUiVirtualList);
