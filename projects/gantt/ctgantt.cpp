@@ -106,19 +106,9 @@ void CTGantt::reloadData()
     // bars of the work going on are in view (the earliest start of a long
     // history lies in a year where the rows on top have no bar); only when
     // none runs today, at the earliest start.
-    const QDateTime todayStart(gantt::today(), QTime(0, 0));
-    const QDateTime todayEnd(gantt::today(), QTime(23, 59, 59));
-    QDateTime first;
-    bool runsToday = false;
-    for (int row = 0; row < model()->rowCount(); ++row) {
-        const QDateTime start = model()->item(row, 2)->data(KGantt::StartTimeRole).toDateTime();
-        const QDateTime end = model()->item(row, 3)->data(KGantt::EndTimeRole).toDateTime();
-        if (start.isValid() && (!first.isValid() || start < first))
-            first = start;
-        if (start.isValid() && end.isValid() && start <= todayEnd && end >= todayStart)
-            runsToday = true;
-    }
-    scrollToDateTime(runsToday ? todayStart : first);
+    gantt::RowSpans spans;
+    gantt::addRowSpans(model()->invisibleRootItem(), spans);
+    scrollToDateTime(spans.oneRunsToday ? gantt::todayStart() : spans.firstStart);
 }
 
 void CTGantt::onAllProject(int type)

@@ -49,6 +49,18 @@ namespace {
         return day.isValid() ? keptTime(kept, day, kDayEnd) : QDateTime();
     }
 
+    // Today's first and last moment on the chart, taken once for a scan.
+    struct TodayBounds
+    {
+        const QDateTime first = dayStart(today());
+        const QDateTime last = dayEnd(today());
+
+        bool within(const QDateTime &start, const QDateTime &end) const
+        {
+            return start.isValid() && end.isValid() && start <= last && end >= first;
+        }
+    };
+
     QStandardItem *rowItem(const QString &kind, qint64 id, const QString &title, int height)
     {
         auto *item = new MyStandardItem(kind, RowKindRole);
@@ -119,6 +131,31 @@ QDate today()
 void setTodayForTesting(const QDate &day)
 {
     g_today = day;
+}
+
+QDateTime todayStart()
+{
+    return dayStart(today());
+}
+
+bool runsThroughToday(const QDateTime &start, const QDateTime &end)
+{
+    return TodayBounds().within(start, end);
+}
+
+void addRowSpans(const QStandardItem *parent, RowSpans &spans)
+{
+    const TodayBounds day;
+    for (int row = 0; row < parent->rowCount(); ++row) {
+        const QDateTime start = parent->child(row, 2)->data(KGantt::StartTimeRole).toDateTime();
+        const QDateTime end = parent->child(row, 3)->data(KGantt::EndTimeRole).toDateTime();
+        if (start.isValid() && (!spans.firstStart.isValid() || start < spans.firstStart))
+            spans.firstStart = start;
+        if (end.isValid() && (!spans.lastEnd.isValid() || end > spans.lastEnd))
+            spans.lastEnd = end;
+        if (day.within(start, end))
+            spans.oneRunsToday = true;
+    }
 }
 
 QColor groupColour()
