@@ -224,26 +224,15 @@ void CGantt::scrollToOpeningDay()
     // the first task's start. A group's bar may begin long before its tasks,
     // so the first group's bar alone may show a month without a task; a plan
     // without tasks opens there all the same.
-    QDateTime first;
-    QDateTime last;
-    for (int row = 0; row < model()->rowCount(); ++row) {
-        const QStandardItem *group = model()->item(row, 0);
-        for (int child = 0; child < group->rowCount(); ++child) {
-            const QDateTime start = group->child(child, 2)->data(KGantt::StartTimeRole).toDateTime();
-            const QDateTime end = group->child(child, 3)->data(KGantt::EndTimeRole).toDateTime();
-            if (start.isValid() && (!first.isValid() || start < first))
-                first = start;
-            if (end.isValid() && (!last.isValid() || end > last))
-                last = end;
-        }
-    }
-    if (!first.isValid()) {
+    gantt::RowSpans spans;
+    for (int row = 0; row < model()->rowCount(); ++row)
+        gantt::addRowSpans(model()->item(row, 0), spans);
+    if (!spans.firstStart.isValid()) {
         onClicked(model()->index(0, 0));
         return;
     }
-    const QDateTime todayStart(gantt::today(), QTime(0, 0));
-    const QDateTime todayEnd(gantt::today(), QTime(23, 59, 59));
-    scrollToDateTime(first <= todayEnd && last.isValid() && last >= todayStart ? todayStart : first);
+    scrollToDateTime(
+        gantt::runsThroughToday(spans.firstStart, spans.lastEnd) ? gantt::todayStart() : spans.firstStart);
 }
 
 void CGantt::addGroupRow(const ScheduleSummaryBo &group)

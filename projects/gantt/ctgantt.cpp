@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 CTGantt::CTGantt(QWidget *parent)
     : CGanttBase(parent)
@@ -73,21 +72,20 @@ void CTGantt::reloadData()
         setRebuilding(false);
         return;
     }
-    QVector<TaskBo> projects;
+    // Read in place: the rows take what they show from the cached records,
+    // and nothing changes the cache while they are made.
+    QVector<const TaskBo *> projects;
     projects.reserve(ids.size());
     for (qint64 id : qAsConst(ids)) {
-        TaskBo project;
         // An id without its project is left out; the others still show.
-        if (departments->companyProjectById(id, project))
+        if (const TaskBo *project = departments->companyProject(id))
             projects.append(project);
     }
     if (!projects.isEmpty())
         m_noDataWidget->hide();
-    // Newest first; the records are large: their order is sorted, not they.
-    QVector<int> order(projects.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&projects](int a, int b) {
-        return projects.at(a).summaryBean.createDate > projects.at(b).summaryBean.createDate;
+    // Newest first.
+    std::stable_sort(projects.begin(), projects.end(), [](const TaskBo *a, const TaskBo *b) {
+        return a->summaryBean.createDate > b->summaryBean.createDate;
     });
     // The view lays its whole scene out again for every inserted row: it
     // looks at the (emptied) filtered model while the rows go in.
@@ -96,8 +94,8 @@ void CTGantt::reloadData()
         const GanttRowController::ChartWalk walk(rowController());
         view()->setModel(&m_filtered);
     }
-    for (int at : qAsConst(order))
-        model()->appendRow(gantt::makeProjectRow(projects.at(at)));
+    for (const TaskBo *project : qAsConst(projects))
+        model()->appendRow(gantt::makeProjectRow(*project));
     model()->setHorizontalHeaderItem(0, new QStandardItem(QStringLiteral("测试Item")));
     setRebuilding(false);
     // The chart keeps showing the state the user chose.
@@ -106,19 +104,9 @@ void CTGantt::reloadData()
     // bars of the work going on are in view (the earliest start of a long
     // history lies in a year where the rows on top have no bar); only when
     // none runs today, at the earliest start.
-    const QDateTime todayStart(gantt::today(), QTime(0, 0));
-    const QDateTime todayEnd(gantt::today(), QTime(23, 59, 59));
-    QDateTime first;
-    bool runsToday = false;
-    for (int row = 0; row < model()->rowCount(); ++row) {
-        const QDateTime start = model()->item(row, 2)->data(KGantt::StartTimeRole).toDateTime();
-        const QDateTime end = model()->item(row, 3)->data(KGantt::EndTimeRole).toDateTime();
-        if (start.isValid() && (!first.isValid() || start < first))
-            first = start;
-        if (start.isValid() && end.isValid() && start <= todayEnd && end >= todayStart)
-            runsToday = true;
-    }
-    scrollToDateTime(runsToday ? todayStart : first);
+    gantt::RowSpans spans;
+    gantt::addRowSpans(model()->invisibleRootItem(), spans);
+    scrollToDateTime(spans.oneRunsToday ? gantt::todayStart() : spans.firstStart);
 }
 
 void CTGantt::onAllProject(int type)

@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QTime>
 
+#include <array>
+
 namespace gantt {
 
 namespace {
@@ -48,6 +50,18 @@ namespace {
         static QHash<qint64, QDateTime> kept;
         return day.isValid() ? keptTime(kept, day, kDayEnd) : QDateTime();
     }
+
+    // Today's first and last moment on the chart, taken once for a scan.
+    struct TodayBounds
+    {
+        const QDateTime first = dayStart(today());
+        const QDateTime last = dayEnd(today());
+
+        bool within(const QDateTime &start, const QDateTime &end) const
+        {
+            return start.isValid() && end.isValid() && start <= last && end >= first;
+        }
+    };
 
     QStandardItem *rowItem(const QString &kind, qint64 id, const QString &title, int height)
     {
@@ -119,6 +133,31 @@ QDate today()
 void setTodayForTesting(const QDate &day)
 {
     g_today = day;
+}
+
+QDateTime todayStart()
+{
+    return dayStart(today());
+}
+
+bool runsThroughToday(const QDateTime &start, const QDateTime &end)
+{
+    return TodayBounds().within(start, end);
+}
+
+void addRowSpans(const QStandardItem *parent, RowSpans &spans)
+{
+    const TodayBounds day;
+    for (int row = 0; row < parent->rowCount(); ++row) {
+        const QDateTime start = parent->child(row, 2)->data(KGantt::StartTimeRole).toDateTime();
+        const QDateTime end = parent->child(row, 3)->data(KGantt::EndTimeRole).toDateTime();
+        if (start.isValid() && (!spans.firstStart.isValid() || start < spans.firstStart))
+            spans.firstStart = start;
+        if (end.isValid() && (!spans.lastEnd.isValid() || end > spans.lastEnd))
+            spans.lastEnd = end;
+        if (day.within(start, end))
+            spans.oneRunsToday = true;
+    }
 }
 
 QColor groupColour()
@@ -228,20 +267,43 @@ QList<QStandardItem *> makeTaskRow(const ScheduleItemBean &task, int ownerKind)
 
 QList<QStandardItem *> makeProjectRow(const TaskBo &project)
 {
+    // Company projects are not moved from the chart, and a project's bar
+    // colour follows its archived value alone: every row holds the same
+    // roles and flags. A new row copies kept items that hold them (a copy
+    // shares its values until one is written) and writes only what differs
+    // from project to project; made one role at a time, each new item grew
+    // its values with every role and flag set.
+    enum Shape { Open, Archived, Uncoloured, ShapeCount };
+    static const std::array<QList<QStandardItem *>, ShapeCount> shapes = [] {
+        std::array<QList<QStandardItem *>, ShapeCount> made;
+        for (int shape = 0; shape < ShapeCount; ++shape) {
+            auto *item = new MyStandardItem(QStringLiteral("0"), RowKindRole);
+            item->setData(QString(), TitleRole);
+            item->setData(qint64(0), IdRole);
+            item->setData(0, OwnerKindRole);
+            item->setSizeHint(QSize(0, kGroupRowHeight));
+            if (shape == Open)
+                setBarColour(item, QColor(249, 171, 82));
+            else if (shape == Archived)
+                setBarColour(item, QColor(255, 0, 0));
+            item->setData(false, GoIntoRole);
+            made[shape] = spanRow(item, RowSpan());
+            setRowMovable(made[shape], false);
+        }
+        return made;
+    }();
     const TaskSummaryBean &p = project.summaryBean;
-    auto *item = new MyStandardItem(QStringLiteral("0"), RowKindRole);
+    const QList<QStandardItem *> &shape
+        = shapes[p.archived == 0 ? Open : (p.archived == 1 ? Archived : Uncoloured)];
+    QList<QStandardItem *> row;
+    row.reserve(kColumnCount);
+    for (const QStandardItem *kept : shape)
+        row.append(kept->clone());
+    QStandardItem *item = row.first();
     item->setData(p.title, TitleRole);
     item->setData(p.id, IdRole);
     item->setData(p.tstate, OwnerKindRole);
-    item->setSizeHint(QSize(0, kGroupRowHeight));
-    if (p.archived == 0)
-        setBarColour(item, QColor(249, 171, 82));
-    else if (p.archived == 1)
-        setBarColour(item, QColor(255, 0, 0));
-    // Company projects are not moved from the chart.
-    item->setData(false, GoIntoRole);
-    const QList<QStandardItem *> row = spanRow(item, rowSpan(p.startDate, p.endDate, today()));
-    setRowMovable(row, false);
+    writeSpan(row.at(1), row.at(2), row.at(3), row.at(4), rowSpan(p.startDate, p.endDate, today()));
     return row;
 }
 

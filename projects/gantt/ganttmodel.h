@@ -79,6 +79,23 @@ QDateTime chartDay(const QDateTime &instant);
 // Today as the charts see it; tests fix it.
 QDate today();
 void setTodayForTesting(const QDate &day);
+// The start of today on the chart, where a chart opening at today scrolls.
+QDateTime todayStart();
+// Both ends set and today within them, either end on today included.
+bool runsThroughToday(const QDateTime &start, const QDateTime &end);
+
+// What the charts open at, gathered over the bars of rows: the earliest
+// start, the latest end (each from the rows that have one), and whether a
+// single row runs through today.
+struct RowSpans
+{
+    QDateTime firstStart;
+    QDateTime lastEnd;
+    bool oneRunsToday = false;
+};
+// Adds the bars of the rows right below parent (the model's invisible root
+// item for its top rows): start in column 2, end in column 3.
+void addRowSpans(const QStandardItem *parent, RowSpans &spans);
 
 QColor groupColour();
 // Grey once the task's status is not 0, else orange.

@@ -35,18 +35,25 @@ namespace {
 
 const qint64 kProject = 801;
 
-QByteArray taskJson(qint64 id, qint64 group, int day, int status = 0)
+// A task from start to end (days of the form 2026-03-20).
+QByteArray taskJsonFrom(qint64 id, qint64 group, const QString &start, const QString &end, int status = 0)
 {
     return QStringLiteral(
         R"({"id":%1,"title":"任务%1 接口联调与验收","resourceId":%2,"taskId":801,"manager":1001,)"
-        R"("status":%4,"emergencyGrade":%5,"startDate":"2026-03-%3 00:00:00",)"
-        R"("endDate":"2026-04-%3 00:00:00"})")
+        R"("status":%3,"emergencyGrade":%4,"startDate":"%5 00:00:00","endDate":"%6 00:00:00"})")
         .arg(id)
         .arg(group)
-        .arg(day, 2, 10, QLatin1Char('0'))
         .arg(status)
         .arg(id % 3)
+        .arg(start, end)
         .toUtf8();
+}
+
+// A task from the day of March to the same day of April.
+QByteArray taskJson(qint64 id, qint64 group, int day, int status = 0)
+{
+    const QString dd = QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'));
+    return taskJsonFrom(id, group, QStringLiteral("2026-03-") + dd, QStringLiteral("2026-04-") + dd, status);
 }
 
 QByteArray groupJson(qint64 id, qint64 project, const QList<QByteArray> &tasks, int day = 2)
@@ -232,30 +239,36 @@ void TestGantt::clickScrollsBarTo10PxFromLeft()
 void TestGantt::aPlanOpensWhereItsTasksAre_data()
 {
     QTest::addColumn<QDate>("today");
-    QTest::addColumn<bool>("withTasks");
+    QTest::addColumn<QByteArrayList>("tasks");
     QTest::addColumn<QDate>("opensAt");
     // The group begins on 1 March, its tasks on the 20th, 15th, 25th and
     // 22nd (each a month long): neither the first task nor the last is the
     // earliest or the last to end.
-    QTest::newRow("today among the tasks") << QDate(2026, 3, 20) << true << QDate(2026, 3, 20);
-    QTest::newRow("today on the last task's last day") << QDate(2026, 4, 25) << true << QDate(2026, 4, 25);
-    QTest::newRow("today before the tasks") << QDate(2026, 1, 5) << true << QDate(2026, 3, 15);
+    const QByteArrayList month {taskJson(1, 4200001, 20), taskJson(2, 4200001, 15), taskJson(3, 4200001, 25),
+        taskJson(4, 4200001, 22)};
+    QTest::newRow("today among the tasks") << QDate(2026, 3, 20) << month << QDate(2026, 3, 20);
+    QTest::newRow("today on the last task's last day") << QDate(2026, 4, 25) << month << QDate(2026, 4, 25);
+    QTest::newRow("today before the tasks") << QDate(2026, 1, 5) << month << QDate(2026, 3, 15);
     QTest::newRow("today between the group's start and its tasks")
-        << QDate(2026, 3, 5) << true << QDate(2026, 3, 15);
-    QTest::newRow("today after the tasks") << QDate(2026, 6, 1) << true << QDate(2026, 3, 15);
-    QTest::newRow("a plan without tasks") << QDate(2026, 3, 20) << false << QDate(2026, 3, 1);
+        << QDate(2026, 3, 5) << month << QDate(2026, 3, 15);
+    QTest::newRow("today after the tasks") << QDate(2026, 6, 1) << month << QDate(2026, 3, 15);
+    QTest::newRow("a plan without tasks") << QDate(2026, 3, 20) << QByteArrayList() << QDate(2026, 3, 1);
+    // No task runs today, but today lies within the tasks' days: the plan
+    // still opens at today.
+    QTest::newRow("today between two tasks")
+        << QDate(2026, 4, 1)
+        << QByteArrayList {taskJsonFrom(
+                               1, 4200001, QStringLiteral("2026-04-20"), QStringLiteral("2026-04-30")),
+               taskJsonFrom(2, 4200001, QStringLiteral("2026-03-05"), QStringLiteral("2026-03-10"))}
+        << QDate(2026, 4, 1);
 }
 
 void TestGantt::aPlanOpensWhereItsTasksAre()
 {
     QFETCH(QDate, today);
-    QFETCH(bool, withTasks);
+    QFETCH(QByteArrayList, tasks);
     QFETCH(QDate, opensAt);
     gantt::setTodayForTesting(today);
-    const QList<QByteArray> tasks = withTasks
-        ? QList<QByteArray> {taskJson(1, 4200001, 20), taskJson(2, 4200001, 15), taskJson(3, 4200001, 25),
-            taskJson(4, 4200001, 22)}
-        : QList<QByteArray> {};
     QVERIFY(load(kProject, {groupJson(4200001, kProject, tasks, 1)}));
     // The day 10 px from the left edge, as far as the chart's ends let it.
     const QScrollBar *bar = m_gantt->view()->graphicsView()->horizontalScrollBar();

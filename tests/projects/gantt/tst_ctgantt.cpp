@@ -80,7 +80,7 @@ private slots:
     void teamPageHandsTheCompanyToItsTabsAndRefreshesTheChosenOne();
 
 private:
-    bool loadProjects();
+    bool loadProjects(const QByteArray &projects = kProjects);
     servicetest::ServiceFixture m_service;
     CTGantt *m_chart = nullptr;
 };
@@ -101,9 +101,9 @@ void TestCompanyGantt::cleanup()
     gantt::setTodayForTesting(QDate());
 }
 
-bool TestCompanyGantt::loadProjects()
+bool TestCompanyGantt::loadProjects(const QByteArray &projects)
 {
-    m_service.answer(kSchedule, kProjects);
+    m_service.answer(kSchedule, projects);
     QSignalSpy listed(CDepartmentManager::instance(), &CDepartmentManager::signal_response_gettdxmlist);
     CDepartmentManager::instance()->FindTeamTaskSchedule(kCompany);
     return listed.wait(5000);
@@ -135,23 +135,33 @@ void TestCompanyGantt::rowsNewestFirstWithDatesAndColours()
 void TestCompanyGantt::opensAtTodayWhereAProjectRunsElseAtTheEarliestStart_data()
 {
     QTest::addColumn<QDate>("today");
+    QTest::addColumn<QByteArray>("projects");
     QTest::addColumn<QDate>("opensAt");
     // 501 runs from 28 February to 9 April; the earliest start is 502's,
     // 1 January.
-    QTest::newRow("a project runs today") << QDate(2026, 3, 10) << QDate(2026, 3, 10);
-    QTest::newRow("the first day of one") << QDate(2026, 2, 28) << QDate(2026, 2, 28);
-    QTest::newRow("all ended") << QDate(2027, 6, 1) << QDate(2026, 1, 1);
-    QTest::newRow("none begun") << QDate(2025, 6, 1) << QDate(2026, 1, 1);
+    QTest::newRow("a project runs today") << QDate(2026, 3, 10) << kProjects << QDate(2026, 3, 10);
+    QTest::newRow("the first day of one") << QDate(2026, 2, 28) << kProjects << QDate(2026, 2, 28);
+    QTest::newRow("all ended") << QDate(2027, 6, 1) << kProjects << QDate(2026, 1, 1);
+    QTest::newRow("none begun") << QDate(2025, 6, 1) << kProjects << QDate(2026, 1, 1);
+    // Today lies between the projects' days but in none of them: the
+    // earliest start, which is not the top row's (the newest project).
+    QTest::newRow("today between two projects") << QDate(2026, 2, 10) << QByteArray(R"({"list":[
+        {"summaryBean":{"id":511,"title":"春季招聘","tcategory":1,"tstate":2,"archived":0,
+         "startDate":"2026-03-01","endDate":"2026-03-31","createDate":"2026-03-01 09:00:00"}},
+        {"summaryBean":{"id":512,"title":"年会筹备","tcategory":1,"tstate":2,"archived":0,
+         "startDate":"2026-01-05","endDate":"2026-01-20","createDate":"2026-01-02 09:00:00"}}]})")
+                                                << QDate(2026, 1, 5);
 }
 
 void TestCompanyGantt::opensAtTodayWhereAProjectRunsElseAtTheEarliestStart()
 {
     QFETCH(QDate, today);
+    QFETCH(QByteArray, projects);
     QFETCH(QDate, opensAt);
     gantt::setTodayForTesting(today);
     m_chart->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_chart));
-    QVERIFY(loadProjects());
+    QVERIFY(loadProjects(projects));
     m_chart->reloadData();
     // The left edge of the chart's view stands at that day (10 px before
     // it, or the chart's first moment).

@@ -29,6 +29,8 @@ private slots:
     void goIntoRule_data();
     void goIntoRule();
     void groupRowCarriesNoOwnerKind();
+    void projectRowCarriesItsOwnValues_data();
+    void projectRowCarriesItsOwnValues();
 
 private:
     servicetest::ServiceFixture m_service;
@@ -169,6 +171,90 @@ void TestGanttModel::groupRowCarriesNoOwnerKind()
     QCOMPARE(row.at(0)->data(gantt::OwnerKindRole).toInt(), 0);
     QVERIFY(row.at(0)->data(gantt::GoIntoRole).toBool());
     QCOMPARE(row.at(0)->sizeHint().height(), gantt::kGroupRowHeight);
+    qDeleteAll(row);
+}
+
+void TestGanttModel::projectRowCarriesItsOwnValues_data()
+{
+    QTest::addColumn<int>("archived");
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<QColor>("colour"); // invalid: the row carries none
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QDateTime>("shownEnd");
+    QTest::addColumn<double>("completion");
+    const QTime last(23, 59, 59);
+    QTest::newRow("open, a quarter passed")
+        << 0 << QDate(2026, 3, 6) << QDate(2026, 3, 22) << QColor(249, 171, 82) << int(KGantt::TypeTask)
+        << QDateTime(QDate(2026, 3, 22), last) << 25.0;
+    QTest::newRow("archived, ended") << 1 << QDate(2026, 1, 1) << QDate(2026, 2, 1) << QColor(255, 0, 0)
+                                     << int(KGantt::TypeTask) << QDateTime(QDate(2026, 2, 1), last) << 100.0;
+    QTest::newRow("another archived value, no end")
+        << 2 << QDate(2026, 3, 1) << QDate() << QColor() << gantt::TypeUserTask
+        << QDateTime(QDate(2026, 3, 6), last) << 100.0;
+    QTest::newRow("no dates at all") << 0 << QDate() << QDate() << QColor(249, 171, 82) << gantt::TypeUserTask
+                                     << QDateTime() << 0.0;
+}
+
+void TestGanttModel::projectRowCarriesItsOwnValues()
+{
+    QFETCH(int, archived);
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QFETCH(QColor, colour);
+    QFETCH(int, type);
+    QFETCH(QDateTime, shownEnd);
+    QFETCH(double, completion);
+    // Another project's row made first, of another archived value and other
+    // days: making the second changes nothing of it.
+    TaskBo other;
+    other.summaryBean.id = 4999;
+    other.summaryBean.title = QStringLiteral("前一个项目");
+    other.summaryBean.tstate = 4;
+    other.summaryBean.archived = archived == 1 ? 0 : 1;
+    other.summaryBean.startDate = QDate(2025, 12, 1);
+    other.summaryBean.endDate = QDate(2025, 12, 31);
+    const QList<QStandardItem *> before = gantt::makeProjectRow(other);
+    TaskBo project;
+    project.summaryBean.id = 5001;
+    project.summaryBean.title = QStringLiteral("<b>x</b> 智能网关 🚀");
+    project.summaryBean.tstate = 3;
+    project.summaryBean.archived = archived;
+    project.summaryBean.startDate = start;
+    project.summaryBean.endDate = end;
+    const QList<QStandardItem *> row = gantt::makeProjectRow(project);
+    QCOMPARE(row.size(), gantt::kColumnCount);
+    const QStandardItem *item = row.at(0);
+    QCOMPARE(item->data(gantt::RowKindRole).toString(), QStringLiteral("0"));
+    QCOMPARE(item->data(gantt::TitleRole).toString(), project.summaryBean.title);
+    QCOMPARE(item->data(gantt::IdRole).toLongLong(), qint64(5001));
+    QCOMPARE(item->data(gantt::OwnerKindRole).toInt(), 3);
+    QCOMPARE(item->sizeHint().height(), gantt::kGroupRowHeight);
+    QCOMPARE(item->data(gantt::GoIntoRole).toBool(), false);
+    QCOMPARE(item->data(gantt::BarRedRole).isValid(), colour.isValid());
+    if (colour.isValid()) {
+        QCOMPARE(QColor(item->data(gantt::BarRedRole).toInt(), item->data(gantt::BarGreenRole).toInt(),
+                     item->data(gantt::BarBlueRole).toInt()),
+            colour);
+    }
+    QCOMPARE(row.at(1)->data(Qt::DisplayRole).toInt(), type);
+    QCOMPARE(row.at(2)->data(KGantt::StartTimeRole).toDateTime(),
+        start.isValid() ? QDateTime(start, QTime(0, 0)) : QDateTime());
+    QCOMPARE(row.at(3)->data(KGantt::EndTimeRole).toDateTime(), shownEnd);
+    QCOMPARE(row.at(4)->data(Qt::DisplayRole).toDouble(), completion);
+    // Company projects are not moved from the chart.
+    for (const QStandardItem *cell : row)
+        QVERIFY(!cell->isEditable());
+    QCOMPARE(before.at(0)->data(gantt::TitleRole).toString(), other.summaryBean.title);
+    QCOMPARE(before.at(0)->data(gantt::IdRole).toLongLong(), qint64(4999));
+    QCOMPARE(before.at(0)->data(gantt::OwnerKindRole).toInt(), 4);
+    QCOMPARE(before.at(0)->data(gantt::BarRedRole).toInt(), other.summaryBean.archived == 1 ? 255 : 249);
+    QCOMPARE(
+        before.at(2)->data(KGantt::StartTimeRole).toDateTime(), QDateTime(QDate(2025, 12, 1), QTime(0, 0)));
+    QCOMPARE(before.at(3)->data(KGantt::EndTimeRole).toDateTime(),
+        QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59)));
+    QCOMPARE(before.at(4)->data(Qt::DisplayRole).toDouble(), 100.0);
+    qDeleteAll(before);
     qDeleteAll(row);
 }
 
