@@ -5,6 +5,7 @@
 // their states and shows a row's tool tip. A list of its own order gives
 // every place in that order while its model keeps the rows as they came.
 #include <support/testregistry.h>
+#include <widgets/lists/roworder.h>
 #include <widgets/lists/uniformrowlist.h>
 
 #include <QScrollBar>
@@ -80,6 +81,8 @@ private slots:
     void rowsGrowAndShrinkTheRange();
     void rangeSelectionAndItsRepaint();
     void anOwnOrderGivesEveryPlaceInIt();
+    void changedRowsGoWhereAWholeSortPutsThem_data();
+    void changedRowsGoWhereAWholeSortPutsThem();
 };
 
 void TestUniformRowList::placesAreTheLaidOutOnes_data()
@@ -416,6 +419,121 @@ void TestUniformRowList::anOwnOrderGivesEveryPlaceInIt()
     list.sortDescending();
     for (int i = 0; i < list.count(); ++i)
         QCOMPARE(list.shownItem(i), placed.at(i));
+}
+
+namespace {
+
+QString threeDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0'));
+}
+
+// A list of its own order shown in descending order of text: `rows` rows,
+// the last `blank` of them without a text, the others of `texts` texts
+// (rows of one text next to each other), added in loads in an order other
+// than the shown one.
+void fillDescending(UniformRowList &list, int rows, int texts, int blank)
+{
+    list.keepOwnOrder();
+    QList<QListWidgetItem *> items;
+    for (int i = 0; i < rows; ++i) {
+        const int value = (i * 37) % rows;
+        auto *item = new QListWidgetItem(value < rows - blank ? threeDigits(value % texts) : QString());
+        item->setSizeHint(QSize(100, kHeight));
+        items << item;
+    }
+    for (int from = 0; from < rows; from += 25)
+        list.addDescending(items.mid(from, 25));
+}
+
+} // namespace
+
+void TestUniformRowList::changedRowsGoWhereAWholeSortPutsThem_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("texts");
+    QTest::addColumn<int>("blank");
+    // The positions from the top of the rows given a new text, and their texts.
+    QTest::addColumn<QList<int>>("changed");
+    QTest::addColumn<QStringList>("to");
+    // 40 rows of 10 texts: positions 4t to 4t + 3 show text 9 - t.
+    QTest::newRow("nothing changed") << 40 << 10 << 0 << QList<int>() << QStringList();
+    QTest::newRow("one row to the top") << 40 << 10 << 0 << QList<int> {20} << QStringList {"500"};
+    QTest::newRow("one row up among rows of its new text")
+        << 40 << 10 << 0 << QList<int> {30} << QStringList {"008"};
+    QTest::newRow("one row down among rows of its new text")
+        << 40 << 10 << 0 << QList<int> {1} << QStringList {"002"};
+    QTest::newRow("a row given the text it had") << 40 << 10 << 0 << QList<int> {13} << QStringList {"006"};
+    QTest::newRow("a row named twice") << 40 << 10 << 0 << QList<int> {5, 5} << QStringList {"001", "001"};
+    QTest::newRow("nine rows to one newest text")
+        << 40 << 10 << 0 << QList<int> {0, 3, 7, 15, 22, 29, 33, 38, 39}
+        << QStringList(QVector<QString>(9, QStringLiteral("900")).toList());
+    QTest::newRow("two rows crossing") << 40 << 10 << 0 << QList<int> {2, 35} << QStringList {"000", "009"};
+    QTest::newRow("the first and last rows among the middle text's rows")
+        << 40 << 10 << 0 << QList<int> {0, 39} << QStringList {"005", "005"};
+    QTest::newRow("rows among a text's rows they were in")
+        << 40 << 10 << 0 << QList<int> {17, 18} << QStringList {"005", "005"};
+    QTest::newRow("a row losing its text") << 40 << 10 << 0 << QList<int> {10} << QStringList {""};
+    QTest::newRow("rows without a text given the newest")
+        << 42 << 10 << 2 << QList<int> {41, 40, 6}
+        << QStringList(QVector<QString>(3, QStringLiteral("900")).toList());
+    QList<int> every;
+    QStringList everyTo;
+    for (int at = 0; at < 40; ++at) {
+        every << at;
+        everyTo << threeDigits((at * 3) % 10);
+    }
+    QTest::newRow("every row") << 40 << 10 << 0 << every << everyTo;
+    // Across the order's chunks, to the texts of other rows and of each other.
+    QList<int> spread;
+    QStringList spreadTo;
+    for (int i = 0; i < 50; ++i) {
+        spread << (i * 7919 + 13) % 1500;
+        spreadTo << threeDigits((i * 31) % 120);
+    }
+    QTest::newRow("50 of 1500 rows") << 1500 << 100 << 3 << spread << spreadTo;
+}
+
+// Rows given new texts and placed alone end in the order a stable sort of
+// the whole list gives (rows of one text keep the order they had), and the
+// current and selected rows stay so.
+void TestUniformRowList::changedRowsGoWhereAWholeSortPutsThem()
+{
+    QFETCH(int, rows);
+    QFETCH(int, texts);
+    QFETCH(int, blank);
+    QFETCH(QList<int>, changed);
+    QFETCH(QStringList, to);
+    UniformRowList placed(kHeight);
+    UniformRowList sorted(kHeight);
+    fillDescending(placed, rows, texts, blank);
+    fillDescending(sorted, rows, texts, blank);
+    QCOMPARE(placed.rowOrder()->rows(), sorted.rowOrder()->rows());
+    QListWidgetItem *current = placed.shownItem(rows / 2);
+    placed.setCurrentItem(current);
+    QCOMPARE(placed.selectedItems(), QList<QListWidgetItem *> {current});
+    QList<QListWidgetItem *> came;
+    for (int i = 0; i < rows; ++i)
+        came << placed.item(i);
+    QList<QListWidgetItem *> items;
+    QList<QListWidgetItem *> twins;
+    for (int i = 0; i < changed.size(); ++i) {
+        items << placed.shownItem(changed.at(i));
+        twins << sorted.shownItem(changed.at(i));
+    }
+    for (int i = 0; i < changed.size(); ++i) {
+        items.at(i)->setText(to.at(i));
+        twins.at(i)->setText(to.at(i));
+    }
+    placed.sortChangedDescending(items);
+    sorted.sortDescending();
+    QCOMPARE(placed.rowOrder()->rows(), sorted.rowOrder()->rows());
+    for (int at = 1; at < rows; ++at)
+        QVERIFY(!(placed.shownItem(at - 1)->text() < placed.shownItem(at)->text()));
+    for (int i = 0; i < rows; ++i)
+        QCOMPARE(placed.item(i), came.at(i));
+    QCOMPARE(placed.currentItem(), current);
+    QCOMPARE(placed.selectedItems(), QList<QListWidgetItem *> {current});
 }
 
 ORV_TEST_CLASS(TestUniformRowList);

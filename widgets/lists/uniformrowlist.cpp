@@ -141,6 +141,58 @@ void UniformRowList::placeDescending(QListWidgetItem *item)
     m_order->move(modelRow, place);
 }
 
+void UniformRowList::sortChangedDescending(const QList<QListWidgetItem *> &changed)
+{
+    if (!m_order) {
+        sortDescending();
+        return;
+    }
+    struct Changed
+    {
+        QString text;
+        int modelRow;
+        int was;
+        // Where it goes among the rows that did not change.
+        int amongOthers;
+    };
+    std::vector<Changed> rows;
+    rows.reserve(size_t(changed.size()));
+    for (QListWidgetItem *item : changed) {
+        const int modelRow = row(item);
+        if (modelRow >= 0)
+            rows.push_back({item->text(), modelRow, m_order->positionOf(modelRow), 0});
+    }
+    // Each row once (a row named twice would be counted twice below).
+    std::sort(rows.begin(), rows.end(), [](const Changed &a, const Changed &b) { return a.was < b.was; });
+    rows.erase(std::unique(rows.begin(), rows.end(),
+                   [](const Changed &a, const Changed &b) { return a.modelRow == b.modelRow; }),
+        rows.end());
+    if (rows.empty())
+        return;
+    // The changed rows go to the end, in the order they had: the others
+    // stay in their order, which is descending.
+    const int others = m_order->count() - int(rows.size());
+    for (const Changed &entry : rows)
+        m_order->move(entry.modelRow, m_order->count() - 1);
+    const auto textAt = [this](int at) { return shownItem(at)->text(); };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Changed &entry = rows[i];
+        // A stable sort keeps a changed row after the other rows of its
+        // text that were above it and before those that were below it: as
+        // many as stood above it, bounded by where its text's rows are.
+        const int above = entry.was - int(i);
+        const int first = descendingtext::firstNotAbove(0, others, entry.text, textAt);
+        const int after = descendingtext::place(first, others, entry.text, textAt);
+        entry.amongOthers = std::max(first, std::min(above, after));
+    }
+    // In the order a stable sort gives them (their text, then where they
+    // were), each after the changed rows placed before it.
+    std::stable_sort(
+        rows.begin(), rows.end(), [](const Changed &a, const Changed &b) { return b.text < a.text; });
+    for (size_t i = 0; i < rows.size(); ++i)
+        m_order->move(rows[i].modelRow, rows[i].amongOthers + int(i));
+}
+
 void UniformRowList::rowsBetween(int top, int bottom, int &first, int &last) const
 {
     const int offset = verticalOffset();

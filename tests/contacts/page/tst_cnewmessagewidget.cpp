@@ -82,6 +82,7 @@ private slots:
     void aPushedListMovesShownRowsToTheirNewTimes();
     void loadsMoveNoLoadedRowAndKeepTheChosenOne();
     void aSessionChangeMovesOnlyItsRowToItsTime();
+    void manyNewTimesGiveTheOrderOfAWholeSort();
     void theLoadingRowIsAsHighAsTheRows();
     void rowsScrolledAwayAndBackShowTheirOwnBadgesAndNames();
     void screenshot();
@@ -634,6 +635,87 @@ void TestNewMessageWidget::aSessionChangeMovesOnlyItsRowToItsTime()
     expected.prepend(2003);
     QCOMPARE(shownKeys(shown.list, &newestFirst), expected);
     QVERIFY(newestFirst);
+}
+
+// A pushed list that gives 20 shown rows new times (the times of other rows
+// and of each other) and a forward to nine chats (eight shown, one without
+// a row yet) put the rows where a stable sort of the whole list by time
+// puts them, rows of one time in the order they had; no row moves among
+// the list's items, and the chosen row stays chosen, current and marked.
+void TestNewMessageWidget::manyNewTimesGiveTheOrderOfAWholeSort()
+{
+    constexpr qint64 kBase = 1765843200000;
+    // Two sessions of each minute: rows of one time from the start.
+    RecentSessionRecordList sessions = people(3001, 100);
+    for (int i = 0; i < 100; ++i)
+        sessions[size_t(i)].time = kBase + (i / 2) * 60000;
+    ShownList shown;
+    CSessionManager::instance()->setRecentSessions(sessions, {});
+    QTRY_COMPARE(shown.list->rowCount(), 31);
+    UniformRowList *rows = shown.list->listWidget();
+    for (const int expected : {62, 93, 100}) {
+        emit rows->reachedBottom();
+        QTRY_COMPARE(shown.list->rowCount(), expected);
+    }
+    QListWidgetItem *chosen = rows->shownItem(40);
+    const qint64 key = chosen->data(CNewMessageWidget::kKeyRole).toLongLong();
+    rows->scrollToItem(chosen);
+    QTest::mouseClick(
+        rows->viewport(), Qt::LeftButton, Qt::NoModifier, rows->visualItemRect(chosen).center());
+    QCOMPARE(shown.list->selectedKey(), key);
+    QList<QListWidgetItem *> came;
+    for (int i = 0; i < rows->count(); ++i)
+        came << rows->item(i);
+    const auto chosenStays = [&] {
+        for (int i = 0; i < came.size(); ++i) {
+            if (rows->item(i) != came.at(i))
+                return false;
+        }
+        return rows->currentItem() == chosen && shown.list->selectedKey() == key;
+    };
+    bool newestFirst = false;
+    QList<qint64> expected = shownKeys(shown.list, &newestFirst);
+    QMap<qint64, QString> timeOf;
+    for (int i = 0; i < rows->count(); ++i)
+        timeOf.insert(rows->item(i)->data(CNewMessageWidget::kKeyRole).toLongLong(), rows->item(i)->text());
+    const auto sortWhole = [&] {
+        std::stable_sort(expected.begin(), expected.end(),
+            [&](qint64 a, qint64 b) { return timeOf.value(b) < timeOf.value(a); });
+    };
+
+    for (int i = 0; i < 20; ++i) {
+        RecentSessionRecord &session = sessions[size_t((i * 37 + 5) % 100)];
+        session.time = kBase + ((i * 13) % 60) * 60000;
+        timeOf.insert(session.id, QString::number(session.time));
+    }
+    sortWhole();
+    CSessionManager::instance()->setRecentSessions(sessions, {});
+    QTRY_COMPARE(shownKeys(shown.list, &newestFirst), expected);
+    QVERIFY(newestFirst);
+    QVERIFY(chosenStays());
+    rows->scrollToItem(chosen);
+    QTRY_VERIFY(shown.list->rowWidget(key));
+    QVERIFY(shown.list->rowWidget(key)->isSelected());
+
+    QList<qint64> forwarded;
+    for (const int at : {3, 15, 27, 39, 51, 63, 75, 99})
+        forwarded << expected.at(at);
+    forwarded << 2001;
+    shown.list->addForwardedChats(forwarded, {});
+    QCOMPARE(shown.list->rowCount(), 101);
+    // The new row was added last: among the rows of the forward's time, last.
+    expected << 2001;
+    const QString now = rows->item(100)->text();
+    QVERIFY(now > timeOf.value(expected.first()));
+    for (qint64 chat : forwarded)
+        timeOf.insert(chat, now);
+    sortWhole();
+    QCOMPARE(shownKeys(shown.list, &newestFirst), expected);
+    QVERIFY(newestFirst);
+    QVERIFY(chosenStays());
+    rows->scrollToItem(chosen);
+    QTRY_VERIFY(shown.list->rowWidget(key));
+    QVERIFY(shown.list->rowWidget(key)->isSelected());
 }
 
 void TestNewMessageWidget::rowsScrolledAwayAndBackShowTheirOwnBadgesAndNames()
