@@ -5,7 +5,6 @@
 // their states and shows a row's tool tip. A list of its own order gives
 // every place in that order while its model keeps the rows as they came.
 #include <support/testregistry.h>
-#include <widgets/lists/roworder.h>
 #include <widgets/lists/uniformrowlist.h>
 
 #include <QScrollBar>
@@ -428,28 +427,40 @@ QString threeDigits(int value)
     return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0'));
 }
 
-// A list of its own order shown in descending order of text: `rows` rows,
-// the last `blank` of them without a text, the others of `texts` texts
-// (rows of one text next to each other), added in loads in an order other
-// than the shown one.
-void fillDescending(UniformRowList &list, int rows, int texts, int blank)
+// A list (of its own order or not) shown in descending order of text:
+// `rows` rows, the last `blank` of them without a text, the others of
+// `texts` texts (rows of one text next to each other), added in loads in an
+// order other than the shown one. Each row holds the number of its addition.
+void fillDescending(UniformRowList &list, bool ownOrder, int rows, int texts, int blank)
 {
-    list.keepOwnOrder();
+    if (ownOrder)
+        list.keepOwnOrder();
     QList<QListWidgetItem *> items;
     for (int i = 0; i < rows; ++i) {
         const int value = (i * 37) % rows;
         auto *item = new QListWidgetItem(value < rows - blank ? threeDigits(value % texts) : QString());
         item->setSizeHint(QSize(100, kHeight));
+        item->setData(Qt::UserRole, i);
         items << item;
     }
     for (int from = 0; from < rows; from += 25)
         list.addDescending(items.mid(from, 25));
 }
 
+// The rows from the top, by the number of their addition.
+QList<int> shownRows(const UniformRowList &list)
+{
+    QList<int> rows;
+    for (int at = 0; at < list.count(); ++at)
+        rows << list.shownItem(at)->data(Qt::UserRole).toInt();
+    return rows;
+}
+
 } // namespace
 
 void TestUniformRowList::changedRowsGoWhereAWholeSortPutsThem_data()
 {
+    QTest::addColumn<bool>("ownOrder");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("texts");
     QTest::addColumn<int>("blank");
@@ -457,25 +468,28 @@ void TestUniformRowList::changedRowsGoWhereAWholeSortPutsThem_data()
     QTest::addColumn<QList<int>>("changed");
     QTest::addColumn<QStringList>("to");
     // 40 rows of 10 texts: positions 4t to 4t + 3 show text 9 - t.
-    QTest::newRow("nothing changed") << 40 << 10 << 0 << QList<int>() << QStringList();
-    QTest::newRow("one row to the top") << 40 << 10 << 0 << QList<int> {20} << QStringList {"500"};
+    QTest::newRow("nothing changed") << true << 40 << 10 << 0 << QList<int>() << QStringList();
+    QTest::newRow("one row to the top") << true << 40 << 10 << 0 << QList<int> {20} << QStringList {"500"};
     QTest::newRow("one row up among rows of its new text")
-        << 40 << 10 << 0 << QList<int> {30} << QStringList {"008"};
+        << true << 40 << 10 << 0 << QList<int> {30} << QStringList {"008"};
     QTest::newRow("one row down among rows of its new text")
-        << 40 << 10 << 0 << QList<int> {1} << QStringList {"002"};
-    QTest::newRow("a row given the text it had") << 40 << 10 << 0 << QList<int> {13} << QStringList {"006"};
-    QTest::newRow("a row named twice") << 40 << 10 << 0 << QList<int> {5, 5} << QStringList {"001", "001"};
+        << true << 40 << 10 << 0 << QList<int> {1} << QStringList {"002"};
+    QTest::newRow("a row given the text it had")
+        << true << 40 << 10 << 0 << QList<int> {13} << QStringList {"006"};
+    QTest::newRow("a row named twice")
+        << true << 40 << 10 << 0 << QList<int> {5, 5} << QStringList {"001", "001"};
     QTest::newRow("nine rows to one newest text")
-        << 40 << 10 << 0 << QList<int> {0, 3, 7, 15, 22, 29, 33, 38, 39}
+        << true << 40 << 10 << 0 << QList<int> {0, 3, 7, 15, 22, 29, 33, 38, 39}
         << QStringList(QVector<QString>(9, QStringLiteral("900")).toList());
-    QTest::newRow("two rows crossing") << 40 << 10 << 0 << QList<int> {2, 35} << QStringList {"000", "009"};
+    QTest::newRow("two rows crossing")
+        << true << 40 << 10 << 0 << QList<int> {2, 35} << QStringList {"000", "009"};
     QTest::newRow("the first and last rows among the middle text's rows")
-        << 40 << 10 << 0 << QList<int> {0, 39} << QStringList {"005", "005"};
+        << true << 40 << 10 << 0 << QList<int> {0, 39} << QStringList {"005", "005"};
     QTest::newRow("rows among a text's rows they were in")
-        << 40 << 10 << 0 << QList<int> {17, 18} << QStringList {"005", "005"};
-    QTest::newRow("a row losing its text") << 40 << 10 << 0 << QList<int> {10} << QStringList {""};
+        << true << 40 << 10 << 0 << QList<int> {17, 18} << QStringList {"005", "005"};
+    QTest::newRow("a row losing its text") << true << 40 << 10 << 0 << QList<int> {10} << QStringList {""};
     QTest::newRow("rows without a text given the newest")
-        << 42 << 10 << 2 << QList<int> {41, 40, 6}
+        << true << 42 << 10 << 2 << QList<int> {41, 40, 6}
         << QStringList(QVector<QString>(3, QStringLiteral("900")).toList());
     QList<int> every;
     QStringList everyTo;
@@ -483,7 +497,7 @@ void TestUniformRowList::changedRowsGoWhereAWholeSortPutsThem_data()
         every << at;
         everyTo << threeDigits((at * 3) % 10);
     }
-    QTest::newRow("every row") << 40 << 10 << 0 << every << everyTo;
+    QTest::newRow("every row") << true << 40 << 10 << 0 << every << everyTo;
     // Across the order's chunks, to the texts of other rows and of each other.
     QList<int> spread;
     QStringList spreadTo;
@@ -491,7 +505,16 @@ void TestUniformRowList::changedRowsGoWhereAWholeSortPutsThem_data()
         spread << (i * 7919 + 13) % 1500;
         spreadTo << threeDigits((i * 31) % 120);
     }
-    QTest::newRow("50 of 1500 rows") << 1500 << 100 << 3 << spread << spreadTo;
+    QTest::newRow("50 of 1500 rows") << true << 1500 << 100 << 3 << spread << spreadTo;
+    // The first row added (the model's first row), alone among rows that stay.
+    QTest::newRow("the first row added, to the top")
+        << true << 40 << 10 << 0 << QList<int> {36} << QStringList {"009"};
+    // Without an own order the model's rows are sorted.
+    QTest::newRow("nine rows, no own order")
+        << false << 40 << 10 << 0 << QList<int> {0, 3, 7, 15, 22, 29, 33, 38, 39}
+        << QStringList(QVector<QString>(9, QStringLiteral("900")).toList());
+    QTest::newRow("two rows crossing, no own order")
+        << false << 40 << 10 << 0 << QList<int> {2, 35} << QStringList {"000", "009"};
 }
 
 // Rows given new texts and placed alone end in the order a stable sort of
@@ -499,6 +522,7 @@ void TestUniformRowList::changedRowsGoWhereAWholeSortPutsThem_data()
 // current and selected rows stay so.
 void TestUniformRowList::changedRowsGoWhereAWholeSortPutsThem()
 {
+    QFETCH(bool, ownOrder);
     QFETCH(int, rows);
     QFETCH(int, texts);
     QFETCH(int, blank);
@@ -506,9 +530,9 @@ void TestUniformRowList::changedRowsGoWhereAWholeSortPutsThem()
     QFETCH(QStringList, to);
     UniformRowList placed(kHeight);
     UniformRowList sorted(kHeight);
-    fillDescending(placed, rows, texts, blank);
-    fillDescending(sorted, rows, texts, blank);
-    QCOMPARE(placed.rowOrder()->rows(), sorted.rowOrder()->rows());
+    fillDescending(placed, ownOrder, rows, texts, blank);
+    fillDescending(sorted, ownOrder, rows, texts, blank);
+    QCOMPARE(shownRows(placed), shownRows(sorted));
     QListWidgetItem *current = placed.shownItem(rows / 2);
     placed.setCurrentItem(current);
     QCOMPARE(placed.selectedItems(), QList<QListWidgetItem *> {current});
@@ -527,10 +551,11 @@ void TestUniformRowList::changedRowsGoWhereAWholeSortPutsThem()
     }
     placed.sortChangedDescending(items);
     sorted.sortDescending();
-    QCOMPARE(placed.rowOrder()->rows(), sorted.rowOrder()->rows());
+    QCOMPARE(shownRows(placed), shownRows(sorted));
     for (int at = 1; at < rows; ++at)
         QVERIFY(!(placed.shownItem(at - 1)->text() < placed.shownItem(at)->text()));
-    for (int i = 0; i < rows; ++i)
+    // With an own order no row moves among the items.
+    for (int i = 0; ownOrder && i < rows; ++i)
         QCOMPARE(placed.item(i), came.at(i));
     QCOMPARE(placed.currentItem(), current);
     QCOMPARE(placed.selectedItems(), QList<QListWidgetItem *> {current});
