@@ -638,10 +638,11 @@ void TestNewMessageWidget::aSessionChangeMovesOnlyItsRowToItsTime()
 }
 
 // A pushed list that gives 20 shown rows new times (the times of other rows
-// and of each other) and a forward to nine chats (eight shown, one without
-// a row yet) put the rows where a stable sort of the whole list by time
-// puts them, rows of one time in the order they had; no row moves among
-// the list's items, and the chosen row stays chosen, current and marked.
+// and of each other) and brings ten new chats, and a forward to nine chats
+// (eight shown, a person and a group without a row yet) put the rows where a stable sort of
+// the whole list by time puts them, rows of one time in the order they had
+// and new rows after them; no row moves among the list's items, and the
+// chosen row stays chosen, current and marked.
 void TestNewMessageWidget::manyNewTimesGiveTheOrderOfAWholeSort()
 {
     constexpr qint64 kBase = 1765843200000;
@@ -649,6 +650,8 @@ void TestNewMessageWidget::manyNewTimesGiveTheOrderOfAWholeSort()
     RecentSessionRecordList sessions = people(3001, 100);
     for (int i = 0; i < 100; ++i)
         sessions[size_t(i)].time = kBase + (i / 2) * 60000;
+    QVERIFY(
+        m_data.loadChatGroups({chatGroup(30, QStringLiteral("技术分享会"), 7030, QStringLiteral("王磊"))}));
     ShownList shown;
     CSessionManager::instance()->setRecentSessions(sessions, {});
     QTRY_COMPARE(shown.list->rowCount(), 31);
@@ -688,6 +691,13 @@ void TestNewMessageWidget::manyNewTimesGiveTheOrderOfAWholeSort()
         session.time = kBase + ((i * 13) % 60) * 60000;
         timeOf.insert(session.id, QString::number(session.time));
     }
+    // Ten new chats come with it, at times among those shown: the load adds
+    // them after the rows of their times.
+    for (int i = 0; i < 10; ++i) {
+        sessions.push_back(personSession(2901 + i, kBase + ((i * 17 + 2) % 55) * 60000, "新的"));
+        timeOf.insert(2901 + i, QString::number(sessions.back().time));
+        expected << 2901 + i;
+    }
     sortWhole();
     CSessionManager::instance()->setRecentSessions(sessions, {});
     QTRY_COMPARE(shownKeys(shown.list, &newestFirst), expected);
@@ -701,14 +711,18 @@ void TestNewMessageWidget::manyNewTimesGiveTheOrderOfAWholeSort()
     for (const int at : {3, 15, 27, 39, 51, 63, 75, 99})
         forwarded << expected.at(at);
     forwarded << 2001;
-    shown.list->addForwardedChats(forwarded, {});
-    QCOMPARE(shown.list->rowCount(), 101);
-    // The new row was added last: among the rows of the forward's time, last.
-    expected << 2001;
-    const QString now = rows->item(100)->text();
+    shown.list->addForwardedChats(forwarded, {7030});
+    QCOMPARE(shown.list->rowCount(), 112);
+    // The new rows were added last (the person's, then the group's): among
+    // the rows of the forward's time, last.
+    expected << 2001 << 30;
+    // The people's rows take one time of now, the group's one of a moment later.
+    const QString now = rows->item(110)->text();
     QVERIFY(now > timeOf.value(expected.first()));
+    QVERIFY(!(rows->item(111)->text() < now));
     for (qint64 chat : forwarded)
         timeOf.insert(chat, now);
+    timeOf.insert(30, rows->item(111)->text());
     sortWhole();
     QCOMPARE(shownKeys(shown.list, &newestFirst), expected);
     QVERIFY(newestFirst);
