@@ -669,12 +669,18 @@ void TestNewMessageWidget::manyNewTimesGiveTheOrderOfAWholeSort()
     QList<QListWidgetItem *> came;
     for (int i = 0; i < rows->count(); ++i)
         came << rows->item(i);
+    // No item moved in the list, and the chosen row is still current and chosen.
     const auto chosenStays = [&] {
         for (int i = 0; i < came.size(); ++i) {
             if (rows->item(i) != came.at(i))
                 return false;
         }
-        return rows->currentItem() == chosen && shown.list->selectedKey() == key;
+        if (rows->currentItem() != chosen || shown.list->selectedKey() != key)
+            return false;
+        // Its row widget, made or refilled once in view, shows it chosen.
+        rows->scrollToItem(chosen);
+        return QTest::qWaitFor([&] { return shown.list->rowWidget(key) != nullptr; })
+            && shown.list->rowWidget(key)->isSelected();
     };
     bool newestFirst = false;
     QList<qint64> expected = shownKeys(shown.list, &newestFirst);
@@ -703,9 +709,6 @@ void TestNewMessageWidget::manyNewTimesGiveTheOrderOfAWholeSort()
     QTRY_COMPARE(shownKeys(shown.list, &newestFirst), expected);
     QVERIFY(newestFirst);
     QVERIFY(chosenStays());
-    rows->scrollToItem(chosen);
-    QTRY_VERIFY(shown.list->rowWidget(key));
-    QVERIFY(shown.list->rowWidget(key)->isSelected());
 
     QList<qint64> forwarded;
     for (const int at : {3, 15, 27, 39, 51, 63, 75, 99})
@@ -716,7 +719,8 @@ void TestNewMessageWidget::manyNewTimesGiveTheOrderOfAWholeSort()
     // The new rows were added last (the person's, then the group's): among
     // the rows of the forward's time, last.
     expected << 2001 << 30;
-    // The people's rows take one time of now, the group's one of a moment later.
+    // The people's rows take one time of now, the group's its own (the same
+    // or a moment later).
     const QString now = rows->item(110)->text();
     QVERIFY(now > timeOf.value(expected.first()));
     QVERIFY(!(rows->item(111)->text() < now));
@@ -727,9 +731,6 @@ void TestNewMessageWidget::manyNewTimesGiveTheOrderOfAWholeSort()
     QCOMPARE(shownKeys(shown.list, &newestFirst), expected);
     QVERIFY(newestFirst);
     QVERIFY(chosenStays());
-    rows->scrollToItem(chosen);
-    QTRY_VERIFY(shown.list->rowWidget(key));
-    QVERIFY(shown.list->rowWidget(key)->isSelected());
 }
 
 void TestNewMessageWidget::rowsScrolledAwayAndBackShowTheirOwnBadgesAndNames()
