@@ -467,30 +467,34 @@ void TestUniformRowList::changedRowsGoWhereAWholeSortPutsThem_data()
     // The positions from the top of the rows given a new text, and their texts.
     QTest::addColumn<QList<int>>("changed");
     QTest::addColumn<QStringList>("to");
-    // 40 rows of 10 texts: positions 4t to 4t + 3 show text 9 - t.
-    QTest::newRow("nothing changed") << true << 40 << 10 << 0 << QList<int>() << QStringList();
-    QTest::newRow("one row to the top") << true << 40 << 10 << 0 << QList<int> {20} << QStringList {"500"};
+    // 400 rows of 100 texts: positions 4t to 4t + 3 show text 99 - t.
+    QTest::newRow("nothing changed") << true << 400 << 100 << 0 << QList<int>() << QStringList();
+    QTest::newRow("one row to the top") << true << 400 << 100 << 0 << QList<int> {200} << QStringList {"500"};
     QTest::newRow("one row up among rows of its new text")
-        << true << 40 << 10 << 0 << QList<int> {30} << QStringList {"008"};
+        << true << 400 << 100 << 0 << QList<int> {300} << QStringList {"098"};
     QTest::newRow("one row down among rows of its new text")
-        << true << 40 << 10 << 0 << QList<int> {1} << QStringList {"002"};
+        << true << 400 << 100 << 0 << QList<int> {1} << QStringList {"025"};
     QTest::newRow("a row given the text it had")
-        << true << 40 << 10 << 0 << QList<int> {13} << QStringList {"006"};
+        << true << 400 << 100 << 0 << QList<int> {13} << QStringList {"096"};
     QTest::newRow("a row named twice")
-        << true << 40 << 10 << 0 << QList<int> {5, 5} << QStringList {"001", "001"};
+        << true << 400 << 100 << 0 << QList<int> {5, 5} << QStringList {"001", "001"};
     QTest::newRow("nine rows to one newest text")
-        << true << 40 << 10 << 0 << QList<int> {0, 3, 7, 15, 22, 29, 33, 38, 39}
+        << true << 400 << 100 << 0 << QList<int> {0, 30, 70, 150, 220, 290, 330, 398, 399}
         << QStringList(QVector<QString>(9, QStringLiteral("900")).toList());
     QTest::newRow("two rows crossing")
-        << true << 40 << 10 << 0 << QList<int> {2, 35} << QStringList {"000", "009"};
+        << true << 400 << 100 << 0 << QList<int> {2, 395} << QStringList {"000", "099"};
     QTest::newRow("the first and last rows among the middle text's rows")
-        << true << 40 << 10 << 0 << QList<int> {0, 39} << QStringList {"005", "005"};
+        << true << 400 << 100 << 0 << QList<int> {0, 399} << QStringList {"050", "050"};
     QTest::newRow("rows among a text's rows they were in")
-        << true << 40 << 10 << 0 << QList<int> {17, 18} << QStringList {"005", "005"};
-    QTest::newRow("a row losing its text") << true << 40 << 10 << 0 << QList<int> {10} << QStringList {""};
+        << true << 400 << 100 << 0 << QList<int> {197, 198} << QStringList {"050", "050"};
+    QTest::newRow("a row losing its text") << true << 400 << 100 << 0 << QList<int> {10} << QStringList {""};
     QTest::newRow("rows without a text given the newest")
-        << true << 42 << 10 << 2 << QList<int> {41, 40, 6}
+        << true << 402 << 100 << 2 << QList<int> {401, 400, 6}
         << QStringList(QVector<QString>(3, QStringLiteral("900")).toList());
+    // The first row added (the model's first row), alone among rows that stay.
+    QTest::newRow("the first row added, to the top")
+        << true << 400 << 100 << 0 << QList<int> {396} << QStringList {"099"};
+    // Many rows: the whole list is sorted.
     QList<int> every;
     QStringList everyTo;
     for (int at = 0; at < 40; ++at) {
@@ -506,15 +510,12 @@ void TestUniformRowList::changedRowsGoWhereAWholeSortPutsThem_data()
         spreadTo << threeDigits((i * 31) % 120);
     }
     QTest::newRow("50 of 1500 rows") << true << 1500 << 100 << 3 << spread << spreadTo;
-    // The first row added (the model's first row), alone among rows that stay.
-    QTest::newRow("the first row added, to the top")
-        << true << 40 << 10 << 0 << QList<int> {36} << QStringList {"009"};
     // Without an own order the model's rows are sorted.
     QTest::newRow("nine rows, no own order")
-        << false << 40 << 10 << 0 << QList<int> {0, 3, 7, 15, 22, 29, 33, 38, 39}
+        << false << 400 << 100 << 0 << QList<int> {0, 30, 70, 150, 220, 290, 330, 398, 399}
         << QStringList(QVector<QString>(9, QStringLiteral("900")).toList());
     QTest::newRow("two rows crossing, no own order")
-        << false << 40 << 10 << 0 << QList<int> {2, 35} << QStringList {"000", "009"};
+        << false << 400 << 100 << 0 << QList<int> {2, 395} << QStringList {"000", "099"};
 }
 
 // Rows given new texts and placed alone end in the order a stable sort of

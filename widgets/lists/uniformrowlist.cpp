@@ -11,6 +11,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// What placing one changed row costs, in rows of a whole sort.
+constexpr size_t kPlacedRowCost = 16;
+
+} // namespace
+
 UniformRowList::UniformRowList(int rowHeight, QWidget *parent)
     : CListWidget(parent)
     , m_rowHeight(std::max(1, rowHeight))
@@ -169,6 +176,13 @@ void UniformRowList::sortChangedDescending(const QList<QListWidgetItem *> &chang
         rows.end());
     if (rows.empty())
         return;
+    // Placing a row (two moves and two searches) costs about what a whole
+    // sort spends on 16 rows: for many rows (a list pushed after a long time
+    // offline) the whole sort is quicker, and it gives the same order.
+    if (rows.size() * kPlacedRowCost > size_t(m_order->count())) {
+        sortDescending();
+        return;
+    }
     // The changed rows go to the end, in the order they had: the others
     // stay in their order, which is descending.
     const int others = m_order->count() - int(rows.size());

@@ -637,18 +637,18 @@ void TestNewMessageWidget::aSessionChangeMovesOnlyItsRowToItsTime()
     QVERIFY(newestFirst);
 }
 
-// A pushed list that gives 20 shown rows new times (the times of other rows
-// and of each other) and brings ten new chats, and a forward to nine chats
-// (eight shown, a person and a group without a row yet) put the rows where a stable sort of
-// the whole list by time puts them, rows of one time in the order they had
-// and new rows after them; no row moves among the list's items, and the
-// chosen row stays chosen, current and marked.
+// A pushed list that gives ten of 200 shown rows new times (the times of
+// other rows and of each other) and brings ten new chats, and a forward to
+// ten chats (eight shown, a person and a group without a row yet) put the
+// rows where a stable sort of the whole list by time puts them, rows of one
+// time in the order they had and new rows after them; no row moves among
+// the list's items, and the chosen row stays chosen, current and marked.
 void TestNewMessageWidget::manyNewTimesGiveTheOrderOfAWholeSort()
 {
     constexpr qint64 kBase = 1765843200000;
     // Two sessions of each minute: rows of one time from the start.
-    RecentSessionRecordList sessions = people(3001, 100);
-    for (int i = 0; i < 100; ++i)
+    RecentSessionRecordList sessions = people(3001, 200);
+    for (int i = 0; i < 200; ++i)
         sessions[size_t(i)].time = kBase + (i / 2) * 60000;
     QVERIFY(
         m_data.loadChatGroups({chatGroup(30, QStringLiteral("技术分享会"), 7030, QStringLiteral("王磊"))}));
@@ -656,7 +656,7 @@ void TestNewMessageWidget::manyNewTimesGiveTheOrderOfAWholeSort()
     CSessionManager::instance()->setRecentSessions(sessions, {});
     QTRY_COMPARE(shown.list->rowCount(), 31);
     UniformRowList *rows = shown.list->listWidget();
-    for (const int expected : {62, 93, 100}) {
+    for (const int expected : {62, 93, 124, 155, 186, 200}) {
         emit rows->reachedBottom();
         QTRY_COMPARE(shown.list->rowCount(), expected);
     }
@@ -692,8 +692,8 @@ void TestNewMessageWidget::manyNewTimesGiveTheOrderOfAWholeSort()
             [&](qint64 a, qint64 b) { return timeOf.value(b) < timeOf.value(a); });
     };
 
-    for (int i = 0; i < 20; ++i) {
-        RecentSessionRecord &session = sessions[size_t((i * 37 + 5) % 100)];
+    for (int i = 0; i < 10; ++i) {
+        RecentSessionRecord &session = sessions[size_t((i * 37 + 5) % 200)];
         session.time = kBase + ((i * 13) % 60) * 60000;
         timeOf.insert(session.id, QString::number(session.time));
     }
@@ -711,22 +711,22 @@ void TestNewMessageWidget::manyNewTimesGiveTheOrderOfAWholeSort()
     QVERIFY(chosenStays());
 
     QList<qint64> forwarded;
-    for (const int at : {3, 15, 27, 39, 51, 63, 75, 99})
+    for (const int at : {3, 25, 47, 69, 91, 113, 135, 199})
         forwarded << expected.at(at);
     forwarded << 2001;
     shown.list->addForwardedChats(forwarded, {7030});
-    QCOMPARE(shown.list->rowCount(), 112);
+    QCOMPARE(shown.list->rowCount(), 212);
     // The new rows were added last (the person's, then the group's): among
     // the rows of the forward's time, last.
     expected << 2001 << 30;
     // The people's rows take one time of now, the group's its own (the same
     // or a moment later).
-    const QString now = rows->item(110)->text();
+    const QString now = rows->item(210)->text();
     QVERIFY(now > timeOf.value(expected.first()));
-    QVERIFY(!(rows->item(111)->text() < now));
+    QVERIFY(!(rows->item(211)->text() < now));
     for (qint64 chat : forwarded)
         timeOf.insert(chat, now);
-    timeOf.insert(30, rows->item(111)->text());
+    timeOf.insert(30, rows->item(211)->text());
     sortWhole();
     QCOMPARE(shownKeys(shown.list, &newestFirst), expected);
     QVERIFY(newestFirst);
