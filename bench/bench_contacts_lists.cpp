@@ -1,6 +1,8 @@
 // The contacts page's growing lists beside a plain QListView of as many
 // rows (ORV_BENCH_ROWS, default 10,000): the recent chats (the first load,
-// a further load, the last load and every row), a contact group in the
+// a further load, the last load and every row; then, every row loaded, a
+// forward to nine chats and a pushed list of 50 new times, beside a
+// QListView whose model takes the same new times and is sorted), a contact group in the
 // address book (shown, every member row, a refresh of the shown group) and
 // the group-members page (its first pass shown and scrolled, a further pass,
 // the last pass and every card). The loads are measured beside a QListView
@@ -17,6 +19,9 @@
 #include "benchsupport.h"
 
 #include <QApplication>
+#include <QDateTime>
+
+#include <time.h>
 
 namespace {
 
@@ -95,6 +100,59 @@ bool loadsBeside(
     return done();
 }
 
+// The CPU time of the calling thread, in ms: what a step cost the GUI
+// thread whatever else the machine runs.
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Lets a reload the list asked for while it was measured come and go
+// untimed (it waits a tenth of a second for the next paint).
+void drainReloads()
+{
+    orvbench::waitUntil([] { return false; }, 2 * CNewMessageWidget::kReloadDelayMs);
+}
+
+// The median of `times` runs of `change` and the frame after it, beside
+// the median of `plainChange` on a QListView over `texts` (the rows' times,
+// as the list's rows hold them) followed by a sort of its model.
+template <typename Change, typename PlainChange>
+void resortBeside(const char *figure, const QStringList &texts, const QSize &size, int times, Change change,
+    PlainChange plainChange)
+{
+    QVector<double> project;
+    for (int run = 0; run < times; ++run) {
+        QElapsedTimer one;
+        one.start();
+        change(run);
+        orvbench::settle();
+        project << orvbench::elapsedMs(one);
+        drainReloads();
+    }
+    QListView plain;
+    plain.resize(size);
+    plain.setUniformItemSizes(true);
+    QStringListModel model(texts);
+    model.sort(0, Qt::DescendingOrder);
+    plain.setModel(&model);
+    plain.show();
+    orvbench::settle();
+    QVector<double> baseline;
+    for (int run = 0; run < times; ++run) {
+        QElapsedTimer one;
+        one.start();
+        plainChange(model, run);
+        model.sort(0, Qt::DescendingOrder);
+        plain.viewport()->repaint();
+        orvbench::settle();
+        baseline << orvbench::elapsedMs(one);
+    }
+    orvbench::report(figure, texts.size(), orvbench::median(project), orvbench::median(baseline));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -138,9 +196,62 @@ int main(int argc, char *argv[])
               recent->onTimer();
               return recent->listWidget();
           });
+    // ORV_BENCH_LOADS=1: each further load's thread CPU time, to tell a cost
+    // growing with the rows loaded from the machine's noise.
+    const bool eachLoad = qEnvironmentVariableIsSet("ORV_BENCH_LOADS");
     const bool recentOk = loadsBeside(
         QStringLiteral("recent chats"), texts, QSize(220, 640), recent->rowCount(),
-        [recent] { recent->onTimer(); }, [recent, rows] { return recent->rowCount() >= rows; });
+        [recent, eachLoad] {
+            const double before = threadCpuMs();
+            const int rowsBefore = recent->rowCount();
+            recent->onTimer();
+            orvbench::settle();
+            if (eachLoad)
+                std::fprintf(stderr, "load at %d: %.3f ms cpu\n", rowsBefore, threadCpuMs() - before);
+        },
+        [recent, rows] { return recent->rowCount() >= rows; });
+
+    // Every row loaded: chats at places all over the list become the newest.
+    constexpr int kRuns = 5;
+    QStringList times;
+    for (const RecentSessionRecord &session : sessions)
+        times << QString::number(session.time);
+    const qint64 forwardedAt = QDateTime::currentMSecsSinceEpoch();
+    resortBeside(
+        "recent chats: forward to 9 chats", times, QSize(220, 640), kRuns,
+        [recent, rows](int run) {
+            QList<qint64> chats;
+            for (int i = 0; i < 9; ++i)
+                chats << kFirstPerson + (qint64(i) * rows / 9 + run * 7) % rows;
+            recent->addForwardedChats(chats, {});
+            recent->listWidget()->viewport()->repaint();
+        },
+        [rows, forwardedAt](QStringListModel &model, int run) {
+            for (int i = 0; i < 9; ++i)
+                model.setData(model.index(int((qint64(i) * rows / 9 + run * 7) % rows)),
+                    QString::number(forwardedAt + run));
+        });
+    // A pushed list of 50 chats with new times among those shown (and
+    // equal to some): the list walks the sessions from the first again.
+    RecentSessionRecordList pushed;
+    resortBeside(
+        "recent chats: a pushed list of 50 new times", times, QSize(220, 640), kRuns,
+        [&sessions, &pushed, recent, rows](int run) {
+            pushed.clear();
+            for (int i = 0; i < 50; ++i) {
+                RecentSessionRecord session = sessions.at(size_t((qint64(i) * 7919 + run * 31) % rows));
+                session.time = 1765843200000 + qint64((i * 104729 + run) % rows) * 60000;
+                pushed.push_back(session);
+            }
+            CSessionManager::instance()->setRecentSessions(pushed, {});
+            recent->onTimer();
+            recent->listWidget()->viewport()->repaint();
+        },
+        [rows](QStringListModel &model, int run) {
+            for (int i = 0; i < 50; ++i)
+                model.setData(model.index(int((qint64(i) * 7919 + run * 31) % rows)),
+                    QString::number(1765843200000 + qint64((i * 104729 + run) % rows) * 60000));
+        });
     delete recent;
 
     // A contact group of every person in the address book.

@@ -268,7 +268,7 @@ void CNewMessageWidget::onTimer()
     QPointer<CNewMessageWidget> alive(this);
     m_loadRunning = true;
     m_collectingRows = true;
-    bool restamped = false;
+    QList<QListWidgetItem *> restamped;
     for (; record != snapshot.cend() && m_rows.size() - before < kRowsPerLoad; ++record) {
         m_walkedKey = record.key();
         // An unchanged text is not set again: it would repaint the list.
@@ -276,11 +276,14 @@ void CNewMessageWidget::onTimer()
         QListWidgetItem *item = addSession(*record);
         if (!item || item->text() == time)
             continue;
-        // A shown row with a new time moves: the list is sorted at the end.
-        restamped = restamped || !m_loadedRows.contains(item);
+        if (!m_loadedRows.contains(item))
+            restamped.append(item);
         item->setText(time);
     }
     m_collectingRows = false;
+    // Shown rows with a new time go to it before the new rows take their
+    // places among them.
+    moveRestampedRows(restamped);
     insertLoadedRows();
     // New rows are bare items in their places (widgets come when in view),
     // so a load yields once, not after every row: each yield lays out the
@@ -294,8 +297,6 @@ void CNewMessageWidget::onTimer()
     showList();
     for (int category : {kAccountOne, kPerson, kGroup, kCompany})
         refreshBadges(category);
-    if (restamped)
-        sortRows();
 }
 
 void CNewMessageWidget::insertLoadedRows()
@@ -515,9 +516,9 @@ QListWidgetItem *CNewMessageWidget::addSessionById(int kind, qint64 id, const QS
     return addSession(record);
 }
 
-QListWidgetItem *CNewMessageWidget::addSessions(int kind, const QList<qint64> &ids)
+QList<QListWidgetItem *> CNewMessageWidget::addSessions(int kind, const QList<qint64> &ids)
 {
-    QListWidgetItem *last = nullptr;
+    QList<QListWidgetItem *> added;
     const QString now = QString::number(QDateTime::currentMSecsSinceEpoch());
     for (qint64 id : ids) {
         QListWidgetItem *item = nullptr;
@@ -531,10 +532,10 @@ QListWidgetItem *CNewMessageWidget::addSessions(int kind, const QList<qint64> &i
         }
         if (item) {
             item->setText(now);
-            last = item;
+            added.append(item);
         }
     }
-    return last;
+    return added;
 }
 
 // ------------------------------------------------------------ session news
@@ -780,10 +781,10 @@ void CNewMessageWidget::addForwardedChats(const QList<qint64> &personIds, const 
 {
     if (personIds.isEmpty() && teamIds.isEmpty())
         return;
-    addSessions(kPerson, personIds);
-    addSessions(kForwardedTeam, teamIds);
+    QList<QListWidgetItem *> restamped = addSessions(kPerson, personIds);
+    restamped += addSessions(kForwardedTeam, teamIds);
     showList();
-    sortRows();
+    moveRestampedRows(restamped);
 }
 
 void CNewMessageWidget::onBtnDkTxlClicked()
@@ -832,9 +833,11 @@ void CNewMessageWidget::placeRow(QListWidgetItem *item)
     m_rowWidgets->refresh();
 }
 
-void CNewMessageWidget::sortRows()
+void CNewMessageWidget::moveRestampedRows(const QList<QListWidgetItem *> &items)
 {
-    m_list->sortDescending();
+    if (items.isEmpty())
+        return;
+    m_list->sortChangedDescending(items);
     // Other rows may stand in view now.
     m_rowWidgets->refresh();
 }

@@ -25,9 +25,10 @@
 // is therefore the i-th row that came, shownItem(i) the i-th from the top.
 // A load goes on in the session list where the last one stopped (from the
 // start again once the list of sessions changed or groups arrived), puts
-// its new rows in their sorted places at once and sorts the whole list only
-// when a walk from the start gave a shown row a new time, so its cost does
-// not grow with the rows already shown. It then lets the event loop run
+// its new rows in their sorted places at once, and the shown rows to which
+// a walk from the start gave a new time move to it first (only those rows,
+// in the order a sort of the whole list gives), so its cost does not grow
+// with the rows already shown. It then lets the event loop run
 // once (user input excluded): it walks a snapshot of the sessions, looks
 // rows up again by key, and stops when the page is destroyed meanwhile.
 //
@@ -120,7 +121,8 @@ private:
     void requestReload();
     QListWidgetItem *addSession(const SessionRecord &record);
     QListWidgetItem *addSessionById(int kind, qint64 id, const QString &text);
-    QListWidgetItem *addSessions(int kind, const QList<qint64> &ids);
+    // The rows of the chats, each given the time of now.
+    QList<QListWidgetItem *> addSessions(int kind, const QList<qint64> &ids);
     QListWidgetItem *addPersonRow(const SessionRecord &record);
     QListWidgetItem *addGroupRow(const SessionRecord &record, int kind);
     bool resolveGroup(const SessionRecord &record, TaskBo &out) const;
@@ -136,7 +138,9 @@ private:
     void showList();
     void setLoading(int page, bool animation);
     void setPanelBackground(bool white);
-    void sortRows();
+    // Moves the rows whose times changed to their places, as a sort of the
+    // whole list would, without reading every row.
+    void moveRestampedRows(const QList<QListWidgetItem *> &items);
     // Moves one row whose time changed to its place (the others are in
     // order): a message at the top costs the same however many are loaded.
     void placeRow(QListWidgetItem *item);

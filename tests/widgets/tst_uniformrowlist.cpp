@@ -80,6 +80,8 @@ private slots:
     void rowsGrowAndShrinkTheRange();
     void rangeSelectionAndItsRepaint();
     void anOwnOrderGivesEveryPlaceInIt();
+    void changedRowsGoWhereAWholeSortPutsThem_data();
+    void changedRowsGoWhereAWholeSortPutsThem();
 };
 
 void TestUniformRowList::placesAreTheLaidOutOnes_data()
@@ -416,6 +418,148 @@ void TestUniformRowList::anOwnOrderGivesEveryPlaceInIt()
     list.sortDescending();
     for (int i = 0; i < list.count(); ++i)
         QCOMPARE(list.shownItem(i), placed.at(i));
+}
+
+namespace {
+
+QString threeDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0'));
+}
+
+// A list (of its own order or not) shown in descending order of text:
+// `rows` rows, the last `blank` of them without a text, the others of
+// `texts` texts (rows of one text next to each other), added in loads in an
+// order other than the shown one. Each row holds the number of its addition.
+void fillDescending(UniformRowList &list, bool ownOrder, int rows, int texts, int blank)
+{
+    if (ownOrder)
+        list.keepOwnOrder();
+    QList<QListWidgetItem *> items;
+    for (int i = 0; i < rows; ++i) {
+        const int value = (i * 37) % rows;
+        auto *item = new QListWidgetItem(value < rows - blank ? threeDigits(value % texts) : QString());
+        item->setSizeHint(QSize(100, kHeight));
+        item->setData(Qt::UserRole, i);
+        items << item;
+    }
+    for (int from = 0; from < rows; from += 25)
+        list.addDescending(items.mid(from, 25));
+}
+
+// The rows from the top, by the number of their addition.
+QList<int> shownRows(const UniformRowList &list)
+{
+    QList<int> rows;
+    for (int at = 0; at < list.count(); ++at)
+        rows << list.shownItem(at)->data(Qt::UserRole).toInt();
+    return rows;
+}
+
+} // namespace
+
+void TestUniformRowList::changedRowsGoWhereAWholeSortPutsThem_data()
+{
+    QTest::addColumn<bool>("ownOrder");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("texts");
+    QTest::addColumn<int>("blank");
+    // The positions from the top of the rows given a new text, and their texts.
+    QTest::addColumn<QList<int>>("changed");
+    QTest::addColumn<QStringList>("to");
+    // 400 rows of 100 texts: positions 4t to 4t + 3 show text 99 - t.
+    QTest::newRow("nothing changed") << true << 400 << 100 << 0 << QList<int>() << QStringList();
+    QTest::newRow("one row to the top") << true << 400 << 100 << 0 << QList<int> {200} << QStringList {"500"};
+    QTest::newRow("one row up among rows of its new text")
+        << true << 400 << 100 << 0 << QList<int> {300} << QStringList {"098"};
+    QTest::newRow("one row down among rows of its new text")
+        << true << 400 << 100 << 0 << QList<int> {1} << QStringList {"025"};
+    QTest::newRow("a row given the text it had")
+        << true << 400 << 100 << 0 << QList<int> {13} << QStringList {"096"};
+    QTest::newRow("a row named twice")
+        << true << 400 << 100 << 0 << QList<int> {5, 5} << QStringList {"001", "001"};
+    QTest::newRow("nine rows to one newest text")
+        << true << 400 << 100 << 0 << QList<int> {0, 30, 70, 150, 220, 290, 330, 398, 399}
+        << QStringList(QVector<QString>(9, QStringLiteral("900")).toList());
+    QTest::newRow("two rows crossing")
+        << true << 400 << 100 << 0 << QList<int> {2, 395} << QStringList {"000", "099"};
+    QTest::newRow("the first and last rows among the middle text's rows")
+        << true << 400 << 100 << 0 << QList<int> {0, 399} << QStringList {"050", "050"};
+    QTest::newRow("rows among a text's rows they were in")
+        << true << 400 << 100 << 0 << QList<int> {197, 198} << QStringList {"050", "050"};
+    QTest::newRow("a row losing its text") << true << 400 << 100 << 0 << QList<int> {10} << QStringList {""};
+    QTest::newRow("rows without a text given the newest")
+        << true << 402 << 100 << 2 << QList<int> {401, 400, 6}
+        << QStringList(QVector<QString>(3, QStringLiteral("900")).toList());
+    // The first row added (the model's first row), alone among rows that stay.
+    QTest::newRow("the first row added, to the top")
+        << true << 400 << 100 << 0 << QList<int> {396} << QStringList {"099"};
+    // Many rows: the whole list is sorted.
+    QList<int> every;
+    QStringList everyTo;
+    for (int at = 0; at < 40; ++at) {
+        every << at;
+        everyTo << threeDigits((at * 3) % 10);
+    }
+    QTest::newRow("every row") << true << 40 << 10 << 0 << every << everyTo;
+    // Across the order's chunks, to the texts of other rows and of each other.
+    QList<int> spread;
+    QStringList spreadTo;
+    for (int i = 0; i < 50; ++i) {
+        spread << (i * 7919 + 13) % 1500;
+        spreadTo << threeDigits((i * 31) % 120);
+    }
+    QTest::newRow("50 of 1500 rows") << true << 1500 << 100 << 3 << spread << spreadTo;
+    // Without an own order the model's rows are sorted.
+    QTest::newRow("nine rows, no own order")
+        << false << 400 << 100 << 0 << QList<int> {0, 30, 70, 150, 220, 290, 330, 398, 399}
+        << QStringList(QVector<QString>(9, QStringLiteral("900")).toList());
+    QTest::newRow("two rows crossing, no own order")
+        << false << 400 << 100 << 0 << QList<int> {2, 395} << QStringList {"000", "099"};
+}
+
+// Rows given new texts and placed alone end in the order a stable sort of
+// the whole list gives (rows of one text keep the order they had), and the
+// current and selected rows stay so.
+void TestUniformRowList::changedRowsGoWhereAWholeSortPutsThem()
+{
+    QFETCH(bool, ownOrder);
+    QFETCH(int, rows);
+    QFETCH(int, texts);
+    QFETCH(int, blank);
+    QFETCH(QList<int>, changed);
+    QFETCH(QStringList, to);
+    UniformRowList placed(kHeight);
+    UniformRowList sorted(kHeight);
+    fillDescending(placed, ownOrder, rows, texts, blank);
+    fillDescending(sorted, ownOrder, rows, texts, blank);
+    QCOMPARE(shownRows(placed), shownRows(sorted));
+    QListWidgetItem *current = placed.shownItem(rows / 2);
+    placed.setCurrentItem(current);
+    QCOMPARE(placed.selectedItems(), QList<QListWidgetItem *> {current});
+    QList<QListWidgetItem *> came;
+    for (int i = 0; i < rows; ++i)
+        came << placed.item(i);
+    QList<QListWidgetItem *> items;
+    QList<QListWidgetItem *> twins;
+    for (int i = 0; i < changed.size(); ++i) {
+        items << placed.shownItem(changed.at(i));
+        twins << sorted.shownItem(changed.at(i));
+    }
+    for (int i = 0; i < changed.size(); ++i) {
+        items.at(i)->setText(to.at(i));
+        twins.at(i)->setText(to.at(i));
+    }
+    placed.sortChangedDescending(items);
+    sorted.sortDescending();
+    QCOMPARE(shownRows(placed), shownRows(sorted));
+    for (int at = 1; at < rows; ++at)
+        QVERIFY(!(placed.shownItem(at - 1)->text() < placed.shownItem(at)->text()));
+    // With an own order no row moves among the items.
+    for (int i = 0; ownOrder && i < rows; ++i)
+        QCOMPARE(placed.item(i), came.at(i));
+    QCOMPARE(placed.currentItem(), current);
+    QCOMPARE(placed.selectedItems(), QList<QListWidgetItem *> {current});
 }
 
 ORV_TEST_CLASS(TestUniformRowList);

@@ -37,4 +37,19 @@ int place(int low, int high, const QString &text, TextAt textAt)
     return low;
 }
 
+// The first of the rows [low, high) of a list in descending order of text
+// whose text is not above `text`: where the rows of its own text begin.
+template <typename TextAt>
+int firstNotAbove(int low, int high, const QString &text, TextAt textAt)
+{
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (text < textAt(middle))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 } // namespace descendingtext

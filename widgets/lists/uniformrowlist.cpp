@@ -11,6 +11,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// What placing one changed row costs, in rows of a whole sort.
+constexpr size_t kPlacedRowCost = 16;
+
+} // namespace
+
 UniformRowList::UniformRowList(int rowHeight, QWidget *parent)
     : CListWidget(parent)
     , m_rowHeight(std::max(1, rowHeight))
@@ -139,6 +146,65 @@ void UniformRowList::placeDescending(QListWidgetItem *item)
     const int place
         = descendingtext::place(0, last, item->text(), [this](int at) { return shownItem(at)->text(); });
     m_order->move(modelRow, place);
+}
+
+void UniformRowList::sortChangedDescending(const QList<QListWidgetItem *> &changed)
+{
+    if (!m_order) {
+        sortDescending();
+        return;
+    }
+    struct Changed
+    {
+        QString text;
+        int modelRow;
+        int was;
+        // Where it goes among the rows that did not change.
+        int amongOthers;
+    };
+    std::vector<Changed> rows;
+    rows.reserve(size_t(changed.size()));
+    for (QListWidgetItem *item : changed) {
+        const int modelRow = row(item);
+        if (modelRow >= 0)
+            rows.push_back({item->text(), modelRow, m_order->positionOf(modelRow), 0});
+    }
+    // Each row once (a row named twice would be counted twice below).
+    std::sort(rows.begin(), rows.end(), [](const Changed &a, const Changed &b) { return a.was < b.was; });
+    rows.erase(std::unique(rows.begin(), rows.end(),
+                   [](const Changed &a, const Changed &b) { return a.modelRow == b.modelRow; }),
+        rows.end());
+    if (rows.empty())
+        return;
+    // Placing a row (two moves and two searches) costs about what a whole
+    // sort spends on 16 rows: for many rows (a list pushed after a long time
+    // offline) the whole sort is quicker, and it gives the same order.
+    if (rows.size() * kPlacedRowCost > size_t(m_order->count())) {
+        sortDescending();
+        return;
+    }
+    // The changed rows go to the end, in the order they had: the others
+    // stay in their order, which is descending.
+    const int others = m_order->count() - int(rows.size());
+    for (const Changed &entry : rows)
+        m_order->move(entry.modelRow, m_order->count() - 1);
+    const auto textAt = [this](int at) { return shownItem(at)->text(); };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Changed &entry = rows[i];
+        // A stable sort keeps a changed row after the other rows of its
+        // text that were above it and before those that were below it: as
+        // many as stood above it, bounded by where its text's rows are.
+        const int above = entry.was - int(i);
+        const int first = descendingtext::firstNotAbove(0, others, entry.text, textAt);
+        const int after = descendingtext::place(first, others, entry.text, textAt);
+        entry.amongOthers = std::max(first, std::min(above, after));
+    }
+    // In the order a stable sort gives them (their text, then where they
+    // were), each after the changed rows placed before it.
+    std::stable_sort(
+        rows.begin(), rows.end(), [](const Changed &a, const Changed &b) { return b.text < a.text; });
+    for (size_t i = 0; i < rows.size(); ++i)
+        m_order->move(rows[i].modelRow, rows[i].amongOthers + int(i));
 }
 
 void UniformRowList::rowsBetween(int top, int bottom, int &first, int &last) const

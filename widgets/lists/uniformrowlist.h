@@ -61,6 +61,12 @@ public:
     // own): what sortDescending gives then, without reading every row.
     // Without an own order the model is sorted.
     void placeDescending(QListWidgetItem *item);
+    // Shows rows whose texts changed at their places in a list otherwise in
+    // descending order of text, moving only them: the order sortDescending
+    // gives, rows of one text included (they keep the order they had), for
+    // a search per changed row instead of a pass over every row. Without an
+    // own order the model is sorted.
+    void sortChangedDescending(const QList<QListWidgetItem *> &changed);
 
     QRect visualRect(const QModelIndex &index) const override;
     QModelIndex indexAt(const QPoint &point) const override;

@@ -82,6 +82,7 @@ private slots:
     void aPushedListMovesShownRowsToTheirNewTimes();
     void loadsMoveNoLoadedRowAndKeepTheChosenOne();
     void aSessionChangeMovesOnlyItsRowToItsTime();
+    void manyNewTimesGiveTheOrderOfAWholeSort();
     void theLoadingRowIsAsHighAsTheRows();
     void rowsScrolledAwayAndBackShowTheirOwnBadgesAndNames();
     void screenshot();
@@ -634,6 +635,102 @@ void TestNewMessageWidget::aSessionChangeMovesOnlyItsRowToItsTime()
     expected.prepend(2003);
     QCOMPARE(shownKeys(shown.list, &newestFirst), expected);
     QVERIFY(newestFirst);
+}
+
+// A pushed list that gives ten of 200 shown rows new times (the times of
+// other rows and of each other) and brings ten new chats, and a forward to
+// ten chats (eight shown, a person and a group without a row yet) put the
+// rows where a stable sort of the whole list by time puts them, rows of one
+// time in the order they had and new rows after them; no row moves among
+// the list's items, and the chosen row stays chosen, current and marked.
+void TestNewMessageWidget::manyNewTimesGiveTheOrderOfAWholeSort()
+{
+    constexpr qint64 kBase = 1765843200000;
+    // Two sessions of each minute: rows of one time from the start.
+    RecentSessionRecordList sessions = people(3001, 200);
+    for (int i = 0; i < 200; ++i)
+        sessions[size_t(i)].time = kBase + (i / 2) * 60000;
+    QVERIFY(
+        m_data.loadChatGroups({chatGroup(30, QStringLiteral("技术分享会"), 7030, QStringLiteral("王磊"))}));
+    ShownList shown;
+    CSessionManager::instance()->setRecentSessions(sessions, {});
+    QTRY_COMPARE(shown.list->rowCount(), 31);
+    UniformRowList *rows = shown.list->listWidget();
+    for (const int expected : {62, 93, 124, 155, 186, 200}) {
+        emit rows->reachedBottom();
+        QTRY_COMPARE(shown.list->rowCount(), expected);
+    }
+    QListWidgetItem *chosen = rows->shownItem(40);
+    const qint64 key = chosen->data(CNewMessageWidget::kKeyRole).toLongLong();
+    rows->scrollToItem(chosen);
+    QTest::mouseClick(
+        rows->viewport(), Qt::LeftButton, Qt::NoModifier, rows->visualItemRect(chosen).center());
+    QCOMPARE(shown.list->selectedKey(), key);
+    QList<QListWidgetItem *> came;
+    for (int i = 0; i < rows->count(); ++i)
+        came << rows->item(i);
+    // No item moved in the list, and the chosen row is still current and chosen.
+    const auto chosenStays = [&] {
+        for (int i = 0; i < came.size(); ++i) {
+            if (rows->item(i) != came.at(i))
+                return false;
+        }
+        if (rows->currentItem() != chosen || shown.list->selectedKey() != key)
+            return false;
+        // Its row widget, made or refilled once in view, shows it chosen.
+        rows->scrollToItem(chosen);
+        return QTest::qWaitFor([&] { return shown.list->rowWidget(key) != nullptr; })
+            && shown.list->rowWidget(key)->isSelected();
+    };
+    bool newestFirst = false;
+    QList<qint64> expected = shownKeys(shown.list, &newestFirst);
+    QMap<qint64, QString> timeOf;
+    for (int i = 0; i < rows->count(); ++i)
+        timeOf.insert(rows->item(i)->data(CNewMessageWidget::kKeyRole).toLongLong(), rows->item(i)->text());
+    const auto sortWhole = [&] {
+        std::stable_sort(expected.begin(), expected.end(),
+            [&](qint64 a, qint64 b) { return timeOf.value(b) < timeOf.value(a); });
+    };
+
+    for (int i = 0; i < 10; ++i) {
+        RecentSessionRecord &session = sessions[size_t((i * 37 + 5) % 200)];
+        session.time = kBase + ((i * 13) % 60) * 60000;
+        timeOf.insert(session.id, QString::number(session.time));
+    }
+    // Ten new chats come with it, at times among those shown: the load adds
+    // them after the rows of their times.
+    for (int i = 0; i < 10; ++i) {
+        sessions.push_back(personSession(2901 + i, kBase + ((i * 17 + 2) % 55) * 60000, "新的"));
+        timeOf.insert(2901 + i, QString::number(sessions.back().time));
+        expected << 2901 + i;
+    }
+    sortWhole();
+    CSessionManager::instance()->setRecentSessions(sessions, {});
+    QTRY_COMPARE(shownKeys(shown.list, &newestFirst), expected);
+    QVERIFY(newestFirst);
+    QVERIFY(chosenStays());
+
+    QList<qint64> forwarded;
+    for (const int at : {3, 25, 47, 69, 91, 113, 135, 199})
+        forwarded << expected.at(at);
+    forwarded << 2001;
+    shown.list->addForwardedChats(forwarded, {7030});
+    QCOMPARE(shown.list->rowCount(), 212);
+    // The new rows were added last (the person's, then the group's): among
+    // the rows of the forward's time, last.
+    expected << 2001 << 30;
+    // The people's rows take one time of now, the group's its own (the same
+    // or a moment later).
+    const QString now = rows->item(210)->text();
+    QVERIFY(now > timeOf.value(expected.first()));
+    QVERIFY(!(rows->item(211)->text() < now));
+    for (qint64 chat : forwarded)
+        timeOf.insert(chat, now);
+    timeOf.insert(30, rows->item(211)->text());
+    sortWhole();
+    QCOMPARE(shownKeys(shown.list, &newestFirst), expected);
+    QVERIFY(newestFirst);
+    QVERIFY(chosenStays());
 }
 
 void TestNewMessageWidget::rowsScrolledAwayAndBackShowTheirOwnBadgesAndNames()
