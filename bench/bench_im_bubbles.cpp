@@ -207,6 +207,12 @@ int main(int argc, char *argv[])
 
     list.RemoveAll();
     app.processEvents();
+    // The chat list and its plain view are done. Left shown, the plain view
+    // lost the activation to the history window when it opened and was
+    // painted again in the window's first page.
+    view.hide();
+    list.hide();
+    orvbench::settle();
 
     // The history window paging through every stored message, 20 at a time,
     // newest first, each page going in above while the view stays put;
@@ -235,7 +241,11 @@ int main(int argc, char *argv[])
             const double pageCpu = threadMs();
             const double pageSystem = threadSystemMs();
             history->ShowMsgs(msgs);
-            records->repaint();
+            // The whole list painted once, in the event loop with what the
+            // rows shown marked, as a frame of the window is: painted first
+            // and then again where rows came into view, the first page (every
+            // row new) was painted twice.
+            records->update();
             orvbench::settle();
             worst = std::max(worst, orvbench::elapsedMs(one));
             if (qEnvironmentVariableIsSet("ORV_BENCH_STEPS"))
