@@ -222,8 +222,12 @@ int main(int argc, char *argv[])
         auto *history = new dvz_comp::MsgRecordForm;
         history->Create(nullptr, dvz_comp::MsgRecordForm::kClassName, ui::UI_WNDSTYLE_FRAME, 0, true);
         history->ShowWindow(true, false);
-        // Its first page is asked for when it opens and comes later: the
-        // window is painted before it (not counted in the first page).
+        // Opened on the chat as the client opens it: the first page is asked
+        // for (no service answers here: the pages below stand for the
+        // answers) and rows are made ahead meanwhile.
+        history->RefreshRecord("1002", dvz::kDVZSessionTypeP2P);
+        // The first page comes later: the window is painted before it (not
+        // counted in the first page).
         orvbench::settle();
         ui::ListBox *records = history->GetMsgList();
         double worst = 0;
