@@ -207,6 +207,12 @@ int main(int argc, char *argv[])
 
     list.RemoveAll();
     app.processEvents();
+    // The chat list and its plain view are done. Left shown, the plain view
+    // lost the activation to the history window when it opened and was
+    // painted again in the window's first page.
+    view.hide();
+    list.hide();
+    orvbench::settle();
 
     // The history window paging through every stored message, 20 at a time,
     // newest first, each page going in above while the view stays put;
@@ -216,8 +222,12 @@ int main(int argc, char *argv[])
         auto *history = new dvz_comp::MsgRecordForm;
         history->Create(nullptr, dvz_comp::MsgRecordForm::kClassName, ui::UI_WNDSTYLE_FRAME, 0, true);
         history->ShowWindow(true, false);
-        // Its first page is asked for when it opens and comes later: the
-        // window is painted before it (not counted in the first page).
+        // Opened on the chat as the client opens it: the first page is asked
+        // for (no service answers here: the pages below stand for the
+        // answers) and rows are made ahead meanwhile.
+        history->RefreshRecord("1002", dvz::kDVZSessionTypeP2P);
+        // The first page comes later: the window is painted before it (not
+        // counted in the first page).
         orvbench::settle();
         ui::ListBox *records = history->GetMsgList();
         double worst = 0;
@@ -235,7 +245,11 @@ int main(int argc, char *argv[])
             const double pageCpu = threadMs();
             const double pageSystem = threadSystemMs();
             history->ShowMsgs(msgs);
-            records->repaint();
+            // The whole list painted once, in the event loop with what the
+            // rows shown marked, as a frame of the window is: painted first
+            // and then again where rows came into view, the first page (every
+            // row new) was painted twice.
+            records->update();
             orvbench::settle();
             worst = std::max(worst, orvbench::elapsedMs(one));
             if (qEnvironmentVariableIsSet("ORV_BENCH_STEPS"))

@@ -1,7 +1,7 @@
 // The history window against the IM stand-in: 45 stored messages paged as
-// 20, 20 and 5 with the rows in view kept in place, one window for every
-// chat, a stale page answer dropped, and a team history naming senders by
-// their team card.
+// 20, 20 and 5 with the rows in view kept in place, rows made ahead once the
+// first page is asked for, one window for every chat, a stale page answer
+// dropped, and a team history naming senders by their team card.
 #include "imservicefixture.h"
 
 #include <im/gui/session/bubble_factory.h>
@@ -60,6 +60,7 @@ class TestMsgRecordForm : public QObject
 private slots:
     void pagesOf20KeepTheViewInPlace();
     void theFirstPagesTakeRowsMadeAhead();
+    void rowsAreMadeAheadOnceThePageIsAsked();
     void oneWindowForEveryChat();
     void staleAnswerIsDropped();
 };
@@ -152,6 +153,47 @@ void TestMsgRecordForm::theFirstPagesTakeRowsMadeAhead()
     QCOMPARE(list->GetWaitingRows(ownKind), MsgRecordForm::kPageSize);
     QVERIFY(im.settle());
     QCOMPARE(ids(form), range(0, 4, QStringLiteral("t")));
+}
+
+// The rows made ahead take a while; they are made once the first page is
+// asked for, so that the service works on it meanwhile, for a new window
+// and for a window switched to another chat.
+void TestMsgRecordForm::rowsAreMadeAheadOnceThePageIsAsked()
+{
+    ImServiceFixture im;
+    seedChat(3);
+    seedChat(2, true, QStringLiteral("t"));
+    QVERIFY(im.settle());
+    auto *form = new MsgRecordForm;
+    QVERIFY(form->Create(nullptr, MsgRecordForm::kClassName, ui::UI_WNDSTYLE_FRAME, 0, true));
+    // The queries asked so far when the list takes a row made ahead.
+    struct RowWatch : QObject
+    {
+        int queriesAtFirstRow = -1;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::ChildAdded && queriesAtFirstRow < 0)
+                queriesAtFirstRow = dvz::Test::Calls("dvz_msglog_query_msg_async").size()
+                    + dvz::Test::Calls("dvz_team_query_team_members_async").size();
+            return false;
+        }
+    } watch;
+    ui::ListBox *list = form->GetMsgList();
+    list->installEventFilter(&watch);
+    const int asked = dvz::Test::Calls("dvz_msglog_query_msg_async").size()
+        + dvz::Test::Calls("dvz_team_query_team_members_async").size();
+    QCOMPARE(dvz_comp::ShowMsgRecordForm("1002", 0), form);
+    QCOMPARE(watch.queriesAtFirstRow, asked + 1);
+    QVERIFY(im.settle());
+    QCOMPARE(ids(form), range(0, 3));
+
+    watch.queriesAtFirstRow = -1;
+    QCOMPARE(dvz_comp::ShowMsgRecordForm("9001", 1), form);
+    QCOMPARE(watch.queriesAtFirstRow, asked + 2);
+    QVERIFY(im.settle());
+    QCOMPARE(ids(form), range(0, 2, QStringLiteral("t")));
+    list->removeEventFilter(&watch);
+    form->Close();
 }
 
 void TestMsgRecordForm::oneWindowForEveryChat()

@@ -75,8 +75,6 @@ void MsgRecordForm::InitWindow()
         OnScrollChange();
         return true;
     }));
-    // Made while the first page is asked for: that page is then only filled.
-    PrepareMsgRows(m_msgList, m_sessionId, m_sessionType, kPageSize);
 }
 
 void MsgRecordForm::RefreshRecord(const std::string &sessionId, int sessionType)
@@ -92,31 +90,31 @@ void MsgRecordForm::RefreshRecord(const std::string &sessionId, int sessionType)
     m_loading = false;
     ++m_generation;
     RefreshTitle();
-    // The rows made ahead for a new window stay; another chat's rows go, and
-    // rows are made ahead again.
-    if (m_msgList->GetCount() > 0) {
+    // Another chat's rows go.
+    if (m_msgList->GetCount() > 0)
         m_msgList->RemoveAll();
-        PrepareMsgRows(m_msgList, m_sessionId, m_sessionType, kPageSize);
-    }
     m_rows.clear();
     m_shownIds.clear();
     m_members.clear();
     AudioManager::GetInstance()->StopPlayAudio(kRecordSession);
     if (sessionType != dvz::kDVZSessionTypeTeam) {
         QueryMsg();
-        return;
+    } else {
+        const int generation = m_generation;
+        dvz::Team::QueryTeamMembersAsync(sessionId, false,
+            ToWeakCallback(
+                [this, generation](const std::string &, int, const std::list<dvz::TeamMemberProperty> &list) {
+                    if (generation != m_generation)
+                        return;
+                    m_members.clear();
+                    for (const dvz::TeamMemberProperty &member : list)
+                        m_members[member.accid] = member;
+                    QueryMsg();
+                }));
     }
-    const int generation = m_generation;
-    dvz::Team::QueryTeamMembersAsync(sessionId, false,
-        ToWeakCallback(
-            [this, generation](const std::string &, int, const std::list<dvz::TeamMemberProperty> &list) {
-                if (generation != m_generation)
-                    return;
-                m_members.clear();
-                for (const dvz::TeamMemberProperty &member : list)
-                    m_members[member.accid] = member;
-                QueryMsg();
-            }));
+    // Made while the first page is asked for (its answer comes through the
+    // event loop): that page is then only filled.
+    PrepareMsgRows(m_msgList, m_sessionId, m_sessionType, kPageSize);
 }
 
 void MsgRecordForm::RefreshTitle()
