@@ -51,6 +51,16 @@ QStringList titles()
     return texts;
 }
 
+// The step measured in place, a function of its own so that an
+// instruction count can be taken of it alone (callgrind's
+// --toggle-collect=*refillInPlace*). The claims are made before it: making
+// them is the answer's reading, not the list's.
+Q_NEVER_INLINE void refillInPlace(ClaimDayList &days, const QList<ApprovalSheetBean> &changed)
+{
+    days.setClaims(changed);
+    orvbench::settle();
+}
+
 void measure(const QString &name, ClaimDayList::Look look)
 {
     CListWidget list;
@@ -58,14 +68,20 @@ void measure(const QString &name, ClaimDayList::Look look)
     list.show();
     orvbench::settle();
     ClaimDayList days(&list, std::move(look));
+    QList<ApprovalSheetBean> first = claims(1);
     const orvbench::ListTiming plain = orvbench::showBeside(name, titles(), QSize(1000, 700), [&] {
-        days.setClaims(claims(1));
+        days.setClaims(first);
         return &list;
     });
+    // The list alone holds the claims it shows, as after an answer.
+    first.clear();
+    const QList<ApprovalSheetBean> changed = claims(2);
     QElapsedTimer timer;
     timer.start();
-    days.setClaims(claims(2));
-    orvbench::settle();
+    const double cpu = orvbench::threadCpuMs();
+    refillInPlace(days, changed);
+    std::printf("%s: refilled in %.1f ms of the GUI thread's CPU time\n", qPrintable(name),
+        orvbench::threadCpuMs() - cpu);
     orvbench::report(qPrintable(name + QStringLiteral(": every claim changed and refilled")), kClaims,
         orvbench::elapsedMs(timer), plain.shownMs);
     std::printf(

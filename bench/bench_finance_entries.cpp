@@ -47,6 +47,19 @@ int rowWidgets(const CZmTableWidget &table)
         .size();
 }
 
+// The table's own rebuild after the manager's report, as the client does it
+// (one rebuild, queued while the table is shown), and what the event loop
+// does after it. A function of its own so that an instruction count can be
+// taken of it alone (callgrind's --toggle-collect=*rebuildAfterReport*).
+Q_NEVER_INLINE bool rebuildAfterReport(CZmTableWidget &table)
+{
+    const int before = table.rebuildCount();
+    if (!orvbench::waitUntil([&table] { return !table.rebuildPending(); }, 30000))
+        return false;
+    orvbench::settle();
+    return table.rebuildCount() == before + 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -76,7 +89,7 @@ int main(int argc, char **argv)
         texts << entry.toMap().value("createName").toString();
     const orvbench::ListTiming plain
         = orvbench::showBeside(QStringLiteral("bookkeeping entries"), texts, QSize(1100, 700), [&table] {
-              table.refreshRows();
+              rebuildAfterReport(table);
               return table.listWidget();
           });
     std::printf("bookkeeping entries: %d widgets in the view\n", rowWidgets(table));
@@ -87,8 +100,11 @@ int main(int argc, char **argv)
         return 1;
     QElapsedTimer timer;
     timer.start();
-    table.refreshRows();
-    orvbench::settle();
+    const double cpu = orvbench::threadCpuMs();
+    if (!rebuildAfterReport(table))
+        return 1;
+    std::printf("bookkeeping entries: rebuilt in place in %.1f ms of the GUI thread's CPU time\n",
+        orvbench::threadCpuMs() - cpu);
     orvbench::report("bookkeeping entries: every entry changed, rebuilt in place", kEntries,
         orvbench::elapsedMs(timer), plain.shownMs);
     return table.listWidget()->count() == kEntries ? 0 : 1;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace orvbench {
@@ -57,6 +58,15 @@ inline double residentMiB(qint64 pid = 0)
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return -1;
+}
+
+// The CPU time this thread has used, in ms: a step's own work, apart from
+// the other programs of a busy machine (the wall clock counts their turns).
+inline double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 inline double elapsedMs(const QElapsedTimer &timer)

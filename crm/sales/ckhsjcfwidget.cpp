@@ -59,8 +59,8 @@ CKhsjcfWidget::CKhsjcfWidget(QWidget *parent)
         columns, ColumnRowDelegate::Fit::Elide,
         [this](const QModelIndex &index) {
             const int row = index.data(kRowRole).toInt();
-            return row >= 0 && row < m_customers.size() ? CKhcfsjItemWidget::texts(m_customers.at(row))
-                                                        : QStringList();
+            return row >= 0 && row < customerCount() ? CKhcfsjItemWidget::texts(customer(row))
+                                                     : QStringList();
         },
         nullptr, m_list);
     m_list->setItemDelegate(m_delegate);
@@ -113,14 +113,8 @@ void CKhsjcfWidget::setData(qint64 taskId, const QVariantMap &reply)
 {
     m_taskId = taskId;
     m_rawRows = reply.value(QStringLiteral("data")).toList();
-    m_customers.clear();
-    for (const QVariant &row : qAsConst(m_rawRows)) {
-        SaleCustomerBean customer;
-        customer.fromMap(readerutil::toObject(row));
-        m_customers.append(customer);
-    }
     m_list->clear();
-    for (int i = 0; i < m_customers.size(); ++i) {
+    for (int i = 0; i < m_rawRows.size(); ++i) {
         // Filled before it joins the list: a change of a listed item tells
         // the view once more.
         auto *item = new QListWidgetItem;
@@ -128,6 +122,23 @@ void CKhsjcfWidget::setData(qint64 taskId, const QVariantMap &reply)
         item->setSizeHint(QSize(0, CKhcfsjItemWidget::kRowHeight));
         m_list->addItem(item);
     }
+}
+
+SaleCustomerBean CKhsjcfWidget::customer(int row) const
+{
+    SaleCustomerBean customer;
+    if (row >= 0 && row < m_rawRows.size())
+        customer.fromMap(readerutil::toObject(m_rawRows.at(row)));
+    return customer;
+}
+
+QList<SaleCustomerBean> CKhsjcfWidget::customers() const
+{
+    QList<SaleCustomerBean> all;
+    all.reserve(m_rawRows.size());
+    for (int row = 0; row < m_rawRows.size(); ++row)
+        all.append(customer(row));
+    return all;
 }
 
 void CKhsjcfWidget::setTexts(

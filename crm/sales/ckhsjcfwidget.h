@@ -4,8 +4,8 @@
 // the valid rows), or 0 by "取消", the title bar's close button or Esc, so
 // the import dialog always learns the outcome. "导出Excel" exports the rows
 // exactly as the service returned them. The rows are painted in the row
-// widget's look (ColumnRowDelegate), not made of widgets, so a long answer
-// opens at once.
+// widget's look (ColumnRowDelegate), not made of widgets, and a row is read
+// from the answer only as it is painted, so a long answer opens at once.
 //
 // GUI thread only.
 #pragma once
@@ -38,7 +38,11 @@ public:
     int fieldErrorMode() const { return m_mode; }
     const QVariantList &rawRows() const { return m_rawRows; }
 
-    const QList<SaleCustomerBean> &customers() const { return m_customers; }
+    // The rows read as customers. A row is read only when it is asked for
+    // (painted, or here): a long answer opens without reading every row.
+    int customerCount() const { return m_rawRows.size(); }
+    SaleCustomerBean customer(int row) const;
+    QList<SaleCustomerBean> customers() const;
     QListWidget *list() const { return m_list; }
     CKhcfsjItemWidget *header() const { return m_header; }
     QPushButton *mainButton() const { return m_main; }
@@ -65,7 +69,6 @@ private:
     int m_mode = 0;
     bool m_answered = false;
     QVariantList m_rawRows;
-    QList<SaleCustomerBean> m_customers;
     QLabel *m_title;
     QLabel *m_heading;
     QLabel *m_question;

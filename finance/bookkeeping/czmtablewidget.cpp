@@ -7,6 +7,7 @@
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/czmxqwidget.h>
 #include <finance/bookkeeping/entryrowdelegate.h>
+#include <finance/listorder.h>
 #include <widgets/deferredwork.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/showwidgetbyname.h>
@@ -204,11 +205,7 @@ void CZmTableWidget::refreshRows()
         m_list->addItem(item);
         m_rows.insert(id, item);
     }
-    bool sorted = true;
-    for (int row = 1; sorted && row < m_list->count(); ++row)
-        sorted = !(*m_list->item(row - 1) < *m_list->item(row));
-    if (!sorted)
-        m_list->sortItems(Qt::DescendingOrder);
+    listorder::sortUnlessInOrder(m_list, Qt::DescendingOrder);
     m_stack->setCurrentIndex(m_list->count() == 0 ? 1 : 0);
     // Kept rows paint their new data.
     m_list->viewport()->update();

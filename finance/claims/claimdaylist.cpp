@@ -1,8 +1,10 @@
 #include <finance/claims/claimdaylist.h>
 
+#include <data/releaseelsewhere.h>
 #include <finance/claims/cfqjzitem.h>
 #include <finance/claims/claimdays.h>
 #include <finance/claims/dayheaderdelegate.h>
+#include <finance/listorder.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
@@ -130,9 +132,17 @@ void ClaimDayList::dropItem(QListWidgetItem *item)
 void ClaimDayList::setClaims(const QList<ApprovalSheetBean> &claims)
 {
     QHash<qint64, ApprovalSheetBean> byId;
+    byId.reserve(claims.size());
+    // A day's text is made once per day, not once per claim: formatting a
+    // date costs more than the rest of a claim's place in the list.
+    QSet<qint64> seenDays;
     QMap<QString, QDate> days;
     for (const ApprovalSheetBean &claim : claims) {
         byId.insert(claim.approvalId, claim);
+        const qint64 day = claim.createDate.toJulianDay();
+        if (seenDays.contains(day))
+            continue;
+        seenDays.insert(day);
         days.insert(claimdays::dayText(claim.createDate), claim.createDate);
     }
     for (auto it = m_rows.begin(); it != m_rows.end();) {
@@ -152,7 +162,11 @@ void ClaimDayList::setClaims(const QList<ApprovalSheetBean> &claims)
         dropItem(it.value());
         it = m_headers.erase(it);
     }
-    m_claims = byId;
+    // The claims shown until now are freed on a worker: freeing a hundred
+    // thousand of them costs the GUI thread more than in proportion as the
+    // heap grows.
+    m_claims.swap(byId);
+    releaseElsewhere(std::move(byId));
     for (const ApprovalSheetBean &claim : claims) {
         if (QListWidgetItem *item = m_rows.value(claim.approvalId)) {
             static_cast<DayItem *>(item)->setDay(claim.createDate);
@@ -178,7 +192,7 @@ void ClaimDayList::setClaims(const QList<ApprovalSheetBean> &claims)
         m_list->addItem(item);
         m_headers.insert(it.key(), item);
     }
-    m_list->sortItems(Qt::AscendingOrder);
+    listorder::sortUnlessInOrder(m_list, Qt::AscendingOrder);
     if (m_look.joinedBorders) {
         for (int i = 0; i < m_list->count(); ++i) {
             if (QWidget *row = m_lazy->widget(m_list->item(i)))

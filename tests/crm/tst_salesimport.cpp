@@ -350,6 +350,35 @@ private slots:
         QCOMPARE(check->header()->cell(9)->text(), QStringLiteral("留言内容"));
     }
 
+    // A row is read from the answer as it is painted: an element that is no
+    // object paints as an empty row and the rows after it keep their own
+    // texts; a second answer shows its own rows only.
+    void paintedRowsAreReadFromTheLatestAnswer()
+    {
+        auto *check
+            = qobject_cast<CKhsjcfWidget *>(ShowWidgetByName<CKhsjcfWidget>(QStringLiteral("CKhsjcfWidget")));
+        QVERIFY(check);
+        QListWidget *list = check->list();
+        const auto nameAt = [check, list](int row) {
+            return check->rowDelegate()->cellsIn(list, list->model()->index(row, 0)).value(0).toolTip;
+        };
+        check->setData(kOwned,
+            {{"code", 411},
+                {"data", QVariantList {rowMap(QStringLiteral("甲")), 42, rowMap(QStringLiteral("乙"))}}});
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(nameAt(0), QStringLiteral("甲"));
+        QCOMPARE(nameAt(1), QString());
+        QCOMPARE(nameAt(2), QStringLiteral("乙"));
+        QCOMPARE(check->customerCount(), 3);
+        QCOMPARE(check->customer(2).name, QStringLiteral("乙"));
+
+        check->setData(kOwned, {{"code", 411}, {"data", QVariantList {rowMap(QStringLiteral("丙"))}}});
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(nameAt(0), QStringLiteral("丙"));
+        QCOMPARE(check->customers().size(), 1);
+        QCOMPARE(check->customer(1).name, QString());
+    }
+
     // The dialog paints its rows; pixel for pixel they are the row widget's
     // once its labels have cut their texts.
     void paintedRowLooksLikeTheRowWidget()

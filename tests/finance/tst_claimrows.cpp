@@ -69,6 +69,7 @@ private slots:
     void widenedRowGivesApproversTheirShare();
     void daysOrderedAndIdsComparedAsNumbers();
     void reloadRefillsInPlaceAndDropsEmptyDays();
+    void refillLaysOutAgainOnlyWhenARowMoves();
     void linesDrawnAsTold_data();
     void linesDrawnAsTold();
     void paintedDayHeaderLooksLikeTheHeaderWidget_data();
@@ -222,6 +223,33 @@ void TestClaimRows::reloadRefillsInPlaceAndDropsEmptyDays()
 
     days.setClaims({});
     QCOMPARE(days.count(), 0);
+}
+
+// A refill that leaves every claim on its day keeps the list's layout (no
+// sort, which lays out every row again); one that moves a claim to another
+// day, or brings one of an earlier day, puts it in its place.
+void TestClaimRows::refillLaysOutAgainOnlyWhenARowMoves()
+{
+    CListWidget list;
+    list.resize(1000, 600);
+    ClaimDayList days(&list, {});
+    const QDate day(2026, 12, 14);
+    days.setClaims({claim(1, day), claim(2, day), claim(3, day.addDays(1))});
+    QSignalSpy laidOut(list.model(), &QAbstractItemModel::layoutChanged);
+
+    days.setClaims({claim(1, day, 15), claim(2, day, 25), claim(3, day.addDays(1), 35)});
+    QCOMPARE(laidOut.count(), 0);
+    QCOMPARE(days.claim(2).accountMoney, 25.0);
+
+    days.setClaims({claim(1, day.addDays(1)), claim(2, day), claim(3, day.addDays(1))});
+    QCOMPARE(laidOut.count(), 1);
+    QCOMPARE(days.itemOrder(), (QStringList {"2026-12-14 周一", "2", "2026-12-15 周二", "1", "3"}));
+
+    days.setClaims(
+        {claim(1, day.addDays(1)), claim(2, day), claim(3, day.addDays(1)), claim(4, day.addDays(-1))});
+    QCOMPARE(laidOut.count(), 2);
+    QCOMPARE(days.itemOrder(),
+        (QStringList {"2026-12-13 周日", "4", "2026-12-14 周一", "2", "2026-12-15 周二", "1", "3"}));
 }
 
 void TestClaimRows::linesDrawnAsTold_data()
