@@ -371,22 +371,24 @@ void CWebService::onReplyTimedOut(QNetworkReply *reply)
     reply->abort();
 }
 
-bool CWebService::unwatch(QNetworkReply *reply, int *type)
+CWebService::Handling CWebService::unwatch(QNetworkReply *reply, int *type)
 {
     const auto watched = m_watchList.find(reply);
     if (watched == m_watchList.end())
-        return false;
+        return Handling(nullptr);
     if (type)
         *type = watched.value();
     m_watchList.erase(watched);
     ++m_handling;
-    return true;
+    return Handling(this);
 }
 
-void CWebService::endHandling()
+CWebService::Handling::~Handling()
 {
-    --m_handling;
-    publishInFlight();
+    if (!m_service)
+        return;
+    --m_service->m_handling;
+    m_service->publishInFlight();
 }
 
 void CWebService::publishInFlight()

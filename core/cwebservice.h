@@ -291,10 +291,27 @@ private:
     int m_handling = 0;
     QAtomicInt m_inFlight {0};
     void publishInFlight();
-    // Takes reply off the watch list (false when it is not on it); it counts
-    // as in flight until endHandling().
-    bool unwatch(QNetworkReply *reply, int *type = nullptr);
-    void endHandling();
+
+    // A reply taken off the watch list by a handler: it counts as in flight
+    // until the handler's scope ends, so every signal of its end is out
+    // before a thread waiting for none in flight goes on. False when the
+    // reply was not on the list (another handler ended it).
+    class Handling
+    {
+    public:
+        explicit Handling(CWebService *service)
+            : m_service(service)
+        {
+        }
+        ~Handling();
+        Handling(const Handling &) = delete;
+        Handling &operator=(const Handling &) = delete;
+        explicit operator bool() const { return m_service != nullptr; }
+
+    private:
+        CWebService *const m_service;
+    };
+    [[nodiscard]] Handling unwatch(QNetworkReply *reply, int *type = nullptr);
 
     // The transfer table in both directions; keys compare as QVariant values.
     QVector<QPair<QVariant, QNetworkReply *>> m_transferByKey;

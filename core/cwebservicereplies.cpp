@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 #include <QNetworkAccessManager>
-#include <QScopeGuard>
 
 namespace {
 
@@ -48,9 +47,9 @@ void CWebService::onReplyFinished(QNetworkReply *reply)
     if (failChangedUpload(reply))
         return;
     int type = 0;
-    if (!unwatch(reply, &type))
+    const Handling handling = unwatch(reply, &type);
+    if (!handling)
         return;
-    const auto handled = qScopeGuard([this] { endHandling(); });
 
     const QNetworkRequest request = reply->request();
     qCDebug(lcWebService, "finished MethodType: type:%s cost-time:%lld ms",
@@ -98,9 +97,9 @@ void CWebService::onReplyError(QNetworkReply *reply, QNetworkReply::NetworkError
     const QNetworkRequest request = reply->request();
     const int type = request.attribute(QNetworkRequest::User).toInt();
     qCDebug(lcWebService, "Error MethodType: type:%d", type);
-    if (!unwatch(reply))
+    const Handling handling = unwatch(reply);
+    if (!handling)
         return;
-    const auto handled = qScopeGuard([this] { endHandling(); });
     const bool timedOut = reply->property(kTimedOutProperty).toBool();
     releaseReply(reply);
 
@@ -169,9 +168,9 @@ void CWebService::onReplySslErrors(QNetworkReply *reply)
 {
     const int type = reply->request().attribute(QNetworkRequest::User).toInt();
     qCDebug(lcWebService, "SslErrors MethodType: type:%d", type);
-    if (!unwatch(reply))
+    const Handling handling = unwatch(reply);
+    if (!handling)
         return;
-    const auto handled = qScopeGuard([this] { endHandling(); });
     const QNetworkRequest request = reply->request();
     releaseReply(reply);
     if (type == MethodType_DownLoadDocument)

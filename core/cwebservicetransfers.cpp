@@ -12,7 +12,6 @@
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QThread>
 #include <QUrl>
 
@@ -148,8 +147,7 @@ bool CWebService::failChangedUpload(QNetworkReply *reply)
     if (!device || !device->hasChanged())
         return false;
     int type = 0;
-    unwatch(reply, &type);
-    const auto handled = qScopeGuard([this] { endHandling(); });
+    const Handling handling = unwatch(reply, &type);
     qCWarning(lcWebService, "UpLoadFile type:%d the file changed while it was sent", type);
     const QVariant callerTag = reply->request().attribute(tagAttribute());
     const QString name = QFileInfo(device->fileName()).fileName();

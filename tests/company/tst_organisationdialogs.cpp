@@ -94,6 +94,13 @@ private slots:
             if (popup() == open)
                 break;
         }
+        // What the case's dialogs asked, and what the managers ask again
+        // once an answer is in (the lists reloaded after a member is added),
+        // is answered by this case's server: the next case closes it, and a
+        // request that reaches a closed server on a busy machine may wait
+        // out its whole time-out there, counted in flight through the next
+        // cases' settles.
+        QVERIFY(servicetest::settleUntilQuiet(m_service));
     }
 
     // ---------------------------------------------------------- the menu

@@ -166,6 +166,23 @@ bool settleReplies(ServiceFixture &service, int timeoutMs)
     return true;
 }
 
+bool settleUntilQuiet(ServiceFixture &service, int timeoutMs)
+{
+    // A request asked while a round delivers its answers is sent before the
+    // next round's flush and answered within that round, so it shows in the
+    // next round's count. A chain of reloads is short; a bound keeps a
+    // manager that asks for ever from holding the test.
+    constexpr int kMaxRounds = 8;
+    for (int round = 0; round < kMaxRounds; ++round) {
+        const int before = service.server.requestCount();
+        if (!settleReplies(service, timeoutMs))
+            return false;
+        if (service.server.requestCount() == before + 1)
+            return true;
+    }
+    return false;
+}
+
 QStringList sentPaths(const ServiceFixture &service)
 {
     QStringList paths;

@@ -108,6 +108,11 @@ bool flushRequests(ServiceFixture &service, int timeoutMs = 15000);
 // request held back makes it wait timeoutMs and fail. A flush alone does not order the requests, which travel
 // over several connections at once.
 bool settleReplies(ServiceFixture &service, int timeoutMs = 15000);
+// Settles again while the answers delivered asked for more (a manager that
+// reloads once a change is accepted): returns once a settle's own flush was
+// the only request the server got, so nothing of the test is still going
+// when its server closes. timeoutMs bounds each round.
+bool settleUntilQuiet(ServiceFixture &service, int timeoutMs = 15000);
 // The paths the server received, in order, without the flush requests.
 QStringList sentPaths(const ServiceFixture &service);
 // The same sorted: requests sent at once travel on several connections and
