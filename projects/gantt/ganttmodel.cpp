@@ -10,6 +10,7 @@
 #include <QTime>
 
 #include <array>
+#include <cmath>
 
 namespace gantt {
 
@@ -352,6 +353,33 @@ QList<QStandardItem *> makeProjectRow(const TaskBo &project)
     item->setData(p.id, IdRole);
     item->setData(p.tstate, OwnerKindRole);
     writeSpan(row.at(1), row.at(2), row.at(3), row.at(4), rowSpan(p.startDate, p.endDate, today()));
+    return row;
+}
+
+QList<QStandardItem *> makeStateRow(const QList<const QStandardItem *> &project)
+{
+    // Every row a state button shows holds the same roles and flags.
+    static const QList<QStandardItem *> shape = [] {
+        auto *item = new MyStandardItem(QStringLiteral("0"), RowKindRole);
+        item->setData(QString(), TitleRole);
+        item->setData(qint64(0), IdRole);
+        item->setData(0, OwnerKindRole);
+        item->setSizeHint(QSize(0, kGroupRowHeight));
+        setBarColour(item, QColor(255, 0, 0));
+        item->setData(false, GoIntoRole);
+        QList<QStandardItem *> row {item, new MyStandardItem(int(KGantt::TypeTask), Qt::DisplayRole),
+            new MyStandardItem(QDateTime(), KGantt::StartTimeRole),
+            new MyStandardItem(QDateTime(), KGantt::EndTimeRole), new MyStandardItem(0, Qt::DisplayRole)};
+        setRowMovable(row, false);
+        return row;
+    }();
+    const QList<QStandardItem *> row = copyOf(shape);
+    QStandardItem *item = row.first();
+    for (int role : {int(TitleRole), int(IdRole), int(OwnerKindRole)})
+        item->setData(project.at(0)->data(role), role);
+    row.at(2)->setData(project.at(2)->data(KGantt::StartTimeRole), KGantt::StartTimeRole);
+    row.at(3)->setData(project.at(3)->data(KGantt::EndTimeRole), KGantt::EndTimeRole);
+    row.at(4)->setData(int(std::lround(project.at(4)->data(Qt::DisplayRole).toDouble())), Qt::DisplayRole);
     return row;
 }
 
