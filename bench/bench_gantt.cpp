@@ -9,12 +9,15 @@
 #include <data/organisation/cusermanager.h>
 #include <projects/csummarymanager.h>
 #include <projects/gantt/cgantt.h>
+#include <projects/gantt/cprostatisticsnav.h>
 #include <projects/gantt/ctgantt.h>
 #include <support/loopbackserver.h>
 
 #include "benchsupport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QTreeView>
 
 #include <cstdio>
@@ -120,11 +123,24 @@ int main(int argc, char **argv)
     if (!orvbench::waitUntil([&] { return listed; }, 30000))
         return 1;
     // The chart reloads at its first paint.
-    orvbench::showBeside(QStringLiteral("Gantt company projects"), titles, size, [&company] {
-        company.show();
-        return company.treeView();
-    });
+    const orvbench::ListTiming plain
+        = orvbench::showBeside(QStringLiteral("Gantt company projects"), titles, size, [&company] {
+              company.show();
+              return company.treeView();
+          });
     std::printf("Gantt company projects: %d of %d row editors, bars of %d rows at the end\n",
         company.openEditorCount(), company.model()->rowCount(), company.chartRowCount());
+
+    // A state button: the projects of one state (a third of them) made into
+    // the rows it shows, up to the first paint; against the QListView of
+    // all the rows shown.
+    QElapsedTimer timer;
+    timer.start();
+    company.stateBar()->button(1)->click();
+    company.window()->repaint();
+    orvbench::settle();
+    orvbench::report("Gantt company projects: a state button", company.model()->rowCount(),
+        orvbench::elapsedMs(timer), plain.shownMs);
+    std::printf("Gantt company projects: %d rows of one state\n", company.shownModel()->rowCount());
     return 0;
 }

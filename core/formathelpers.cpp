@@ -46,7 +46,27 @@ QString toServiceDateTime(const QDateTime &dateTime)
 
 QDate serviceDay(const QDateTime &instant)
 {
-    return instant.isValid() ? instant.toOffsetFromUtc(kServiceUtcOffsetSeconds).date() : QDate();
+    // Asked for every dated row a page fills: a fixed offset needs no zone,
+    // so the day is worked out from the instant's milliseconds rather than
+    // by making a date-time at UTC+8 and reading its day.
+    if (!instant.isValid())
+        return QDate();
+    constexpr qint64 msPerDay = 24 * 3600 * 1000;
+    constexpr qint64 offsetMs = qint64(kServiceUtcOffsetSeconds) * 1000;
+    constexpr qint64 epochJulianDay = 2440588; // 1970-01-01
+    const qint64 ms = instant.toMSecsSinceEpoch();
+    // Days counted down for instants before 1970, and the offset added to
+    // the time of day so that an instant near the end of the range cannot
+    // overflow.
+    qint64 days = ms / msPerDay;
+    qint64 timeOfDay = ms % msPerDay;
+    if (timeOfDay < 0) {
+        --days;
+        timeOfDay += msPerDay;
+    }
+    if (timeOfDay + offsetMs >= msPerDay)
+        ++days;
+    return QDate::fromJulianDay(epochJulianDay + days);
 }
 
 QDateTime serviceDayStart(const QDate &day)

@@ -14,7 +14,6 @@
 #include <QTreeView>
 
 #include <algorithm>
-#include <cmath>
 
 CTGantt::CTGantt(QWidget *parent)
     : CGanttBase(parent)
@@ -126,23 +125,8 @@ void CTGantt::showState(int type)
             const QStandardItem *source = model()->item(row, 0);
             if (source->data(gantt::OwnerKindRole).toInt() != type + 1)
                 continue;
-            auto *item = new gantt::MyStandardItem(QStringLiteral("0"), gantt::RowKindRole);
-            for (int role : {int(gantt::TitleRole), int(gantt::IdRole), int(gantt::OwnerKindRole)})
-                item->setData(source->data(role), role);
-            item->setSizeHint(QSize(0, gantt::kGroupRowHeight));
-            gantt::setBarColour(item, QColor(255, 0, 0));
-            item->setData(false, gantt::GoIntoRole);
-            QList<QStandardItem *> copy {item,
-                new gantt::MyStandardItem(int(KGantt::TypeTask), Qt::DisplayRole),
-                new gantt::MyStandardItem(
-                    model()->item(row, 2)->data(KGantt::StartTimeRole), KGantt::StartTimeRole),
-                new gantt::MyStandardItem(
-                    model()->item(row, 3)->data(KGantt::EndTimeRole), KGantt::EndTimeRole),
-                new gantt::MyStandardItem(
-                    int(std::lround(model()->item(row, 4)->data(Qt::DisplayRole).toDouble())),
-                    Qt::DisplayRole)};
-            gantt::setRowMovable(copy, false);
-            m_filtered.appendRow(copy);
+            m_filtered.appendRow(gantt::makeStateRow({source, model()->item(row, 1), model()->item(row, 2),
+                model()->item(row, 3), model()->item(row, 4)}));
         }
         shown = &m_filtered;
     }

@@ -10,6 +10,7 @@
 #include <QTime>
 
 #include <array>
+#include <cmath>
 
 namespace gantt {
 
@@ -80,6 +81,34 @@ namespace {
             new MyStandardItem(span.end, KGantt::EndTimeRole),
             new MyStandardItem(span.completion, Qt::DisplayRole)};
         return row;
+    }
+
+    // A row of copies of kept items: a copy shares its values and flags
+    // until one is written, so a new row costs only the values that differ
+    // from row to row. Made one role at a time, each new item grew its
+    // values with every role and flag set.
+    QList<QStandardItem *> copyOf(const QList<QStandardItem *> &kept)
+    {
+        QList<QStandardItem *> row;
+        row.reserve(kept.size());
+        for (const QStandardItem *item : kept)
+            row.append(item->clone());
+        return row;
+    }
+
+    // The kept items of a row: a row's own values are written over these.
+    QList<QStandardItem *> keptRow(QStandardItem *item, bool movable)
+    {
+        QList<QStandardItem *> row = spanRow(item, RowSpan());
+        setRowMovable(row, movable);
+        return row;
+    }
+
+    void writeRowOwnValues(QStandardItem *item, qint64 id, const QString &title)
+    {
+        item->setData(title, TitleRole);
+        item->setData(id, IdRole);
+        item->setData(title, TipTitleRole);
     }
 
 } // namespace
@@ -231,48 +260,72 @@ void writeSpan(QStandardItem *type, QStandardItem *start, QStandardItem *end, QS
 
 QList<QStandardItem *> makeGroupRow(const ScheduleSummaryBo &group)
 {
+    // Groups differ in flags only by who may move them.
+    static const std::array<QList<QStandardItem *>, 2> shapes = [] {
+        std::array<QList<QStandardItem *>, 2> made;
+        for (int goInto = 0; goInto < 2; ++goInto) {
+            QStandardItem *item = rowItem(QStringLiteral("0"), 0, QString(), kGroupRowHeight);
+            // A group row starts as a plain task bar; the first refresh
+            // gives it the type of its dates.
+            item->setData(int(KGantt::TypeTask), RowTypeRole);
+            setBarColour(item, groupColour());
+            item->setData(goInto == 1, GoIntoRole);
+            item->setData(0, TaskCountRole);
+            item->setData(QDateTime(), OwnEndDateRole);
+            item->setData(0, DoneCountRole);
+            made[goInto] = keptRow(item, goInto == 1);
+        }
+        return made;
+    }();
     const ScheduleSummaryBean &g = group.summaryBean;
-    QStandardItem *item = rowItem(QStringLiteral("0"), g.id, g.title, kGroupRowHeight);
-    // A group row starts as a plain task bar; the first refresh gives it the
-    // type of its dates.
-    item->setData(int(KGantt::TypeTask), RowTypeRole);
-    setBarColour(item, groupColour());
-    const bool goInto = mayGoIntoGroup(g);
-    item->setData(goInto, GoIntoRole);
+    const QList<QStandardItem *> row = copyOf(shapes[mayGoIntoGroup(g) ? 1 : 0]);
+    QStandardItem *item = row.first();
+    writeRowOwnValues(item, g.id, g.title);
     item->setData(group.items.size(), TaskCountRole);
     item->setData(chartDay(g.endDate), OwnEndDateRole);
     item->setData(doneCount(group), DoneCountRole);
-    const QList<QStandardItem *> row
-        = spanRow(item, rowSpan(serviceDay(g.startDate), serviceDay(g.endDate), today()));
-    setRowMovable(row, goInto);
+    writeSpan(row.at(1), row.at(2), row.at(3), row.at(4),
+        rowSpan(serviceDay(g.startDate), serviceDay(g.endDate), today()));
     return row;
 }
 
 QList<QStandardItem *> makeTaskRow(const ScheduleItemBean &task, int ownerKind)
 {
-    QStandardItem *item = rowItem(QStringLiteral("1"), task.id, task.title, kTaskRowHeight);
+    // Tasks differ in flags and fixed roles only by their bar colour (open
+    // or not) and by who may move them.
+    static const std::array<QList<QStandardItem *>, 4> shapes = [] {
+        std::array<QList<QStandardItem *>, 4> made;
+        for (int shape = 0; shape < 4; ++shape) {
+            const bool goInto = (shape & 1) != 0;
+            QStandardItem *item = rowItem(QStringLiteral("1"), 0, QString(), kTaskRowHeight);
+            item->setData(0, OwnerKindRole);
+            item->setData(int(KGantt::TypeTask), RowTypeRole);
+            setBarColour(item, taskColour(shape >> 1));
+            item->setData(goInto, GoIntoRole);
+            item->setData(-1, TaskCountRole);
+            item->setData(QDateTime(), OwnEndDateRole);
+            made[shape] = keptRow(item, goInto);
+        }
+        return made;
+    }();
+    const bool goInto = mayGoIntoTask(task.manager, task.taskId, ownerKind);
+    const QList<QStandardItem *> row = copyOf(shapes[(task.status != 0 ? 2 : 0) + (goInto ? 1 : 0)]);
+    QStandardItem *item = row.first();
+    writeRowOwnValues(item, task.id, task.title);
     item->setData(ownerKind, OwnerKindRole);
     const QDate endDay = serviceDay(task.endDate);
     const RowSpan span = rowSpan(serviceDay(task.startDate), endDay, today());
     item->setData(span.type, RowTypeRole);
-    setBarColour(item, taskColour(task.status));
-    const bool goInto = mayGoIntoTask(task.manager, task.taskId, ownerKind);
-    item->setData(goInto, GoIntoRole);
-    item->setData(-1, TaskCountRole);
     item->setData(dayStart(endDay), OwnEndDateRole);
-    const QList<QStandardItem *> row = spanRow(item, span);
-    setRowMovable(row, goInto);
+    writeSpan(row.at(1), row.at(2), row.at(3), row.at(4), span);
     return row;
 }
 
 QList<QStandardItem *> makeProjectRow(const TaskBo &project)
 {
     // Company projects are not moved from the chart, and a project's bar
-    // colour follows its archived value alone: every row holds the same
-    // roles and flags. A new row copies kept items that hold them (a copy
-    // shares its values until one is written) and writes only what differs
-    // from project to project; made one role at a time, each new item grew
-    // its values with every role and flag set.
+    // colour follows its archived value alone: every row of one archived
+    // value holds the same roles and flags.
     enum Shape { Open, Archived, Uncoloured, ShapeCount };
     static const std::array<QList<QStandardItem *>, ShapeCount> shapes = [] {
         std::array<QList<QStandardItem *>, ShapeCount> made;
@@ -287,23 +340,46 @@ QList<QStandardItem *> makeProjectRow(const TaskBo &project)
             else if (shape == Archived)
                 setBarColour(item, QColor(255, 0, 0));
             item->setData(false, GoIntoRole);
-            made[shape] = spanRow(item, RowSpan());
-            setRowMovable(made[shape], false);
+            made[shape] = keptRow(item, false);
         }
         return made;
     }();
     const TaskSummaryBean &p = project.summaryBean;
     const QList<QStandardItem *> &shape
         = shapes[p.archived == 0 ? Open : (p.archived == 1 ? Archived : Uncoloured)];
-    QList<QStandardItem *> row;
-    row.reserve(kColumnCount);
-    for (const QStandardItem *kept : shape)
-        row.append(kept->clone());
+    const QList<QStandardItem *> row = copyOf(shape);
     QStandardItem *item = row.first();
     item->setData(p.title, TitleRole);
     item->setData(p.id, IdRole);
     item->setData(p.tstate, OwnerKindRole);
     writeSpan(row.at(1), row.at(2), row.at(3), row.at(4), rowSpan(p.startDate, p.endDate, today()));
+    return row;
+}
+
+QList<QStandardItem *> makeStateRow(const QList<const QStandardItem *> &project)
+{
+    // Every row a state button shows holds the same roles and flags.
+    static const QList<QStandardItem *> shape = [] {
+        auto *item = new MyStandardItem(QStringLiteral("0"), RowKindRole);
+        item->setData(QString(), TitleRole);
+        item->setData(qint64(0), IdRole);
+        item->setData(0, OwnerKindRole);
+        item->setSizeHint(QSize(0, kGroupRowHeight));
+        setBarColour(item, QColor(255, 0, 0));
+        item->setData(false, GoIntoRole);
+        QList<QStandardItem *> row {item, new MyStandardItem(int(KGantt::TypeTask), Qt::DisplayRole),
+            new MyStandardItem(QDateTime(), KGantt::StartTimeRole),
+            new MyStandardItem(QDateTime(), KGantt::EndTimeRole), new MyStandardItem(0, Qt::DisplayRole)};
+        setRowMovable(row, false);
+        return row;
+    }();
+    const QList<QStandardItem *> row = copyOf(shape);
+    QStandardItem *item = row.first();
+    for (int role : {int(TitleRole), int(IdRole), int(OwnerKindRole)})
+        item->setData(project.at(0)->data(role), role);
+    row.at(2)->setData(project.at(2)->data(KGantt::StartTimeRole), KGantt::StartTimeRole);
+    row.at(3)->setData(project.at(3)->data(KGantt::EndTimeRole), KGantt::EndTimeRole);
+    row.at(4)->setData(int(std::lround(project.at(4)->data(Qt::DisplayRole).toDouble())), Qt::DisplayRole);
     return row;
 }
 

@@ -121,6 +121,10 @@ QList<QStandardItem *> makeGroupRow(const ScheduleSummaryBo &group);
 QList<QStandardItem *> makeTaskRow(const ScheduleItemBean &task, int ownerKind);
 // A row of the company chart for one project, coloured by its archived value.
 QList<QStandardItem *> makeProjectRow(const TaskBo &project);
+// The row a state button shows for a company project row (its five items):
+// the project's title, id, state and days, a red plain task bar and the
+// completion rounded to a whole number.
+QList<QStandardItem *> makeStateRow(const QList<const QStandardItem *> &project);
 
 // Writes a span into columns 1 to 4 of a row (row item in column 0).
 void writeSpan(QStandardItem *type, QStandardItem *start, QStandardItem *end, QStandardItem *completion,

@@ -132,6 +132,34 @@ void TestFormatHelpers::serviceDay_data()
     QTest::newRow("next day") << QDateTime(day, QTime(16, 0), Qt::UTC) << QDate(2026, 12, 3);
     QTest::newRow("from another zone")
         << QDateTime(QDate(2026, 12, 1), QTime(11, 0), Qt::OffsetFromUTC, -5 * 3600) << day;
+    QTest::newRow("offset ahead of the service's")
+        << QDateTime(QDate(2026, 12, 3), QTime(1, 0), Qt::OffsetFromUTC, 14 * 3600) << day;
+    QTest::newRow("local time of the start")
+        << QDateTime(QDate(2026, 12, 1), QTime(16, 0), Qt::UTC).toLocalTime() << day;
+    QTest::newRow("local time of the last millisecond")
+        << QDateTime(day, QTime(15, 59, 59, 999), Qt::UTC).toLocalTime() << day;
+    QTest::newRow("a named zone, evening before")
+        << QDateTime(QDate(2026, 12, 1), QTime(11, 0), QTimeZone("America/New_York")) << day;
+    QTest::newRow("a named zone, an hour later")
+        << QDateTime(QDate(2026, 12, 2), QTime(11, 0), QTimeZone("America/New_York")) << QDate(2026, 12, 3);
+    QTest::newRow("the epoch") << QDateTime::fromMSecsSinceEpoch(0, Qt::UTC) << QDate(1970, 1, 1);
+    QTest::newRow("a millisecond before the epoch")
+        << QDateTime::fromMSecsSinceEpoch(-1, Qt::UTC) << QDate(1970, 1, 1);
+    QTest::newRow("last millisecond before 1970 at UTC+8")
+        << QDateTime(QDate(1969, 12, 31), QTime(15, 59, 59, 999), Qt::UTC) << QDate(1969, 12, 31);
+    QTest::newRow("start of 1970 at UTC+8")
+        << QDateTime(QDate(1969, 12, 31), QTime(16, 0), Qt::UTC) << QDate(1970, 1, 1);
+    QTest::newRow("long before 1970")
+        << QDateTime(QDate(1900, 2, 28), QTime(16, 0), Qt::UTC) << QDate(1900, 3, 1);
+    QTest::newRow("long before 1970, last millisecond")
+        << QDateTime(QDate(1900, 3, 1), QTime(15, 59, 59, 999), Qt::UTC) << QDate(1900, 3, 1);
+    QTest::newRow("leap day, its start")
+        << QDateTime(QDate(2024, 2, 28), QTime(16, 0), Qt::UTC) << QDate(2024, 2, 29);
+    QTest::newRow("leap day, its last millisecond")
+        << QDateTime(QDate(2024, 2, 29), QTime(15, 59, 59, 999), Qt::UTC) << QDate(2024, 2, 29);
+    QTest::newRow("after the leap day")
+        << QDateTime(QDate(2024, 2, 29), QTime(16, 0), Qt::UTC) << QDate(2024, 3, 1);
+    QTest::newRow("a date without a time is invalid") << QDateTime(QDate(), QTime(9, 0), Qt::UTC) << QDate();
 }
 
 void TestFormatHelpers::serviceDay()

@@ -195,6 +195,32 @@ void TestCompanyGantt::stateButtonsFilterByTstate()
         QCOMPARE(shown->index(0, 0).data(gantt::BarGreenRole).toInt(), 0);
         QCOMPARE(shown->index(0, 1).data().toInt(), int(KGantt::TypeTask));
         QCOMPARE(shown->index(0, 4).data().userType(), int(QMetaType::Int));
+        // Every other role and flag is the project row's own, row by row.
+        const QStandardItemModel *all = m_chart->model();
+        for (int row = 0; row < shown->rowCount(); ++row) {
+            const qint64 id = shown->index(row, 0).data(gantt::IdRole).toLongLong();
+            int source = -1;
+            for (int r = 0; r < all->rowCount(); ++r) {
+                if (all->item(r, 0)->data(gantt::IdRole).toLongLong() == id)
+                    source = r;
+            }
+            QVERIFY(source >= 0);
+            QMap<int, QVariant> first = all->itemData(all->index(source, 0));
+            first.insert(gantt::BarRedRole, 255);
+            first.insert(gantt::BarGreenRole, 0);
+            first.insert(gantt::BarBlueRole, 0);
+            QCOMPARE(shown->itemData(shown->index(row, 0)), first);
+            QCOMPARE(shown->itemData(shown->index(row, 1)),
+                (QMap<int, QVariant> {{Qt::DisplayRole, int(KGantt::TypeTask)}}));
+            for (int column : {2, 3})
+                QCOMPARE(
+                    shown->itemData(shown->index(row, column)), all->itemData(all->index(source, column)));
+            const double completion = all->index(source, 4).data().toDouble();
+            QCOMPARE(shown->itemData(shown->index(row, 4)),
+                (QMap<int, QVariant> {{Qt::DisplayRole, int(std::lround(completion))}}));
+            for (int column = 0; column < gantt::kColumnCount; ++column)
+                QCOMPARE(shown->flags(shown->index(row, column)), all->flags(all->index(source, column)));
+        }
     }
 }
 

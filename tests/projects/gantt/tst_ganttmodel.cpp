@@ -3,6 +3,7 @@
 // colours by status, the done count and who may move a row.
 #include "ganttfixture.h"
 
+#include <core/formathelpers.h>
 #include <support/testregistry.h>
 
 #include <QtTest>
@@ -12,6 +13,45 @@ using namespace gantttest;
 namespace {
 
 const QDate kToday(2026, 3, 10);
+
+using Roles = QMap<int, QVariant>;
+
+// Every role an item holds, read through a model as a view reads it; the
+// item is given back as it was.
+Roles rolesOf(QStandardItem *item)
+{
+    QStandardItemModel model;
+    model.appendRow(item);
+    const Roles roles = model.itemData(item->index());
+    model.takeRow(0);
+    return roles;
+}
+
+// A plan row as the chart gets it: a group of `tasks` tasks (`done` of them
+// done) or a task, its days picked at UTC+8.
+QList<QStandardItem *> planRow(bool group, qint64 id, const QString &title, int status, bool goInto,
+    const QDate &start, const QDate &end, int tasks = 0, int done = 0)
+{
+    const qint64 mover = goInto ? servicetest::kUserId : 2004;
+    const QDateTime from = serviceDayStart(start);
+    const QDateTime until = serviceDayStart(end);
+    if (!group) {
+        ScheduleItemBean t = task(id, 9, 803, start, end, status, mover);
+        t.title = title;
+        t.startDate = from;
+        t.endDate = until;
+        return gantt::makeTaskRow(t, gantt::kProjectOwner);
+    }
+    ScheduleSummaryBo g;
+    g.summaryBean.id = id;
+    g.summaryBean.title = title;
+    g.summaryBean.creatorId = mover;
+    g.summaryBean.startDate = from;
+    g.summaryBean.endDate = until;
+    for (int i = 0; i < tasks; ++i)
+        g.items.insert(id * 100 + i, task(id * 100 + i, id, 803, start, end, i < done ? 1 : 0));
+    return gantt::makeGroupRow(g);
+}
 
 } // namespace
 
@@ -31,6 +71,8 @@ private slots:
     void groupRowCarriesNoOwnerKind();
     void projectRowCarriesItsOwnValues_data();
     void projectRowCarriesItsOwnValues();
+    void planRowCarriesItsOwnValues_data();
+    void planRowCarriesItsOwnValues();
 
 private:
     servicetest::ServiceFixture m_service;
@@ -255,6 +297,102 @@ void TestGanttModel::projectRowCarriesItsOwnValues()
         QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59)));
     QCOMPARE(before.at(4)->data(Qt::DisplayRole).toDouble(), 100.0);
     qDeleteAll(before);
+    qDeleteAll(row);
+}
+
+void TestGanttModel::planRowCarriesItsOwnValues_data()
+{
+    QTest::addColumn<bool>("group");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("goInto");
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("completion");
+    const QColor open(249, 171, 82);
+    const QColor grey(199, 199, 199);
+    const QColor blue(64, 156, 242);
+    const int bar = KGantt::TypeTask;
+    QTest::newRow("open task, movable")
+        << false << 0 << true << QDate(2026, 3, 6) << QDate(2026, 3, 22) << open << bar << 25.0;
+    QTest::newRow("open task, fixed")
+        << false << 0 << false << QDate(2026, 3, 6) << QDate(2026, 3, 22) << open << bar << 25.0;
+    QTest::newRow("done task, movable")
+        << false << 1 << true << QDate(2026, 1, 1) << QDate(2026, 2, 1) << grey << bar << 100.0;
+    QTest::newRow("another status, fixed, no end")
+        << false << 2 << false << QDate(2026, 3, 1) << QDate() << grey << gantt::TypeUserTask << 100.0;
+    QTest::newRow("task without days")
+        << false << 0 << true << QDate() << QDate() << open << gantt::TypeUserTask << 0.0;
+    QTest::newRow("group, movable") << true << 0 << true << QDate(2026, 3, 6) << QDate(2026, 3, 22) << blue
+                                    << bar << 25.0;
+    QTest::newRow("group, fixed, no end")
+        << true << 0 << false << QDate(2026, 3, 1) << QDate() << blue << gantt::TypeUserTask << 100.0;
+}
+
+void TestGanttModel::planRowCarriesItsOwnValues()
+{
+    QFETCH(bool, group);
+    QFETCH(int, status);
+    QFETCH(bool, goInto);
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QFETCH(QColor, colour);
+    QFETCH(int, type);
+    QFETCH(double, completion);
+    // Rows of the other kind and of every other shape made first, with other
+    // values: making this one changes nothing of them, and nothing of theirs
+    // shows in it.
+    const QString otherTitle = QStringLiteral("前一行");
+    QList<QList<QStandardItem *>> before;
+    for (int shape = 0; shape < 4; ++shape) {
+        before.append(planRow(shape % 2 == 0 ? !group : group, 4000 + shape, otherTitle, (shape >> 1) * 2,
+            shape % 3 == 0, QDate(2025, 12, 1), QDate(2025, 12, 31), 3, 2));
+    }
+    const QString title = QString(QChar(0xFEFF)) + QStringLiteral("<b>x</b> 智能网关 🚀");
+    const QList<QStandardItem *> row = planRow(group, 5001, title, status, goInto, start, end, 4, 1);
+    QCOMPARE(row.size(), gantt::kColumnCount);
+
+    Roles first {{gantt::RowKindRole, group ? QStringLiteral("0") : QStringLiteral("1")},
+        {gantt::TitleRole, title}, {gantt::IdRole, qint64(5001)}, {gantt::TipTitleRole, title},
+        {Qt::SizeHintRole, QSize(0, group ? gantt::kGroupRowHeight : gantt::kTaskRowHeight)},
+        {gantt::BarRedRole, colour.red()}, {gantt::BarGreenRole, colour.green()},
+        {gantt::BarBlueRole, colour.blue()}, {gantt::GoIntoRole, goInto},
+        {gantt::OwnEndDateRole, end.isValid() ? QDateTime(end, QTime(0, 0)) : QDateTime()}};
+    if (group) {
+        // A group starts as a plain bar until the first refresh.
+        first.insert(gantt::RowTypeRole, int(KGantt::TypeTask));
+        first.insert(gantt::TaskCountRole, 4);
+        first.insert(gantt::DoneCountRole, 1);
+    } else {
+        first.insert(gantt::RowTypeRole, type);
+        first.insert(gantt::OwnerKindRole, gantt::kProjectOwner);
+        first.insert(gantt::TaskCountRole, -1);
+    }
+    QCOMPARE(rolesOf(row.at(0)), first);
+    QCOMPARE(rolesOf(row.at(1)), Roles({{Qt::DisplayRole, type}}));
+    QCOMPARE(rolesOf(row.at(2)),
+        Roles({{KGantt::StartTimeRole, start.isValid() ? QDateTime(start, QTime(0, 0)) : QDateTime()}}));
+    const QDate last = end.isValid() ? end : start.addDays(5);
+    QCOMPARE(rolesOf(row.at(3)),
+        Roles({{KGantt::EndTimeRole, last.isValid() ? QDateTime(last, QTime(23, 59, 59)) : QDateTime()}}));
+    QCOMPARE(rolesOf(row.at(4)), Roles({{Qt::DisplayRole, completion}}));
+    Qt::ItemFlags flags = QStandardItem().flags();
+    flags.setFlag(Qt::ItemIsEditable, goInto);
+    for (const QStandardItem *cell : row)
+        QCOMPARE(cell->flags(), flags);
+
+    for (int shape = 0; shape < 4; ++shape) {
+        const QList<QStandardItem *> &other = before.at(shape);
+        QCOMPARE(other.at(0)->data(gantt::TitleRole).toString(), otherTitle);
+        QCOMPARE(other.at(0)->data(gantt::IdRole).toLongLong(), qint64(4000 + shape));
+        QCOMPARE(other.at(0)->data(gantt::GoIntoRole).toBool(), shape % 3 == 0);
+        QCOMPARE(other.at(0)->isEditable(), shape % 3 == 0);
+        QCOMPARE(other.at(2)->data(KGantt::StartTimeRole).toDateTime(),
+            QDateTime(QDate(2025, 12, 1), QTime(0, 0)));
+        QCOMPARE(other.at(4)->data(Qt::DisplayRole).toDouble(), 100.0);
+        qDeleteAll(other);
+    }
     qDeleteAll(row);
 }
 
