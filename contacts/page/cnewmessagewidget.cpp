@@ -271,14 +271,14 @@ void CNewMessageWidget::onTimer()
     QList<QListWidgetItem *> restamped;
     for (; record != snapshot.cend() && m_rows.size() - before < kRowsPerLoad; ++record) {
         m_walkedKey = record.key();
-        // An unchanged text is not set again: it would repaint the list.
-        const QString time = QString::number(record->time);
+        // An unchanged text is not set again: it would repaint the list. The
+        // time is compared as a number (a pushed list walks every session).
         QListWidgetItem *item = addSession(*record);
-        if (!item || item->text() == time)
+        if (!item || m_list->hasNumberText(item, record->time))
             continue;
         if (!m_loadedRows.contains(item))
             restamped.append(item);
-        item->setText(time);
+        item->setText(QString::number(record->time));
     }
     m_collectingRows = false;
     // Shown rows with a new time go to it before the new rows take their

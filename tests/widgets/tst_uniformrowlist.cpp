@@ -82,6 +82,8 @@ private slots:
     void anOwnOrderGivesEveryPlaceInIt();
     void changedRowsGoWhereAWholeSortPutsThem_data();
     void changedRowsGoWhereAWholeSortPutsThem();
+    void anOwnOrderOrdersAnyTextAsText_data();
+    void anOwnOrderOrdersAnyTextAsText();
 };
 
 void TestUniformRowList::placesAreTheLaidOutOnes_data()
@@ -560,6 +562,92 @@ void TestUniformRowList::changedRowsGoWhereAWholeSortPutsThem()
         QCOMPARE(placed.item(i), came.at(i));
     QCOMPARE(placed.currentItem(), current);
     QCOMPARE(placed.selectedItems(), QList<QListWidgetItem *> {current});
+}
+
+void TestUniformRowList::anOwnOrderOrdersAnyTextAsText_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("later");
+    QTest::newRow("times of other lengths") << QStringList {"9", "10", "1765843200000", "999999999999",
+        "1765843200001", "1", "0", "10"} << QStringList {"99", "100000000000000", "", "1765843200000"};
+    QTest::newRow("no text, leading zeros, a prefix")
+        << QStringList {"", "0001", "001", "1", "", "10", "100", "0"} << QStringList {"00", "", "01", "1000"};
+    QTest::newRow("sixteen and seventeen digits") << QStringList {"9999999999999999", "99999999999999999",
+        "1000000000000000", "10000000000000000", "2", "1000000000000001",
+        "1000000000000000a"} << QStringList {"99999999999999990", "9999999999999998", "3", "1"};
+    QTest::newRow("other texts among times") << QStringList {"abc", "1765843200000", "1a", "-5", "١٢",
+        "<b>x</b>", "12", "\u00a0", "9"} << QStringList {"1765843200000", "z", "0", "1b"};
+    QTest::newRow("emoji and Chinese among times") << QStringList {"😀", "会议", "1765843200000", "\uFEFF1",
+        "5"} << QStringList {"5", "😀", "", "1765843200000"};
+}
+
+// Kept keys order the rows as their texts do, whatever the texts: as rows
+// come in loads, after texts change (one row placed, rows placed, a whole
+// sort) and after a row in the middle of the model is taken away.
+void TestUniformRowList::anOwnOrderOrdersAnyTextAsText()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, later);
+    UniformRowList list(kHeight);
+    list.keepOwnOrder();
+    QList<QListWidgetItem *> items;
+    for (int i = 0; i < texts.size(); ++i) {
+        auto *item = new QListWidgetItem(texts.at(i));
+        item->setData(Qt::UserRole, i);
+        items << item;
+    }
+    list.addDescending(items.mid(0, 3));
+    list.addDescending(items.mid(3));
+    const auto shownNow = [&list] {
+        QList<QListWidgetItem *> shown;
+        for (int at = 0; at < list.count(); ++at)
+            shown << list.shownItem(at);
+        return shown;
+    };
+    // What a stable sort of the texts gives: each row after the rows of
+    // its text that were above it.
+    const auto expectSorted = [&shownNow](QList<QListWidgetItem *> before) {
+        std::stable_sort(before.begin(), before.end(),
+            [](QListWidgetItem *a, QListWidgetItem *b) { return b->text() < a->text(); });
+        return shownNow() == before;
+    };
+    // Whether the kept key tells a time's text as the text does.
+    const auto numberTextAsText = [&list](QListWidgetItem *item) {
+        const qint64 value = item->text().toLongLong();
+        return list.hasNumberText(item, value) == (item->text() == QString::number(value))
+            && !list.hasNumberText(item, value + 1);
+    };
+    QVERIFY(expectSorted(items));
+    for (QListWidgetItem *item : items)
+        QVERIFY2(numberTextAsText(item), qPrintable(item->text()));
+
+    // One row placed alone goes after the rows of its text.
+    const auto placedAlone = [&](QListWidgetItem *item, const QString &text) {
+        QList<QListWidgetItem *> before = shownNow();
+        before.removeOne(item);
+        before << item;
+        item->setText(text);
+        list.placeDescending(item);
+        return expectSorted(before);
+    };
+    QVERIFY(placedAlone(items.at(1), later.at(0)));
+    QVERIFY(numberTextAsText(items.at(1)));
+    // Two rows placed, then a whole sort after one more change.
+    QList<QListWidgetItem *> before = shownNow();
+    items.at(0)->setText(later.at(1));
+    items.at(2)->setText(later.at(2));
+    list.sortChangedDescending({items.at(0), items.at(2)});
+    QVERIFY(expectSorted(before));
+    before = shownNow();
+    items.at(3)->setText(later.at(3));
+    list.sortDescending();
+    QVERIFY(expectSorted(before));
+    // A row of the model's middle taken away: the others' keys are theirs.
+    delete items.takeAt(1);
+    QVERIFY(placedAlone(items.last(), later.at(0)));
+    before = shownNow();
+    list.sortDescending();
+    QVERIFY(expectSorted(before));
 }
 
 ORV_TEST_CLASS(TestUniformRowList);

@@ -3,7 +3,6 @@
 #include <widgets/lists/descendingtext.h>
 #include <widgets/lists/roworder.h>
 
-#include <QHash>
 #include <QHoverEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -56,6 +55,54 @@ void UniformRowList::keepOwnOrder()
         viewport()->update();
         scheduleDelayedItemsLayout();
     });
+    // The keys follow the model's rows and texts.
+    QAbstractItemModel *rows = model();
+    rekey(0, rows->rowCount() - 1);
+    connect(rows, &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex &parent, int first, int last) {
+            if (parent.isValid())
+                return;
+            m_keys.insert(m_keys.begin() + first, size_t(last - first + 1), descendingtext::kNoKey);
+            rekey(first, last);
+        });
+    connect(
+        rows, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &parent, int first, int last) {
+            if (!parent.isValid())
+                m_keys.erase(m_keys.begin() + first, m_keys.begin() + last + 1);
+        });
+    connect(rows, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QVector<int> &roles) {
+            if (!topLeft.parent().isValid() && (roles.isEmpty() || roles.contains(Qt::DisplayRole)))
+                rekey(topLeft.row(), bottomRight.row());
+        });
+    const auto rekeyAll = [this] { rekey(0, model()->rowCount() - 1); };
+    connect(rows, &QAbstractItemModel::rowsMoved, this, rekeyAll);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, rekeyAll);
+    connect(rows, &QAbstractItemModel::modelReset, this, rekeyAll);
+}
+
+void UniformRowList::rekey(int first, int last)
+{
+    m_keys.resize(size_t(model()->rowCount()), descendingtext::kNoKey);
+    for (int row = std::max(0, first); row <= last && row < int(m_keys.size()); ++row)
+        m_keys[size_t(row)] = descendingtext::keyOf(item(row)->text());
+}
+
+descendingtext::Keyed UniformRowList::keyedText(int modelRow) const
+{
+    const quint64 key = m_keys[size_t(modelRow)];
+    if (key == descendingtext::kNoKey)
+        return {key, item(modelRow)->text()};
+    return {key, QString()};
+}
+
+bool UniformRowList::hasNumberText(QListWidgetItem *item, qint64 value) const
+{
+    const int modelRow = row(item);
+    const quint64 key = descendingtext::keyOf(value);
+    if (!m_order || modelRow < 0 || key == descendingtext::kNoKey)
+        return item->text() == QString::number(value);
+    return m_keys[size_t(modelRow)] == key;
 }
 
 QModelIndex UniformRowList::indexAtPosition(int position) const
@@ -92,15 +139,24 @@ void UniformRowList::addDescending(const QList<QListWidgetItem *> &items)
     // of text, each shown at its place among the rows placed before it,
     // at or after the place of the one before (see insertDescending): the
     // rows not placed yet wait at the end.
+    const int firstRow = count();
     for (QListWidgetItem *item : items)
         addItem(item);
+    // The new rows' keys, in descending order (rows of one text in the
+    // order given).
+    std::vector<std::pair<descendingtext::Keyed, int>> added;
+    added.reserve(size_t(items.size()));
+    for (int at = 0; at < items.size(); ++at)
+        added.emplace_back(keyedText(firstRow + at), firstRow + at);
+    std::stable_sort(
+        added.begin(), added.end(), [](const auto &a, const auto &b) { return b.first < a.first; });
+    const auto textAt = [this](int at) { return keyedText(m_order->rowAt(at)); };
     int from = 0;
     int waiting = items.size();
-    for (const auto &entry : descendingtext::sorted(items)) {
+    for (const auto &entry : added) {
         const int end = m_order->count() - waiting;
-        const int place
-            = descendingtext::place(from, end, entry.first, [this](int at) { return shownItem(at)->text(); });
-        m_order->move(row(entry.second), place);
+        const int place = descendingtext::place(from, end, entry.first, textAt);
+        m_order->move(entry.second, place);
         from = place + 1;
         --waiting;
     }
@@ -114,22 +170,19 @@ void UniformRowList::sortDescending()
         sortItems(Qt::DescendingOrder);
         return;
     }
-    // Each item's row is taken from the order, not asked of the list: after
-    // a row was taken out of the middle, the list finds each later item's
-    // row by a search through its rows.
-    QList<QListWidgetItem *> shown;
-    QHash<QListWidgetItem *, int> rowOf;
-    shown.reserve(m_order->count());
-    rowOf.reserve(m_order->count());
+    // By the kept keys: no item is read for a row that has one.
+    std::vector<std::pair<descendingtext::Keyed, int>> shown;
+    shown.reserve(size_t(m_order->count()));
     for (int at = 0; at < m_order->count(); ++at) {
         const int modelRow = m_order->rowAt(at);
-        shown.append(item(modelRow));
-        rowOf.insert(shown.last(), modelRow);
+        shown.emplace_back(keyedText(modelRow), modelRow);
     }
+    std::stable_sort(
+        shown.begin(), shown.end(), [](const auto &a, const auto &b) { return b.first < a.first; });
     QVector<int> order;
-    order.reserve(shown.size());
-    for (const auto &entry : descendingtext::sorted(shown))
-        order.append(rowOf.value(entry.second));
+    order.reserve(int(shown.size()));
+    for (const auto &entry : shown)
+        order.append(entry.second);
     m_order->setOrder(order);
 }
 
@@ -143,8 +196,8 @@ void UniformRowList::placeDescending(QListWidgetItem *item)
     // At the end first: the rows before it are then the others, in order.
     const int last = m_order->count() - 1;
     m_order->move(modelRow, last);
-    const int place
-        = descendingtext::place(0, last, item->text(), [this](int at) { return shownItem(at)->text(); });
+    const int place = descendingtext::place(
+        0, last, keyedText(modelRow), [this](int at) { return keyedText(m_order->rowAt(at)); });
     m_order->move(modelRow, place);
 }
 
@@ -156,7 +209,7 @@ void UniformRowList::sortChangedDescending(const QList<QListWidgetItem *> &chang
     }
     struct Changed
     {
-        QString text;
+        descendingtext::Keyed text;
         int modelRow;
         int was;
         // Where it goes among the rows that did not change.
@@ -167,7 +220,7 @@ void UniformRowList::sortChangedDescending(const QList<QListWidgetItem *> &chang
     for (QListWidgetItem *item : changed) {
         const int modelRow = row(item);
         if (modelRow >= 0)
-            rows.push_back({item->text(), modelRow, m_order->positionOf(modelRow), 0});
+            rows.push_back({keyedText(modelRow), modelRow, m_order->positionOf(modelRow), 0});
     }
     // Each row once (a row named twice would be counted twice below).
     std::sort(rows.begin(), rows.end(), [](const Changed &a, const Changed &b) { return a.was < b.was; });
@@ -188,7 +241,7 @@ void UniformRowList::sortChangedDescending(const QList<QListWidgetItem *> &chang
     const int others = m_order->count() - int(rows.size());
     for (const Changed &entry : rows)
         m_order->move(entry.modelRow, m_order->count() - 1);
-    const auto textAt = [this](int at) { return shownItem(at)->text(); };
+    const auto textAt = [this](int at) { return keyedText(m_order->rowAt(at)); };
     for (size_t i = 0; i < rows.size(); ++i) {
         Changed &entry = rows[i];
         // A stable sort keeps a changed row after the other rows of its

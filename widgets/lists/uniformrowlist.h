@@ -20,14 +20,20 @@
 // already in the model's item storage (a QListWidget inserting in the
 // middle moves every row after the new one). Every place the view gives is
 // then a place in that order; item(row) and row(item) stay the model's
-// rows, shownItem and shownPosition the rows from the top.
+// rows, shownItem and shownPosition the rows from the top. The rows' texts
+// are then also kept as keys (descendingtext::keyOf) in an array by model
+// row, so that the searches of the descending order read only that array,
+// not the items.
 //
 // GUI thread only.
 #pragma once
 
 #include <widgets/lists/clistwidget.h>
+#include <widgets/lists/descendingtext.h>
 
 #include <QPersistentModelIndex>
+
+#include <vector>
 
 class RowOrder;
 
@@ -67,6 +73,9 @@ public:
     // a search per changed row instead of a pass over every row. Without an
     // own order the model is sorted.
     void sortChangedDescending(const QList<QListWidgetItem *> &changed);
+    // Whether the item's text is QString::number(value): with an own order
+    // read from the kept keys, without writing or reading a text.
+    bool hasNumberText(QListWidgetItem *item, qint64 value) const;
 
     QRect visualRect(const QModelIndex &index) const override;
     QModelIndex indexAt(const QPoint &point) const override;
@@ -91,8 +100,13 @@ private:
     // The rows [first, last] that the viewport's span [top, bottom] shows
     // (empty when last < first).
     void rowsBetween(int top, int bottom, int &first, int &last) const;
+    // The text of the model row as the descending searches compare it.
+    descendingtext::Keyed keyedText(int modelRow) const;
+    void rekey(int first, int last);
 
     int m_rowHeight;
     QPersistentModelIndex m_hover;
     RowOrder *m_order = nullptr;
+    // With an own order: each model row's text key.
+    std::vector<quint64> m_keys;
 };
