@@ -126,6 +126,9 @@ void TestFileInfoRow::escapeAbandonsTheRename()
     QSignalSpy finished(&row, &CFileInfoItemWidget::signal_editingfinished);
     row.setRenaming(true);
     orvtest::typeText(editorOf(row), QStringLiteral("计划🚀"));
+    // Keys the editor leaves to the row (the arrows up and down) keep it open.
+    QTest::keyClick(editorOf(row), Qt::Key_Up);
+    QVERIFY(editorOf(row)->isVisible());
     QTest::keyClick(editorOf(row), Qt::Key_Escape);
     QVERIFY(editorOf(row)->isHidden());
     // The editor's focus loss after it hid commits nothing either.
