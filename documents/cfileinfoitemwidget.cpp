@@ -729,6 +729,10 @@ void CFileInfoItemWidget::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_editor->isVisible())
         onEditingCancel();
+    // Escape abandons the rename: the name stays as it was and nothing is
+    // sent (the editor hides first, so its editingFinished commits nothing).
+    else if (event->key() == Qt::Key_Escape && m_editor->isVisible())
+        setRenaming(false);
     event->accept();
 }
 

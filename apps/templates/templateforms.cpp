@@ -50,6 +50,9 @@ void addButtonRow(QDialog *dialog, QVBoxLayout *column, QPushButton **cancel, QP
     (*ok)->setStyleSheet(QStringLiteral("QPushButton{background: #409cf2; border: 0px; color: white; "
                                         "font: 14px \"微软雅黑\"; border-radius: 2px;}"
                                         "QPushButton:disabled{background: #a0cef8;}"));
+    // Enter confirms, as 确定 would (not the first button the dialog would
+    // otherwise take); nothing while 确定 is disabled.
+    (*ok)->setDefault(true);
     row->addWidget(*cancel);
     row->addWidget(*ok);
     column->addLayout(row);

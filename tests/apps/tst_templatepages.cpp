@@ -631,6 +631,23 @@ void TestTemplatePages::categoryNameCheck()
     dialog.setCategoryName(text);
     QCOMPARE(dialog.okButton()->isEnabled(), enabled);
     QCOMPARE(dialog.nameEdit()->text().size(), kept);
+
+    // Enter in the field saves as 确定 would, and only when 确定 could.
+    const QString addClass = QStringLiteral("/tc/templateClassService/addTemplateClass");
+    m_service.answer(addClass, "true");
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.nameEdit()->setFocus();
+    QTest::keyClick(dialog.nameEdit(), Qt::Key_Return);
+    QCOMPARE(dialog.isVisible(), !enabled);
+    if (!enabled) {
+        QVERIFY(servicetest::settleReplies(m_service));
+        QVERIFY(m_service.server.requestsTo(addClass).isEmpty());
+        return;
+    }
+    const auto requests = m_service.requestsTo(addClass);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(servicetest::headerText(requests.first(), "name"), dialog.nameEdit()->text());
 }
 
 void TestTemplatePages::pageScreenshot()

@@ -1,6 +1,7 @@
 #include <documents/cfileinfoitemwidget.h>
 #include <documents/cypfileinfoitemwidget.h>
 #include <support/testregistry.h>
+#include <support/typing.h>
 #include <widgets/inputs/clineedit.h>
 
 #include <QCheckBox>
@@ -31,6 +32,7 @@ private slots:
     void renameKeepsTheSuffixOfFilesOnly_data();
     void renameKeepsTheSuffixOfFilesOnly();
     void returnCommitsOnce();
+    void escapeAbandonsTheRename();
     void uncheckingCommitsAnOpenEditOnly();
     void namesBeforeAndAfterTheListAcceptsARename();
     void choosingByNameTogglesTheCheck();
@@ -112,6 +114,34 @@ void TestFileInfoRow::returnCommitsOnce()
     // The editor lost its focus afterwards: its editingFinished finds nothing to commit.
     emit editorOf(row)->editingFinished();
     QCOMPARE(finished.count(), 1);
+}
+
+void TestFileInfoRow::escapeAbandonsTheRename()
+{
+    CFileInfoItemWidget row;
+    row.resize(900, 45);
+    row.show();
+    row.setFileIcon(2);
+    row.setFileName(QStringLiteral("report.docx"));
+    QSignalSpy finished(&row, &CFileInfoItemWidget::signal_editingfinished);
+    row.setRenaming(true);
+    orvtest::typeText(editorOf(row), QStringLiteral("计划🚀"));
+    // Keys the editor leaves to the row (the arrows up and down) keep it open.
+    QTest::keyClick(editorOf(row), Qt::Key_Up);
+    QVERIFY(editorOf(row)->isVisible());
+    QTest::keyClick(editorOf(row), Qt::Key_Escape);
+    QVERIFY(editorOf(row)->isHidden());
+    // The editor's focus loss after it hid commits nothing either.
+    emit editorOf(row)->editingFinished();
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(row.editedName(), QString());
+    QCOMPARE(row.fileName(), QStringLiteral("report.docx"));
+
+    // A rename started again begins from the name kept, not from what was typed.
+    row.setRenaming(true);
+    QCOMPARE(editorOf(row)->text(), QStringLiteral("report"));
+    QTest::keyClick(editorOf(row), Qt::Key_Return);
+    QCOMPARE(finished.count(), 0);
 }
 
 void TestFileInfoRow::uncheckingCommitsAnOpenEditOnly()
