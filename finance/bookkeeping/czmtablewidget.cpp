@@ -7,7 +7,6 @@
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/czmxqwidget.h>
 #include <finance/bookkeeping/entryrowdelegate.h>
-#include <finance/listorder.h>
 #include <widgets/deferredwork.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/showwidgetbyname.h>
@@ -205,7 +204,7 @@ void CZmTableWidget::refreshRows()
         m_list->addItem(item);
         m_rows.insert(id, item);
     }
-    listorder::sortUnlessInOrder(m_list, Qt::DescendingOrder);
+    m_list->sortUnlessInOrder(Qt::DescendingOrder);
     m_stack->setCurrentIndex(m_list->count() == 0 ? 1 : 0);
     // Kept rows paint their new data.
     m_list->viewport()->update();

@@ -4,7 +4,6 @@
 #include <finance/claims/cfqjzitem.h>
 #include <finance/claims/claimdays.h>
 #include <finance/claims/dayheaderdelegate.h>
-#include <finance/listorder.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
@@ -192,7 +191,7 @@ void ClaimDayList::setClaims(const QList<ApprovalSheetBean> &claims)
         m_list->addItem(item);
         m_headers.insert(it.key(), item);
     }
-    listorder::sortUnlessInOrder(m_list, Qt::AscendingOrder);
+    m_list->sortUnlessInOrder(Qt::AscendingOrder);
     if (m_look.joinedBorders) {
         for (int i = 0; i < m_list->count(); ++i) {
             if (QWidget *row = m_lazy->widget(m_list->item(i)))

@@ -249,6 +249,18 @@ bool CListWidget::isSorted(Qt::SortOrder order) const
     return true;
 }
 
+void CListWidget::sortUnlessInOrder(Qt::SortOrder order)
+{
+    for (int row = 1; row < count(); ++row) {
+        const QListWidgetItem *above = item(row - 1);
+        const QListWidgetItem *below = item(row);
+        if (order == Qt::AscendingOrder ? *below < *above : *above < *below) {
+            sortItems(order);
+            return;
+        }
+    }
+}
+
 void CListWidget::onSliderChanged(int value)
 {
     if (value != m_vScrollBar->maximum() || !m_loadMoreEnabled || m_loadingRow || m_failureRow || value <= 0)

@@ -51,6 +51,10 @@ public:
     // Every row's text in the order sortItems(order) gives (equal texts in
     // any order).
     bool isSorted(Qt::SortOrder order) const;
+    // sortItems(order) only when two neighbouring items stand out of that
+    // order by their own operator< (as sortItems compares them): a refill that
+    // moved no item sorts nothing and lays no row out again.
+    void sortUnlessInOrder(Qt::SortOrder order);
 
 signals:
     void reachedBottom();
