@@ -157,6 +157,8 @@ private slots:
     void recentSpeakersComeFirstNewestFirst();
     void onlyVisibleRowsFromTheSecondCharacter();
     void mentionIsTypedPickedAndErasedAtOnce();
+    void whatHidesThePickerAndWhatLeavesIt_data();
+    void whatHidesThePickerAndWhatLeavesIt();
     void oneToOneChatHasNoPicker();
     void teamChatScreenshots();
 
@@ -553,6 +555,75 @@ void TestTeamPanel::mentionIsTypedPickedAndErasedAtOnce()
     // Letters that match nobody hide it.
     QTest::keyClicks(edit, QStringLiteral("@xyz"));
     QVERIFY(!picker->IsShown());
+}
+
+void TestTeamPanel::whatHidesThePickerAndWhatLeavesIt_data()
+{
+    QTest::addColumn<QString>("then");
+    // For a press in the chat window: its event time after the "@" key's.
+    QTest::addColumn<int>("pressedAfter");
+    QTest::addColumn<bool>("stays");
+    // A window manager that holds a click hands it over after the keys typed after it.
+    QTest::newRow("a click made before the @, handed over after it") << "press" << -40 << true;
+    QTest::newRow("a click in the same millisecond") << "press" << 0 << true;
+    QTest::newRow("a click away after the @") << "press" << 1 << false;
+    QTest::newRow("a click away much later") << "press" << 60000 << false;
+    QTest::newRow("a click without an event time") << "untimed press" << 0 << false;
+    QTest::newRow("Escape") << "escape" << 0 << false;
+    QTest::newRow("the input losing the keyboard") << "focus out" << 0 << false;
+    QTest::newRow("a click on the picker's first row") << "pick" << 0 << false;
+}
+
+void TestTeamPanel::whatHidesThePickerAndWhatLeavesIt()
+{
+    QFETCH(QString, then);
+    QFETCH(int, pressedAfter);
+    QFETCH(bool, stays);
+    SessionForm *form = open(kSmallTeam);
+    QVERIFY(form);
+    auto *input = dynamic_cast<ui::RichEdit *>(form->FindControl(u"input_edit"));
+    QWidget *edit = input->GetEditWidget();
+    AtlistForm *picker = form->GetAtlistForm();
+    input->SetText(u"好的");
+    input->SetSel(-1, -1);
+    // Event times near the 32-bit wrap of the X server's clock.
+    const ulong typedAt = 0xffffffe0UL;
+    QKeyEvent at(QEvent::KeyPress, Qt::Key_At, Qt::ShiftModifier, QStringLiteral("@"));
+    at.setTimestamp(typedAt);
+    QApplication::sendEvent(edit, &at);
+    QVERIFY(picker->IsShown());
+    if (then.endsWith(QLatin1String("press"))) {
+        QWidget *away = form->GetMsgList();
+        const QPoint point = away->rect().center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, point, away->mapToGlobal(point), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            click.setTimestamp(then == QLatin1String("press") ? ulong(uint32_t(typedAt + pressedAfter)) : 0);
+            QApplication::sendEvent(away, &click);
+        }
+    } else if (then == QLatin1String("escape")) {
+        QTest::keyClick(edit, Qt::Key_Escape);
+    } else if (then == QLatin1String("focus out")) {
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(edit, &out);
+    } else {
+        QWidget *row = picker->GetList()->GetItemAt(0);
+        QVERIFY(row);
+        QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
+    }
+    QCOMPARE(picker->IsShown(), stays);
+    if (then == QLatin1String("pick")) {
+        QTRY_COMPARE(QString::fromStdU16String(input->GetText()),
+            QStringLiteral("好的@") + QString::fromStdU16String(picker->GetRowName(0)) + QLatin1Char(' '));
+        return;
+    }
+    QCOMPARE(QString::fromStdU16String(input->GetText()), QStringLiteral("好的@"));
+    if (!stays)
+        return;
+    // The input goes on filtering the picker it kept.
+    QTest::keyClicks(edit, QStringLiteral("zs"));
+    QVERIFY(picker->IsShown());
+    QCOMPARE(pickerRows(picker), (QStringList {"3001", "3002", "3003", "zs88"}));
 }
 
 void TestTeamPanel::oneToOneChatHasNoPicker()

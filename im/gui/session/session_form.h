@@ -307,8 +307,9 @@ public:
     const std::map<std::string, std::string> &GetAtMembers() const { return m_atMembers; }
 
     // Mention input (team chats; nothing in a one-to-one chat). code: 8
-    // backspace (before the box deletes), 13 return, 38 up, 40 down, or a
-    // character the box has just taken; true when the key is consumed.
+    // backspace (before the box deletes), 13 return, 27 escape, 38 up, 40
+    // down, or a character the box has just taken; true when the key is
+    // consumed.
     bool HandleMentionKey(int code);
     // The picker's choice: "@" + display name + blank in place of what was typed after the "@".
     void InsertMention(const std::string &account);
@@ -317,6 +318,11 @@ public:
     // delta > 0: the wheel turned away from the user. True when the picker took it.
     bool ForwardWheelToPicker(int delta);
     void HidePickerIfUnfocused();
+    // A press in the chat window at pressTime (its event time, 0 unknown)
+    // hides the picker, unless it was made before the key that opened the
+    // picker, or in the same millisecond: a window manager may hand a click
+    // over only after the keys typed after it.
+    void HidePickerOnPress(unsigned long pressTime);
 
     // Read receipts and the read mark (one-to-one chats).
     void SendReceipt(bool checkForeground);
@@ -368,6 +374,7 @@ private:
     QRect CaretScreenRect() const;
     std::u16string TextBeforeCaret(long &caret) const;
     void ShowPickerWithRecentSenders(AtlistForm *picker);
+    void ShowPickerAtCaret(AtlistForm *picker);
     TeamItem *AddMemberRow(const dvz::TeamMemberProperty &member);
     void RemoveMemberRow(const std::string &account);
     bool OnMemberListScroll(ui::EventArgs *args);
@@ -440,6 +447,10 @@ private:
     // The mention input's event filters (MentionFilter objects).
     std::unique_ptr<QObject> m_mentionKeys;
     std::unique_ptr<QObject> m_mentionWindow;
+    // Event times (0 unknown) of the input box's key being handled and of
+    // the key that opened the picker last.
+    unsigned long m_mentionKeyTime = 0;
+    unsigned long m_pickerOpenedAt = 0;
     // The member rows by account (the list owns them).
     std::map<std::string, TeamItem *> m_memberRows;
     // The refusal notice of a file pick is shown once per pick.

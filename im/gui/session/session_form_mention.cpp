@@ -2,7 +2,8 @@
 // at the caret with the recent speakers first, the text typed after it
 // filters the picker, Up, Down, Return and the wheel steer it while it is
 // open, a pick writes "@name " and one backspace after that blank removes the
-// whole mention; clicks elsewhere in the window and focus loss hide it.
+// whole mention; Escape, clicks elsewhere in the window and focus loss hide
+// it.
 #include <im/gui/session/session_form.h>
 
 #include <app/imhost/callback/login/login_manager.h>
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTextEdit>
 #include <QWheelEvent>
 
@@ -25,10 +27,18 @@ namespace {
 
     constexpr int kBackspace = 8;
     constexpr int kReturn = 13;
+    constexpr int kEscape = 27;
     constexpr int kUp = 38;
     constexpr int kDown = 40;
     constexpr char16_t kAt = u'@';
     constexpr size_t kRecentSenders = 5;
+
+    // Whether event time `time` is not after `than`; both known (not 0).
+    // Event times are milliseconds that wrap around at 32 bits.
+    bool MadeNotAfter(unsigned long time, unsigned long than)
+    {
+        return time && than && static_cast<int32_t>(static_cast<uint32_t>(time - than)) <= 0;
+    }
 
 } // namespace
 
@@ -59,7 +69,7 @@ protected:
             return InWindow(watched)
                 && m_form->ForwardWheelToPicker(static_cast<QWheelEvent *>(event)->angleDelta().y());
         if (event->type() == QEvent::MouseButtonPress && InWindow(watched))
-            m_form->HidePickerIfUnfocused();
+            m_form->HidePickerOnPress(static_cast<QMouseEvent *>(event)->timestamp());
         return false;
     }
 
@@ -73,6 +83,14 @@ private:
 
     bool OnKey(QObject *edit, QKeyEvent *key)
     {
+        m_form->m_mentionKeyTime = key->timestamp();
+        const bool consumed = HandleKey(edit, key);
+        m_form->m_mentionKeyTime = 0;
+        return consumed;
+    }
+
+    bool HandleKey(QObject *edit, QKeyEvent *key)
+    {
         switch (key->key()) {
         case Qt::Key_Backspace:
             return m_form->HandleMentionKey(kBackspace);
@@ -83,6 +101,8 @@ private:
             return m_form->HandleMentionKey(kUp);
         case Qt::Key_Down:
             return m_form->HandleMentionKey(kDown);
+        case Qt::Key_Escape:
+            return m_form->HandleMentionKey(kEscape);
         default:
             break;
         }
@@ -154,7 +174,15 @@ void SessionForm::ShowPickerWithRecentSenders(AtlistForm *picker)
     for (const std::string &account : CollectRecentSenders())
         recent.push_back(account);
     picker->ShowMemberItems(recent);
+    ShowPickerAtCaret(picker);
+}
+
+void SessionForm::ShowPickerAtCaret(AtlistForm *picker)
+{
+    const bool opening = !picker->IsShown();
     picker->ShowAt(CaretScreenRect());
+    if (opening && picker->IsShown())
+        m_pickerOpenedAt = m_mentionKeyTime;
 }
 
 bool SessionForm::HandleMentionKey(int code)
@@ -169,6 +197,11 @@ bool SessionForm::HandleMentionKey(int code)
         return picker->SelectPrev();
     case kDown:
         return picker->SelectNext();
+    case kEscape:
+        if (!picker->IsShown())
+            return false;
+        picker->ShowWindow(false, false);
+        return true;
     case kAt:
         ShowPickerWithRecentSenders(picker);
         return false;
@@ -185,7 +218,7 @@ bool SessionForm::HandleMentionKey(int code)
     const std::u16string typed = before.substr(at + 1);
     if (code != kBackspace) {
         if (!typed.empty() && picker->Match(typed, typed.size() > 1))
-            picker->ShowAt(CaretScreenRect());
+            ShowPickerAtCaret(picker);
         else if (!typed.empty())
             picker->ShowWindow(false, false);
         return false;
@@ -213,7 +246,7 @@ bool SessionForm::HandleMentionKey(int code)
         && m_atMembers.count(kitbase::UTF16ToUTF8(typed.substr(0, typed.size() - 2))))
         return false;
     if (picker->Match(typed.substr(0, typed.size() - 1), false))
-        picker->ShowAt(CaretScreenRect());
+        ShowPickerAtCaret(picker);
     else
         picker->ShowWindow(false, false);
     return false;
@@ -233,6 +266,12 @@ void SessionForm::HidePickerIfUnfocused()
     AtlistForm *picker = GetAtlistForm();
     if (picker && picker->IsShown() && !(picker->GetHWND() && picker->GetHWND()->isActiveWindow()))
         picker->ShowWindow(false, false);
+}
+
+void SessionForm::HidePickerOnPress(unsigned long pressTime)
+{
+    if (!MadeNotAfter(pressTime, m_pickerOpenedAt))
+        HidePickerIfUnfocused();
 }
 
 void SessionForm::InsertMention(const std::string &account)

@@ -429,8 +429,38 @@ void walkCompanyChat(DeskWalk &walk)
     QVERIFY(closeWindow(d, info));
 }
 
+// Counts the mouse releases the client is handed on a widget or its
+// children: a window manager that holds a click (its button grab) may hand
+// it over only after the keys typed after it.
+class ReleasesSeen : public QObject
+{
+public:
+    explicit ReleasesSeen(QWidget *widget)
+        : m_widget(widget)
+    {
+        qApp->installEventFilter(this);
+    }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::MouseButtonRelease && m_widget && widget
+            && (widget == m_widget || m_widget->isAncestorOf(widget)))
+            ++m_count;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+    int m_count = 0;
+};
+
 // A discussion group (午餐约饭群): its six members listed; "@" typed in the
-// input maps the @ picker with the five others.
+// input right after the click into it maps the @ picker with the five
+// others, and the picker stays once the click has reached the client, even
+// when the window manager hands the click over after the "@".
 void walkDiscussionGroup(DeskWalk &walk)
 {
     desk::Driver &d = *walk.driver;
@@ -440,6 +470,7 @@ void walkDiscussionGroup(DeskWalk &walk)
     QVERIFY(d.waitFor([&] { return chat->GetMemberRowCount() == 6; }));
     auto *input = dynamic_cast<ui::RichEdit *>(chat->FindControl(u"input_edit"));
     QVERIFY(input);
+    ReleasesSeen clicked(input->GetEditWidget());
     QVERIFY2(d.click(input->GetEditWidget()), d.why());
     QVERIFY(d.waitFor([&] { return input->GetEditWidget()->hasFocus(); }));
     d.typeText(QStringLiteral("@"));
@@ -450,22 +481,23 @@ void walkDiscussionGroup(DeskWalk &walk)
     const auto mapped = [&] {
         return atList->IsShown() && d.x().isViewable(desk::XConnection::windowOf(atList->GetHWND()));
     };
-    const bool shown = d.waitFor(mapped, 3000);
-    // On some runs only.
-    if (!shown)
-        QEXPECT_FAIL("",
-            "the @ picker shows and hides at once at a real desktop (the chats' mention input hides it on a "
-            "focus change as it maps)",
-            Continue);
-    QVERIFY2(shown, "\"@\" did not map the @ picker");
-    if (shown) {
-        QWidget *picker = atList->GetHWND();
-        DESK_VERIFY(desk::isAbove(d, picker, chat->GetHWND()));
-        DESK_VERIFY(desk::isInsideScreen(d, picker));
-        QCOMPARE(atList->GetRowCount(), 5);
-        QVERIFY(desk::shoot(d, QStringLiteral("discussion_group_at_picker")));
-    }
-    // The "@" taken back: the picker goes.
+    QVERIFY2(d.waitFor(mapped, 3000), "\"@\" did not map the @ picker");
+    QVERIFY2(d.waitFor([&] { return clicked.count() > 0; }), "the click into the input never reached it");
+    QVERIFY2(mapped(), "the @ picker hid as the click made before the \"@\" reached the client");
+    QVERIFY(input->GetEditWidget()->hasFocus());
+    QWidget *picker = atList->GetHWND();
+    DESK_VERIFY(desk::isAbove(d, picker, chat->GetHWND()));
+    DESK_VERIFY(desk::isInsideScreen(d, picker));
+    QCOMPARE(atList->GetRowCount(), 5);
+    QVERIFY(desk::shoot(d, QStringLiteral("discussion_group_at_picker")));
+    // Typing after the "@" goes on filtering in the input.
+    d.typeText(QStringLiteral("zzzz"));
+    QVERIFY2(d.waitFor([&] { return !atList->IsShown(); }), "letters that match nobody left the @ picker");
+    QVERIFY(input->GetEditWidget()->hasFocus());
+    // The letters and the "@" taken back: the picker comes back, then goes.
+    for (int i = 0; i < 4; ++i)
+        d.pressKey(Qt::Key_Backspace);
+    QVERIFY2(d.waitFor(mapped), "the @ picker did not come back with its bare \"@\"");
     d.pressKey(Qt::Key_Backspace);
     QVERIFY(d.waitFor([&] { return input->GetText().empty(); }));
     QVERIFY2(d.waitFor([&] { return !atList->IsShown(); }), "the @ picker stayed without its \"@\"");
