@@ -263,6 +263,8 @@ private slots:
         QTest::newRow("取消") << QStringLiteral("btnOk") << QString();
         QTest::newRow("title-bar close") << QStringLiteral("btnClose") << QString();
         QTest::newRow("Esc") << QStringLiteral("escape") << QString();
+        // Enter at first answers as the title bar's cross: nothing is deleted.
+        QTest::newRow("Enter") << QStringLiteral("enter") << QString();
     }
     void onlyTheDeleteButtonsDelete()
     {
@@ -278,9 +280,16 @@ private slots:
             QStringLiteral("删除并移除"));
         QCOMPARE(warn->findChild<QPushButton *>(QStringLiteral("btnMiddle"))->text(),
             QStringLiteral("仅删除部门"));
-        if (how == QLatin1String("escape"))
+        if (how == QLatin1String("escape")) {
             QTest::keyClick(warn, Qt::Key_Escape);
-        else
+        } else if (how == QLatin1String("enter")) {
+            warn->activateWindow();
+            QTRY_VERIFY(warn->isActiveWindow());
+            QCOMPARE(QApplication::focusWidget(), warn->findChild<QPushButton *>(QStringLiteral("btnClose")));
+            QPointer<CWarnWidget> closing = warn;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY(closing.isNull() || !closing->isVisible());
+        } else
             warn->findChild<QPushButton *>(how)->click();
         QVERIFY(servicetest::settleReplies(m_service));
         const int deleted = m_service.server.requestsTo(kDeletePath).size();
