@@ -346,6 +346,29 @@ private slots:
         QCOMPARE(servicetest::headerText(sent.at(0), "dpmId"), QStringLiteral("12"));
     }
 
+    // Escape leaves a rename as a person expects: the edit goes, the name
+    // stays, and the edit losing the keyboard afterwards sends nothing.
+    void escapeAbandonsTheRename()
+    {
+        auto page = openPage(kOwned, 3);
+        CDepartmentIteamWidget *header = page->departmentView()->header();
+        QMetaObject::invokeMethod(page.get(), "onResponseBmClicked", Q_ARG(qint64, 12));
+        page->onSettingClicked(0, 12);
+        QLineEdit *edit = header->renameEdit();
+        QVERIFY(edit->isVisible());
+        const QString kept = edit->text();
+        edit->setFocus();
+        orvtest::typeText(edit, QStringLiteral("改🚀"));
+        QVERIFY(edit->text().endsWith(QStringLiteral("改🚀")));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(edit->isHidden());
+        emit edit->editingFinished(); // the finish a hidden edit gives on losing the keyboard
+        QVERIFY(servicetest::settleReplies(m_service));
+        QVERIFY(m_service.server.requestsTo(kDepartmentRenamePath).isEmpty());
+        page->onSettingClicked(0, 12);
+        QCOMPARE(header->renameEdit()->text(), kept);
+    }
+
     void theOutcomeTipsFollowTheService_data()
     {
         QTest::addColumn<QString>("action");
