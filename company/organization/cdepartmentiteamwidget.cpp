@@ -15,6 +15,7 @@
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -229,6 +230,18 @@ void CDepartmentIteamWidget::showRenameEdit(bool show)
     m_renameEdit->show();
     m_renameEdit->raise();
     m_renameEdit->setFocus();
+}
+
+void CDepartmentIteamWidget::keyPressEvent(QKeyEvent *event)
+{
+    // Escape abandons a rename: the name stays as it was and nothing is sent
+    // (the edit hides first, so its finish on losing the focus sends nothing).
+    if (event->key() == Qt::Key_Escape && m_renameEdit->isVisible()) {
+        m_renameEdit->hide();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CDepartmentIteamWidget::onEditingFinished()

@@ -57,6 +57,7 @@ private slots:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void updateOperationFlags(const MemberGroupBean &department);

@@ -14,6 +14,11 @@ CMoveFileWidget::CMoveFileWidget(QWidget *parent)
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Dialog);
     setModal(true);
+    // Enter moves, as 移动 does (and does nothing while it is disabled); the
+    // title bar's cross has the keyboard when the dialog opens and would
+    // otherwise take Enter as a close.
+    ui->btnClose->setAutoDefault(false);
+    ui->btnMove->setDefault(true);
     connect(ui->btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->btnCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->btnMove, &QPushButton::clicked, this, &CMoveFileWidget::onBtnMoveClicked);

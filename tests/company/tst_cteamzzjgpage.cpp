@@ -263,6 +263,8 @@ private slots:
         QTest::newRow("取消") << QStringLiteral("btnOk") << QString();
         QTest::newRow("title-bar close") << QStringLiteral("btnClose") << QString();
         QTest::newRow("Esc") << QStringLiteral("escape") << QString();
+        // Enter at first answers as the title bar's cross: nothing is deleted.
+        QTest::newRow("Enter") << QStringLiteral("enter") << QString();
     }
     void onlyTheDeleteButtonsDelete()
     {
@@ -278,9 +280,16 @@ private slots:
             QStringLiteral("删除并移除"));
         QCOMPARE(warn->findChild<QPushButton *>(QStringLiteral("btnMiddle"))->text(),
             QStringLiteral("仅删除部门"));
-        if (how == QLatin1String("escape"))
+        if (how == QLatin1String("escape")) {
             QTest::keyClick(warn, Qt::Key_Escape);
-        else
+        } else if (how == QLatin1String("enter")) {
+            warn->activateWindow();
+            QTRY_VERIFY(warn->isActiveWindow());
+            QCOMPARE(QApplication::focusWidget(), warn->findChild<QPushButton *>(QStringLiteral("btnClose")));
+            QPointer<CWarnWidget> closing = warn;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY(closing.isNull() || !closing->isVisible());
+        } else
             warn->findChild<QPushButton *>(how)->click();
         QVERIFY(servicetest::settleReplies(m_service));
         const int deleted = m_service.server.requestsTo(kDeletePath).size();
@@ -335,6 +344,29 @@ private slots:
         QCOMPARE(sent.size(), 1);
         QCOMPARE(servicetest::headerText(sent.at(0), "name"), QStringLiteral("设计部"));
         QCOMPARE(servicetest::headerText(sent.at(0), "dpmId"), QStringLiteral("12"));
+    }
+
+    // Escape leaves a rename as a person expects: the edit goes, the name
+    // stays, and the edit losing the keyboard afterwards sends nothing.
+    void escapeAbandonsTheRename()
+    {
+        auto page = openPage(kOwned, 3);
+        CDepartmentIteamWidget *header = page->departmentView()->header();
+        QMetaObject::invokeMethod(page.get(), "onResponseBmClicked", Q_ARG(qint64, 12));
+        page->onSettingClicked(0, 12);
+        QLineEdit *edit = header->renameEdit();
+        QVERIFY(edit->isVisible());
+        const QString kept = edit->text();
+        edit->setFocus();
+        orvtest::typeText(edit, QStringLiteral("改🚀"));
+        QVERIFY(edit->text().endsWith(QStringLiteral("改🚀")));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(edit->isHidden());
+        emit edit->editingFinished(); // the finish a hidden edit gives on losing the keyboard
+        QVERIFY(servicetest::settleReplies(m_service));
+        QVERIFY(m_service.server.requestsTo(kDepartmentRenamePath).isEmpty());
+        page->onSettingClicked(0, 12);
+        QCOMPARE(header->renameEdit()->text(), kept);
     }
 
     void theOutcomeTipsFollowTheService_data()

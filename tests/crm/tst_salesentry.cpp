@@ -26,6 +26,7 @@
 #include <widgets/cwidgetmanager.h>
 #include <widgets/inputs/ccombobox.h>
 #include <widgets/inputs/climittextedit.h>
+#include <widgets/inputs/csearchlineedit.h>
 #include <widgets/lists/cflipoverwidget.h>
 #include <widgets/showwidgetbyname.h>
 
@@ -101,6 +102,31 @@ void fill(xjkhWidget *form, const CustomerEntry &entry)
     typeLines(child<QPlainTextEdit>(form, "textEdit"), entry.message);
     choose(child<QComboBox>(form, "comboBox_bm"), entry.department);
     choose(child<QComboBox>(form, "comboBox_cy"), entry.member);
+}
+
+// "客户分配" on the checked customers of a list page, to the person of a
+// sales department, as a person picks them in the dialog.
+bool assignChecked(QWidget *page, const QString &department, qint64 person)
+{
+    click(child<QPushButton>(page, "btnKhfp"));
+    QPointer<khfpWidget> dialog = qobject_cast<khfpWidget *>(CWidgetManager::instance()->currentPopup());
+    if (!dialog || !QTest::qWaitFor([&] { return !dialog->tree()->memberRows(person).isEmpty(); }))
+        return false;
+    QTreeWidgetItem *row = nullptr;
+    for (QTreeWidgetItem *candidate : dialog->tree()->memberRows(person)) {
+        if (candidate->parent() && candidate->parent()->text(0) == department)
+            row = candidate;
+    }
+    if (!row)
+        return false;
+    row->parent()->setExpanded(true);
+    dialog->tree()->scrollToItem(row);
+    QTest::mouseClick(dialog->tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
+        dialog->tree()->visualItemRect(row).center());
+    if (!QTest::qWaitFor([&] { return dialog->sendButton()->isEnabled(); }))
+        return false;
+    click(dialog->sendButton());
+    return formsteps::waitClosed(dialog);
 }
 
 qint64 customerNamed(DevStore &store, const QString &name)
@@ -325,23 +351,7 @@ private slots:
         QTRY_VERIFY(table->isSettled() && table->rowWidget(ids.first()) && table->rowWidget(ids.last()));
         for (const qint64 id : ids)
             click(table->rowWidget(id)->checkBox());
-        click(child<QPushButton>(&page, "btnKhfp"));
-        QPointer<khfpWidget> dialog = qobject_cast<khfpWidget *>(CWidgetManager::instance()->currentPopup());
-        QVERIFY(dialog);
-        QTRY_VERIFY(!dialog->tree()->memberRows(person).isEmpty());
-        QTreeWidgetItem *row = nullptr;
-        for (QTreeWidgetItem *candidate : dialog->tree()->memberRows(person)) {
-            if (candidate->parent() && candidate->parent()->text(0) == department)
-                row = candidate;
-        }
-        QVERIFY(row);
-        row->parent()->setExpanded(true);
-        dialog->tree()->scrollToItem(row);
-        QTest::mouseClick(dialog->tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
-            dialog->tree()->visualItemRect(row).center());
-        QTRY_VERIFY(dialog->sendButton()->isEnabled());
-        click(dialog->sendButton());
-        QVERIFY(formsteps::waitClosed(dialog));
+        QVERIFY(assignChecked(&page, department, person));
         page.hide();
 
         for (const qint64 id : ids) {
@@ -351,6 +361,45 @@ private slots:
             QCOMPARE(child<QComboBox>(form, "comboBox_cy")->currentText(), member);
             formsteps::closePopups();
         }
+    }
+
+    // A search typed in the public pool's box stays the list's after
+    // "客户分配": the assigned customer leaves, the other match stays, a
+    // customer the search does not match does not come in, and the box
+    // still shows the search.
+    void anAssignmentKeepsTheSearchShown()
+    {
+        const QVariantMap pool {{QStringLiteral("state"), -1}, {QStringLiteral("responsibilityId"), 0},
+            {QStringLiteral("memeberId"), 0}, {QStringLiteral("departmentId"), 0},
+            {QStringLiteral("departmentName"), QString()}};
+        auto named = [&pool](const QString &name) {
+            QVariantMap row = pool;
+            row.insert(QStringLiteral("name"), name);
+            return row;
+        };
+        const qint64 assigned = putCustomer(m_live.store(), named(QStringLiteral("搜索留存🚀甲")));
+        const qint64 staying = putCustomer(m_live.store(), named(QStringLiteral("搜索留存🚀乙")));
+        const qint64 other = putCustomer(m_live.store(), named(QStringLiteral("另一家<b>x</b>公司")));
+
+        CTeamGPGLPage frame;
+        frame.resize(1400, 800);
+        frame.setTeamId(kCompany);
+        frame.show();
+        frame.activate();
+        auto *page = qobject_cast<CSalesCustomerPage *>(frame.tabPage(0));
+        QVERIFY(page);
+        CXsglTableWidget *table = page->table();
+        QTRY_VERIFY(table->isSettled() && table->rowCount() > 2);
+        formsteps::typeInto(frame.searchBox(), QStringLiteral("搜索留存"));
+        QTest::keyClick(frame.searchBox(), Qt::Key_Return);
+        QTRY_VERIFY(table->isSettled() && table->rowCount() == 2 && table->rowWidget(assigned));
+        QVERIFY(!table->rowWidget(other));
+        click(table->rowWidget(assigned)->checkBox());
+        QVERIFY(assignChecked(page, QStringLiteral("销售一部"), 1000021));
+
+        QTRY_VERIFY(table->isSettled() && !table->rowWidget(assigned));
+        QCOMPARE(table->rowOrder(), QList<qint64> {staying});
+        QCOMPARE(frame.searchBox()->text(), QStringLiteral("搜索留存"));
     }
 
     // The not-closed customers' 责任人 filter starts on the user among the

@@ -230,8 +230,16 @@ private slots:
         compareReopened(id, shown, folder, true);
     }
 
+    void moveLeavesTheFolderAndComesBackInTheTarget_data()
+    {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("移动") << false;
+        // Enter where the keyboard is when the dialog opens.
+        QTest::newRow("Enter") << true;
+    }
     void moveLeavesTheFolderAndComesBackInTheTarget()
     {
+        QFETCH(bool, byEnter);
         const qint64 target = putDocument(QStringLiteral("收纳盒"), 0);
         const qint64 moved = putDocument(QStringLiteral("待整理的笔记.txt"), 6);
         auto page = openDrive();
@@ -255,7 +263,15 @@ private slots:
         QTest::mouseClick(folders->itemWidget(row), Qt::LeftButton);
         QCOMPARE(dialog->assistant()->moveTarget(), target);
         orvtest::ShownTips tips;
-        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnMove")), Qt::LeftButton);
+        if (byEnter) {
+            dialog->activateWindow();
+            QTRY_VERIFY(dialog->isActiveWindow());
+            QWidget *keyed = QApplication::focusWidget();
+            QVERIFY(keyed && dialog->isAncestorOf(keyed));
+            QTest::keyClick(keyed, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnMove")), Qt::LeftButton);
+        }
         QTRY_COMPARE(stored(moved).value(QStringLiteral("parentId")).toLongLong(), target);
         QTRY_VERIFY(tips.texts.contains(QStringLiteral("移动成功")));
         QTRY_VERIFY(!list->itemOf(moved));

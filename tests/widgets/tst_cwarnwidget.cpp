@@ -53,6 +53,8 @@ private slots:
     void lineBreaking();
     void buttons_data();
     void buttons();
+    void enterAnswersAsTheRingedButton_data();
+    void enterAnswersAsTheRingedButton();
     void hideButtonsLeavesOnlyShade();
     void messageFromOutsideShowsAsWritten_data();
     void messageFromOutsideShowsAsWritten();
@@ -188,6 +190,67 @@ void TestWarnWidget::buttons()
     QTRY_VERIFY(warn.isNull());
     QTRY_VERIFY(shade.isNull());
     QCOMPARE(CWidgetManager::instance()->shadeUsers(), 0);
+}
+
+// What Enter does is what the dialog shows: the control with the keyboard wears
+// a ring, and Enter answers as that control. The keyboard starts on the
+// title bar's cross (Enter closes without an answer, harmless whatever the
+// caller made its buttons mean); Tab moves it and the ring together.
+void TestWarnWidget::enterAnswersAsTheRingedButton_data()
+{
+    QTest::addColumn<bool>("hideCancel");
+    QTest::addColumn<bool>("middle");
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QByteArray>("ringed");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("as opened: no answer") << false << false << 0 << QByteArray("btnClose") << QByteArray("");
+    QTest::newRow("Tab to 取消") << false << false << 1 << QByteArray("btnCancel") << QByteArray("cancel");
+    QTest::newRow("Tab on to 确定") << false << false << 2 << QByteArray("btnOk") << QByteArray("ok");
+    QTest::newRow("Tab past 确定 back to the cross")
+        << false << false << 3 << QByteArray("btnClose") << QByteArray("");
+    QTest::newRow("Tab to the middle button")
+        << false << true << 2 << QByteArray("btnMiddle") << QByteArray("middle");
+    QTest::newRow("a notice: Tab to its one button")
+        << true << false << 1 << QByteArray("btnOk") << QByteArray("ok");
+}
+
+void TestWarnWidget::enterAnswersAsTheRingedButton()
+{
+    QFETCH(bool, hideCancel);
+    QFETCH(bool, middle);
+    QFETCH(int, tabs);
+    QFETCH(QByteArray, ringed);
+    QFETCH(QByteArray, expected);
+    QPointer<CWarnWidget> warn = openWarn();
+    if (middle)
+        warn->showMiddleButton(QStringLiteral("稍后"));
+    if (hideCancel) {
+        warn->setButtonText(QStringLiteral("知道了"), QStringLiteral("知道了"));
+        warn->hideCancelButton();
+    }
+    // A window of its own over the shade: at a desktop the window manager
+    // activates it; here the test does.
+    warn->activateWindow();
+    QTRY_VERIFY(warn->isActiveWindow());
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QPushButton *keyed = button(warn, ringed.constData());
+    QCOMPARE(QApplication::focusWidget(), keyed);
+
+    // The ring: the button looks otherwise once the keyboard leaves it.
+    const QImage withRing = keyed->grab().toImage();
+    button(warn, ringed == "btnOk" ? "btnClose" : "btnOk")->setFocus();
+    QVERIFY(keyed->grab().toImage() != withRing);
+    keyed->setFocus();
+
+    QSignalSpy ok(warn.data(), &CWarnWidget::signal_okclicked);
+    QSignalSpy cancel(warn.data(), &CWarnWidget::signal_cancel);
+    QSignalSpy later(warn.data(), &CWarnWidget::signal_middleclicked);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(ok.count(), expected == "ok" ? 1 : 0);
+    QCOMPARE(cancel.count(), expected == "cancel" ? 1 : 0);
+    QCOMPARE(later.count(), expected == "middle" ? 1 : 0);
+    QTRY_VERIFY(warn.isNull());
 }
 
 void TestWarnWidget::hideButtonsLeavesOnlyShade()

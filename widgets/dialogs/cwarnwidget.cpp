@@ -14,6 +14,12 @@ CWarnWidget::CWarnWidget(QWidget *parent, const QString &title)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     ui->btnMiddle->hide();
     ui->label->setText(title);
+    // Enter presses the button that has the keyboard, and that button wears
+    // a ring. The keyboard starts on the title bar's cross, so Enter at first
+    // closes without an answer, as the cross, Escape and the shade do: the
+    // one reply that is harmless whatever the caller gave its buttons to mean
+    // (one caller's cancel button deletes). Tab moves it to the buttons.
+    ui->btnClose->setFocus();
     connect(ui->btnOk, &QPushButton::clicked, this, &CWarnWidget::onBtnOkClicked);
     connect(ui->btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->btnCancel, &QPushButton::clicked, this, &CWarnWidget::onBtnCancelClicked);

@@ -245,14 +245,19 @@ void CSalesCustomerPage::currentBmChanged(int)
     filterChanged();
 }
 
-void CSalesCustomerPage::onCurrentPageChanged(int)
+void CSalesCustomerPage::reloadKeepingSearch()
 {
-    if (!isVisible())
-        return;
     if (!searchText().isEmpty())
         m_table->searchCustomers(searchText());
     else
         reloadList(true);
+}
+
+void CSalesCustomerPage::onCurrentPageChanged(int)
+{
+    if (!isVisible())
+        return;
+    reloadKeepingSearch();
 }
 
 void CSalesCustomerPage::scheduleMemberFill()

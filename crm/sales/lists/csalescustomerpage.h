@@ -38,6 +38,11 @@ public:
     // Queries with the page's filters; unless forced, only while visible and
     // only when a filter differs from the last query.
     void reloadList(bool force);
+    // The list again as the person last asked for it, after an action on
+    // its customers: with the container's search while its box holds one
+    // (the box would otherwise show a search the list no longer follows),
+    // else with the filters.
+    void reloadKeepingSearch();
 
 signals:
     void signal_resetsearch();

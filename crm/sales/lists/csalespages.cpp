@@ -115,7 +115,7 @@ void CTeamGpglGplbPage::reloadAfterAction(qlonglong id)
     if (!isMine(id))
         return;
     CXsglManager::instance()->clearCheckedCustomers(-1);
-    reloadList(true);
+    reloadKeepingSearch();
 }
 
 void CTeamGpglGplbPage::onBtnKhfpClicked()
@@ -181,7 +181,7 @@ CTeamGpglDsplbPage::CTeamGpglDsplbPage(QWidget *parent)
         if (!isMine(id))
             return;
         CXsglManager::instance()->clearCheckedCustomers(3);
-        reloadList(true);
+        reloadKeepingSearch();
     });
     connect(manager, &CXsglManager::signal_approvalCustomerFailed, this, &CTeamGpglDsplbPage::showRefusal);
 }
@@ -297,7 +297,7 @@ void CTeamKhglKplbPage::onResponseDrwc()
 {
     CTools::showTip(QStringLiteral("导入成功"));
     CXsglManager::instance()->clearCheckedCustomers(0);
-    reloadList(true);
+    reloadKeepingSearch();
 }
 
 void CTeamKhglKplbPage::onResponseFpkh(qlonglong id)
@@ -305,7 +305,7 @@ void CTeamKhglKplbPage::onResponseFpkh(qlonglong id)
     if (!isMine(id))
         return;
     CXsglManager::instance()->clearCheckedCustomers(0);
-    reloadList(true);
+    reloadKeepingSearch();
 }
 
 // --- not closed
@@ -448,7 +448,7 @@ void CTeamKhglWcjkhPage::reloadAfterAction(qlonglong id)
     if (!isMine(id))
         return;
     CXsglManager::instance()->clearCheckedCustomers(1);
-    reloadList(true);
+    reloadKeepingSearch();
 }
 
 void CTeamKhglWcjkhPage::onGjjlActionClicked(int)
