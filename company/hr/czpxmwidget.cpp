@@ -41,7 +41,7 @@ QLabel *summaryLabel(const QString &text, const char *color, QWidget *parent)
 // Tells the user how the assignment ended once the service answered; it
 // outlives the dialog, which closes when the request is sent. The request's
 // tag is its own: two assignments sent in a row are told apart, whichever
-// answer comes first.
+// answer comes first (the company whose lists are read again goes beside it).
 qint64 tipWhenAnswered()
 {
     static qint64 lastRequest = 0;
@@ -234,6 +234,6 @@ void CZpxmWidget::onBtnZpClicked()
         close();
         return;
     }
-    CDepartmentManager::instance()->AddTaskMember(tipWhenAnswered(), ids, m_members);
+    CDepartmentManager::instance()->AddTaskMember(tipWhenAnswered(), ids, m_members, m_teamId);
     close();
 }

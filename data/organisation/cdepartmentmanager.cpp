@@ -96,9 +96,11 @@ void CDepartmentManager::connectSignals()
     connect(service, &W::signal_response_defaultTaskTeam, this, &M::onResponseDefaultTaskTeam);
     connectAnswers();
     datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Departments));
-    connect(this, &M::signal_request_failed, this, [this](int type, const QVariant &, int) {
+    connect(this, &M::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
         if (type == MethodType_FindDefaultTaskTeam)
             emit signal_defaultCompanyRead(false, 0, QString());
+        if (type == MethodType_GetTdZpxm)
+            m_assignmentCompanies.remove(readerutil::toInt64(tag));
     });
 }
 
@@ -116,6 +118,7 @@ void CDepartmentManager::resetForTesting()
     m_projectPage.clear();
     m_workShifts.clear();
     m_taskMembers.clear();
+    m_assignmentCompanies.clear();
     m_currentTeamId = 0;
 }
 
@@ -284,8 +287,10 @@ void CDepartmentManager::EditAdminGroup(qint64 companyId, const QList<qint64> &p
 }
 
 void CDepartmentManager::AddTaskMember(
-    qint64 tag, const QList<qint64> &projectIds, const QList<qint64> &memberIds)
+    qint64 tag, const QList<qint64> &projectIds, const QList<qint64> &memberIds, qint64 companyId)
 {
+    if (companyId != 0)
+        m_assignmentCompanies.insert(tag, companyId);
     QVariant projects;
     QVariant members;
     toIdVariantList(projectIds, projects);

@@ -84,8 +84,11 @@ public:
     void FindTaskMemberByTaskId(qint64 companyId, const QString &memberName);
     void EditAdminGroup(qint64 companyId, const QList<qint64> &personIds);
     // The members join each of the company's projects: the body
-    // {"taskIds", "members"}, both lists of decimal texts.
-    void AddTaskMember(qint64 tag, const QList<qint64> &projectIds, const QList<qint64> &memberIds);
+    // {"taskIds", "members"}, both lists of decimal texts. Once the service
+    // accepts, the company's departments and projects are read again: the
+    // company is companyId, or the tag itself when companyId is 0.
+    void AddTaskMember(
+        qint64 tag, const QList<qint64> &projectIds, const QList<qint64> &memberIds, qint64 companyId = 0);
     // The company the user works in by default: signal_defaultCompanyRead.
     void FindDefaultTaskTeam();
     // important and state -1: not sent; start and pageSize both 0: not sent.
@@ -286,5 +289,7 @@ private:
     TaskBoPage m_projectPage;
     QMap<qint64, WorkShiftBean> m_workShifts;
     QMap<qint64, QList<TaskMemberBean>> m_taskMembers;
+    // The company of each assignment under way whose tag is not its company.
+    QHash<qint64, qint64> m_assignmentCompanies;
     qint64 m_currentTeamId = 0;
 };

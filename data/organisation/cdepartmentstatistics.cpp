@@ -410,9 +410,11 @@ void CDepartmentManager::onResponseGetTdxmWcd(const QVariant &tag, const QVarian
 void CDepartmentManager::onResponseTdZpxm(const QVariant &tag, const QVariantMap &dataMap)
 {
     reportOutcome(MethodType_GetTdZpxm, tag, dataMap);
+    const qint64 request = readerutil::toInt64(tag);
+    const qint64 companyId = m_assignmentCompanies.value(request, request);
+    m_assignmentCompanies.remove(request);
     if (!replyOk(dataMap))
         return;
-    const qint64 companyId = readerutil::toInt64(tag);
     GetDepartmentList(companyId);
     FindTeamTaskSchedule(companyId);
 }

@@ -21,7 +21,9 @@ namespace {
         });
     }
 
-    // The company's projects with their progress: {"list": [TaskBo...]}.
+    // The company's projects with their progress and members: {"list":
+    // [TaskBo...]}. The assignment dialog offers only the projects none of
+    // the chosen members is in, read from these member entries.
     DevReply findTeamTaskSchedule(HandlerContext &context)
     {
         QVariantMap company;
@@ -31,7 +33,7 @@ namespace {
         QVariantList list;
         for (const QVariantMap &project :
             companyProjects(context.store(), company.value(QStringLiteral("id")).toLongLong()))
-            list << taskBo(context.store(), project, context.nowMs(), false);
+            list << taskBo(context.store(), project, context.nowMs());
         return DevReply::ok(QVariantMap {{QStringLiteral("list"), list}});
     }
 

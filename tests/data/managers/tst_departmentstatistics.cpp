@@ -166,6 +166,7 @@ private slots:
     void editAttendanceRule_data();
     void editAttendanceRule();
     void addTaskMemberRefetches();
+    void anAssignmentTaggedApartReadsItsOwnCompanyAgain();
     void failuresChangeNothing();
     void statisticsAnswersCarryTheirTag_data();
     void statisticsAnswersCarryTheirTag();
@@ -560,6 +561,43 @@ void TestDepartmentStatistics::addTaskMemberRefetches()
     QCOMPARE(headerText(schedule.at(0), "taskId"), QStringLiteral("7"));
     // Departments first, then the project list.
     QVERIFY(list.at(0).sequence < schedule.at(0).sequence);
+}
+
+// A caller that tags assignments by its own request number names the
+// company to read again; an assignment that fails forgets its company, so a
+// later request of the same tag reads the company it names.
+void TestDepartmentStatistics::anAssignmentTaggedApartReadsItsOwnCompanyAgain()
+{
+    m_service.server.route("POST", kAddTaskMemberPath,
+        {orvtest::Answer::httpStatus(502), orvtest::Answer::envelope(500, QVariant(), QStringLiteral("拒绝")),
+            orvtest::Answer::envelope(200, true), orvtest::Answer::envelope(200, true),
+            orvtest::Answer::envelope(200, true)});
+    m_service.answer(kListPath, R"({"list":[]})");
+    m_service.answer(kSchedulePath, R"({"list":[]})");
+    struct Step
+    {
+        qint64 tag;
+        qint64 company;
+        qint64 readAgain; // 0: nothing is read again
+    };
+    const QList<Step> steps {{501, 7, 0}, {502, 8, 0}, {501, 0, 501}, {502, 0, 502}, {503, 9, 9}};
+    for (const Step &step : steps) {
+        QSignalSpy answered(departments(), &CDepartmentManager::signal_response_orgaction);
+        QSignalSpy failed(departments(), &CDepartmentManager::signal_request_failed);
+        const int lists = m_service.server.requestsTo(kListPath).size();
+        departments()->AddTaskMember(step.tag, {65}, {2001}, step.company);
+        QTRY_VERIFY(!answered.isEmpty() || !failed.isEmpty());
+        QVERIFY(settleUntilQuiet(m_service));
+        const auto list = m_service.server.requestsTo(kListPath);
+        if (step.readAgain == 0) {
+            QCOMPARE(list.size(), lists);
+            continue;
+        }
+        QCOMPARE(list.size(), lists + 1);
+        QCOMPARE(headerText(list.last(), "taskId"), QString::number(step.readAgain));
+        QCOMPARE(headerText(m_service.requestsTo(kSchedulePath).last(), "taskId"),
+            QString::number(step.readAgain));
+    }
 }
 
 void TestDepartmentStatistics::failuresChangeNothing()
