@@ -1,8 +1,8 @@
 #include <devservice/server/devseed.h>
 #include <devservice/server/devstore.h>
+#include <devservice/server/handlers/handlerutil.h>
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,19 +37,21 @@ namespace {
         return fileId;
     }
 
-    // "_relative": {"field": [days, hour, minute]} sets the field to that local
-    // time, days after the day the data set is made, in ms as decimal text: a
-    // seed that says "due yesterday" or "clocked in today" stays true whenever
-    // it is loaded.
+    // "_relative": {"field": [days, hour, minute]} sets the field to that wall
+    // time in the service's zone, days after the service's day the data set is
+    // made, in ms as decimal text: a seed that says "due yesterday" or
+    // "clocked in today at 08:52" stays true whenever it is loaded, and holds
+    // the instants the service's own people would have made, whatever zone
+    // this machine is in.
     void applyRelativeDates(QVariantMap &row, qint64 nowMs)
     {
         const QVariantMap relative = row.take(QStringLiteral("_relative")).toMap();
-        const QDate today = QDateTime::fromMSecsSinceEpoch(nowMs).date();
+        const QDate today = handlerutil::serviceDay(nowMs);
         for (auto it = relative.constBegin(); it != relative.constEnd(); ++it) {
             const QVariantList parts = it.value().toList();
-            const QDateTime at(
+            const qint64 at = handlerutil::serviceInstant(
                 today.addDays(parts.value(0).toInt()), QTime(parts.value(1).toInt(), parts.value(2).toInt()));
-            row.insert(it.key(), QString::number(at.toMSecsSinceEpoch()));
+            row.insert(it.key(), QString::number(at));
         }
     }
 

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
@@ -280,8 +281,10 @@ private slots:
                     if (entry.first == QStringLiteral("完成了任务「网关主控固件框架」"))
                         finishedAt = entry.second;
                 }
+                // The service's wall time of the instant, at UTC+8.
                 QCOMPARE(finishedAt,
-                    QDateTime::fromMSecsSinceEpoch(expected).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                    QDateTime::fromMSecsSinceEpoch(expected, QTimeZone(8 * 3600))
+                        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
             }
         } // the service's own clock again
 

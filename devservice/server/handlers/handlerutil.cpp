@@ -80,9 +80,40 @@ DevReply loginReply(HandlerContext &context, qint64 personId)
     return DevReply::envelope(devcode::kOk, data, QStringLiteral("登录成功"), extra);
 }
 
+namespace {
+
+    QTimeZone serviceZone()
+    {
+        return QTimeZone(8 * 3600);
+    }
+
+} // namespace
+
 QDate serviceDay(qint64 ms)
 {
-    return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone(8 * 3600)).date();
+    return serviceTime(ms).date();
+}
+
+QDateTime serviceTime(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms, serviceZone());
+}
+
+qint64 serviceInstant(const QDate &day, const QTime &time)
+{
+    return QDateTime(day, time, serviceZone()).toMSecsSinceEpoch();
+}
+
+QDateTime serviceTimeFromText(const QString &text)
+{
+    const QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (at.isValid() && at.timeSpec() != Qt::LocalTime)
+        return at;
+    // Read the wall time from the text itself: as a local time of this
+    // machine it may fall into a daylight-saving gap and be refused.
+    const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
+    const QTime time = text.size() > 11 ? QTime::fromString(text.mid(11), Qt::ISODateWithMs) : QTime(0, 0);
+    return day.isValid() && time.isValid() ? QDateTime(day, time, serviceZone()) : QDateTime();
 }
 
 QVariantList page(const QVariantList &rows, qint64 start, qint64 size)

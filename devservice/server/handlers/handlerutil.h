@@ -5,6 +5,7 @@
 #include <devservice/server/handlertable.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -34,10 +35,21 @@ qint64 storeUpload(HandlerContext &context, const DevRequest::Part &part, QStrin
 QList<QVariantMap> contactGroupsOf(const DevStore &store, qint64 personId);
 QList<QVariantMap> friendsIn(const DevStore &store, qint64 groupId);
 
+// The service keeps its people's wall times at UTC+8, whatever zone the
+// machine it runs on is in: the day a person picked for an instant, the time
+// of day a clock-in shows, and "today" are all taken there.
+//
 // The day of a stored instant (milliseconds since the epoch) in the
-// service's zone, UTC+8, whatever zone the machine is in: the day a person
-// picked for it.
+// service's zone: the day a person picked for it.
 QDate serviceDay(qint64 ms);
+// A stored instant as a date-time in the service's zone.
+QDateTime serviceTime(qint64 ms);
+// The instant (ms) of a wall time in the service's zone on a day; midnight
+// when no time is given.
+qint64 serviceInstant(const QDate &day, const QTime &time = QTime(0, 0));
+// An ISO 8601 date-time text with milliseconds; one that names no offset is
+// a wall time in the service's zone. Invalid for any other text.
+QDateTime serviceTimeFromText(const QString &text);
 
 // Rows [start, start + size) of a list; size <= 0 means all.
 QVariantList page(const QVariantList &rows, qint64 start, qint64 size);

@@ -1,10 +1,10 @@
 #include <devservice/server/handlers/planrecords.h>
 
 #include <devservice/server/devstore.h>
+#include <devservice/server/handlers/handlerutil.h>
 #include <devservice/server/handlers/taskrecords.h>
 
 #include <QDateTime>
-#include <QTimeZone>
 #include <algorithm>
 
 namespace planrecords {
@@ -219,7 +219,7 @@ QString storedDay(const QString &text)
     const QDate day = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!day.isValid())
         return QString();
-    return QString::number(QDateTime(day, QTime(0, 0), QTimeZone(8 * 3600)).toMSecsSinceEpoch());
+    return QString::number(handlerutil::serviceInstant(day));
 }
 
 } // namespace planrecords

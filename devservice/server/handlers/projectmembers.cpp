@@ -76,7 +76,7 @@ namespace {
 
     QString dayTime(const QVariant &storedMs)
     {
-        return QDateTime::fromMSecsSinceEpoch(storedMs.toLongLong())
+        return handlerutil::serviceTime(storedMs.toLongLong())
             .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
 

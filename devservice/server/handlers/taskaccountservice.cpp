@@ -255,7 +255,7 @@ namespace {
                  .contains(code))
             return DevReply::error(devcode::kBadRequest, QStringLiteral("账目类型不正确"));
         const QDateTime day
-            = QDateTime::fromString(body.value(QStringLiteral("accountDate")).toString(), Qt::ISODateWithMs);
+            = handlerutil::serviceTimeFromText(body.value(QStringLiteral("accountDate")).toString());
         const QMap<qint64, QVariantMap> members = membersOf(context, id(row, "taskId"));
         QVariantList participants;
         for (qint64 memberId : idList(body.value(QStringLiteral("participants")))) {
@@ -486,7 +486,7 @@ namespace {
 
     QDate dayOf(const QVariant &msText)
     {
-        return QDateTime::fromMSecsSinceEpoch(msText.toLongLong()).date();
+        return handlerutil::serviceDay(msText.toLongLong());
     }
 
     // The day of a date filter ("2026-12-01T00:00:00.000+0800"); null when absent.

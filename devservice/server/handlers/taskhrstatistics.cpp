@@ -19,7 +19,6 @@
 
 #include <QDateTime>
 #include <QSet>
-#include <QTimeZone>
 
 #include <algorithm>
 
@@ -289,7 +288,7 @@ namespace {
 
     QDateTime localTime(const QVariant &storedMs)
     {
-        return QDateTime::fromMSecsSinceEpoch(storedMs.toLongLong(), QTimeZone(8 * 3600));
+        return handlerutil::serviceTime(storedMs.toLongLong());
     }
 
     // One person's check-ins by day.

@@ -21,7 +21,6 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
-#include <QTimeZone>
 
 #include <cmath>
 
@@ -171,7 +170,7 @@ namespace {
             return refusal;
         const QDate day = context.hasParam(QStringLiteral("attendanceTime"))
             ? QDate::fromString(context.param(QStringLiteral("attendanceTime")).left(10), Qt::ISODate)
-            : QDateTime::fromMSecsSinceEpoch(context.nowMs(), QTimeZone(8 * 3600)).date();
+            : handlerutil::serviceDay(context.nowMs());
         if (!day.isValid())
             return badRequest(QStringLiteral("attendanceTime"));
         const DevStore &store = context.store();

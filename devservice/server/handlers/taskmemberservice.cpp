@@ -13,7 +13,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QMap>
-#include <QTimeZone>
 
 #include <cmath>
 #include <functional>
@@ -30,8 +29,7 @@ namespace {
     // today the rule comes back with no clock times and workType 0.
     qint64 todayMs(const HandlerContext &context)
     {
-        const QDateTime now = QDateTime::fromMSecsSinceEpoch(context.nowMs());
-        return QDateTime(now.date(), QTime(0, 0)).toMSecsSinceEpoch();
+        return handlerutil::serviceInstant(handlerutil::serviceDay(context.nowMs()));
     }
 
     QVariantMap todaysRecord(DevStore &store, qint64 companyId, qint64 personId, qint64 dayMs)
@@ -159,7 +157,7 @@ namespace {
 
     QString dayMs(const QDate &day)
     {
-        return QString::number(QDateTime(day, QTime(0, 0), QTimeZone(8 * 3600)).toMSecsSinceEpoch());
+        return QString::number(handlerutil::serviceInstant(day));
     }
 
     // The projects of the company that the person takes part in, by id.
