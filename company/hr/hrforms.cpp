@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <cmath>
+
 namespace hrforms {
 
 const char kTabButtonStyle[] = "QPushButton{color:#666666;border:0px;font:14px \"微软雅黑\";}"
@@ -241,10 +243,29 @@ void setStatus(QWidget *widget, const QVariant &status)
     widget->style()->polish(widget);
 }
 
+namespace {
+
+    // Subtracted in single precision, so that the key rounds as it always did.
+    float hoursKey(float hours)
+    {
+        return 999999.0f - hours;
+    }
+
+} // namespace
+
 QString hoursSortKey(float hours, const QString &name)
 {
-    const float key = 999999.0f - hours;
-    return QStringLiteral("%1 - %2").arg(QString::number(double(key), 'g', 6), name);
+    return QStringLiteral("%1 - %2").arg(QString::number(double(hoursKey(hours)), 'g', 6), name);
+}
+
+double hoursRank(float hours)
+{
+    const double key = double(hoursKey(hours));
+    if (key == 0 || !std::isfinite(key))
+        return std::isnan(key) ? 0.0 : key;
+    // Six significant digits, halves away from zero, as the text writes it.
+    const double scale = std::pow(10.0, std::floor(std::log10(std::abs(key))) - 5);
+    return std::round(key / scale) * scale;
 }
 
 void setElided(CElidedLabel *label, const QString &text)

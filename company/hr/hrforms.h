@@ -81,5 +81,11 @@ void setElided(CElidedLabel *label, const QString &text);
 // precision, six significant digits), " - " and the name, so that the
 // ascending text order puts most hours first and ties go by name.
 QString hoursSortKey(float hours, const QString &name);
+// The number of that sort text, as a number: rows in ascending order of
+// it, ties by name in the user's locale, come in the order of their texts
+// (hours below a million; beyond, where the text's order of negative
+// numbers goes astray, still by hours). A list ordered by it makes and
+// compares no text per row.
+double hoursRank(float hours);
 
 } // namespace hrforms

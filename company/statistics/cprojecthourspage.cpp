@@ -7,6 +7,7 @@
 #include <company/workspace/cteamemptypage.h>
 #include <core/records/readerutil.h>
 #include <data/organisation/cdepartmentmanager.h>
+#include <data/releaseelsewhere.h>
 #include <widgets/deferredwork.h>
 #include <widgets/filters/cperiodfilter.h>
 #include <widgets/lists/clistwidget.h>
@@ -14,6 +15,7 @@
 #include <widgets/lists/lazyrowwidgets.h>
 #include <widgets/lists/sortkeyitem.h>
 
+#include <QCollator>
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
@@ -22,6 +24,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 ORV_TEAM_PAGE(QStringLiteral("CTeamGZDTPage"), CTeamGZDTPage);
 
@@ -169,7 +175,9 @@ void CProjectHoursPage::onResponseGeTtdxmgkList(
     if (m_listAsked.isEmpty() || asked != m_listAsked || !ok)
         return;
     m_listAsked.clear();
-    m_records = records;
+    // Kept apart until the rows are rebuilt: the rows shown read theirs.
+    m_answer = records;
+    m_answerPending = true;
     m_rebuild->schedule();
 }
 
@@ -183,36 +191,100 @@ void CProjectHoursPage::onResponseGetTdxmgkXmstj(
     m_counts->schedule();
 }
 
-QString CProjectHoursPage::sortKey(const WorkHourRecord &record) const
+void CProjectHoursPage::orderRecords()
 {
-    return hrforms::hoursSortKey(record.manHaur, record.taskTitle);
+    const int count = m_records.size();
+    QVector<double> ranks(count);
+    for (int i = 0; i < count; ++i)
+        ranks[i] = hrforms::hoursRank(m_records.at(i).manHaur);
+    // Titles are compared only where whole hours tie, each keyed once.
+    const QCollator collator;
+    std::vector<std::optional<QCollatorSortKey>> titles(static_cast<size_t>(count));
+    const auto title = [&](int i) -> const QCollatorSortKey & {
+        std::optional<QCollatorSortKey> &key = titles[size_t(i)];
+        if (!key)
+            key = collator.sortKey(m_records.at(i).taskTitle);
+        return *key;
+    };
+    QVector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (ranks.at(a) != ranks.at(b))
+            return ranks.at(a) < ranks.at(b);
+        return title(a).compare(title(b)) < 0;
+    });
+
+    // A project answered twice shows the later record: by project, state
+    // and place in the reply, the last of a project and the last of each
+    // of its states.
+    QVector<int> byProject(order);
+    std::sort(byProject.begin(), byProject.end(), [this](int a, int b) {
+        const WorkHourRecord &left = m_records.at(a);
+        const WorkHourRecord &right = m_records.at(b);
+        return std::tie(left.taskId, left.tstate, a) < std::tie(right.taskId, right.tstate, b);
+    });
+    QVector<bool> replaced(count, false);
+    QVector<bool> replacedInState(count, false);
+    for (int from = 0; from < count;) {
+        const qint64 project = m_records.at(byProject.at(from)).taskId;
+        int to = from;
+        int last = byProject.at(from);
+        while (to < count && m_records.at(byProject.at(to)).taskId == project) {
+            const int record = byProject.at(to);
+            last = qMax(last, record);
+            if (to + 1 < count && m_records.at(byProject.at(to + 1)).taskId == project
+                && m_records.at(byProject.at(to + 1)).tstate == m_records.at(record).tstate)
+                replacedInState[record] = true;
+            ++to;
+        }
+        for (int i = from; i < to; ++i)
+            replaced[byProject.at(i)] = byProject.at(i) != last;
+        from = to;
+    }
+
+    m_order.clear();
+    m_order.reserve(count);
+    for (const int record : qAsConst(order))
+        m_order.append({record, m_records.at(record).tstate, m_records.at(record).manHaur,
+            replaced.at(record), replacedInState.at(record)});
 }
 
 void CProjectHoursPage::rebuildRows()
 {
-    m_byId.clear();
-    m_maximum = 0;
-    for (const WorkHourRecord &record : qAsConst(m_records)) {
-        if (!hrforms::passesStateFilter(m_stateFilter, record.tstate))
-            continue;
-        m_byId.insert(record.taskId, record);
-        m_maximum = qMax(m_maximum, record.manHaur);
+    if (m_answerPending) {
+        // The records let go of are freed on a worker: a hundred thousand
+        // of them cost the GUI thread more than in proportion as the heap
+        // grows.
+        releaseElsewhere(std::move(m_records));
+        m_records = std::move(m_answer);
+        m_answer = {};
+        m_answerPending = false;
+        orderRecords();
     }
-    // The rows are made anew with their keys and data, then put on the list
-    // at once in their order: kept row widgets are refilled for them.
-    QVector<SortKeyItem *> rows;
-    rows.reserve(m_byId.size());
-    for (auto it = m_byId.cbegin(); it != m_byId.cend(); ++it) {
-        const WorkHourRecord &record = it.value();
-        auto *item = new SortKeyItem(sortKey(record));
+    m_shown.clear();
+    m_maximum = 0;
+    for (const Ordered &entry : qAsConst(m_order)) {
+        if (!hrforms::passesStateFilter(m_stateFilter, entry.tstate)
+            || (m_stateFilter == 0 ? entry.replaced : entry.replacedInState))
+            continue;
+        m_shown.append(entry.record);
+        m_maximum = qMax(m_maximum, entry.hours);
+    }
+    // The rows are made anew with their data, then put on the list at once
+    // in their order: kept row widgets are refilled for them. The title is
+    // also the row's text, which its widget covers.
+    QVector<QListWidgetItem *> rows;
+    rows.reserve(m_shown.size());
+    for (const int record : qAsConst(m_shown)) {
+        const WorkHourRecord &project = m_records.at(record);
+        auto *item = new QListWidgetItem(project.taskTitle);
         item->setSizeHint(QSize(0, kRowHeight));
-        item->setData(kIdRole, record.taskId);
-        item->setData(kTitleRole, record.taskTitle);
-        item->setForeground(Qt::transparent);
+        item->setData(kIdRole, project.taskId);
+        item->setData(kTitleRole, project.taskTitle);
         rows.append(item);
     }
     m_lazy->forgetAll();
-    SortKeyItem::replaceRows(m_list, rows, Qt::AscendingOrder);
+    SortKeyItem::replaceRowsInOrder(m_list, rows);
     m_stack->setCurrentIndex(m_list->count() > 0 ? 0 : 1);
     m_lazy->refresh();
 }
@@ -229,9 +301,10 @@ QWidget *CProjectHoursPage::makeRow(QListWidgetItem *item)
 
 void CProjectHoursPage::fillRow(CXmjdItemWidget *row, QListWidgetItem *item) const
 {
-    row->setData(m_byId.value(item->data(kIdRole).toLongLong()));
+    const int position = m_list->row(item);
+    row->setData(m_records.at(m_shown.at(position)));
     row->setMaxHours(m_maximum);
-    row->setIndex(m_list->row(item) + 1);
+    row->setIndex(position + 1);
 }
 
 void CProjectHoursPage::showCounts()

@@ -9,8 +9,10 @@
 //
 // Only the replies to the page's own latest requests are taken (their tags
 // name company and period), and each once; they are applied while the page
-// is shown. Row widgets are made only for the rows in view; those that scroll
-// away are kept and refilled for the rows coming into view.
+// is shown. The records of a reply are put in the rows' order once (most
+// hours first, in whole hours, then by title); a state filter only picks its
+// rows from that order, one row per project. Row widgets are made only for the rows in view; those that
+// scroll away are kept and refilled for the rows coming into view.
 //
 // GUI thread only.
 #pragma once
@@ -20,10 +22,10 @@
 #include <core/records/workhourrecords.h>
 #include <widgets/filters/cperiodfilter.h>
 
-#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QVariantMap>
+#include <QVector>
 #include <QWidget>
 
 class CListWidget;
@@ -68,19 +70,37 @@ public slots:
 private:
     void requestList();
     void rebuildRows();
+    // Puts the records of the last reply in the rows' order.
+    void orderRecords();
     void showCounts();
     QWidget *makeRow(QListWidgetItem *item);
     // Shows the row's project in a row widget, new or kept from another row.
     void fillRow(CXmjdItemWidget *row, QListWidgetItem *item) const;
-    QString sortKey(const WorkHourRecord &record) const;
 
     const bool m_dynamicsMode;
     QVariantMap m_listAsked;
     QVariantMap m_outlineAsked;
     int m_stateFilter = 0;
     float m_maximum = 0;
+    // The records the rows show, and those of a reply not shown yet.
     QList<WorkHourRecord> m_records;
-    QHash<qint64, WorkHourRecord> m_byId;
+    QList<WorkHourRecord> m_answer;
+    // A record of the last reply in the rows' order, with what a filter
+    // reads of it: a later record of the same project takes its row, in
+    // every filter or (of the same state too) in its state's filter.
+    struct Ordered
+    {
+        int record = 0;
+        int tstate = 0;
+        float hours = 0;
+        bool replaced = false;
+        bool replacedInState = false;
+    };
+    QVector<Ordered> m_order;
+    // The answer's records wait in m_answer for the next rebuild.
+    bool m_answerPending = false;
+    // The record each row shows, in the rows' order.
+    QVector<int> m_shown;
     TaskOutlineBO m_outline;
     QMap<int, QAbstractButton *> m_states;
     CPeriodFilter *m_period;

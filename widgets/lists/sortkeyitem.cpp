@@ -50,9 +50,14 @@ void SortKeyItem::replaceRows(QListWidget *list, QVector<SortKeyItem *> rows, Qt
     else
         std::stable_sort(
             rows.begin(), rows.end(), [](const SortKeyItem *a, const SortKeyItem *b) { return *b < *a; });
+    replaceRowsInOrder(list, QVector<QListWidgetItem *>(rows.cbegin(), rows.cend()));
+}
+
+void SortKeyItem::replaceRowsInOrder(QListWidget *list, const QVector<QListWidgetItem *> &rows)
+{
     const int scrolled = list->verticalScrollBar()->value();
     list->clear();
-    for (SortKeyItem *row : qAsConst(rows))
+    for (QListWidgetItem *row : rows)
         list->addItem(row);
     if (scrolled > 0) {
         // The view lays its rows out later: now, so that the place is there.

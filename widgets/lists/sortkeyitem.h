@@ -34,6 +34,10 @@ public:
     // list's scroll position. Row widgets of the old rows must have been
     // let go of before.
     static void replaceRows(QListWidget *list, QVector<SortKeyItem *> rows, Qt::SortOrder order);
+    // The same for rows that the caller has put in order already (on keys
+    // of its own, kept between fills, rather than texts): they go on the
+    // list as given.
+    static void replaceRowsInOrder(QListWidget *list, const QVector<QListWidgetItem *> &rows);
 
 private:
     const QCollatorSortKey &sortKey() const;
