@@ -65,17 +65,21 @@ int main(int argc, char *argv[])
     QStandardItem *selectAll = tree->itemModel()->item(0);
     QElapsedTimer timer;
     timer.start();
+    orvbench::CountedPart selecting("member check tree: select all");
     selectAll->setCheckState(Qt::Checked);
     tree->viewport()->repaint();
     orvbench::settle();
+    selecting.finish();
     orvbench::report("member check tree: select all", rows, orvbench::elapsedMs(timer), plain.shownMs);
     QList<SelectInfo> checked;
     tree->checkedMembers(checked);
     const bool treeOk = checked.size() == rows;
     timer.restart();
+    orvbench::CountedPart clearing("member check tree: clear all");
     selectAll->setCheckState(Qt::Unchecked);
     tree->viewport()->repaint();
     orvbench::settle();
+    clearing.finish();
     orvbench::report("member check tree: clear all", rows, orvbench::elapsedMs(timer), plain.shownMs);
     delete tree;
 

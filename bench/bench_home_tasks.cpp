@@ -40,8 +40,10 @@ int main(int argc, char *argv[])
           });
     QElapsedTimer timer;
     timer.start();
+    orvbench::CountedPart counted("home page tasks: the same list again");
     page.showTasks(tasks);
     orvbench::settle();
+    counted.finish();
     orvbench::report("home page tasks: the same list again", rows, orvbench::elapsedMs(timer), plain.shownMs);
     std::printf("home page tasks: %d of %d rows with widgets\n", page.rowWidgetCount(), page.taskRowCount());
     return page.taskRowCount() == rows ? 0 : 1;

@@ -145,9 +145,11 @@ int main(int argc, char **argv)
         // Every group opened, laid out and painted, then scrolled through.
         QElapsedTimer opened;
         opened.start();
+        orvbench::CountedPart counted("project member picker, candidates: every group opened");
         tree->expandAll();
         tree->repaint();
         orvbench::settle();
+        counted.finish();
         const double openMs = orvbench::elapsedMs(opened);
         const orvbench::ScrollTiming treeScroll = orvbench::scrollThrough(tree);
         const orvbench::ListTiming plain = orvbench::plainList(texts, QSize(900, 700));

@@ -132,6 +132,7 @@ int main(int argc, char **argv)
 
             QElapsedTimer lookup;
             lookup.start();
+            orvbench::CountedPart counted("every group's tasks and every task by id");
             int found = 0;
             for (int g = 0; g < kGroups; ++g) {
                 if (const ScheduleSummaryBo *group = manager->cachedGroup(4200001 + g)) {
@@ -142,6 +143,7 @@ int main(int argc, char **argv)
             for (qint64 id = 4500000000000000000LL; id < 4500000000000000000LL + kGroups * tasksPerGroup;
                  ++id)
                 found += manager->cachedItem(id) ? 1 : 0;
+            counted.finish();
             lookups << msSince(lookup);
             met = met && found == 2 * kGroups * tasksPerGroup;
             return road;

@@ -24,13 +24,15 @@ void report(const QString &what, double picker, double plain)
 // One keystroke: the prefix goes to the completer and its pop-up shows.
 // Timed to the microsecond: a keystroke at 10,000 candidates takes about a
 // millisecond, so whole milliseconds would make its growth noise.
-double keystroke(QCompleter *completer, const QString &prefix)
+double keystroke(QCompleter *completer, const QString &prefix, const QString &figure)
 {
     QElapsedTimer timer;
     timer.start();
+    orvbench::CountedPart counted(figure.toUtf8());
     completer->setCompletionPrefix(prefix);
     completer->complete();
     QCoreApplication::processEvents();
+    counted.finish();
     const double spent = orvbench::elapsedMs(timer);
     completer->popup()->hide();
     return spent;
@@ -82,13 +84,16 @@ int main(int argc, char *argv[])
     report(QStringLiteral("load the candidates (member tags)"), membersLoad, plainLoad);
 
     for (const QString &prefix : {QStringLiteral("王"), QStringLiteral("李12"), QStringLiteral("赵999")}) {
-        const double one = keystroke(participant.completer(), prefix);
-        const double two = keystroke(members.completer(), prefix);
+        const QString label = QStringLiteral("keystroke \"%1\"").arg(prefix);
+        const double one
+            = keystroke(participant.completer(), prefix, label + QStringLiteral(" (participant)"));
+        const double two = keystroke(members.completer(), prefix, label + QStringLiteral(" (member tags)"));
         timer.restart();
+        orvbench::CountedPart counted((label + QStringLiteral(" (QListView)")).toUtf8());
         filter.setFilterFixedString(prefix);
         app.processEvents();
+        counted.finish();
         const double plain = orvbench::elapsedMs(timer);
-        const QString label = QStringLiteral("keystroke \"%1\"").arg(prefix);
         report(label + QStringLiteral(" (participant)"), one, plain);
         report(label + QStringLiteral(" (member tags)"), two, plain);
     }

@@ -24,6 +24,12 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <utility>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ORV_BENCH_CALLGRIND 1
+#endif
 
 namespace orvbench {
 
@@ -113,6 +119,52 @@ inline void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// One timed part's own work, apart from the program's set-up, for telling
+// a total that grows with its instructions from one that grows with the
+// machine's memory. Under `valgrind --tool=callgrind --instr-atstart=no`
+// only the parts are counted, each dumped under its figure's name (the
+// dump's "Trigger" line); with ORV_BENCH_CPU=1 each part prints its thread
+// CPU time to stderr ("cpu<tab>figure<tab>ms"). Outside valgrind and
+// without the variable a part costs a few instructions.
+class CountedPart
+{
+public:
+    explicit CountedPart(QByteArray figure)
+        : m_figure(std::move(figure))
+        , m_cpuStart(threadCpuMs())
+    {
+#ifdef ORV_BENCH_CALLGRIND
+        CALLGRIND_ZERO_STATS;
+        CALLGRIND_START_INSTRUMENTATION;
+#endif
+    }
+    CountedPart(const CountedPart &) = delete;
+    CountedPart &operator=(const CountedPart &) = delete;
+    ~CountedPart()
+    {
+        finish();
+    }
+
+    // Ends the part before its scope does; later calls do nothing.
+    void finish()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+#ifdef ORV_BENCH_CALLGRIND
+        CALLGRIND_STOP_INSTRUMENTATION;
+        CALLGRIND_DUMP_STATS_AT(m_figure.constData());
+#endif
+        if (qEnvironmentVariableIsSet("ORV_BENCH_CPU"))
+            std::fprintf(stderr, "cpu\t%s\t%.3f\n", m_figure.constData(), threadCpuMs() - m_cpuStart);
+    }
+
+private:
+    QByteArray m_figure;
+    double m_cpuStart = 0;
+    bool m_done = false;
+};
+
 struct ScrollTiming
 {
     double totalMs = 0;
@@ -163,10 +215,12 @@ inline ListTiming plainList(const QStringList &texts, const QSize &size)
     settle();
     QElapsedTimer timer;
     timer.start();
+    CountedPart counted("QListView: shown");
     QStringListModel model(texts);
     plain.setModel(&model);
     plain.repaint();
     settle();
+    counted.finish();
     timing.shownMs = elapsedMs(timer);
     timing.scroll = scrollThrough(&plain);
     return timing;
@@ -191,10 +245,12 @@ inline ListTiming showBeside(
 {
     QElapsedTimer timer;
     timer.start();
+    CountedPart counted((name + QStringLiteral(": shown")).toUtf8());
     QWidget *list = show();
     if (list)
         list->window()->repaint();
     settle();
+    counted.finish();
     const double shownMs = elapsedMs(timer);
     QAbstractScrollArea *area = scrollAreaOf(list);
     const ScrollTiming scroll = area ? scrollThrough(area) : ScrollTiming();
