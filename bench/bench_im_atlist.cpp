@@ -83,9 +83,11 @@ int main(int argc, char *argv[])
     double pickerKeys = 0, plainKeys = 0, worst = 0, plainWorst = 0;
     for (int n = 1; n <= typed.size(); ++n) {
         timer.restart();
+        orvbench::CountedPart counted("@-member picker: a key of the filter");
         picker->Match(typed.left(n).toStdU16String(), n > 1);
         picker->ShowAt(QRect(100, 100, 1, 16));
         app.processEvents();
+        counted.finish();
         const double key = orvbench::lapMs(timer);
         pickerKeys += key;
         worst = std::max(worst, key);

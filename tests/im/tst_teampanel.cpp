@@ -568,6 +568,8 @@ void TestTeamPanel::whatHidesThePickerAndWhatLeavesIt_data()
     QTest::newRow("a click in the same millisecond") << "press" << 0 << true;
     QTest::newRow("a click away after the @") << "press" << 1 << false;
     QTest::newRow("a click away much later") << "press" << 60000 << false;
+    // Made while the picker showed, handed over after a letter that only filtered it.
+    QTest::newRow("a click after the @, handed over after the next letter") << "letter, press" << 50 << false;
     QTest::newRow("a click without an event time") << "untimed press" << 0 << false;
     QTest::newRow("Escape") << "escape" << 0 << false;
     QTest::newRow("the input losing the keyboard") << "focus out" << 0 << false;
@@ -592,13 +594,20 @@ void TestTeamPanel::whatHidesThePickerAndWhatLeavesIt()
     at.setTimestamp(typedAt);
     QApplication::sendEvent(edit, &at);
     QVERIFY(picker->IsShown());
+    if (then.startsWith(QLatin1String("letter"))) {
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+        letter.setTimestamp(ulong(uint32_t(typedAt + 100)));
+        QApplication::sendEvent(edit, &letter);
+        QVERIFY(picker->IsShown());
+    }
     if (then.endsWith(QLatin1String("press"))) {
         QWidget *away = form->GetMsgList();
         const QPoint point = away->rect().center();
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent click(type, point, away->mapToGlobal(point), Qt::LeftButton,
                 type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            click.setTimestamp(then == QLatin1String("press") ? ulong(uint32_t(typedAt + pressedAfter)) : 0);
+            click.setTimestamp(
+                then.startsWith(QLatin1String("untimed")) ? 0 : ulong(uint32_t(typedAt + pressedAfter)));
             QApplication::sendEvent(away, &click);
         }
     } else if (then == QLatin1String("escape")) {
@@ -617,7 +626,8 @@ void TestTeamPanel::whatHidesThePickerAndWhatLeavesIt()
             QStringLiteral("好的@") + QString::fromStdU16String(picker->GetRowName(0)) + QLatin1Char(' '));
         return;
     }
-    QCOMPARE(QString::fromStdU16String(input->GetText()), QStringLiteral("好的@"));
+    QCOMPARE(QString::fromStdU16String(input->GetText()),
+        then.startsWith(QLatin1String("letter")) ? QStringLiteral("好的@z") : QStringLiteral("好的@"));
     if (!stays)
         return;
     // The input goes on filtering the picker it kept.
