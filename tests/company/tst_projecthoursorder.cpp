@@ -1,8 +1,8 @@
 // The order of the projects by their work hours: the number the rows are
 // ordered by against the sort text it stands for, and the project pages'
 // state filters on the loopback service (hours order, titles of tied hours,
-// one row per project answered twice, the maximum bar, the rows' widgets,
-// a second answer replacing the first).
+// one row per project answered twice, the maximum bar, the rows' widgets
+// and their bar colours, a second answer replacing the first).
 #include "companyfixture.h"
 
 #include <company/hr/hrforms.h>
@@ -120,12 +120,17 @@ private slots:
         QCOMPARE(page.list()->count(), ids.size());
         QCOMPARE(page.maxHours(), maximum);
         QCOMPARE(page.stack()->currentIndex(), 0);
+        // Bars take their colour by the row's place, from the first.
+        const QStringList colours {
+            QStringLiteral("#45a8cc"), QStringLiteral("#2e64a0"), QStringLiteral("#9fd6cc")};
         for (int row = 0; row < ids.size(); ++row) {
             QCOMPARE(page.list()->item(row)->data(CProjectHoursPage::kIdRole).toLongLong(), ids.at(row));
             auto *widget = qobject_cast<CXmjdItemWidget *>(page.rowWidget(row));
             QVERIFY(widget);
             QCOMPARE(widget->projectId(), ids.at(row));
             QCOMPARE(shownHours(widget), hours.at(row));
+            QVERIFY2(
+                widget->bar()->styleSheet().contains(colours.at(row % 3)), qPrintable(QString::number(row)));
         }
     }
 
