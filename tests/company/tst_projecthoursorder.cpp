@@ -47,6 +47,15 @@ QString shownHours(CXmjdItemWidget *row)
     return row->besideLabel()->isVisibleTo(row) ? row->besideLabel()->text() : QString();
 }
 
+// Shows the company's progress page, which asks for its projects.
+void showPage(CTeamXMJDPage &page)
+{
+    page.resize(1100, 900);
+    page.show();
+    page.setTeamId(kOwned);
+    page.activate();
+}
+
 } // namespace
 
 class TestProjectHoursOrder : public QObject
@@ -109,10 +118,7 @@ private slots:
                 record(3, QStringLiteral("丙项目"), 12.6, 3), record(4, QStringLiteral("丁项目"), 0, 4),
                 record(5, QStringLiteral("戊项目"), 30, 3), record(6, QStringLiteral("己项目"), 8, 2)}));
         CTeamXMJDPage page;
-        page.resize(1100, 900);
-        page.show();
-        page.setTeamId(kOwned);
-        page.activate();
+        showPage(page);
         QTRY_COMPARE(page.list()->count(), 6);
         // Away and back: the filter asked for is rebuilt from the kept order.
         page.stateButton(state == 3 ? 1 : 3)->click();
@@ -134,18 +140,15 @@ private slots:
         }
     }
 
-    // A second answer (another period) replaces every row; the rows shown
-    // until then keep their own projects.
+    // A second answer (another period) replaces every row, each widget on
+    // its own project.
     void aNewAnswerReplacesTheRows()
     {
         m_service.answer(kGeneralizePath,
             listJson({record(11, QStringLiteral("智慧展厅"), 40, 2),
                 record(12, QStringLiteral("产线改造"), 8.5, 2), record(13, QStringLiteral("官网"), 2, 3)}));
         CTeamXMJDPage page;
-        page.resize(1100, 700);
-        page.show();
-        page.setTeamId(kOwned);
-        page.activate();
+        showPage(page);
         QTRY_COMPARE(page.list()->count(), 3);
         m_service.answer(kGeneralizePath,
             listJson({record(21, QStringLiteral("官网"), 1, 2), record(22, QStringLiteral("新园区"), 6, 2)}));
