@@ -145,10 +145,14 @@ int main(int argc, char **argv)
         return 1;
     const orvbench::ListTiming plain = measure(QStringLiteral("project progress"), names, &progress,
         progress.list(), [&progress] { return progress.list()->count() == kRows; });
-    // Each state button rebuilds the rows in place: a third of them stay.
+    // Each state button makes the rows of its state (a third of them, then
+    // all) from the order the page keeps since the answer; each counts its
+    // own instructions and thread CPU time.
     QElapsedTimer filtered;
     filtered.start();
     for (int state : {1, 2, 3, 0}) {
+        orvbench::CountedPart counted(
+            QByteArrayLiteral("project progress: state filter ") + QByteArray::number(state));
         progress.onBtttonClicked(state);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

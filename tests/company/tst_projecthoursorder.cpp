@@ -1,8 +1,8 @@
 // The order of the projects by their work hours: the number the rows are
 // ordered by against the sort text it stands for, and the project pages'
 // state filters on the loopback service (hours order, titles of tied hours,
-// one row per project answered twice, the maximum bar, the rows' widgets,
-// a second answer replacing the first).
+// one row per project answered twice, the maximum bar, the rows' widgets
+// and their bar colours, a second answer replacing the first).
 #include "companyfixture.h"
 
 #include <company/hr/hrforms.h>
@@ -45,6 +45,15 @@ QString shownHours(CXmjdItemWidget *row)
     if (row->barLabel()->isVisibleTo(row))
         return row->barLabel()->text();
     return row->besideLabel()->isVisibleTo(row) ? row->besideLabel()->text() : QString();
+}
+
+// Shows the company's progress page, which asks for its projects.
+void showPage(CTeamXMJDPage &page)
+{
+    page.resize(1100, 900);
+    page.show();
+    page.setTeamId(kOwned);
+    page.activate();
 }
 
 } // namespace
@@ -109,10 +118,7 @@ private slots:
                 record(3, QStringLiteral("丙项目"), 12.6, 3), record(4, QStringLiteral("丁项目"), 0, 4),
                 record(5, QStringLiteral("戊项目"), 30, 3), record(6, QStringLiteral("己项目"), 8, 2)}));
         CTeamXMJDPage page;
-        page.resize(1100, 900);
-        page.show();
-        page.setTeamId(kOwned);
-        page.activate();
+        showPage(page);
         QTRY_COMPARE(page.list()->count(), 6);
         // Away and back: the filter asked for is rebuilt from the kept order.
         page.stateButton(state == 3 ? 1 : 3)->click();
@@ -120,27 +126,29 @@ private slots:
         QCOMPARE(page.list()->count(), ids.size());
         QCOMPARE(page.maxHours(), maximum);
         QCOMPARE(page.stack()->currentIndex(), 0);
+        // Bars take their colour by the row's place, from the first.
+        const QStringList colours {
+            QStringLiteral("#45a8cc"), QStringLiteral("#2e64a0"), QStringLiteral("#9fd6cc")};
         for (int row = 0; row < ids.size(); ++row) {
             QCOMPARE(page.list()->item(row)->data(CProjectHoursPage::kIdRole).toLongLong(), ids.at(row));
             auto *widget = qobject_cast<CXmjdItemWidget *>(page.rowWidget(row));
             QVERIFY(widget);
             QCOMPARE(widget->projectId(), ids.at(row));
             QCOMPARE(shownHours(widget), hours.at(row));
+            QVERIFY2(
+                widget->bar()->styleSheet().contains(colours.at(row % 3)), qPrintable(QString::number(row)));
         }
     }
 
-    // A second answer (another period) replaces every row; the rows shown
-    // until then keep their own projects.
+    // A second answer (another period) replaces every row, each widget on
+    // its own project.
     void aNewAnswerReplacesTheRows()
     {
         m_service.answer(kGeneralizePath,
             listJson({record(11, QStringLiteral("智慧展厅"), 40, 2),
                 record(12, QStringLiteral("产线改造"), 8.5, 2), record(13, QStringLiteral("官网"), 2, 3)}));
         CTeamXMJDPage page;
-        page.resize(1100, 700);
-        page.show();
-        page.setTeamId(kOwned);
-        page.activate();
+        showPage(page);
         QTRY_COMPARE(page.list()->count(), 3);
         m_service.answer(kGeneralizePath,
             listJson({record(21, QStringLiteral("官网"), 1, 2), record(22, QStringLiteral("新园区"), 6, 2)}));

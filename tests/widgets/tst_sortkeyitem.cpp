@@ -1,11 +1,16 @@
 // Rows sorted by collation keys come in the order QListWidget::sortItems
 // gives plain rows of the same texts, in both directions, alone or among
-// plain rows; a row given a new sort text moves with it.
+// plain rows; a row given a new sort text moves with it; rows replacing a
+// list's rows come sorted (ties in the order given) or as given, where the
+// view was scrolled to.
 #include <support/testregistry.h>
 #include <widgets/lists/sortkeyitem.h>
 
 #include <QListWidget>
+#include <QScrollBar>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +42,8 @@ private slots:
     void keyedRowsSortAsPlainRows_data();
     void keyedRowsSortAsPlainRows();
     void aNewSortTextMovesTheRow();
+    void replacedRowsComeInOrderWhereTheViewWas_data();
+    void replacedRowsComeInOrderWhereTheViewWas();
 };
 
 void TestSortKeyItem::keyedRowsSortAsPlainRows_data()
@@ -85,6 +92,58 @@ void TestSortKeyItem::aNewSortTextMovesTheRow()
     list.sortItems();
     QCOMPARE(list.row(moved), 2);
     QCOMPARE(moved->text(), QStringLiteral("e"));
+}
+
+void TestSortKeyItem::replacedRowsComeInOrderWhereTheViewWas_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<bool>("asGiven");
+    QTest::newRow("ascending") << int(Qt::AscendingOrder) << false;
+    QTest::newRow("descending") << int(Qt::DescendingOrder) << false;
+    QTest::newRow("in the order given") << int(Qt::AscendingOrder) << true;
+}
+
+void TestSortKeyItem::replacedRowsComeInOrderWhereTheViewWas()
+{
+    QFETCH(int, order);
+    QFETCH(bool, asGiven);
+    QListWidget list;
+    list.resize(200, 300);
+    for (int i = 0; i < 60; ++i)
+        list.addItem(QString::number(i));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QScrollBar *bar = list.verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    QVERIFY(scrolled > 0);
+
+    // Texts with ties, each row tagged with its place among those given.
+    const QStringList texts {QStringLiteral("乙"), QStringLiteral("b"), QStringLiteral("甲"),
+        QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("乙")};
+    QVector<SortKeyItem *> rows;
+    QVector<int> expected;
+    for (int i = 0; i < 60; ++i) {
+        auto *row = new SortKeyItem(texts.at(i % texts.size()));
+        row->setData(Qt::UserRole, i);
+        rows << row;
+        expected << i;
+    }
+    if (asGiven) {
+        SortKeyItem::replaceRowsInOrder(&list, QVector<QListWidgetItem *>(rows.cbegin(), rows.cend()));
+    } else {
+        SortKeyItem::replaceRows(&list, rows, Qt::SortOrder(order));
+        // The texts in the locale's order (as sortItems compares them),
+        // ties as they were given.
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            const int compared = texts.at(a % texts.size()).localeAwareCompare(texts.at(b % texts.size()));
+            return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
+        });
+    }
+    QCOMPARE(list.count(), expected.size());
+    for (int i = 0; i < list.count(); ++i)
+        QCOMPARE(list.item(i)->data(Qt::UserRole).toInt(), expected.at(i));
+    QCOMPARE(bar->value(), scrolled);
 }
 
 ORV_TEST_CLASS(TestSortKeyItem);
