@@ -669,6 +669,7 @@ void CHomePageWidget::showTasks(const QList<ScheduleItemBean> &tasks)
     const QDate today = m_today();
     const QColor transparent(0, 0, 0, 0);
     bool moved = false;
+    QList<QListWidgetItem *> added;
     m_taskList->setUpdatesEnabled(false);
     for (const ScheduleItemBean &task : tasks) {
         const QString key = homeTaskSortKey(m_mode, task, today);
@@ -687,12 +688,21 @@ void CHomePageWidget::showTasks(const QList<ScheduleItemBean> &tasks)
         item->setForeground(transparent);
         item->setSizeHint(QSize(0, kTaskRowHeight));
         item->setData(CListWidget::RecordIdRole, task.id);
-        m_taskList->addItem(item);
+        added << item;
         m_taskItems.insert(task.id, item);
         moved = true;
     }
-    if (moved)
-        m_taskList->sortItems(Qt::AscendingOrder);
+    if (m_taskList->count() == 0) {
+        // A list filled anew takes its rows in their order: a sort of the
+        // list compares through every row's item, and with many thousands of
+        // rows those reads miss the cache.
+        m_taskList->insertSorted(added, Qt::AscendingOrder);
+    } else {
+        for (QListWidgetItem *item : qAsConst(added))
+            m_taskList->addItem(item);
+        if (moved)
+            m_taskList->sortItems(Qt::AscendingOrder);
+    }
     m_taskList->setUpdatesEnabled(true);
     m_rows->refresh();
     m_taskList->update();

@@ -152,13 +152,14 @@ void CXmmbTypeListWidget::onTimer()
     // A row added or renamed takes its place by one sort; an answer that
     // changes nothing (the same list asked for twice) sorts nothing.
     bool moved = false;
+    QList<QListWidgetItem *> added;
     m_rows.reserve(categories.size());
     // Rows are added in one go: no events are processed in between, so no
     // other answer can change the lists while this one is copied in.
     for (const TemplateCategoryInfo &category : categories) {
         QListWidgetItem *item = m_rows.value(category.id);
         if (!item) {
-            addCategoryRow(category.id, category.name);
+            added << categoryRow(category.id, category.name);
             moved = true;
             continue;
         }
@@ -167,21 +168,30 @@ void CXmmbTypeListWidget::onTimer()
             moved = true;
         }
     }
-    if (moved)
-        sortItems(Qt::DescendingOrder);
+    if (count() == 0) {
+        // A list filled anew takes its rows in their order: a sort of the
+        // list compares through every row's item, and with many thousands of
+        // rows those reads miss the cache.
+        insertSorted(added, Qt::DescendingOrder);
+    } else {
+        for (QListWidgetItem *item : qAsConst(added))
+            addItem(item);
+        if (moved)
+            sortItems(Qt::DescendingOrder);
+    }
     m_syncedIds = answered;
     viewport()->update();
 }
 
-void CXmmbTypeListWidget::addCategoryRow(qint64 id, const QString &name)
+QListWidgetItem *CXmmbTypeListWidget::categoryRow(qint64 id, const QString &name)
 {
     // The item carries all it needs before it joins the list: each change of
     // a listed item would tell the view once more.
     auto *item = new QListWidgetItem(name);
     item->setSizeHint(QSize(0, kRowHeight));
     item->setData(RecordIdRole, qlonglong(id));
-    addItem(item);
     m_rows.insert(id, item);
+    return item;
 }
 
 void CXmmbTypeListWidget::onCurrentItemChanged(QListWidgetItem *current, QListWidgetItem *previous)

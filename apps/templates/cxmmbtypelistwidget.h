@@ -59,7 +59,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    void addCategoryRow(qint64 id, const QString &name);
+    // A new row of the category, in no list yet.
+    QListWidgetItem *categoryRow(qint64 id, const QString &name);
     void clearRows();
 
     int m_kind = 0;

@@ -188,6 +188,12 @@ void TestHomePageWidget::waitingTasksSortOverdueTodayLaterNoneAndVanishedRowsGo(
     emit CDataSyncManager::instance()->signal_syncTask(push);
     QTRY_COMPARE(rowIds(*page), (QList<qint64> {3, 1}));
     QCOMPARE(page->taskRowCount(), 2);
+
+    // A list that moves a shown row (1 is overdue now) and brings a new one
+    // comes in the order of a whole sort, not only with the new row placed.
+    routeTasks(kManagedTasksPath, {task(3, 0, at(0, 9)), task(8, 0, at(3)), task(1, 0, at(-2))});
+    emit CDataSyncManager::instance()->signal_syncTask(push);
+    QTRY_COMPARE(rowIds(*page), (QList<qint64> {1, 3, 8}));
 }
 
 void TestHomePageWidget::aListOfTheOtherModeIsNotShown()
