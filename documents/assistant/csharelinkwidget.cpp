@@ -53,6 +53,10 @@ CShareLinkWidget::CShareLinkWidget(QWidget *parent)
     ui->linkLineEdit->installEventFilter(this);
     showPage(OptionsPage);
 
+    // Enter makes the link, as 创建链接 does, whichever kind has the
+    // keyboard; the title bar's cross takes no Enter for itself.
+    ui->btnClose->setAutoDefault(false);
+    ui->btnCreateLink->setDefault(true);
     connect(ui->btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->cancelBtn, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->btnCreateLink, &QPushButton::clicked, this, &CShareLinkWidget::onBtnCreateLinkClicked);

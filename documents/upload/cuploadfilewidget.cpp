@@ -65,6 +65,13 @@ CUploadFileWidget::CUploadFileWidget(QWidget *parent)
     connect(m_packer, &QThread::finished, m_packer, &QObject::deleteLater);
     m_packer->start(QThread::InheritPriority);
 
+    // Enter starts the upload, as 开始上传 does (and does nothing while it
+    // is disabled). No other button takes Enter when it has the keyboard:
+    // after a pick the keyboard rests on 添加文件, and Enter there opened the
+    // picker again.
+    for (QPushButton *button : {ui->btnMin, ui->btnClose, ui->pushButton, ui->btnSelectFile})
+        button->setAutoDefault(false);
+    ui->btnImport->setDefault(true);
     connect(ui->btnClose, &QPushButton::clicked, this, &CUploadFileWidget::onBtnCloseClicked);
     connect(ui->btnImport, &QPushButton::clicked, this, &CUploadFileWidget::onBtnOkClicked);
     connect(ui->btnSelectFile, &QPushButton::clicked, this, &CUploadFileWidget::onBtnSelectFileClicked);

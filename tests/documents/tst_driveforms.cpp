@@ -315,16 +315,20 @@ private slots:
     void uploadShowsAndComesBack_data()
     {
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("Chinese") << QStringLiteral("体检报告.txt");
-        QTest::newRow("emoji") << QStringLiteral("生日🎂.png");
-        QTest::newRow("200 characters") << QString(196, QLatin1Char('v')) + QStringLiteral(".txt");
-        QTest::newRow("markup") << QStringLiteral("<i>y<i>.txt");
-        QTest::newRow("leading byte-order mark") << kByteOrderMark + QStringLiteral("保单.txt");
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("Chinese") << QStringLiteral("体检报告.txt") << false;
+        QTest::newRow("emoji") << QStringLiteral("生日🎂.png") << false;
+        QTest::newRow("200 characters") << QString(196, QLatin1Char('v')) + QStringLiteral(".txt") << false;
+        QTest::newRow("markup") << QStringLiteral("<i>y<i>.txt") << false;
+        QTest::newRow("leading byte-order mark") << kByteOrderMark + QStringLiteral("保单.txt") << false;
+        // Picked with 添加文件, started with Enter where the keyboard then is.
+        QTest::newRow("Enter after 添加文件") << QStringLiteral("回车上传🚀.txt") << true;
     }
 
     void uploadShowsAndComesBack()
     {
         QFETCH(QString, fileName);
+        QFETCH(bool, byEnter);
         const QString dir = m_local.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
         QVERIFY(QDir().mkpath(dir));
         QFile file(QDir(dir).filePath(fileName));
@@ -340,9 +344,19 @@ private slots:
         auto *dialog = shownPopup<CUploadFileWidget>();
         QVERIFY(dialog);
         orvtest::script(dir, {fileName});
-        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButton")), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(
+                              byEnter ? QStringLiteral("btnSelectFile") : QStringLiteral("pushButton")),
+            Qt::LeftButton);
         QTRY_COMPARE(dialog->rowCount(), 1);
-        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnImport")), Qt::LeftButton);
+        if (byEnter) {
+            dialog->activateWindow();
+            QTRY_VERIFY(dialog->isActiveWindow());
+            QWidget *keyed = QApplication::focusWidget();
+            QVERIFY(keyed && dialog->isAncestorOf(keyed));
+            QTest::keyClick(keyed, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnImport")), Qt::LeftButton);
+        }
         QTRY_COMPARE(dialog->rowAt(0)->state(), int(CUpLoadFileItem::Uploaded));
 
         qint64 id = 0;

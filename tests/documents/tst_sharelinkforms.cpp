@@ -77,14 +77,19 @@ private slots:
         QTest::addColumn<int>("shareType");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("success");
+        QTest::addColumn<bool>("byEnter");
         QTest::newRow("drive, public") << false << "radioButtonOpen" << 0 << QStringLiteral("年终总结🎉.docx")
-                                       << QStringLiteral("公开链接创建成功！");
+                                       << QStringLiteral("公开链接创建成功！") << false;
         QTest::newRow("drive, private")
             << false << "radioButtonPrivate" << 1 << QStringLiteral("<b>x</b>.docx")
-            << QStringLiteral("私密链接创建成功！");
+            << QStringLiteral("私密链接创建成功！") << false;
         QTest::newRow("project tab, read-only")
             << true << "radioButtonReadOnly" << 2 << QStringLiteral("学习计划.docx")
-            << QStringLiteral("只读链接创建成功！");
+            << QStringLiteral("只读链接创建成功！") << false;
+        // The kind picked, then Enter where the keyboard is.
+        QTest::newRow("drive, private, Enter")
+            << false << "radioButtonPrivate" << 1 << QStringLiteral("回车分享🔗.txt")
+            << QStringLiteral("私密链接创建成功！") << true;
     }
 
     void linkMadeInTheDialogIsTheOneListed()
@@ -94,6 +99,7 @@ private slots:
         QFETCH(int, shareType);
         QFETCH(QString, title);
         QFETCH(QString, success);
+        QFETCH(bool, byEnter);
 
         // The row checked and "分享" pressed on the page's bar.
         std::unique_ptr<QWidget> page;
@@ -121,7 +127,16 @@ private slots:
         auto *dialog = shownPopup<CShareLinkWidget>();
         QVERIFY(dialog);
         QTest::mouseClick(dialog->findChild<QRadioButton *>(radio), Qt::LeftButton);
-        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnCreateLink")), Qt::LeftButton);
+        if (byEnter) {
+            dialog->activateWindow();
+            QTRY_VERIFY(dialog->isActiveWindow());
+            QWidget *keyed = QApplication::focusWidget();
+            QVERIFY(keyed && dialog->isAncestorOf(keyed));
+            QTest::keyClick(keyed, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(
+                dialog->findChild<QPushButton *>(QStringLiteral("btnCreateLink")), Qt::LeftButton);
+        }
         auto *pages = dialog->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
         QTRY_COMPARE(pages->currentIndex(), 3);
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("labelSuccess"))->text(), success);
