@@ -215,6 +215,8 @@ private slots:
             << "2026-03-08T02:30:00.000" << QDateTime(QDate(2026, 3, 8), QTime(2, 30), kServiceZone);
         QTest::newRow("no time") << "2026-12-03" << QDateTime(QDate(2026, 12, 3), QTime(0, 0), kServiceZone);
         QTest::newRow("not a date") << "明天" << QDateTime();
+        QTest::newRow("a day with no such hour") << "2026-12-03T25:00:00.000" << QDateTime();
+        QTest::newRow("no such day") << "2026-02-30T08:00:00.000" << QDateTime();
     }
 
     void anEntrysDayWithoutAnOffsetIsAtTheServicesZone()

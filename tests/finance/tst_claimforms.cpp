@@ -18,6 +18,7 @@
 #include <finance/approvals/cspjzpage.h>
 #include <finance/bookkeeping/cprojectjzpage.h>
 #include <finance/bookkeeping/czminfoitem.h>
+#include <finance/bookkeeping/financeclock.h>
 #include <finance/claims/cfqjzitem.h>
 #include <finance/claims/cfqjzpage.h>
 #include <finance/claims/cfqmxwidget.h>
@@ -123,9 +124,15 @@ class TestClaimForms : public QObject
 private slots:
     void initTestCase()
     {
+        // The lists' filters end on the pages' today, the machine's day; a
+        // claim made here falls on the service's day (UTC+8), which is the
+        // next day in the evening at UTC or New York: the pages open on the
+        // service's today, the day the claims made here are kept on.
+        financeclock::setTodayForTesting([] { return serviceDay(QDateTime::currentDateTime()); });
         QVERIFY(m_live.start());
         QVERIFY(loginAs(devtest::kAccount, kMe));
     }
+    void cleanupTestCase() { financeclock::setTodayForTesting(nullptr); }
     void cleanup() { closePopups(); }
 
     void aClaimComesBackWithTheEntriesTickedAndItsDecision()
