@@ -15,6 +15,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ORV_BUILD_DIR:-$root/build}"
+# Absolute: the clients are started from their run folder, not from here.
+mkdir -p "$build"
+build="$(cd "$build" && pwd)"
 run="${ORV_RUN_DIR:-$build/run}"
 data="${ORV_SERVICE_DATA:-${XDG_CACHE_HOME:-$HOME/.cache}/orvclient/devservice}"
 
