@@ -690,19 +690,8 @@ void CHomePageWidget::showTasks(const QList<ScheduleItemBean> &tasks)
         item->setData(CListWidget::RecordIdRole, task.id);
         added << item;
         m_taskItems.insert(task.id, item);
-        moved = true;
     }
-    if (m_taskList->count() == 0) {
-        // A list filled anew takes its rows in their order: a sort of the
-        // list compares through every row's item, and with many thousands of
-        // rows those reads miss the cache.
-        m_taskList->insertSorted(added, Qt::AscendingOrder);
-    } else {
-        for (QListWidgetItem *item : qAsConst(added))
-            m_taskList->addItem(item);
-        if (moved)
-            m_taskList->sortItems(Qt::AscendingOrder);
-    }
+    m_taskList->addInOrder(added, Qt::AscendingOrder, moved);
     m_taskList->setUpdatesEnabled(true);
     m_rows->refresh();
     m_taskList->update();

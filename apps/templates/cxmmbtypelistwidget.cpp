@@ -149,9 +149,10 @@ void CXmmbTypeListWidget::onTimer()
             it = m_rows.erase(it);
         }
     }
-    // A row added or renamed takes its place by one sort; an answer that
-    // changes nothing (the same list asked for twice) sorts nothing.
-    bool moved = false;
+    // A row added or renamed takes its place by one sort (a list filled
+    // anew by none); an answer that changes nothing (the same list asked for
+    // twice) sorts nothing.
+    bool renamed = false;
     QList<QListWidgetItem *> added;
     m_rows.reserve(categories.size());
     // Rows are added in one go: no events are processed in between, so no
@@ -160,25 +161,14 @@ void CXmmbTypeListWidget::onTimer()
         QListWidgetItem *item = m_rows.value(category.id);
         if (!item) {
             added << categoryRow(category.id, category.name);
-            moved = true;
             continue;
         }
         if (item->text() != category.name) {
             item->setText(category.name);
-            moved = true;
+            renamed = true;
         }
     }
-    if (count() == 0) {
-        // A list filled anew takes its rows in their order: a sort of the
-        // list compares through every row's item, and with many thousands of
-        // rows those reads miss the cache.
-        insertSorted(added, Qt::DescendingOrder);
-    } else {
-        for (QListWidgetItem *item : qAsConst(added))
-            addItem(item);
-        if (moved)
-            sortItems(Qt::DescendingOrder);
-    }
+    addInOrder(added, Qt::DescendingOrder, renamed);
     m_syncedIds = answered;
     viewport()->update();
 }

@@ -78,6 +78,8 @@ private slots:
     void insertDescendingPutsRowsInTheirPlaces();
     void insertSortedPutsRowsWhereSortItemsWould_data();
     void insertSortedPutsRowsWhereSortItemsWould();
+    void addInOrderEndsInTheOrderOfAWholeSort_data();
+    void addInOrderEndsInTheOrderOfAWholeSort();
     void loadingRowTakesTheRowsHeightInAListOfOneHeight();
 
     void loadingBasePages();
@@ -223,6 +225,60 @@ void TestListWidget::insertSortedPutsRowsWhereSortItemsWould()
         list.insertItem(0, list.takeItem(list.count() - 1));
         QVERIFY(!list.isSorted(order));
     }
+}
+
+void TestListWidget::addInOrderEndsInTheOrderOfAWholeSort_data()
+{
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<int>("renamedRow");
+    QTest::addColumn<QString>("newText");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<bool>("ascending");
+    QTest::newRow("a list filled anew")
+        << QStringList() << -1 << QString() << QStringList {"0-0002", "0-0009", "1-0001", "0-0005"} << true;
+    QTest::newRow("a list filled anew, descending")
+        << QStringList() << -1 << QString() << QStringList {"模板2", "模板10", "模板1"} << false;
+    QTest::newRow("rows added to shown ones")
+        << QStringList {"b", "d"} << -1 << QString() << QStringList {"e", "a", "c"} << true;
+    QTest::newRow("a shown row renamed out of its place, a row added")
+        << QStringList {"b", "d", "f"} << 0 << QStringLiteral("z") << QStringList {"c"} << true;
+    QTest::newRow("a shown row renamed, nothing added")
+        << QStringList {"f", "d", "b"} << 2 << QStringLiteral("g") << QStringList() << false;
+}
+
+// Rows added to a list kept in the order of its sort, while shown rows may
+// have changed their texts, end where a sort of every row puts them.
+void TestListWidget::addInOrderEndsInTheOrderOfAWholeSort()
+{
+    QFETCH(QStringList, shown);
+    QFETCH(int, renamedRow);
+    QFETCH(QString, newText);
+    QFETCH(QStringList, added);
+    QFETCH(bool, ascending);
+    const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    CListWidget list;
+    for (const QString &text : qAsConst(shown))
+        new QListWidgetItem(text, &list);
+    list.sortItems(order);
+    if (renamedRow >= 0)
+        list.item(renamedRow)->setText(newText);
+    QList<QListWidgetItem *> items;
+    for (const QString &text : qAsConst(added))
+        items << new QListWidgetItem(text);
+    list.addInOrder(items, order, renamedRow >= 0);
+
+    CListWidget whole;
+    QStringList texts;
+    for (int row = 0; row < list.count(); ++row) {
+        texts << list.item(row)->text();
+        new QListWidgetItem(texts.last(), &whole);
+    }
+    whole.sortItems(order);
+    QStringList expected;
+    for (int row = 0; row < whole.count(); ++row)
+        expected << whole.item(row)->text();
+    QCOMPARE(list.count(), shown.size() + added.size());
+    QCOMPARE(texts, expected);
 }
 
 void TestListWidget::loadingRowTakesTheRowsHeightInAListOfOneHeight()

@@ -261,6 +261,18 @@ void CListWidget::sortUnlessInOrder(Qt::SortOrder order)
     }
 }
 
+void CListWidget::addInOrder(const QList<QListWidgetItem *> &items, Qt::SortOrder order, bool shownRowsMoved)
+{
+    if (count() == 0) {
+        insertSorted(items, order);
+        return;
+    }
+    for (QListWidgetItem *item : items)
+        addItem(item);
+    if (shownRowsMoved || !items.isEmpty())
+        sortItems(order);
+}
+
 void CListWidget::onSliderChanged(int value)
 {
     if (value != m_vScrollBar->maximum() || !m_loadMoreEnabled || m_loadingRow || m_failureRow || value <= 0)

@@ -55,6 +55,13 @@ public:
     // order by their own operator< (as sortItems compares them): a refill that
     // moved no item sorts nothing and lays no row out again.
     void sortUnlessInOrder(Qt::SortOrder order);
+    // Adds items that are in no list yet to a list kept in the order
+    // sortItems(order) gives. A list without rows takes them in that order
+    // at once (insertSorted): a sort of the list compares through every
+    // row's item, and with many thousands of rows those reads miss the
+    // cache. Otherwise they go at the end and the list is sorted when items
+    // came or `shownRowsMoved` says a row's text changed.
+    void addInOrder(const QList<QListWidgetItem *> &items, Qt::SortOrder order, bool shownRowsMoved);
 
 signals:
     void reachedBottom();
