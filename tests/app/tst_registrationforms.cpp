@@ -45,6 +45,15 @@ class TestRegistrationForms : public QObject
         return texted.first().at(2).toString();
     }
 
+    // A login window as the program opens one, nobody logged in.
+    static CLoginWidget *freshWindow()
+    {
+        CUserManager::instance()->resetForTesting();
+        auto *window = new CLoginWidget;
+        window->show();
+        return window;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -106,9 +115,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, renewed);
         QVERIFY(!m_live.store().hasAccount(number));
-        CUserManager::instance()->resetForTesting();
-        auto *window = new CLoginWidget;
-        window->show();
+        CLoginWidget *window = freshWindow();
         LoginControls c(window);
         QTest::mouseClick(c.btnRegPage, Qt::LeftButton);
         const QString code = askCode(c.lineAccount_3, c.btnGetRegVerifCode, number);
@@ -132,9 +139,7 @@ private slots:
         QVERIFY(!m_live.loginAs(number, renewed));
 
         // 忘记密码: a new password with a new code.
-        CUserManager::instance()->resetForTesting();
-        window = new CLoginWidget;
-        window->show();
+        window = freshWindow();
         LoginControls again(window);
         QTest::mouseClick(again.btnForgotPwd, Qt::LeftButton);
         const QString resetCode = askCode(again.lineAccount_2, again.btnGetUpdateVerifCode, number);
