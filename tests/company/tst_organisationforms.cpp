@@ -341,6 +341,51 @@ private slots:
                      .contains(person));
         QCOMPARE(organisationRow(), people);
     }
+
+    // 设为部门负责人 from a member's menu, then 解除部门负责人: the
+    // department's header names its person in charge (and then none) when it
+    // is shown again from the list the service answers.
+    void aDepartmentsPersonInChargeComesBackAndGoes()
+    {
+        const QString name = QStringLiteral("销售部");
+        QVERIFY(showDepartment(name));
+        const qint64 department = view()->departmentId();
+        const QVariantMap stored = m_live.store().row(QStringLiteral("department"), department);
+        // A member who is not the department's person in charge yet.
+        qint64 person = 0;
+        for (qint64 id : idsOf(stored.value("_members"))) {
+            if (id != stored.value("managerId").toLongLong() && id != livetest::kSeededUserId)
+                person = id;
+        }
+        QVERIFY(person != 0);
+        const QString personName
+            = m_live.store().row(QStringLiteral("person"), person).value("pname").toString();
+        QWidget *managerBox = nullptr;
+
+        for (const int action : {6, 7}) {
+            QTRY_VERIFY(view()->rowWidget(person));
+            view()->rowWidget(person)->settingButton()->click();
+            CDepartmentSettingWidget *menu = page()->settingMenu();
+            QVERIFY(menu->isVisible());
+            QVERIFY(menu->button(action)->isVisible());
+            menu->button(action)->click();
+            QVERIFY(listShown());
+            const qint64 expected = action == 6 ? person : 0;
+            QCOMPARE(
+                m_live.store().row(QStringLiteral("department"), department).value("managerId").toLongLong(),
+                expected);
+            // Shown again: another department, then this one.
+            QVERIFY(showDepartment(QStringLiteral("研发中心")));
+            QVERIFY(showDepartment(name));
+            managerBox = view()->header()->findChild<QWidget *>(QStringLiteral("widget_fzr"));
+            QTRY_COMPARE(managerBox->isVisibleTo(view()), action == 6);
+            if (action == 6) {
+                auto *shown = managerBox->findChild<CElidedLabel *>();
+                QVERIFY(shown);
+                QCOMPARE(shown->toolTip().isEmpty() ? shown->text() : shown->toolTip(), personName);
+            }
+        }
+    }
 };
 
 ORV_TEST_CLASS(TestOrganisationForms, "net,form");

@@ -7,6 +7,7 @@
 #include <projects/currentproject.h>
 #include <projects/liveforms.h>
 #include <projects/settings/cfzxmwidget.h>
+#include <projects/settings/cprojectmemberswidget.h>
 #include <projects/settings/cprojectsettingwidget.h>
 #include <projects/settings/cxmgdczwidget.h>
 #include <projects/settings/cxmsettingwidget.h>
@@ -84,6 +85,7 @@ private slots:
     void finishingStoppingAndRestartingComeBack();
     void aMemberReadsTheInformation_data();
     void aMemberReadsTheInformation();
+    void aTransferredProjectComesBackInTheOthersCharge();
 };
 
 void TestProjectForms::initTestCase()
@@ -410,6 +412,49 @@ void TestProjectForms::aMemberReadsTheInformation()
         company ? QStringLiteral("星河智造科技有限公司") : QStringLiteral("个人项目"));
     QCOMPARE(shown->readOnlyText(QStringLiteral("mslabel")),
         stored.value(QStringLiteral("description")).toString());
+}
+
+// 转让项目 of the more-operations dialog, the colleague picked, 确定: the
+// service has him in charge and the former manager still a member; the
+// project read again names him, and the dialog no longer lets the former
+// manager transfer. Last: the project is no longer the user's to change.
+void TestProjectForms::aTransferredProjectComesBackInTheOthersCharge()
+{
+    QPointer<CXmGdczWidget> operations = openFromPanel<CXmGdczWidget>(kProject, "gdczWidget");
+    QVERIFY(operations);
+    QVERIFY(operations->transferButton()->isVisible() && operations->transferButton()->isEnabled());
+    QTest::mouseClick(operations->transferButton(), Qt::LeftButton);
+    QPointer<CProjectMembersWidget> transfer
+        = qobject_cast<CProjectMembersWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(transfer);
+    const int index = transfer->candidates()->findData(qlonglong(kColleague));
+    QVERIFY(index >= 0);
+    transfer->candidates()->setCurrentIndex(index);
+    QTest::mouseClick(child<QPushButton>(transfer, "okBtn"), Qt::LeftButton);
+    QTRY_VERIFY(!transfer);
+    QVERIFY(m_live.settle());
+    closePopups();
+    const QVariantMap stored = m_live.store().row(QStringLiteral("task"), kProject);
+    QCOMPARE(stored.value(QStringLiteral("manager")).toLongLong(), kColleague);
+    QVERIFY(membersOf(stored).contains(livetest::kSeededUserId));
+
+    QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
+    CProjectManager::instance()->GetProjectDetail(kProject);
+    QVERIFY(detail.wait(10000));
+    TaskBo project;
+    QVERIFY(CProjectManager::instance()->projectById(project, kProject, false));
+    QList<qint64> inCharge;
+    QList<qint64> members;
+    for (const TaskMemberBean &member : qAsConst(project.memberBeans)) {
+        members << member.resourceId;
+        if (member.relationType == 1)
+            inCharge << member.resourceId;
+    }
+    QCOMPARE(inCharge, QList<qint64> {kColleague});
+    QVERIFY(members.contains(livetest::kSeededUserId));
+    operations = openFromPanel<CXmGdczWidget>(kProject, "gdczWidget");
+    QVERIFY(operations);
+    QVERIFY(!operations->transferButton()->isVisible());
 }
 
 ORV_TEST_CLASS(TestProjectForms, "net,form");
