@@ -18,6 +18,10 @@ CSelectGroupItemWidget::CSelectGroupItemWidget(QWidget *parent)
     ui->setupUi(this);
     ui->label->setIcon(arrowIcon(false));
     ui->addAllButton->hide();
+    // A click leaves the keyboard on the button; Enter then belongs to the
+    // dialog's own button, not to another add-all or toggle.
+    ui->label->setAutoDefault(false);
+    ui->addAllButton->setAutoDefault(false);
     ui->widget_2->hide();
     ui->infolabel->hide();
     connect(ui->addAllButton, &QPushButton::clicked, this, &CSelectGroupItemWidget::signal_selectallclicked);
