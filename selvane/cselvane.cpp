@@ -5,6 +5,7 @@
 #include <selvane/selvanetesting.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -39,6 +40,11 @@ bool pickPaths(QStringList &paths)
         return false;
     g_dialogOpen = true;
     CSelvaneDialog dialog;
+    // Remembering no folder, the dialog starts in the program's run folder,
+    // which holds the client's own files: the user's home instead. A folder
+    // it remembers (the last one picked in) is kept.
+    if (QDir(dialog.directory()) == QDir::current())
+        dialog.setDirectory(QDir::homePath());
     // Over the window the user picks for: a dialog of its own, if one is up.
     QWidget *opener = QApplication::activeModalWidget();
     if (!opener)

@@ -21,6 +21,7 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -486,6 +487,45 @@ private slots:
         CSelvane().GetSelectFilesW(outer);
         QVERIFY(inner == std::list<std::wstring> {L"kept"});
         QVERIFY(outer.empty());
+    }
+
+    void startsInTheRememberedFolderElseInHome_data()
+    {
+        QTest::addColumn<QString>("remembered"); // under the root; "run": the run folder
+        QTest::addColumn<QString>("start"); // under the root; "home": the user's home
+        QTest::newRow("remembering the run folder: home") << "run"
+                                                          << "home";
+        QTest::newRow("remembering the last folder picked in") << "two"
+                                                               << "two";
+    }
+
+    void startsInTheRememberedFolderElseInHome()
+    {
+        QFETCH(QString, remembered);
+        QFETCH(QString, start);
+        const QString run = m_root + "/run";
+        const QString home = m_root + "/home";
+        QVERIFY(QDir().mkpath(run) && QDir().mkpath(home));
+        const QString formerRun = QDir::currentPath();
+        const QByteArray formerHome = qgetenv("HOME");
+        QVERIFY(QDir::setCurrent(run));
+        qputenv("HOME", QFile::encodeName(home));
+        const auto restore = qScopeGuard([&] {
+            QDir::setCurrent(formerRun);
+            qputenv("HOME", formerHome);
+        });
+        // What the file dialogs remember: the last folder any of them showed.
+        QFileDialog().setDirectory(remembered == "run" ? run : m_root + "/" + remembered);
+
+        QString shown;
+        SelvaneSetDialogHook([&](QFileDialog *dialog) {
+            shown = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        std::list<std::string> files;
+        CSelvane().GetSelectFiles(files);
+        QVERIFY(files.empty());
+        QCOMPARE(shown, start == "home" ? home : m_root + "/" + start);
     }
 
     void withoutApplicationOnTheThreadEveryCallIsACancel()

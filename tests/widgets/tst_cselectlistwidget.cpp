@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -206,6 +207,8 @@ private slots:
     void checkedMarksFollowEveryRow();
     void groupClickTogglesAndTips();
     void addAllButtonOnHover();
+    void addAllButtonClearOfTheScrollBar_data();
+    void addAllButtonClearOfTheScrollBar();
     void expandGroup();
     void refillStartsUnchecked();
     void smallTreesMakeEveryRowLargeOnesOnlyInView_data();
@@ -372,6 +375,58 @@ void TestSelectTree::addAllButtonOnHover()
     button = row->findChild<QPushButton *>(QStringLiteral("addAllButton"));
     QCoreApplication::sendEvent(row, &enter);
     QVERIFY(!button->isVisible());
+}
+
+void TestSelectTree::addAllButtonClearOfTheScrollBar_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("subGroup");
+    // The administrators dialog gives its tree about 258 pixels.
+    QTest::newRow("in the administrators dialog") << 258 << false;
+    QTest::newRow("sub-group, in the administrators dialog") << 258 << true;
+    QTest::newRow("narrow") << 180 << false;
+    QTest::newRow("wider than a row") << 400 << false;
+}
+
+// A hovered group row's add-all lies wholly inside the view, left of the
+// vertical scroll bar, at every width the tree is given; the title is cut
+// instead.
+void TestSelectTree::addAllButtonClearOfTheScrollBar()
+{
+    QFETCH(int, width);
+    QFETCH(bool, subGroup);
+    const QString longTitle = QStringLiteral("华东区域销售与客户服务中心第二事业部");
+    QVariantList entries;
+    for (int g = 0; g < 12; ++g) {
+        QVariantList members {person(1000 + g, QStringLiteral("成员%1").arg(g))};
+        if (subGroup)
+            members = {group(500 + g, longTitle, members)};
+        entries << group(g + 1, longTitle, members);
+    }
+    CSelectTreeWidget tree;
+    tree.resize(width, 300);
+    tree.setItems(entries);
+    tree.expandAll();
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    QTRY_VERIFY(tree.verticalScrollBar()->isVisible());
+    QTreeWidgetItem *item = subGroup ? tree.topLevelItem(0)->child(0) : tree.topLevelItem(0);
+    QWidget *row = tree.rowWidget(item);
+    QVERIFY(row);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(row, &enter);
+    auto *button = row->findChild<QPushButton *>(QStringLiteral("addAllButton"));
+    QVERIFY(button->isVisible());
+    const QRect viewport = tree.viewport()->rect();
+    QTRY_VERIFY2(viewport.contains(QRect(button->mapTo(tree.viewport(), QPoint()), button->size())),
+        qPrintable(QStringLiteral("button at x %1 in a view %2 wide")
+                       .arg(button->mapTo(tree.viewport(), QPoint()).x())
+                       .arg(viewport.width())));
+    const QRect bar(tree.verticalScrollBar()->mapTo(&tree, QPoint()), tree.verticalScrollBar()->size());
+    QVERIFY(!bar.intersects(QRect(button->mapTo(&tree, QPoint()), button->size())));
+    // The title ends before the button.
+    auto *title = row->findChild<QLabel *>(QStringLiteral("labelName"));
+    QVERIFY(title->mapTo(row, QPoint(title->width(), 0)).x() <= button->mapTo(row, QPoint()).x());
 }
 
 void TestSelectTree::expandGroup()

@@ -17,6 +17,7 @@
 #include <widgets/showwidgetbyname.h>
 #include <widgets/teams/ctdqhitem.h>
 
+#include <QApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
@@ -61,6 +62,7 @@ private slots:
     void managerLeftOutOfFirstDepartmentOnly();
     void picksCountAndClear();
     void addFixedItem();
+    void saveSucceeds_data();
     void saveSucceeds();
     void saveFailureShowsMessageAndStays_data();
     void saveFailureShowsMessageAndStays();
@@ -169,15 +171,58 @@ void TestAdminDialog::addFixedItem()
     QCOMPARE(picker->listWidget()->count(), 0);
 }
 
+void TestAdminDialog::saveSucceeds_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QList<qint64>>("saved");
+    const QList<qint64> both {2002, 2003};
+    QTest::newRow("确定") << "btnOk" << both;
+    // Enter where the keyboard is when the dialog opens.
+    QTest::newRow("Enter on opening") << "Enter" << both;
+    // Enter after a click on a hovered group row's add-all, which keeps the
+    // keyboard; the add-all had picked that department's people already.
+    QTest::newRow("Enter after 添加全组") << "addAllButton" << both;
+    // Enter after the group row's arrow, which keeps the keyboard too.
+    QTest::newRow("Enter after the arrow") << "label" << both;
+    // Enter after 删除全部 confirms the emptied list.
+    QTest::newRow("Enter after 删除全部") << "clearButton" << QList<qint64>();
+}
+
 void TestAdminDialog::saveSucceeds()
 {
+    QFETCH(QString, how);
+    QFETCH(QList<qint64>, saved);
     QPointer<CTeamManagerMemberWidget> dialog = openDialog();
     emit dialog->picker()->treeWidget()->signal_items_selected({2003});
-    QSignalSpy saved(dialog.data(), &CTeamManagerMemberWidget::signal_editAdminGroup);
+    QSignalSpy edited(dialog.data(), &CTeamManagerMemberWidget::signal_editAdminGroup);
     m_service.answer(kEditAdminPath, "true");
-    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
-    QVERIFY(saved.wait());
-    QCOMPARE(sortedIds(saved.at(0).at(0).value<QList<qint64>>()), (QList<qint64> {2002, 2003}));
+    if (how == "btnOk") {
+        QTest::mouseClick(dialog->findChild<QPushButton *>(how), Qt::LeftButton);
+    } else {
+        dialog->activateWindow();
+        QTRY_VERIFY(dialog->isActiveWindow());
+        if (how == "clearButton") {
+            auto *clear = dialog->picker()->findChild<QPushButton *>(how);
+            QTest::mouseClick(clear, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), clear);
+            QCOMPARE(dialog->picker()->listWidget()->count(), 0);
+        } else if (how != "Enter") {
+            CSelectTreeWidget *tree = dialog->picker()->treeWidget();
+            QWidget *row = tree->rowWidget(tree->topLevelItem(0));
+            QEvent enter(QEvent::Enter);
+            QCoreApplication::sendEvent(row, &enter);
+            auto *button = row->findChild<QPushButton *>(how);
+            QVERIFY(button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), button);
+            QCOMPARE(dialog->picker()->listWidget()->count(), 2);
+        }
+        QWidget *keyed = QApplication::focusWidget();
+        QVERIFY(keyed && dialog->isAncestorOf(keyed));
+        QTest::keyClick(keyed, Qt::Key_Return);
+    }
+    QVERIFY(edited.wait());
+    QCOMPARE(sortedIds(edited.at(0).at(0).value<QList<qint64>>()), saved);
     QTRY_VERIFY(dialog.isNull());
     const QVariantMap body = QJsonDocument::fromJson(m_service.server.requestsTo(kEditAdminPath).first().body)
                                  .toVariant()
@@ -186,7 +231,10 @@ void TestAdminDialog::saveSucceeds()
     for (const QVariant &id : body.value("memberIds").toList())
         sent << id.toString();
     sent.sort();
-    QCOMPARE(sent, (QStringList {"2002", "2003"}));
+    QStringList expected;
+    for (qint64 id : saved)
+        expected << QString::number(id);
+    QCOMPARE(sent, expected);
 }
 
 void TestAdminDialog::saveFailureShowsMessageAndStays_data()

@@ -16,8 +16,17 @@ CSelectGroupItemWidget::CSelectGroupItemWidget(QWidget *parent)
     , ui(new Ui::CSelectGroupWidget)
 {
     ui->setupUi(this);
+    // The row is as wide as its tree's column, however narrow the tree: the
+    // add-all at its right end stays in view, left of the scroll bar, and
+    // the texts are cut instead. (At its fixed 280 a row overran a tree of
+    // 260 and the scroll bar covered half the button.)
+    setMinimumWidth(0);
     ui->label->setIcon(arrowIcon(false));
     ui->addAllButton->hide();
+    // A click leaves the keyboard on the button; Enter then belongs to the
+    // dialog's own button, not to another add-all or toggle.
+    ui->label->setAutoDefault(false);
+    ui->addAllButton->setAutoDefault(false);
     ui->widget_2->hide();
     ui->infolabel->hide();
     connect(ui->addAllButton, &QPushButton::clicked, this, &CSelectGroupItemWidget::signal_selectallclicked);

@@ -9,6 +9,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QtMath>
 
 CTeamManagerMemberWidget::CTeamManagerMemberWidget(QWidget *parent)
@@ -19,6 +20,15 @@ CTeamManagerMemberWidget::CTeamManagerMemberWidget(QWidget *parent)
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(Qt::FramelessWindowHint);
     setModal(true);
+    // Enter confirms, as 确定 does (and does nothing while it is disabled,
+    // during a save); the picker's buttons, which keep the keyboard after a
+    // click, never take it. No button is an automatic default: drawn inside
+    // the shade the dialog is no window of its own, and 确定 would lose its
+    // default mark for good the first time the keyboard left it.
+    for (QPushButton *button : {ui->btnClose, ui->btnCancel, ui->btnOk})
+        button->setAutoDefault(false);
+    ui->personswidget->findChild<QPushButton *>(QStringLiteral("clearButton"))->setAutoDefault(false);
+    ui->btnOk->setDefault(true);
     CDepartmentManager::instance();
     connect(CDepartmentManager::instance(), &CDepartmentManager::signal_adminGroupEdited, this,
         &CTeamManagerMemberWidget::onResponseEditAdminGroup);
