@@ -364,6 +364,16 @@ void CDepartmentManager::onResponseGetGsxmBmXmList(const QVariant &tag, const QV
             });
         }
         m_projectPage.ids.append(project.summaryBean.id);
+        // This list carries summaries only: the members, documents and plans
+        // a fuller answer brought stay (the assignment dialog offers only the
+        // projects none of its members is in, whichever answer came last).
+        const auto known = m_companyProjects.constFind(project.summaryBean.id);
+        if (known != m_companyProjects.cend()) {
+            project.memberBeans = known->memberBeans;
+            project.arcSummaryBeans = known->arcSummaryBeans;
+            project.scheduleSummaryBoList = known->scheduleSummaryBoList;
+            project.detailed = known->detailed;
+        }
         m_companyProjects.insert(project.summaryBean.id, project);
     });
     emit signal_response_getgsxmbmxmlist(companyId);

@@ -160,6 +160,7 @@ private slots:
     void departmentProjects();
     void progressOfSubProjects();
     void teamProjectsMerge();
+    void aDepartmentsListKeepsTheMembersOfAFullerAnswer();
     void attendanceRule_data();
     void attendanceRule();
     void currentTeamAsksForAttendance();
@@ -457,6 +458,28 @@ void TestDepartmentStatistics::teamProjectsMerge()
     departments()->GetTaskStctisticsOutline(kCompany);
     QVERIFY(completion.wait());
     QCOMPARE(completion.at(0).at(0).toLongLong(), kCompany);
+}
+
+void TestDepartmentStatistics::aDepartmentsListKeepsTheMembersOfAFullerAnswer()
+{
+    // The company's projects with their members, then a department's list of
+    // the same project carrying its summary only, answered later.
+    m_service.answer(kSchedulePath,
+        R"({"list":[{"summaryBean":{"id":401,"title":"旧名"},"memberBeans":[{"id":7,"resourceId":2002}]}]})");
+    QSignalSpy full(departments(), &CDepartmentManager::signal_response_gettdxmlist);
+    departments()->FindTeamTaskSchedule(kCompany);
+    QVERIFY(full.wait());
+    m_service.answer(
+        kDepartmentProjectsPath, fixtureBytes(QStringLiteral("organisation/department_projects.json")));
+    QSignalSpy summaries(departments(), &CDepartmentManager::signal_response_getgsxmbmxmlist);
+    departments()->FindProjectBoByDpmId(kCompany, 5, QString(), QString(), -1, -1, {}, 0, 20);
+    QVERIFY(summaries.wait());
+    const TaskBo *project = departments()->companyProject(401);
+    QVERIFY(project);
+    QCOMPARE(project->summaryBean.title, QStringLiteral("项目一"));
+    QCOMPARE(project->subList.size(), 2);
+    QVERIFY(project->isMember(2002));
+    QVERIFY(!project->isMember(2003));
 }
 
 void TestDepartmentStatistics::attendanceRule_data()
