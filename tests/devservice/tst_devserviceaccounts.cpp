@@ -529,6 +529,8 @@ private slots:
         client.insert(handlers::updaterPackagePrefix());
         // The back-office login pages, which the browser opens.
         client.insert(handlers::backstagePagesPrefix());
+        // A share link's page, which the browser opens.
+        client.insert(handlers::sharePagesPrefix());
         for (const QString &path : fixture.service().table().paths())
             QVERIFY2(client.contains(path), qPrintable(path));
     }

@@ -130,7 +130,7 @@ private slots:
     {
         const QStringList names = handlers::registeredGroups().names();
         for (const char *group : {"addUserService", "addTaskService", "addSaleService", "addTemplateService",
-                 "addBackstagePages", "addMailSettings"}) {
+                 "addBackstagePages", "addSharePages", "addMailSettings"}) {
             QVERIFY2(names.contains(QLatin1String(group)), group);
         }
         // The groups that wrap the handlers of others come after them.

@@ -14,7 +14,9 @@
 #include <QString>
 
 class DevStore;
+class HandlerContext;
 class HandlerTable;
+struct DevReply;
 
 namespace handlers {
 
@@ -59,6 +61,10 @@ bool crmDepartmentHidden(const DevStore &store, qint64 customerId, qint64 depart
 void addSaleStatistics(HandlerTable &table); // /tc/saleService statistics
 void addSaleCustomers(HandlerTable &table); // /tc/saleService customer changes
 QString backstagePagesPrefix(); // opened by the browser, not by the client
+QString sharePagesPrefix(); // a share link's page, opened by the browser
+// The bytes of a stored file (files/<id>) as a download, honouring a single
+// "Range: bytes=a-b"; the error envelope when the file is unknown or lost.
+DevReply storedFileReply(HandlerContext &context, qint64 fileId);
 
 } // namespace handlers
 

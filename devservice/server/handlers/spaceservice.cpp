@@ -23,55 +23,54 @@
 
 namespace handlers {
 
+// The bytes of a stored file, honouring a single "Range: bytes=a-b".
+DevReply storedFileReply(HandlerContext &context, qint64 fileId)
+{
+    QString name;
+    if (!context.store().fileInfo(fileId, &name, nullptr))
+        return DevReply::error(devcode::kNoHandler, QStringLiteral("文件不存在"));
+    QFile file(context.service().filesDir() + QLatin1Char('/') + QString::number(fileId));
+    if (!file.open(QIODevice::ReadOnly))
+        return DevReply::error(devcode::kFailed, QStringLiteral("文件已丢失"));
+    const QByteArray type
+        = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension).name().toLatin1();
+    const qint64 total = file.size();
+    const QByteArray range = context.request().rawHeader("Range").trimmed();
+    DevReply reply;
+    if (range.startsWith("bytes=") && !range.contains(',')) {
+        const QByteArray rangeText = range.mid(6);
+        const int dash = rangeText.indexOf('-');
+        bool okFrom = false;
+        bool okTo = false;
+        qint64 from = rangeText.left(dash).toLongLong(&okFrom);
+        qint64 to = dash < 0 ? -1 : rangeText.mid(dash + 1).toLongLong(&okTo);
+        if (!okFrom) { // "bytes=-n": the last n bytes
+            from = okTo ? qMax<qint64>(0, total - to) : 0;
+            to = total - 1;
+        } else if (!okTo || to >= total) {
+            to = total - 1;
+        }
+        if (dash < 0 || from >= total || to < from) {
+            reply = DevReply::bytes(QByteArray(), type, 416);
+            reply.addHeader("Content-Range", "bytes */" + QByteArray::number(total));
+            return reply;
+        }
+        file.seek(from);
+        reply = DevReply::bytes(file.read(to - from + 1), type, 206);
+        reply.addHeader("Content-Range",
+            "bytes " + QByteArray::number(from) + '-' + QByteArray::number(to) + '/'
+                + QByteArray::number(total));
+    } else {
+        reply = DevReply::bytes(file.readAll(), type);
+    }
+    reply.addHeader("Accept-Ranges", "bytes");
+    reply.addHeader("Content-Disposition", "attachment; filename*=UTF-8''" + QUrl::toPercentEncoding(name));
+    return reply;
+}
+
 namespace {
 
     using namespace documentrecords;
-
-    // The bytes of a stored file, honouring a single "Range: bytes=a-b".
-    DevReply fileReply(HandlerContext &context, qint64 fileId)
-    {
-        QString name;
-        if (!context.store().fileInfo(fileId, &name, nullptr))
-            return DevReply::error(devcode::kNoHandler, QStringLiteral("文件不存在"));
-        QFile file(context.service().filesDir() + QLatin1Char('/') + QString::number(fileId));
-        if (!file.open(QIODevice::ReadOnly))
-            return DevReply::error(devcode::kFailed, QStringLiteral("文件已丢失"));
-        const QByteArray type
-            = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension).name().toLatin1();
-        const qint64 total = file.size();
-        const QByteArray range = context.request().rawHeader("Range").trimmed();
-        DevReply reply;
-        if (range.startsWith("bytes=") && !range.contains(',')) {
-            const QByteArray rangeText = range.mid(6);
-            const int dash = rangeText.indexOf('-');
-            bool okFrom = false;
-            bool okTo = false;
-            qint64 from = rangeText.left(dash).toLongLong(&okFrom);
-            qint64 to = dash < 0 ? -1 : rangeText.mid(dash + 1).toLongLong(&okTo);
-            if (!okFrom) { // "bytes=-n": the last n bytes
-                from = okTo ? qMax<qint64>(0, total - to) : 0;
-                to = total - 1;
-            } else if (!okTo || to >= total) {
-                to = total - 1;
-            }
-            if (dash < 0 || from >= total || to < from) {
-                reply = DevReply::bytes(QByteArray(), type, 416);
-                reply.addHeader("Content-Range", "bytes */" + QByteArray::number(total));
-                return reply;
-            }
-            file.seek(from);
-            reply = DevReply::bytes(file.read(to - from + 1), type, 206);
-            reply.addHeader("Content-Range",
-                "bytes " + QByteArray::number(from) + '-' + QByteArray::number(to) + '/'
-                    + QByteArray::number(total));
-        } else {
-            reply = DevReply::bytes(file.readAll(), type);
-        }
-        reply.addHeader("Accept-Ranges", "bytes");
-        reply.addHeader(
-            "Content-Disposition", "attachment; filename*=UTF-8''" + QUrl::toPercentEncoding(name));
-        return reply;
-    }
 
     // The file of a document the person may read.
     DevReply documentFile(HandlerContext &context, qint64 personId, qint64 arcId)
@@ -81,7 +80,7 @@ namespace {
             return DevReply::error(devcode::kNoHandler, QStringLiteral("文件不存在"));
         if (!mayRead(context.store(), personId, row))
             return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限下载该文件"));
-        return fileReply(context, row.value(QStringLiteral("_fileId")).toLongLong());
+        return storedFileReply(context, row.value(QStringLiteral("_fileId")).toLongLong());
     }
 
     // Multipart upload, one file per request: the file becomes a document
@@ -139,7 +138,7 @@ namespace {
               });
         for (const QVariantMap &row : documents) {
             if (mayRead(context.store(), context.personId(), row))
-                return fileReply(context, fileId);
+                return storedFileReply(context, fileId);
         }
         // A stored version of a document the user may read.
         const QList<QVariantMap> versions
@@ -150,7 +149,7 @@ namespace {
             const QVariantMap document
                 = context.store().row(kind(), version.value(QStringLiteral("arcId")).toLongLong());
             if (mayRead(context.store(), context.personId(), document))
-                return fileReply(context, fileId);
+                return storedFileReply(context, fileId);
         }
         return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限下载该文件"));
     }
@@ -312,7 +311,7 @@ namespace {
         const QVariantMap row = context.store().row(kind(), id);
         if (row.isEmpty() || row.value(QStringLiteral("atype")).toInt() != 7)
             return DevReply::error(devcode::kNoHandler, QStringLiteral("图片不存在"));
-        return fileReply(context, row.value(QStringLiteral("_fileId")).toLongLong());
+        return storedFileReply(context, row.value(QStringLiteral("_fileId")).toLongLong());
     }
 
     // A person's head picture: ".../showPersonIcon/<person id>/<w>/<h>", the
@@ -329,7 +328,7 @@ namespace {
             = context.store().row(kind(), person.value(QStringLiteral("picon")).toLongLong());
         if (row.isEmpty() || row.value(QStringLiteral("atype")).toInt() != 7)
             return DevReply::error(devcode::kNoHandler, QStringLiteral("图片不存在"));
-        return fileReply(context, row.value(QStringLiteral("_fileId")).toLongLong());
+        return storedFileReply(context, row.value(QStringLiteral("_fileId")).toLongLong());
     }
 
     // Keeps the user's uploads named in the body (a list of document ids):
@@ -366,7 +365,7 @@ namespace {
               });
         for (const QVariantMap &row : documents) {
             if (row.value(QStringLiteral("atype")).toInt() == 7 && mayRead(context.store(), personId, row))
-                return fileReply(context, fileId);
+                return storedFileReply(context, fileId);
         }
         return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限查看该图片"));
     }
