@@ -433,7 +433,7 @@ void CTeamProjectItem::setProject(const TaskBo &project)
 
     hrforms::setElided(m_title, summary.title);
     hrforms::setElided(m_manager, managerOf(project));
-    const QDate created = serviceDay(summary.createDate);
+    const QDate created = createDate();
     m_year->setText(QString::number(created.year()));
     m_month->setText(QStringLiteral("%1月").arg(created.month()));
 
@@ -566,4 +566,9 @@ void CTeamProjectItem::onResponseGetProjectDetial(qint64 projectId)
     TaskBo fresh;
     if (CProjectManager::instance()->projectById(fresh, projectId, false))
         setProject(fresh);
+}
+
+QDate CTeamProjectItem::createDate() const
+{
+    return serviceDay(m_project.summaryBean.createDate);
 }

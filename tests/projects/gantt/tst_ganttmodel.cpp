@@ -147,7 +147,7 @@ void TestGanttModel::groupWithoutEndKeepsType2UntilRefresh()
 {
     ScheduleSummaryBo group;
     group.summaryBean.id = 7;
-    group.summaryBean.startDate = QDateTime(QDate(2026, 3, 1), QTime(9, 30));
+    group.summaryBean.startDate = QDateTime(QDate(2026, 3, 1), QTime(9, 30), Qt::OffsetFromUTC, 8 * 3600);
     const QList<QStandardItem *> row = gantt::makeGroupRow(group);
     QCOMPARE(row.size(), gantt::kColumnCount);
     QCOMPARE(row.at(1)->data(Qt::DisplayRole).toInt(), gantt::TypeUserTask);
