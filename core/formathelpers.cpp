@@ -75,6 +75,11 @@ QDateTime serviceDayStart(const QDate &day)
                          : QDateTime();
 }
 
+QDate serviceToday()
+{
+    return serviceDay(QDateTime::currentDateTime());
+}
+
 QString formatDouble(double value, int decimals)
 {
     return QString::number(value, 'f', decimals);

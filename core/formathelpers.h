@@ -39,6 +39,11 @@ QDate serviceDay(const QDateTime &instant);
 // the service keeps for a picked day. Null for a null date.
 QDateTime serviceDayStart(const QDate &day);
 
+// Today as the service counts it: the day at UTC+8 of this moment. A page's
+// "today" (a default day, a first selected day, the end of an "up to today"
+// filter) is this day, so that what is made now falls on it in any zone.
+QDate serviceToday();
+
 // Fixed notation with exactly `decimals` decimals.
 QString formatDouble(double value, int decimals);
 

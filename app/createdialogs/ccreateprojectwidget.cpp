@@ -1,6 +1,7 @@
 #include <app/createdialogs/ccreateprojectwidget.h>
 
 #include <app/createdialogs/cxmmbswidget.h>
+#include <core/formathelpers.h>
 
 #include <app/guide/cbubguidmanager.h>
 #include <app/guide/cbubguidwidget.h>
@@ -60,9 +61,9 @@ CCreateProjectWidget::CCreateProjectWidget(QWidget *parent)
     m_startDate->setupCalendarPopup();
     m_endDate->setCalendarPopup(true);
     m_endDate->setupCalendarPopup();
-    m_startDate->setDate(QDate::currentDate());
+    m_startDate->setDate(serviceToday());
     m_endDate->setNullable(true);
-    m_endDate->setMinimumDate(QDate::currentDate());
+    m_endDate->setMinimumDate(serviceToday());
     m_endDate->setDateTime(QDateTime());
     dialogframe::makeModalFrameless(this);
     m_description->hide();

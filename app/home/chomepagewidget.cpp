@@ -115,7 +115,7 @@ CHomePageWidget::CHomePageWidget(QWidget *parent)
     : QWidget(parent)
     , m_companyPopup(new CTDQHWidget(nullptr))
     , m_refreshTimer(new QTimer(this))
-    , m_today([] { return QDate::currentDate(); })
+    , m_today([] { return serviceToday(); })
 {
     buildForm();
     CNavigateManager::instance()->clear();
@@ -495,7 +495,7 @@ QWidget *CHomePageWidget::buildRecentCard()
 
 void CHomePageWidget::showToday()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = serviceToday();
     m_yearMonth->setText(QStringLiteral("%1年%2月").arg(today.year()).arg(today.month()));
     m_day->setText(QString::number(today.day()));
 }

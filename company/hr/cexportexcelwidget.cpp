@@ -2,6 +2,7 @@
 
 #include <company/hr/hrforms.h>
 #include <company/organization/orgforms.h>
+#include <core/formathelpers.h>
 #include <data/documents/cdownloader.h>
 #include <data/documents/documenthelpers.h>
 #include <data/organisation/cdepartmentmanager.h>
@@ -110,7 +111,7 @@ CExportExcelWidget::CExportExcelWidget(QWidget *parent)
     bodyColumn->addLayout(buttonRow);
     column->addWidget(body, 1);
 
-    const int thisYear = QDate::currentDate().year();
+    const int thisYear = serviceToday().year();
     for (int year = thisYear; year >= 2010; --year)
         m_year->addItem(QString::number(year), year);
     for (int month = 1; month <= 12; ++month)

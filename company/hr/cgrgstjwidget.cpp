@@ -1,5 +1,6 @@
 #include <company/hr/cgrgstjwidget.h>
 
+#include <core/formathelpers.h>
 #include <widgets/calendar/ccalendar.h>
 #include <widgets/datawidgets/avatars/clabel.h>
 
@@ -25,7 +26,7 @@ void CGrGstjWidget::setMember(qint64 teamId, qint64 personId)
     m_personId = personId;
     avatar()->setUserId(personId);
     m_calendar->clearSelection();
-    onSelectDate(QDate::currentDate());
+    onSelectDate(serviceToday());
 }
 
 void CGrGstjWidget::onSelectDate(const QDate &date)

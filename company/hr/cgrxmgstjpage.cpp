@@ -2,6 +2,7 @@
 
 #include <company/hr/cxmgstjitemwidget.h>
 #include <company/hr/hrforms.h>
+#include <core/formathelpers.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <data/organisation/cdepartmentmanager.h>
@@ -41,7 +42,7 @@ CGrXmGstjPage::CGrXmGstjPage(QWidget *parent)
     barRow->setSpacing(10);
     m_period = new CPeriodFilter(
         {QStringLiteral("全部数据"), QStringLiteral("年度数据"), QStringLiteral("月度数据")},
-        CPeriodFilter::KindApart, bar);
+        CPeriodFilter::KindApart, bar, serviceToday());
     barRow->addWidget(m_period, 1);
     column->addWidget(bar);
 

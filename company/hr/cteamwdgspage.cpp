@@ -1,5 +1,6 @@
 #include <company/hr/cteamwdgspage.h>
 
+#include <core/formathelpers.h>
 #include <core/records/taskbo.h>
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
@@ -34,7 +35,7 @@ void CTeamWDGSPage::activate()
 {
     avatar()->setUserId(CUserManager::instance()->currentUserId());
     m_calendar->resetToCurrentMonth(true);
-    onSelectDate(QDate::currentDate());
+    onSelectDate(serviceToday());
 }
 
 void CTeamWDGSPage::onSelectDate(const QDate &date)

@@ -6,6 +6,7 @@
 #include <company/projectlist/cteamprojectitem.h>
 #include <company/projectlist/cteamxmfilterwidget.h>
 #include <core/cnavigatemanager.h>
+#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/projects/cprojectmanager.h>
@@ -334,7 +335,7 @@ void CTeamBmXmPage::refreshView()
     for (int p = 0; p < count; ++p) {
         TaskBo &project = records[size_t(p)];
         const qint64 id = project.summaryBean.id;
-        const QDate created = project.summaryBean.createDate.date();
+        const QDate created = serviceDay(project.summaryBean.createDate);
         const bool year = p == 0 || created.year() != before.year();
         const bool month = year || created.month() != before.month();
         const bool expanded = open.contains(id);

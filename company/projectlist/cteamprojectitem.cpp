@@ -433,8 +433,9 @@ void CTeamProjectItem::setProject(const TaskBo &project)
 
     hrforms::setElided(m_title, summary.title);
     hrforms::setElided(m_manager, managerOf(project));
-    m_year->setText(QString::number(summary.createDate.date().year()));
-    m_month->setText(QStringLiteral("%1月").arg(summary.createDate.date().month()));
+    const QDate created = createDate();
+    m_year->setText(QString::number(created.year()));
+    m_month->setText(QStringLiteral("%1月").arg(created.month()));
 
     bool overdue = false;
     m_days->setText(remainingDaysText(summary.tstate, summary.daysRemaining, overdue));
@@ -565,4 +566,9 @@ void CTeamProjectItem::onResponseGetProjectDetial(qint64 projectId)
     TaskBo fresh;
     if (CProjectManager::instance()->projectById(fresh, projectId, false))
         setProject(fresh);
+}
+
+QDate CTeamProjectItem::createDate() const
+{
+    return serviceDay(m_project.summaryBean.createDate);
 }

@@ -87,7 +87,9 @@ public:
     int baseHeight() const;
     void setHeadersVisible(bool year, bool month);
     int subProjectCount() const { return m_project.subList.size(); }
-    QDate createDate() const { return m_project.summaryBean.createDate.date(); }
+    // The day it was made at the service's zone: the day its year and month
+    // heading and the list's grouping read.
+    QDate createDate() const;
     qint64 projectId() const { return m_project.summaryBean.id; }
 
     QWidget *levelBar() const { return m_level; }

@@ -5,6 +5,7 @@
 #include <company/statistics/cxmjditemwidget.h>
 #include <company/teampages/cteampagefactory.h>
 #include <company/workspace/cteamemptypage.h>
+#include <core/formathelpers.h>
 #include <core/records/readerutil.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/releaseelsewhere.h>
@@ -70,7 +71,7 @@ CProjectHoursPage::CProjectHoursPage(bool dynamicsMode, QWidget *parent)
     barRow->addStretch(1);
     m_period = new CPeriodFilter(
         {QStringLiteral("全部数据"), QStringLiteral("年度数据"), QStringLiteral("月度数据")},
-        CPeriodFilter::Together, bar);
+        CPeriodFilter::Together, bar, serviceToday());
     m_period->kindBox()->setObjectName(QStringLiteral("fwComboBox"));
     m_period->kindBox()->setMinimumWidth(150);
     m_period->kindBox()->setMaximumWidth(180);

@@ -5,6 +5,7 @@
 #include <company/hr/hrforms.h>
 #include <company/teampages/cteampagefactory.h>
 #include <company/workspace/cteampagewidget.h>
+#include <core/formathelpers.h>
 #include <core/records/organisationrecords.h>
 #include <core/records/readerutil.h>
 #include <data/organisation/cdepartmentmanager.h>
@@ -139,7 +140,7 @@ CTeamGSTJPage::CTeamGSTJPage(QWidget *parent)
     barRow->setSpacing(10);
     m_period = new CPeriodFilter(
         {QStringLiteral("累计排行"), QStringLiteral("年度统计"), QStringLiteral("月度统计")},
-        CPeriodFilter::KindApart, bar);
+        CPeriodFilter::KindApart, bar, serviceToday());
     m_period->kindBox()->setMinimumWidth(128);
     m_period->kindBox()->setStyleSheet(
         QStringLiteral("QComboBox{background:#73bbff;border:1px solid #73bbff;border-radius:2px;"

@@ -3,6 +3,7 @@
 #include <company/hr/hrforms.h>
 #include <company/statistics/ckqtablewidget.h>
 #include <company/teampages/cteampagefactory.h>
+#include <core/formathelpers.h>
 #include <core/records/taskbo.h>
 #include <data/documents/cdownloader.h>
 #include <data/documents/documenthelpers.h>
@@ -141,7 +142,7 @@ void CTeamKqtjPage::setMode(bool month)
     m_month->setChecked(month);
     updateDescription();
     m_table->setDayMode(!month);
-    const QDate today = QDate::currentDate();
+    const QDate today = serviceToday();
     m_date->setDate(today, true);
     m_date->setCalendarSelectedDate(today);
     m_date->setSelectType(month);

@@ -1,5 +1,6 @@
 #include <crm/sales/xjkhwidget.h>
 
+#include <core/formathelpers.h>
 #include <crm/sales/bgjlwidget.h>
 #include <crm/sales/ccjxxwidget.h>
 #include <data/business/ccrmmanager.h>
@@ -463,7 +464,7 @@ void xjkhWidget::applyMode()
         m_tabBar->hide();
         m_followBox->hide();
         showTab(0);
-        m_time->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        m_time->setText(serviceToday().toString(QStringLiteral("yyyy-MM-dd")));
         return;
     }
     CXsglManager::instance()->requestGetCustomerInfo(m_companyId, m_customerId, m_listKind);

@@ -96,7 +96,7 @@ CGSSPage::CGSSPage(QWidget *parent)
     m_guard = new RequestGuard([this] { sendRequest(); }, this);
     m_rebuild = new DeferredWork(this, [this] { rebuildList(); });
     m_date->resetToToday();
-    m_date->setCalendarSelectedDate(QDate::currentDate());
+    m_date->setCalendarSelectedDate(serviceToday());
 
     connect(m_date, &CDateSelectWidget::signal_dateChanged, this, &CGSSPage::onDateChanged);
     connect(m_state, QOverload<int>::of(&QComboBox::currentIndexChanged), this,

@@ -33,7 +33,7 @@ CTBGSWidget::CTBGSWidget(QWidget *parent)
 
     ui->datewidget->setHighlightToday(false);
     ui->datewidget->setClearDayMarks(false);
-    ui->datewidget->setCalendarSelectedDate(QDate::currentDate());
+    ui->datewidget->setCalendarSelectedDate(serviceToday());
     ui->datewidget->addCalendarEntry(QColor(63, 156, 243), QStringLiteral("已填写"), kFiledKey);
 
     connect(ui->datewidget, &CDateSelectWidget::signal_dateChanged, this, &CTBGSWidget::onDateChanged);
@@ -56,7 +56,7 @@ void CTBGSWidget::setDate(qint64 ownerId, const QDate &date)
 {
     m_ownerId = ownerId;
     if (!date.isValid()) {
-        m_date = QDate::currentDate();
+        m_date = serviceToday();
     } else {
         // Stored first: the selector's change signal then loads nothing twice.
         m_date = date;

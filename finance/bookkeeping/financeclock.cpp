@@ -1,5 +1,7 @@
 #include <finance/bookkeeping/financeclock.h>
 
+#include <core/formathelpers.h>
+
 namespace financeclock {
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 
 QDate today()
 {
-    return override() ? override()() : QDate::currentDate();
+    return override() ? override()() : serviceToday();
 }
 
 void setTodayForTesting(std::function<QDate()> today)

@@ -1,5 +1,6 @@
 // Today's date as the bookkeeping pages see it (the latest date an entry or a
-// filter may take). Tests set a fixed day; the program reads the clock.
+// filter may take): the service's today, the day a claim made now is kept
+// on. Tests set a fixed day; the program reads the clock.
 #pragma once
 
 #include <QDate>

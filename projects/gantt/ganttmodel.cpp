@@ -145,16 +145,16 @@ QDate today()
 {
     if (g_today.isValid())
         return g_today;
-    // Asked for every row a chart fills: the local day is worked out again
-    // only once the clock passed the next local midnight (or went back).
+    // Asked for every row a chart fills: the service's day is worked out
+    // again only once the clock passed its next midnight (or went back).
     static QDate day;
     static qint64 from = 0;
     static qint64 until = 0;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (!day.isValid() || now < from || now >= until) {
-        day = QDate::currentDate();
-        from = day.startOfDay().toMSecsSinceEpoch();
-        until = day.addDays(1).startOfDay().toMSecsSinceEpoch();
+        day = serviceToday();
+        from = serviceDayStart(day).toMSecsSinceEpoch();
+        until = serviceDayStart(day.addDays(1)).toMSecsSinceEpoch();
     }
     return day;
 }

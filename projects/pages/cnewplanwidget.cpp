@@ -24,7 +24,7 @@ CNewPlanWidget::CNewPlanWidget(QWidget *parent)
         edit->setNullable(true);
     }
     ui->lineEditEndDate->setDate(QDate());
-    ui->lineEditStartDate->setDate(QDate::currentDate());
+    ui->lineEditStartDate->setDate(serviceToday());
     on_lineEditStartDate_dateChanged(ui->lineEditStartDate->date());
 
     connect(CSummaryManager::instance(), &CSummaryManager::signal_taskAnswer, this,

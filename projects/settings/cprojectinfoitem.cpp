@@ -458,7 +458,7 @@ bool CProjectInfoItem::showsFoldFooter(const TaskBo &project)
 // static
 QDate CProjectInfoItem::startDateOf(const TaskBo &project)
 {
-    return project.summaryBean.createDate.date();
+    return serviceDay(project.summaryBean.createDate);
 }
 
 QList<CProjectCInfoItem *> CProjectInfoItem::subProjectRows() const

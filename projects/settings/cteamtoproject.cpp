@@ -3,6 +3,7 @@
 #include <projects/looks/dialoglooks.h>
 #include <projects/settings/settingslooks.h>
 
+#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <data/im/cchatgroupmanager.h>
 #include <data/organisation/cteammanager.h>
@@ -181,9 +182,9 @@ CTeamToProject::CTeamToProject(QWidget *parent)
     m_descriptionArea->setCurrentIndex(1);
     m_dateArea->setMaximumHeight(50);
     m_descriptionArea->setMaximumHeight(50);
-    m_start->setDate(QDate::currentDate());
+    m_start->setDate(serviceToday());
     m_end->setNullable(true);
-    m_end->setMinimumDate(QDate::currentDate());
+    m_end->setMinimumDate(serviceToday());
     m_end->setDate(QDate());
     connect(m_start, &CDateEdit::signal_calendarwidgethide, this, &CTeamToProject::onStartDateChanged);
     connect(addDescription, &QPushButton::clicked, this, &CTeamToProject::on_Btn_miaoshu_clicked);

@@ -49,7 +49,7 @@ CTaskEditWidget::CTaskEditWidget(QWidget *parent)
     ui->lineEditEndDate->setCalendarPopup(true);
     ui->lineEditStartDate->setNullable(true);
     ui->lineEditEndDate->setNullable(true);
-    ui->lineEditStartDate->setDate(QDate::currentDate());
+    ui->lineEditStartDate->setDate(serviceToday());
     ui->lineEditEndDate->setDate(QDate());
 
     CSummaryManager *tasks = CSummaryManager::instance();

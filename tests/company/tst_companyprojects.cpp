@@ -11,6 +11,7 @@
 #include <core/cwebservice.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <support/failedanswers.h>
+#include <support/machinezone.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
@@ -40,9 +41,10 @@ const QString kDepartmentsPath = QStringLiteral("/tc/taskDepartmentService/findP
 const QString kMembersPath = QStringLiteral("/tc/taskDepartmentService/findDepartmentList");
 constexpr qint64 kCompany = 501;
 
-qint64 msOf(int year, int month, int day)
+// 09:00 of a day at the service's UTC+8, the instant the service sends.
+qint64 msOf(int year, int month, int day, const QTime &time = QTime(9, 0))
 {
-    return QDateTime(QDate(year, month, day), QTime(9, 0)).toMSecsSinceEpoch();
+    return QDateTime(QDate(year, month, day), time, Qt::OffsetFromUTC, 8 * 3600).toMSecsSinceEpoch();
 }
 
 QJsonObject project(qint64 id, const QString &title, qint64 created, int subProjects = 0)
@@ -320,6 +322,44 @@ private slots:
         QCOMPARE(heightOf(1), 135 + 3 * 60);
         QTRY_COMPARE(bm->rowOf(11)->titleLabel()->text(), QStringLiteral("智能网关 V3.0 研发"));
         QVERIFY(orvtest::saveWindowShot(widget.get(), QStringLiteral("company_projects")));
+    }
+
+    void theHeadingsAreTheCreationMonthsAtTheService_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("a machine a day behind") << QByteArray(orvtest::kDayBehindZone);
+        QTest::newRow("New York") << QByteArray("America/New_York");
+        QTest::newRow("a machine ahead near the date line") << QByteArray("Pacific/Kiritimati");
+        QTest::newRow("the service's zone") << QByteArray("Asia/Shanghai");
+    }
+
+    // Projects made just after and just before midnight at UTC+8 on a
+    // month's first day stand under their own months in any zone.
+    void theHeadingsAreTheCreationMonthsAtTheService()
+    {
+        QFETCH(QByteArray, zone);
+        const orvtest::MachineZone machine(zone);
+        m_service.answer(kProjectsPath,
+            page({project(21, QStringLiteral("新年首日项目"), msOf(2027, 1, 1, QTime(0, 30))),
+                project(22, QStringLiteral("岁末项目"), msOf(2026, 12, 31, QTime(23, 30))),
+                project(23, QStringLiteral("同月项目"), msOf(2026, 12, 1, QTime(0, 10)))}));
+        auto widget = openWidget(false);
+        CTeamBmXmPage *bm = widget->departmentPage();
+        QListWidget *list = bm->list();
+        QTRY_COMPARE(list->count(), 3);
+        // Another year: both strips; the same month: none.
+        QCOMPARE(list->item(0)->sizeHint().height(), 171);
+        QCOMPARE(list->item(1)->sizeHint().height(), 171);
+        QCOMPARE(list->item(2)->sizeHint().height(), 105);
+        const QList<std::pair<qint64, QDate>> made {
+            {21, QDate(2027, 1, 1)}, {22, QDate(2026, 12, 31)}, {23, QDate(2026, 12, 1)}};
+        for (const auto &[id, day] : made) {
+            CTeamProjectItem *row = bm->rowOf(id);
+            QVERIFY(row);
+            QCOMPARE(row->createDate(), day);
+            QCOMPARE(row->yearLabel()->text(), QString::number(day.year()));
+            QCOMPARE(row->monthLabel()->text(), QStringLiteral("%1月").arg(day.month()));
+        }
     }
 
     void aNewAnswerClosesTheCardsInViewAndKeepsOthersOpen()

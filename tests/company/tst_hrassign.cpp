@@ -9,6 +9,7 @@
 #include <company/hr/czpxmitemwidgets.h>
 #include <company/hr/czpxmwidget.h>
 #include <company/workspace/cteampagewidget.h>
+#include <core/formathelpers.h>
 #include <data/documents/cdownloader.h>
 #include <data/documents/documenthelpers.h>
 #include <data/organisation/cdepartmentmanager.h>
@@ -217,7 +218,7 @@ private slots:
         QTest::addColumn<int>("scope");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("keys");
-        const QString thisYear = QString::number(QDate::currentDate().year());
+        const QString thisYear = QString::number(serviceToday().year());
         QTest::newRow("month, everybody")
             << false << 0 << QStringLiteral("工时统计%1%2.xls").arg(thisYear, QStringLiteral("1"))
             << QStringList {QStringLiteral("month"), QStringLiteral("taskId"), QStringLiteral("year")};
@@ -247,7 +248,7 @@ private slots:
         const MemberDynamicExport request = dialog.exportRequest(&fileName);
         QCOMPARE(fileName, name);
         QCOMPARE(request.companyId, kOwned);
-        QCOMPARE(request.year, QDate::currentDate().year());
+        QCOMPARE(request.year, serviceToday().year());
         QCOMPARE(request.month != 0, !year);
 
         // The keys the service gets.
@@ -271,7 +272,7 @@ private slots:
         QCOMPARE(sentKeys, keys);
         if (scope != 0)
             QCOMPARE(servicetest::headerText(sent, "dpmId"), QStringLiteral("11"));
-        QCOMPARE(servicetest::headerText(sent, "year"), QString::number(QDate::currentDate().year()));
+        QCOMPARE(servicetest::headerText(sent, "year"), QString::number(serviceToday().year()));
         QTRY_COMPARE(ended, 1);
         if (!year)
             QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("company_hr_export")));

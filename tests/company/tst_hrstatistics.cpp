@@ -21,6 +21,7 @@
 #include <company/workspace/cteampagewidget.h>
 #include <core/cnavigatemanager.h>
 #include <core/cwebservice.h>
+#include <core/formathelpers.h>
 #include <data/documents/cdownloader.h>
 #include <data/documents/documenthelpers.h>
 #include <data/organisation/cdepartmentmanager.h>
@@ -478,7 +479,7 @@ private slots:
         // A department change asks again for that department; the figures
         // of the whole company answered late are not applied to it.
         const QVariantMap wholeCompany = CDepartmentManager::instance()->FindPageTaskMembershipAttendance(
-            kOwned, 0, QDate::currentDate().year(), 0);
+            kOwned, 0, serviceToday().year(), 0);
         page.departmentBox()->setCurrentIndex(page.departmentBox()->findData(12));
         sent = m_service.requestsTo(kRankingPath, 4);
         QCOMPARE(servicetest::headerText(sent.last(), "dpmId"), QStringLiteral("12"));

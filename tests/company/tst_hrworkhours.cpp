@@ -11,6 +11,7 @@
 #include <company/hr/cxmgstjitemwidget.h>
 #include <company/workspace/cteampagewidget.h>
 #include <core/cwebservice.h>
+#include <core/formathelpers.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cusermanager.h>
 #include <support/screenshots.h>
@@ -149,7 +150,7 @@ private slots:
         CTeamWDGSPage page;
         page.setTeamId(kOwned);
         page.show();
-        const QDate today = QDate::currentDate();
+        const QDate today = serviceToday();
         for (int i = 0; i < 3; ++i)
             page.calendar()->findChild<QPushButton *>(QStringLiteral("lastMouth"))->click();
         const QDate shown = today.addMonths(-3);
@@ -199,14 +200,14 @@ private slots:
         const auto sent = m_service.requestsTo(kCountPath);
         QCOMPARE(servicetest::headerText(sent.last(), "personId"), QStringLiteral("1002"));
         QCOMPARE(servicetest::headerText(sent.last(), "attendanceTime"),
-            CWorkHourStatBase::dayText(QDate::currentDate()));
+            CWorkHourStatBase::dayText(serviceToday()));
         QTRY_COMPARE(panel.valueLabel(CWorkHourStatBase::Total)->text(), QStringLiteral("320.5小时"));
         QCOMPARE(panel.valueLabel(CWorkHourStatBase::Day)->text(), QStringLiteral("未填写"));
         QCOMPARE(panel.valueLabel(CWorkHourStatBase::DayOvertime)->text(), QStringLiteral("0.0小时"));
         QCOMPARE(panel.valueLabel(CWorkHourStatBase::Ratio)->text(), QStringLiteral("↓3.46%"));
         // The user's own statistics of today (the page's request) stay out.
         emit CWebService::instance()->signal_response_gettdcygstj(
-            tagOf(kOwned, servicetest::kUserId, CWorkHourStatBase::dayText(QDate::currentDate())), reply(9));
+            tagOf(kOwned, servicetest::kUserId, CWorkHourStatBase::dayText(serviceToday())), reply(9));
         QCoreApplication::processEvents();
         QCOMPARE(panel.valueLabel(CWorkHourStatBase::Day)->text(), QStringLiteral("未填写"));
     }
@@ -263,7 +264,7 @@ private slots:
         QCOMPARE(keys.contains(QStringLiteral("year")), year);
         QCOMPARE(keys.contains(QStringLiteral("month")), month);
         if (year)
-            QCOMPARE(servicetest::headerText(sent, "year"), QString::number(QDate::currentDate().year() - 1));
+            QCOMPARE(servicetest::headerText(sent, "year"), QString::number(serviceToday().year() - 1));
         if (month)
             QCOMPARE(servicetest::headerText(sent, "month"), QStringLiteral("3"));
         QCOMPARE(page.yearBox()->isVisible(), year);

@@ -1,4 +1,5 @@
 #include <core/formathelpers.h>
+#include <support/machinezone.h>
 #include <support/testregistry.h>
 
 #include <QtTest>
@@ -14,6 +15,8 @@ private slots:
     void toServiceDateTime_data();
     void toServiceDateTime();
     void toServiceDateTimeOfLocalTime();
+    void serviceToday_data();
+    void serviceToday();
     void serviceDay_data();
     void serviceDay();
     void formatDouble_data();
@@ -189,6 +192,30 @@ void TestFormatHelpers::toServiceDateTimeOfLocalTime()
         = QDateTime::fromString(text.left(text.size() - 5) + QStringLiteral("+08:00"), Qt::ISODateWithMs);
     QVERIFY(back.isValid());
     QCOMPARE(back.toMSecsSinceEpoch(), local.toMSecsSinceEpoch());
+}
+
+void TestFormatHelpers::serviceToday_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::newRow("a day behind the service") << QByteArray(orvtest::kDayBehindZone);
+    QTest::newRow("New York") << QByteArray("America/New_York");
+    QTest::newRow("UTC") << QByteArray("UTC");
+    QTest::newRow("the service's zone") << QByteArray("Asia/Shanghai");
+    QTest::newRow("a day ahead near the date line") << QByteArray("Pacific/Kiritimati");
+}
+
+void TestFormatHelpers::serviceToday()
+{
+    QFETCH(QByteArray, zone);
+    const orvtest::MachineZone machine(zone);
+    // Read around the call, so that a run across midnight at UTC+8 takes
+    // either day.
+    const QDate before = orvtest::dayAtUtc8Now();
+    const QDate today = ::serviceToday();
+    const QDate after = orvtest::dayAtUtc8Now();
+    QVERIFY2(today == before || today == after, qPrintable(today.toString(Qt::ISODate)));
+    if (zone == orvtest::kDayBehindZone)
+        QCOMPARE(QDate::currentDate(), today.addDays(-1));
 }
 
 void TestFormatHelpers::formatDouble_data()

@@ -4,6 +4,7 @@
 // creator box of its own company, and the drill-down window.
 #include "salesfixture.h"
 
+#include <core/formathelpers.h>
 #include <crm/sales/cgjjlmenuwidget.h>
 #include <crm/sales/cqdzylistwidget.h>
 #include <crm/sales/lists/csalesrowwidget.h>
@@ -162,7 +163,7 @@ private slots:
         QCOMPARE(servicetest::headerText(r, "start"), QStringLiteral("0"));
         QCOMPARE(servicetest::headerText(r, "pageSize"), QStringLiteral("30"));
         if (kind == 1 || kind == 2)
-            QCOMPARE(servicetest::headerText(r, "year"), QString::number(QDate::currentDate().year() - 1));
+            QCOMPARE(servicetest::headerText(r, "year"), QString::number(serviceToday().year() - 1));
         if (kind == 2)
             QCOMPARE(servicetest::headerText(r, "month"), QStringLiteral("3"));
         if (kind == 3)
@@ -332,7 +333,7 @@ private slots:
         const orvtest::RecordedRequest r = m_service.requestsTo(kWorkCustomersPath).first();
         QCOMPARE(servicetest::headerText(r, "memberId"), QStringLiteral("9003"));
         QCOMPARE(servicetest::headerText(r, "channel"), QStringLiteral("官网咨询"));
-        QCOMPARE(servicetest::headerText(r, "year"), QString::number(QDate::currentDate().year()));
+        QCOMPARE(servicetest::headerText(r, "year"), QString::number(serviceToday().year()));
         QCOMPARE(servicetest::headerText(r, "month"), QStringLiteral("1"));
         QVERIFY(!servicetest::requestKeys(r).contains(QStringLiteral("day")));
     }

@@ -3,6 +3,7 @@
 
 #include <app/guide/cbubguidwidget.h>
 #include <company/workspace/cteamworktablepage.h>
+#include <core/formathelpers.h>
 #include <crm/profiles/chypanel.h>
 #include <crm/profiles/ckhzlbgjlwidget.h>
 #include <crm/profiles/ckhzltablewidget.h>
@@ -217,7 +218,7 @@ void walkSalesPages(CTeamWorkTablePage *bench, QWidget *window)
             page->filter()->kindBox()->setCurrentRow(kind);
             if (kind == 2) {
                 // June 2025, a month the seed's customers fill.
-                page->filter()->yearBox()->setCurrentRow(QDate::currentDate().year() - 2025);
+                page->filter()->yearBox()->setCurrentRow(serviceToday().year() - 2025);
                 page->filter()->monthBox()->setCurrentRow(5);
             }
             QTRY_VERIFY(page->table()->isSettled() && page->table()->isHeaderRow(0));

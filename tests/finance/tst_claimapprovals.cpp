@@ -6,6 +6,7 @@
 // what it sends, and its list kept apart from the page's.
 #include "financeworld.h"
 
+#include <core/formathelpers.h>
 #include <data/business/cexpensemanager.h>
 #include <finance/approvals/cplspjzitem.h>
 #include <finance/approvals/cplspjzwidget.h>
@@ -88,7 +89,7 @@ void TestClaimApprovals::init()
     m_world = FinanceWorld();
     QVERIFY(m_world.start(m_service));
     CExpenseManager::instance()->resetForTesting();
-    const QDate today = QDate::currentDate();
+    const QDate today = serviceToday();
     m_service.answer(kToApprovePath,
         list({claimMap(123, today, 1), claimMap(99, today, 2), claimMap(7, today.addDays(-1), 3)}));
     m_service.answer(kDecidePath, "null");
@@ -120,7 +121,7 @@ void TestClaimApprovals::daysAndRowsInOrder()
     page->activate();
     QVERIFY(listed.wait(5000));
     QTRY_VERIFY(!page->emptyPageShown());
-    const QDate today = QDate::currentDate();
+    const QDate today = serviceToday();
     // Ids compare as numbers: 99 before 123.
     QCOMPARE(page->claims()->itemOrder(),
         (QStringList {claimdays::dayText(today.addDays(-1)), "7", claimdays::dayText(today), "99", "123"}));
@@ -158,7 +159,7 @@ void TestClaimApprovals::requestKeys()
     page->activate();
     QCOMPARE(m_service.requestsTo(kToApprovePath).size(), 1);
     // A date alone asks for nothing; "查看" does.
-    page->filter().start->setDate(QDate::currentDate().addDays(-7));
+    page->filter().start->setDate(serviceToday().addDays(-7));
     QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kToApprovePath).size(), 1);
     if (state == 0)
@@ -169,7 +170,7 @@ void TestClaimApprovals::requestKeys()
     QCOMPARE(request.hasHeader("tstate"), !tstate.isEmpty());
     QCOMPARE(servicetest::headerText(request, "tstate"), tstate);
     QCOMPARE(servicetest::headerText(request, "startDate"),
-        QDate::currentDate().addDays(-7).toString(Qt::ISODate) + QStringLiteral("T00:00:00.000+0800"));
+        serviceToday().addDays(-7).toString(Qt::ISODate) + QStringLiteral("T00:00:00.000+0800"));
     QCOMPARE(servicetest::headerText(request, "taskId").toLongLong(), kCompany);
 }
 
@@ -296,7 +297,7 @@ void TestClaimApprovals::rowOpensDetailsAsApprover()
 
 void TestClaimApprovals::batchTicks()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = serviceToday();
     m_service.answer(kToApprovePath,
         list({claimMap(11, today, 1), claimMap(12, today, 0), claimMap(13, today, 1),
             claimMap(14, today, 2)}));
@@ -348,7 +349,7 @@ void TestClaimApprovals::batchSendsTickedRelations()
     QFETCH(int, code);
     m_service.answer(
         kDecidePath, "null", code, code == 200 ? QString() : QStringLiteral("您不是该报销申请的审批人"));
-    const QDate today = QDate::currentDate();
+    const QDate today = serviceToday();
     m_service.answer(
         kToApprovePath, list({claimMap(11, today, 1), claimMap(12, today, 1), claimMap(13, today, 1)}));
     auto *dialog
@@ -384,7 +385,7 @@ void TestClaimApprovals::batchListNeverShowsOnThePage()
     page->activate();
     QVERIFY(listed.wait(5000));
     QTRY_COMPARE(page->claims()->count(), 5);
-    const QDate today = QDate::currentDate();
+    const QDate today = serviceToday();
     m_service.answer(kToApprovePath, list({claimMap(123, today, 1)}));
     page->batchButton()->click();
     auto *dialog = qobject_cast<CPLSPJZWidget *>(CWidgetManager::instance()->currentPopup());

@@ -18,12 +18,12 @@
 #include <finance/approvals/cspjzpage.h>
 #include <finance/bookkeeping/cprojectjzpage.h>
 #include <finance/bookkeeping/czminfoitem.h>
-#include <finance/bookkeeping/financeclock.h>
 #include <finance/claims/cfqjzitem.h>
 #include <finance/claims/cfqjzpage.h>
 #include <finance/claims/cfqmxwidget.h>
 #include <finance/claims/claimdaylist.h>
 #include <finance/claims/csqbxwidget.h>
+#include <support/machinezone.h>
 #include <support/testregistry.h>
 #include <widgets/controls/cpushbuttonbox.h>
 #include <widgets/dialogs/cwarnwidget.h>
@@ -124,19 +124,18 @@ class TestClaimForms : public QObject
 private slots:
     void initTestCase()
     {
-        // The lists' filters end on the pages' today, the machine's day; a
-        // claim made here falls on the service's day (UTC+8), which is the
-        // next day in the evening at UTC or New York: the pages open on the
-        // service's today, the day the claims made here are kept on.
-        financeclock::setTodayForTesting([] { return serviceDay(QDateTime::currentDateTime()); });
         QVERIFY(m_live.start());
         QVERIFY(loginAs(devtest::kAccount, kMe));
     }
-    void cleanupTestCase() { financeclock::setTodayForTesting(nullptr); }
     void cleanup() { closePopups(); }
 
     void aClaimComesBackWithTheEntriesTickedAndItsDecision()
     {
+        // Made on a machine whose day is still the one before the
+        // service's: the claim is kept on the service's today, and the
+        // lists open on that day, so they hold it. (The project's entries
+        // are claimed once, so the case runs once.)
+        const orvtest::MachineZone machine(orvtest::kDayBehindZone);
         QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
         CProjectManager::instance()->GetProjectDetail(kProject);
         QVERIFY(detail.wait(10000));

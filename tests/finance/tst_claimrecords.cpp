@@ -5,6 +5,7 @@
 // service's answer, only its own claim's answer taken, rows kept in place).
 #include "financeworld.h"
 
+#include <core/formathelpers.h>
 #include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/bookkeeping/czminfoitem.h>
@@ -105,7 +106,7 @@ void TestClaimRecords::init()
     m_world = FinanceWorld();
     m_world.addProject(kProject, kCompany, {});
     QVERIFY(m_world.start(m_service));
-    const QDate today = QDate::currentDate();
+    const QDate today = serviceToday();
     m_service.answer(kRecordsPath,
         records({claimMap(11, today, 12.5, {1, 1}), claimMap(9, today, 7, {2, 2}),
             claimMap(10, today.addDays(-3), 1234.5, {2, 3}), claimMap(12, today.addDays(-3), 80, {})}));
@@ -141,10 +142,9 @@ void TestClaimRecords::projectSetAsksAndListsByDay()
     const auto request = m_service.server.requestsTo(kRecordsPath).first();
     QCOMPARE(servicetest::headerText(request, "taskId").toLongLong(), kProject);
     QVERIFY(servicetest::headerText(request, "startDate").isEmpty());
-    QVERIFY(
-        servicetest::headerText(request, "endDate").startsWith(QDate::currentDate().toString(Qt::ISODate)));
+    QVERIFY(servicetest::headerText(request, "endDate").startsWith(serviceToday().toString(Qt::ISODate)));
     QVERIFY(!page.emptyPageShown());
-    const QDate today = QDate::currentDate();
+    const QDate today = serviceToday();
     // A claim without approvers is listed too.
     QCOMPARE(page.claims()->itemOrder(),
         (QStringList {
@@ -167,15 +167,15 @@ void TestClaimRecords::filterSendsOnlyWhenChanged()
     QCOMPARE(servicetest::headerText(m_service.server.requestsTo(kRecordsPath).last(), "tstate"),
         QStringLiteral("3"));
     // A date alone waits for "查看".
-    page.filter().start->setDate(QDate::currentDate().addDays(-1));
+    page.filter().start->setDate(serviceToday().addDays(-1));
     QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kRecordsPath).size(), 2);
     page.filter().view->click();
     QVERIFY(reply.wait(5000));
     QCOMPARE(m_service.server.requestsTo(kRecordsPath).size(), 3);
     // The range never turns round: the end stops at the start.
-    page.filter().end->setDate(QDate::currentDate().addDays(-5));
-    QCOMPARE(page.filter().end->date(), QDate::currentDate().addDays(-1));
+    page.filter().end->setDate(serviceToday().addDays(-5));
+    QCOMPARE(page.filter().end->date(), serviceToday().addDays(-1));
 }
 
 void TestClaimRecords::repliesOfOtherProjectsAndRefusalsChangeNothing()

@@ -3,6 +3,7 @@
 // overtime, the submit gates, an answer for another day not shown as the
 // day on screen, the filing carrying the day on screen, and the success tip
 // only after the service accepted.
+#include <core/formathelpers.h>
 #include <finance/approvals/ctbgsitemwidget.h>
 #include <finance/approvals/ctbgswidget.h>
 
@@ -183,12 +184,12 @@ void TestTbgsWidget::nullDateIsToday()
     m_service.answer(kDay, dayPage({}));
     CTBGSWidget dialog;
     dialog.setDate(kCompany, QDate());
-    QCOMPARE(dialog.filingDate(), QDate::currentDate());
+    QCOMPARE(dialog.filingDate(), serviceToday());
     const auto day = m_service.requestsTo(kDay).value(0);
     QCOMPARE(servicetest::headerText(day, "attendanceStr"),
-        QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00.000+0800"));
+        serviceToday().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00.000+0800"));
     const auto month = m_service.requestsTo(kDates).value(0);
-    QCOMPARE(servicetest::headerText(month, "month"), QString::number(QDate::currentDate().month()));
+    QCOMPARE(servicetest::headerText(month, "month"), QString::number(serviceToday().month()));
 }
 
 void TestTbgsWidget::anotherDaysAnswerIsNotShown()

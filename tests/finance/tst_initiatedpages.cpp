@@ -7,6 +7,7 @@
 // page.
 #include "financeworld.h"
 
+#include <core/formathelpers.h>
 #include <data/business/capprovalmanager.h>
 #include <data/business/cexpensemanager.h>
 #include <finance/approvals/cgssitem.h>
@@ -116,7 +117,7 @@ void TestInitiatedPages::init()
     QVERIFY(m_world.start(m_service));
     CExpenseManager::instance()->resetForTesting();
     CApprovalManager::instance()->resetForTesting();
-    const QDate today = QDate::currentDate();
+    const QDate today = serviceToday();
     m_service.answer(kLaunchedPath,
         list({claimMap(11, today, {1, 1}), claimMap(9, today, {2, 3}),
             claimMap(10, today.addDays(-1), {2, 2})}));
@@ -180,7 +181,7 @@ void TestInitiatedPages::claimsPageListsAndAsksAgainWhenTold()
     QCOMPARE(servicetest::headerText(m_service.server.requestsTo(kLaunchedPath).last(), "tstate"),
         QStringLiteral("3"));
     QTRY_VERIFY(!page.emptyPageShown());
-    const QDate today = QDate::currentDate();
+    const QDate today = serviceToday();
     QCOMPARE(page.claims()->itemOrder(),
         (QStringList {claimdays::dayText(today.addDays(-1)), "10", claimdays::dayText(today), "9", "11"}));
     QTRY_VERIFY(listed.count() >= 2 || listed.wait(5000));

@@ -144,7 +144,7 @@ private slots:
         page.show();
         page.activate();
         QVERIFY(m_live.settle());
-        const QDate day = QDate::currentDate().addDays(-daysBack);
+        const QDate day = serviceToday().addDays(-daysBack);
         CTBGSWidget *dialog = openFiling(page, day);
         QVERIFY(dialog);
         QCOMPARE(dialog->filingDate(), day);

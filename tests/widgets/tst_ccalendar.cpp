@@ -1,5 +1,6 @@
 #include "widgetsfixture.h"
 
+#include <support/machinezone.h>
 #include <support/testregistry.h>
 #include <widgets/calendar/calendarhelpers.h>
 #include <widgets/calendar/ccalendar.h>
@@ -113,6 +114,8 @@ private slots:
     void weekBand();
     void todayAfterMarking_data();
     void todayAfterMarking();
+    void theTodayMarkIsTheServicesDay_data();
+    void theTodayMarkIsTheServicesDay();
     void monthModeReportsFirstOfMonth();
     void aPopUpCalendarGoesOnEscapeOrElsewhere_data();
     void aPopUpCalendarGoesOnEscapeOrElsewhere();
@@ -361,6 +364,36 @@ void TestCalendar::todayAfterMarking()
     cal.setMarkedDates({QDate(2019, 5, 2), QDate(2019, 5, 3)}, 3);
     QCOMPARE(cell(&cal, todayCell)->date(), today);
     QCOMPARE(cell(&cal, todayCell)->isSelected(), todaySelected);
+}
+
+void TestCalendar::theTodayMarkIsTheServicesDay_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::newRow("a machine a day behind") << QByteArray(orvtest::kDayBehindZone);
+    QTest::newRow("New York") << QByteArray("America/New_York");
+    QTest::newRow("the service's zone") << QByteArray("Asia/Shanghai");
+}
+
+void TestCalendar::theTodayMarkIsTheServicesDay()
+{
+    QFETCH(QByteArray, zone);
+    calendar::setToday(QDate());
+    const orvtest::MachineZone machine(zone);
+    const QDate before = orvtest::dayAtUtc8Now();
+    CCalendar cal;
+    cal.clearSelection();
+    cal.addNavItem(dotColor, QStringLiteral("已审批"), 3, 2);
+    // Another day of today's month is marked, so that the month shown is
+    // today's and today is marked as the day selected.
+    cal.setMarkedDates({before.day() == 1 ? before.addDays(1) : before.addDays(-1)}, 3);
+    const QDate after = orvtest::dayAtUtc8Now();
+    QList<QDate> marked;
+    for (int k = 1; k <= 42; ++k) {
+        if (cell(&cal, k)->isSelected())
+            marked << cell(&cal, k)->date();
+    }
+    QCOMPARE(marked.size(), 1);
+    QVERIFY2(marked.first() == before || marked.first() == after, qPrintable(marked.first().toString()));
 }
 
 void TestCalendar::monthModeReportsFirstOfMonth()

@@ -1,3 +1,5 @@
+#include <core/formathelpers.h>
+#include <support/machinezone.h>
 #include <support/testregistry.h>
 #include <widgets/calendar/cdateedit.h>
 #include <widgets/calendar/cdatelineedit.h>
@@ -49,6 +51,8 @@ private slots:
     void backspaceEmpties();
     void digitFillsToday();
     void clickOnTextOpensAndFills();
+    void todayIsTheServicesDay_data();
+    void todayIsTheServicesDay();
     void clearButton_data();
     void clearButton();
     void wheelNeverSteps();
@@ -107,7 +111,7 @@ void TestDateEdit::digitFillsToday()
     QTest::keyClick(form.edit, Qt::Key_2);
     QVERIFY(!form.edit->isEmpty());
     QVERIFY(changed.count() >= 1);
-    QCOMPARE(changed.at(0).at(0).toDate(), QDate::currentDate());
+    QCOMPARE(changed.at(0).at(0).toDate(), serviceToday());
     QVERIFY(!form.text()->text().isEmpty());
 }
 
@@ -119,13 +123,13 @@ void TestDateEdit::clickOnTextOpensAndFills()
     form.openByClickOnText();
     QTRY_VERIFY(form.calendar()->isVisible());
     QVERIFY(!form.edit->isEmpty());
-    QCOMPARE(form.edit->date(), QDate::currentDate());
-    QCOMPARE(form.text()->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    QCOMPARE(form.edit->date(), serviceToday());
+    QCOMPARE(form.text()->text(), serviceToday().toString(QStringLiteral("yyyy-MM-dd")));
 
     // Dismissed: the date stays and is reported.
     form.calendar()->parentWidget()->hide();
     QCOMPARE(hidden.count(), 1);
-    QCOMPARE(hidden.at(0).at(0).toDate(), QDate::currentDate());
+    QCOMPARE(hidden.at(0).at(0).toDate(), serviceToday());
 }
 
 void TestDateEdit::clearButton_data()
@@ -242,15 +246,44 @@ void TestDateEdit::theDropDownIsFlatUnderTheApplicationsStyle()
     QCOMPARE(dark, 0);
 }
 
+void TestDateEdit::todayIsTheServicesDay_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::newRow("a machine a day behind") << QByteArray(orvtest::kDayBehindZone);
+    QTest::newRow("New York") << QByteArray("America/New_York");
+    QTest::newRow("the service's zone") << QByteArray("Asia/Shanghai");
+}
+
+void TestDateEdit::todayIsTheServicesDay()
+{
+    // The day an empty edit fills in and the line edit's default and first
+    // day are the service's today, the day a person's "today" is sent as.
+    QFETCH(QByteArray, zone);
+    const orvtest::MachineZone machine(zone);
+    const QDate before = orvtest::dayAtUtc8Now();
+    Form form(true);
+    form.edit->setDate(QDate());
+    QSignalSpy changed(form.edit, &QDateEdit::dateChanged);
+    QTest::keyClick(form.edit, Qt::Key_2);
+    QVERIFY(!changed.isEmpty());
+    const QDate filled = changed.at(0).at(0).toDate();
+    QWidget window;
+    auto *field = new CDateLineEdit(&window);
+    field->setupCalendar(&window);
+    const QDate after = orvtest::dayAtUtc8Now();
+    for (const QDate &day : {filled, field->date(), field->calendar()->minimumDate()})
+        QVERIFY2(day == before || day == after, qPrintable(day.toString(Qt::ISODate)));
+}
+
 void TestDateEdit::lineEditCalendar()
 {
     QWidget window;
     auto *field = new CDateLineEdit(&window);
     field->move(20, 10);
     field->setupCalendar(&window);
-    QCOMPARE(field->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    QCOMPARE(field->date(), QDate::currentDate());
-    QCOMPARE(field->calendar()->minimumDate(), QDate::currentDate());
+    QCOMPARE(field->text(), serviceToday().toString(QStringLiteral("yyyy-MM-dd")));
+    QCOMPARE(field->date(), serviceToday());
+    QCOMPARE(field->calendar()->minimumDate(), serviceToday());
     QCOMPARE(field->calendar()->maximumDate(), QDate(3000, 1, 1));
     QVERIFY(field->calendar()->isHidden());
 }

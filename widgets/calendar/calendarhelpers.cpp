@@ -1,5 +1,6 @@
 #include "calendarhelpers.h"
 
+#include <core/formathelpers.h>
 #include <platform/windowlooks/translucency.h>
 
 #include <QPainter>
@@ -55,7 +56,7 @@ QString weekdayText(int dayOfWeek)
 
 QDate today()
 {
-    return pinnedToday().isValid() ? pinnedToday() : QDate::currentDate();
+    return pinnedToday().isValid() ? pinnedToday() : serviceToday();
 }
 
 void setToday(const QDate &day)

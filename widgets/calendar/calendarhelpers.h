@@ -37,10 +37,10 @@ QVector<GridDay> monthGrid(int year, int month);
 // "一" for Monday (1) to "日" for Sunday (7); empty outside 1 to 7.
 QString weekdayText(int dayOfWeek);
 
-// The system date, or the day pinned by setToday.
+// The service's today (see serviceToday()), or the day pinned by setToday.
 QDate today();
 
-// Pins today() to a day; an invalid date goes back to the system date.
+// Pins today() to a day; an invalid date goes back to the service's today.
 void setToday(const QDate &day);
 
 // White body inset 5 px and five 1 px rings of rgb(200, 200, 200) in that

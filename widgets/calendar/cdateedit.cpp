@@ -1,4 +1,5 @@
 #include "cdateedit.h"
+#include "calendarhelpers.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -192,7 +193,7 @@ void CDateEdit::mousePressEvent(QMouseEvent *event)
     const bool wasEmpty = d->null;
     QDateEdit::mousePressEvent(event);
     if (d->nullable && wasEmpty && m_calendar && m_calendar->isVisible())
-        setDateTime(QDateTime::currentDateTime());
+        setDate(calendar::today());
 }
 
 void CDateEdit::wheelEvent(QWheelEvent *event)
@@ -204,7 +205,7 @@ void CDateEdit::wheelEvent(QWheelEvent *event)
 void CDateEdit::keyPressEvent(QKeyEvent *event)
 {
     if (d->isEmpty() && event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9)
-        setDateTime(QDateTime::currentDateTime());
+        setDate(calendar::today());
     if (d->isEmpty() && event->key() == Qt::Key_Tab) {
         QAbstractSpinBox::keyPressEvent(event);
         return;

@@ -1,5 +1,7 @@
 #include "cdatelineedit.h"
 
+#include <core/formathelpers.h>
+
 #include <QCalendarWidget>
 #include <QCursor>
 #include <QMouseEvent>
@@ -13,10 +15,10 @@ CDateLineEdit::CDateLineEdit(QWidget *parent)
 void CDateLineEdit::setupCalendar(QWidget *popupParent)
 {
     m_popupParent = popupParent;
-    setDate(QDate::currentDate());
+    setDate(serviceToday());
     m_calendar = new QCalendarWidget(popupParent);
     m_calendar->setGeometry(pos().x(), pos().y(), 200, 200);
-    m_calendar->setMinimumDate(QDate::currentDate());
+    m_calendar->setMinimumDate(serviceToday());
     m_calendar->setMaximumDate(QDate(3000, 1, 1));
     m_calendar->setGridVisible(true);
     m_calendar->setNavigationBarVisible(true);

@@ -1,5 +1,6 @@
 #include <crm/sales/lists/csalescustomerpage.h>
 
+#include <core/formathelpers.h>
 #include <crm/sales/lists/cxsgltablewidget.h>
 #include <crm/sales/lists/deferredrefresh.h>
 #include <data/business/cxsglmanager.h>
@@ -104,7 +105,7 @@ void CSalesCustomerPage::addDateFilter(const QString &caption)
     m_endEdit = m_period->endDateEdit();
     m_startEdit->setObjectName(QStringLiteral("lineEditStartDate"));
     m_endEdit->setObjectName(QStringLiteral("lineEditEndDate"));
-    const QDate today = QDate::currentDate();
+    const QDate today = serviceToday();
     for (CDateEdit *edit : {m_startEdit, m_endEdit}) {
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

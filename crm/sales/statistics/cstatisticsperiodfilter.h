@@ -9,6 +9,8 @@
 // GUI thread only.
 #pragma once
 
+#include <core/formathelpers.h>
+
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -42,7 +44,7 @@ class CStatisticsPeriodFilter : public QWidget
 public:
     // selectorName: the object name of the selector box; empty for none.
     explicit CStatisticsPeriodFilter(
-        const QString &selectorName, QWidget *parent = nullptr, const QDate &today = QDate::currentDate());
+        const QString &selectorName, QWidget *parent = nullptr, const QDate &today = serviceToday());
 
     CComboBox *kindBox() const { return m_kind; }
     CComboBox *yearBox() const { return m_year; }

@@ -63,7 +63,7 @@ private slots:
     void cleanup();
     void spanOfRow_data();
     void spanOfRow();
-    void todayIsTheMachinesUnlessFixed();
+    void todayIsTheServicesUnlessFixed();
     void groupWithoutEndKeepsType2UntilRefresh();
     void taskColourFollowsStatusAndOnlyStatus1CountsAsDone();
     void goIntoRule_data();
@@ -130,24 +130,24 @@ void TestGanttModel::spanOfRow()
         QCOMPARE(span.start, QDateTime(start, QTime(0, 0)));
 }
 
-void TestGanttModel::todayIsTheMachinesUnlessFixed()
+void TestGanttModel::todayIsTheServicesUnlessFixed()
 {
     QCOMPARE(gantt::today(), kToday);
     gantt::setTodayForTesting(QDate());
-    // Asked again and again (once a row), the same machine's day.
-    QCOMPARE(gantt::today(), QDate::currentDate());
-    QCOMPARE(gantt::today(), QDate::currentDate());
+    // Asked again and again (once a row), the same service's day.
+    QCOMPARE(gantt::today(), serviceToday());
+    QCOMPARE(gantt::today(), serviceToday());
     gantt::setTodayForTesting(kToday.addDays(1));
     QCOMPARE(gantt::today(), kToday.addDays(1));
     gantt::setTodayForTesting(QDate());
-    QCOMPARE(gantt::today(), QDate::currentDate());
+    QCOMPARE(gantt::today(), serviceToday());
 }
 
 void TestGanttModel::groupWithoutEndKeepsType2UntilRefresh()
 {
     ScheduleSummaryBo group;
     group.summaryBean.id = 7;
-    group.summaryBean.startDate = QDateTime(QDate(2026, 3, 1), QTime(9, 30));
+    group.summaryBean.startDate = QDateTime(QDate(2026, 3, 1), QTime(9, 30), Qt::OffsetFromUTC, 8 * 3600);
     const QList<QStandardItem *> row = gantt::makeGroupRow(group);
     QCOMPARE(row.size(), gantt::kColumnCount);
     QCOMPARE(row.at(1)->data(Qt::DisplayRole).toInt(), gantt::TypeUserTask);

@@ -10,9 +10,11 @@
 #include <app/guide/cbubguidwidget.h>
 #include <apps/templates/cxmmbinfowidget.h>
 #include <apps/templates/cxmmbitem.h>
+#include <core/formathelpers.h>
 
 #include <data/organisation/cteammanager.h>
 #include <support/loopbackserver.h>
+#include <support/machinezone.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/ctools.h>
@@ -31,6 +33,8 @@
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <optional>
 
 using namespace projecthometest;
 
@@ -124,27 +128,39 @@ void TestCreateProject::request_data()
     QTest::addColumn<QString>("ownerType");
     QTest::addColumn<QString>("ownerId");
     QTest::addColumn<QString>("parentId");
+    // The machine's zone for the case; empty keeps this machine's.
+    QTest::addColumn<QByteArray>("zone");
     QTest::newRow("personal") << "personal"
                               << "10000003"
                               << "1001"
-                              << "0";
+                              << "0" << QByteArray();
     QTest::newRow("a chosen company") << "chosen"
                                       << "40010001"
                                       << "10"
-                                      << "0";
+                                      << "0" << QByteArray();
     QTest::newRow("a fixed company, whatever is checked") << "fixed"
                                                           << "40010001"
                                                           << "9"
-                                                          << "0";
+                                                          << "0" << QByteArray();
     QTest::newRow("a sub-project") << "sub"
                                    << "10000003"
                                    << "1001"
-                                   << "501";
+                                   << "501" << QByteArray();
+    // The start is the service's today also where the machine's day is
+    // still the one before.
+    QTest::newRow("personal, on a machine a day behind") << "personal"
+                                                         << "10000003"
+                                                         << "1001"
+                                                         << "0" << QByteArray(orvtest::kDayBehindZone);
 }
 
 void TestCreateProject::request()
 {
     QFETCH(QString, form);
+    QFETCH(QByteArray, zone);
+    std::optional<orvtest::MachineZone> machine;
+    if (!zone.isEmpty())
+        machine.emplace(zone);
     CCreateProjectWidget dialog;
     QTRY_COMPARE(dialog.companyButtons().size(), 2);
     if (form == QLatin1String("chosen"))
@@ -162,7 +178,7 @@ void TestCreateProject::request()
     QTEST(summary.value("ownerId").toString(), "ownerId");
     QTEST(summary.value("parentId").toString(), "parentId");
     QCOMPARE(summary.value("important").toInt(), 0);
-    const QDate today = QDate::currentDate();
+    const QDate today = serviceToday();
     QCOMPARE(summary.value("startDate").toString(),
         QString::asprintf("%4d-%02d-%02dT00:00:00.000+0800", today.year(), today.month(), today.day()));
     QCOMPARE(summary.value("endDate").toString(), QString());

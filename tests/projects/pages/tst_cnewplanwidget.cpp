@@ -97,7 +97,7 @@ void TestNewPlanWidget::body_data()
     QTest::addColumn<QDateTime>("groupEnd");
     QTest::addColumn<QByteArray>("expected");
 
-    const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+    const QByteArray today = serviceToday().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
     QTest::newRow("new in a project, name untrimmed")
         << false << 10010001 << QStringLiteral("  联调阶段 ") << false << QDateTime()
         << QByteArray(
@@ -222,7 +222,7 @@ void TestNewPlanWidget::endNeverBeforeStart()
 {
     CNewPlanWidget dialog;
     Form form(&dialog);
-    QCOMPARE(form.end->minimumDate(), QDate::currentDate());
+    QCOMPARE(form.end->minimumDate(), serviceToday());
     form.start->setDate(QDate(2026, 5, 1));
     QCOMPARE(form.end->minimumDate(), QDate(2026, 5, 1));
 }

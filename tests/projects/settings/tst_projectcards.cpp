@@ -11,6 +11,7 @@
 
 #include <data/im/cmessagemanager.h>
 #include <data/im/imhostrecords.h>
+#include <support/machinezone.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/controls/celidedlabel.h>
@@ -33,7 +34,7 @@ TaskBo cardRecord(qint64 id, const QString &title, const QList<qint64> &children
     record.fromMap(shapedProject(id, Shape()));
     TaskSummaryBean &s = record.summaryBean;
     s.title = title;
-    s.createDate = QDateTime(QDate(2026, 5, 12), QTime(9, 30));
+    s.createDate = QDateTime(QDate(2026, 5, 12), QTime(9, 30), Qt::OffsetFromUTC, 8 * 3600);
     s.endDate = QDate(2026, 12, 31);
     s.daysRemaining = QStringLiteral("14");
     s.progress = 40;
@@ -85,6 +86,8 @@ private slots:
     void subProjectRowsAreKeptById();
     void foldingUnfoldsOnlyRowsThereAre();
     void monthHeaderAddsItsHeight();
+    void theStartIsTheCreationDayAtTheService_data();
+    void theStartIsTheCreationDayAtTheService();
     void unreadDotFollowsTeamMessages();
     void pressesNameTheProject();
     void screenshot();
@@ -271,6 +274,38 @@ void TestProjectCards::monthHeaderAddsItsHeight()
     QCOMPARE(card.startDate(), QDate(2026, 5, 12));
     card.setExpandButtonVisible(true, false);
     QCOMPARE(card.expandedHeight(), 135);
+}
+
+void TestProjectCards::theStartIsTheCreationDayAtTheService_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDateTime>("created");
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QString>("month");
+    const QDateTime firstMorning(QDate(2026, 6, 1), QTime(0, 30), Qt::OffsetFromUTC, 8 * 3600);
+    const QDateTime lastEvening(QDate(2026, 5, 31), QTime(23, 30), Qt::OffsetFromUTC, 8 * 3600);
+    QTest::newRow("a month's first morning, a machine a day behind")
+        << QByteArray(orvtest::kDayBehindZone) << firstMorning << QDate(2026, 6, 1) << "2026年6月";
+    QTest::newRow("a month's first morning, New York")
+        << QByteArray("America/New_York") << firstMorning << QDate(2026, 6, 1) << "2026年6月";
+    QTest::newRow("a month's last evening, a machine ahead near the date line")
+        << QByteArray("Pacific/Kiritimati") << lastEvening << QDate(2026, 5, 31) << "2026年5月";
+    QTest::newRow("a month's first morning, the service's zone")
+        << QByteArray("Asia/Shanghai") << firstMorning << QDate(2026, 6, 1) << "2026年6月";
+}
+
+void TestProjectCards::theStartIsTheCreationDayAtTheService()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDateTime, created);
+    const orvtest::MachineZone machine(zone);
+    TaskBo record = cardRecord(kProject, QStringLiteral("城南仓储中心改造"));
+    record.summaryBean.createDate = created.toLocalTime();
+    CProjectInfoItem card;
+    card.setProjectInfo(record);
+    card.setExpandButtonVisible(true, true);
+    QTEST(card.startDate(), "start");
+    QTEST(card.monthLabel()->text(), "month");
 }
 
 void TestProjectCards::unreadDotFollowsTeamMessages()

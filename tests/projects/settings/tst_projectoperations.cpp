@@ -5,6 +5,7 @@
 #include "settingsfixture.h"
 
 #include <contacts/cteaminfowidget.h>
+#include <core/formathelpers.h>
 #include <projects/settings/cfzxmwidget.h>
 #include <projects/settings/cprojectmemberswidget.h>
 #include <projects/settings/cteamtoproject.h>
@@ -492,12 +493,12 @@ void TestProjectOperations::teamToProject_data()
     QTest::addColumn<QString>("ownerId");
     QTest::newRow("dates untouched, personal")
         << "  仓储群项目 " << qint64(0) << QDate() << "" << QString::number(kMe);
-    QTest::newRow("a company, same-day end") << "仓储群项目" << qint64(32) << QDate::currentDate() << ""
+    QTest::newRow("a company, same-day end") << "仓储群项目" << qint64(32) << serviceToday() << ""
                                              << "32";
     QTest::newRow("blank name") << "   " << qint64(0) << QDate() << "项目名称为必填项！"
                                 << "";
     QTest::newRow("end before start")
-        << "仓储群项目" << qint64(0) << QDate::currentDate().addDays(-1) << "结束时间不能早于开始时间"
+        << "仓储群项目" << qint64(0) << serviceToday().addDays(-1) << "结束时间不能早于开始时间"
         << "";
 }
 
@@ -550,7 +551,7 @@ void TestProjectOperations::teamToProject()
     QCOMPARE(body.value("id").toString(), QStringLiteral("5301"));
     QCOMPARE(body.value("title").toString(), QStringLiteral("仓储群项目"));
     QCOMPARE(body.value("description").toString(), QString());
-    const QDate today = QDate::currentDate();
+    const QDate today = serviceToday();
     QCOMPARE(body.value("startDate").toString(),
         QString::asprintf("%4d-%02d-%02dT00:00:00.000+0800", today.year(), today.month(), today.day()));
     QCOMPARE(

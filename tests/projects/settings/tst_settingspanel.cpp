@@ -6,6 +6,7 @@
 // keeps it open.
 #include "settingsfixture.h"
 
+#include <core/formathelpers.h>
 #include <projects/settings/cxmsettingwidget.h>
 #include <projects/settings/czxmlistwidget.h>
 
@@ -184,7 +185,7 @@ void TestSettingsPanel::popupRunsDownTheRightEdgeAndElides()
 {
     Shape shape;
     shape.extra = {{"title", QStringLiteral("城南仓储中心改造工程第二期之货架分拣线与消防系统整体升级")},
-        {"endDate", QDate::currentDate().addDays(-5).toString(Qt::ISODate)}, {"daysRemaining", "-5"}};
+        {"endDate", serviceToday().addDays(-5).toString(Qt::ISODate)}, {"daysRemaining", "-5"}};
     QVERIFY(cacheShaped(m_service, kProject, shape));
     QWidget window;
     window.resize(1000, 700);

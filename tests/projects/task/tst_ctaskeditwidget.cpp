@@ -9,6 +9,7 @@
 
 #include "taskfixture.h"
 
+#include <core/formathelpers.h>
 #include <documents/documentopeners.h>
 
 #include <support/screenshots.h>
@@ -148,16 +149,18 @@ void TestTaskEditWidget::newTaskSavesItsBody_data()
     QTest::addColumn<QStringList>("sentParticipants");
     QTest::addColumn<QString>("sentStart");
     QTest::addColumn<QString>("sentEnd");
+    // The end may not be before today: a day a month ahead of the service's
+    // today is one a person can pick at any hour of the run.
+    const QDate end = serviceToday().addDays(30);
+    const QString endText = end.toString(Qt::ISODate) + QStringLiteral("T00:00:00.000+0800");
     QTest::newRow("no participants: the executor alone, no end date")
         << QList<qint64> {} << QDate(2026, 12, 1) << QDate() << 1 << false << QStringList {"1001"}
         << QStringLiteral("2026-12-01T00:00:00.000+0800") << QString();
     QTest::newRow("two participants in picking order, only they see it")
-        << QList<qint64> {2002, 2001} << QDate(2026, 12, 1) << QDate(2026, 12, 20) << 2 << true
-        << QStringList {"2002", "2001"} << QStringLiteral("2026-12-01T00:00:00.000+0800")
-        << QStringLiteral("2026-12-20T00:00:00.000+0800");
-    QTest::newRow("emptied start date goes empty")
-        << QList<qint64> {2003} << QDate() << QDate(2026, 12, 20) << 0 << false << QStringList {"2003"}
-        << QString() << QStringLiteral("2026-12-20T00:00:00.000+0800");
+        << QList<qint64> {2002, 2001} << QDate(2026, 12, 1) << end << 2 << true
+        << QStringList {"2002", "2001"} << QStringLiteral("2026-12-01T00:00:00.000+0800") << endText;
+    QTest::newRow("emptied start date goes empty") << QList<qint64> {2003} << QDate() << end << 0 << false
+                                                   << QStringList {"2003"} << QString() << endText;
 }
 
 void TestTaskEditWidget::newTaskSavesItsBody()
