@@ -299,7 +299,17 @@ private slots:
         QSignalSpy dates(hours, &CApprovalManager::signal_getTaskRecordDates);
         hours->requestGetTaskRecordDates(kCompany, 2026, 12);
         QVERIFY(dates.wait(10000));
-        QCOMPARE(hours->taskRecordDates(kCompany).size(), 12);
+        // Twelve fixed days of the month, and the days of the hours the seed
+        // files on the service's today and the day before, when they fall in
+        // it (the page of this week's hours has rows on any day).
+        QSet<QDate> days;
+        for (const QDate &day : hours->taskRecordDates(kCompany))
+            days.insert(day);
+        for (const QDate &day : {serviceToday(), serviceToday().addDays(-1)}) {
+            if (day.year() == 2026 && day.month() == 12)
+                QVERIFY2(days.remove(day), qPrintable(day.toString(Qt::ISODate)));
+        }
+        QCOMPARE(days.size(), 12);
 
         QSignalSpy day(CWebService::instance(), &CWebService::signal_response_gettdxmrgslist);
         hours->requestFindPageTaskRecord(kCompany, QStringLiteral("2026-12-14T00:00:00.000+0800"), 0);
