@@ -61,9 +61,10 @@ CCreateProjectWidget::CCreateProjectWidget(QWidget *parent)
     m_startDate->setupCalendarPopup();
     m_endDate->setCalendarPopup(true);
     m_endDate->setupCalendarPopup();
-    m_startDate->setDate(serviceToday());
+    const QDate today = serviceToday();
+    m_startDate->setDate(today);
     m_endDate->setNullable(true);
-    m_endDate->setMinimumDate(serviceToday());
+    m_endDate->setMinimumDate(today);
     m_endDate->setDateTime(QDateTime());
     dialogframe::makeModalFrameless(this);
     m_description->hide();

@@ -182,9 +182,10 @@ CTeamToProject::CTeamToProject(QWidget *parent)
     m_descriptionArea->setCurrentIndex(1);
     m_dateArea->setMaximumHeight(50);
     m_descriptionArea->setMaximumHeight(50);
-    m_start->setDate(serviceToday());
+    const QDate today = serviceToday();
+    m_start->setDate(today);
     m_end->setNullable(true);
-    m_end->setMinimumDate(serviceToday());
+    m_end->setMinimumDate(today);
     m_end->setDate(QDate());
     connect(m_start, &CDateEdit::signal_calendarwidgethide, this, &CTeamToProject::onStartDateChanged);
     connect(addDescription, &QPushButton::clicked, this, &CTeamToProject::on_Btn_miaoshu_clicked);

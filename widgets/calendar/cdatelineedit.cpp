@@ -15,10 +15,11 @@ CDateLineEdit::CDateLineEdit(QWidget *parent)
 void CDateLineEdit::setupCalendar(QWidget *popupParent)
 {
     m_popupParent = popupParent;
-    setDate(serviceToday());
+    const QDate today = serviceToday();
+    setDate(today);
     m_calendar = new QCalendarWidget(popupParent);
     m_calendar->setGeometry(pos().x(), pos().y(), 200, 200);
-    m_calendar->setMinimumDate(serviceToday());
+    m_calendar->setMinimumDate(today);
     m_calendar->setMaximumDate(QDate(3000, 1, 1));
     m_calendar->setGridVisible(true);
     m_calendar->setNavigationBarVisible(true);
