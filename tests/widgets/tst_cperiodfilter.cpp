@@ -100,7 +100,8 @@ void TestPeriodFilter::kindChoosesBoxesAndPeriod()
 
 void TestPeriodFilter::everyChangeSignalsOnce()
 {
-    CPeriodFilter filter(kTexts, CPeriodFilter::Together);
+    // April chosen, so that choosing January is a change in every month.
+    CPeriodFilter filter(kTexts, CPeriodFilter::Together, nullptr, QDate(2026, 4, 9));
     QSignalSpy changed(&filter, &CPeriodFilter::signal_periodChanged);
     QVector<bool> yearShownAtSignal;
     connect(&filter, &CPeriodFilter::signal_periodChanged, this,
