@@ -96,8 +96,10 @@ private slots:
         QVERIFY(hours.value(QStringLiteral("sumMonth")).toDouble()
             <= hours.value(QStringLiteral("sumHaur")).toDouble());
 
+        // The year of a day the seed files the member's hours on (nine days
+        // back): the year of today has none in its first days.
         QVariantMap year = who;
-        year.insert(QStringLiteral("year"), QString::number(serviceToday().year()));
+        year.insert(QStringLiteral("year"), QString::number(serviceToday().addDays(-9).year()));
         const HttpResult perProject = ask(token, QStringLiteral("findTaskMembershipRecordList"), year);
         const QVariantList rows = perProject.envelope.value(QStringLiteral("data")).toList();
         QVERIFY(!rows.isEmpty());
