@@ -270,9 +270,10 @@ private slots:
         }
         auto launched = [this] {
             expenses()->resetForTesting();
+            // Up to the service's today, the day a claim made now is on.
             m_fixture.run([] {
                 expenses()->requestListMyLaunchTrialRecord(
-                    kCompany, firstDay().addYears(-1), lastDay().addYears(1), 0);
+                    kCompany, firstDay().addYears(-1), serviceToday(), 0);
             });
             return expenses()->launchedClaims(kCompany);
         };

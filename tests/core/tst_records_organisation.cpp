@@ -140,7 +140,9 @@ void TestOrganisationRecords::fields_data()
     QTest::newRow("company cicon narrowed") << QVariant(c.cicon) << QVariant(7);
     QTest::newRow("company createTime date") << QVariant(c.createTime) << QVariant(QDate(2018, 1, 2));
     QTest::newRow("company updateTime from ms")
-        << QVariant(c.updateTime) << QVariant(fromMillis(Q_INT64_C(1557477000000)).date());
+        // 1557477000000 is 16:30 on that day at UTC+8: the service's day, which a
+        // machine far behind UTC+8 still has as the day before.
+        << QVariant(c.updateTime) << QVariant(QDate(2019, 5, 10));
     QTest::newRow("company timeZone") << QVariant(c.timeZone) << QVariant(8);
 }
 

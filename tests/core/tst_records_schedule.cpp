@@ -110,7 +110,9 @@ void TestScheduleRecords::fields_data()
     QTest::newRow("shift haurNum") << QVariant(w.haurNum) << QVariant(7.5f);
     QTest::newRow("shift createDate") << QVariant(w.createDate) << QVariant(QDate(2019, 5, 10));
     QTest::newRow("shift updateDate ms")
-        << QVariant(w.updateDate) << QVariant(fromMillis(Q_INT64_C(1557477000000)).date());
+        // 1557477000000 is 16:30 on that day at UTC+8: the service's day, which a
+        // machine far behind UTC+8 still has as the day before.
+        << QVariant(w.updateDate) << QVariant(QDate(2019, 5, 10));
     QTest::newRow("shift closingTime")
         << QVariant(w.closingTime) << QVariant(QDateTime(QDate(2019, 5, 10), QTime(18, 0)));
     QTest::newRow("shift closingType") << QVariant(w.closingType) << QVariant(2);

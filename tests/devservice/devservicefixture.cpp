@@ -2,7 +2,6 @@
 
 #include <core/cwebservice.h>
 #include <devservice/server/devseed.h>
-#include <devservice/server/handlers/handlerutil.h>
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -14,11 +13,6 @@ namespace devtest {
 
 const QString kAccount = QStringLiteral("13800000001");
 const QString kPassword = QStringLiteral("orv12345");
-
-QDate serviceToday()
-{
-    return handlerutil::serviceDay(QDateTime::currentMSecsSinceEpoch());
-}
 
 QString digest(const QString &password)
 {

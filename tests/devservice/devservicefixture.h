@@ -6,7 +6,6 @@
 
 #include <devservice/server/devservice.h>
 
-#include <QDate>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QVariantMap>
@@ -17,10 +16,6 @@ namespace devtest {
 // The seeded account and its password.
 extern const QString kAccount;
 extern const QString kPassword;
-
-// The service's today (at UTC+8), whatever this machine's zone: the day its
-// records and the seed's relative days count from.
-QDate serviceToday();
 
 struct HttpResult
 {

@@ -5,6 +5,7 @@
 // (candidates with their member entries, at most two, administrators only).
 #include "devservicefixture.h"
 
+#include <core/formathelpers.h>
 #include <support/testregistry.h>
 
 #include <QDate>
@@ -68,7 +69,7 @@ private:
     // A day of the last weeks with hours still waiting for the approver.
     QDate waitingDay()
     {
-        const QDate today = devtest::serviceToday();
+        const QDate today = serviceToday();
         for (const QDate &month : {today, today.addMonths(-1)}) {
             const QVariantList days = dataOf(
                 ask(kMembers + QStringLiteral("getMyApprovalDates"),
@@ -167,7 +168,7 @@ private slots:
 
     void claimsToApproveAndDecisions()
     {
-        const QDate today = devtest::serviceToday();
+        const QDate today = serviceToday();
         const QVariantMap range {{"startDate", dayText(today.addDays(-14))}, {"endDate", dayText(today)}};
         const QString listPath = kAccounts + QStringLiteral("listMyTrialRecord");
         const QVariantList all = dataOf(ask(listPath, range)).toMap().value(QStringLiteral("list")).toList();

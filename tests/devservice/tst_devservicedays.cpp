@@ -5,6 +5,7 @@
 // is that of the service's day. Run under UTC, Asia/Shanghai and New York.
 #include "devservicefixture.h"
 
+#include <core/formathelpers.h>
 #include <devservice/server/devseed.h>
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/handlerutil.h>

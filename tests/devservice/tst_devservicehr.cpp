@@ -5,6 +5,7 @@
 // workbooks.
 #include "devservicefixture.h"
 
+#include <core/formathelpers.h>
 #include <devservice/server/handlers/compounddocument.h>
 #include <devservice/server/handlers/xlsworkbook.h>
 #include <support/testregistry.h>
@@ -88,15 +89,17 @@ private slots:
 
         QVariantMap day = who;
         day.insert(QStringLiteral("attendanceTime"),
-            devtest::serviceToday().toString(Qt::ISODate) + QStringLiteral("T00:00:00.000+0800"));
+            serviceToday().toString(Qt::ISODate) + QStringLiteral("T00:00:00.000+0800"));
         const QVariantMap hours
             = dataOf(ask(token, QStringLiteral("findTaskMembershipAttendanceCount"), day));
         QVERIFY(hours.value(QStringLiteral("sumHaur")).toDouble() > 100);
         QVERIFY(hours.value(QStringLiteral("sumMonth")).toDouble()
             <= hours.value(QStringLiteral("sumHaur")).toDouble());
 
+        // The year of a day the seed files the member's hours on (nine days
+        // back): the year of today has none in its first days.
         QVariantMap year = who;
-        year.insert(QStringLiteral("year"), QString::number(devtest::serviceToday().year()));
+        year.insert(QStringLiteral("year"), QString::number(serviceToday().addDays(-9).year()));
         const HttpResult perProject = ask(token, QStringLiteral("findTaskMembershipRecordList"), year);
         const QVariantList rows = perProject.envelope.value(QStringLiteral("data")).toList();
         QVERIFY(!rows.isEmpty());
@@ -178,8 +181,8 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("lastColumn");
         QTest::addColumn<QString>("sheetName");
-        const QString year = QString::number(devtest::serviceToday().year());
-        const QString today = devtest::serviceToday().toString(Qt::ISODate);
+        const QString year = QString::number(serviceToday().year());
+        const QString today = serviceToday().toString(Qt::ISODate);
         const QString hours = QStringLiteral("downloadMemberDynamicExcel");
         const QString attendance = QStringLiteral("downTaskAttendanceStatisticsExcel");
         QTest::newRow("work hours, company, year")
@@ -188,7 +191,7 @@ private slots:
         QTest::newRow("work hours, department, month")
             << hours
             << QVariantMap {{QStringLiteral("year"), year},
-                   {QStringLiteral("month"), QString::number(devtest::serviceToday().month())},
+                   {QStringLiteral("month"), QString::number(serviceToday().month())},
                    {QStringLiteral("dpmId"), QStringLiteral("2000002")}}
             << 11 << QStringLiteral("填报天数") << QStringLiteral("工时统计");
         QTest::newRow("attendance, a day") << attendance

@@ -6,6 +6,7 @@
 #include "devservicefixture.h"
 
 #include <core/cwebservice.h>
+#include <core/formathelpers.h>
 #include <core/serviceurls.h>
 #include <data/business/capprovalmanager.h>
 #include <data/organisation/cusermanager.h>

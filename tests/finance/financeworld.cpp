@@ -1,5 +1,6 @@
 #include "financeworld.h"
 
+#include <core/formathelpers.h>
 #include <data/projects/cprojectmanager.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/ctippopwidget.h>
@@ -88,8 +89,10 @@ Entry &FinanceWorld::addEntry(
     entry.id = id;
     entry.money = money;
     entry.recordType = code;
-    entry.accountDate = QDateTime(day, QTime(0, 0));
-    entry.createDate = QDateTime(day, QTime(9, 0)).addSecs(createMinute * 60);
+    // The service keeps a picked day as its midnight at UTC+8, and its
+    // people's times at UTC+8 too, whatever this machine's zone.
+    entry.accountDate = serviceDayStart(day);
+    entry.createDate = serviceDayStart(day).addSecs(9 * 3600 + createMinute * 60);
     m_state->entries.insert(id, entry);
     return m_state->entries[id];
 }
@@ -181,7 +184,7 @@ bool FinanceWorld::start(servicetest::ServiceFixture &service)
         entry.id = state->nextId++;
         entry.projectId = param(request, "taskId");
         entry.recordType = QString();
-        entry.createDate = QDateTime(QDate(2026, 12, 17), QTime(10, 0));
+        entry.createDate = serviceDayStart(QDate(2026, 12, 17)).addSecs(10 * 3600);
         entry.tstate = 0;
         state->entries.insert(entry.id, entry);
         return ok(fullEntry(*state, entry));
@@ -193,7 +196,9 @@ bool FinanceWorld::start(servicetest::ServiceFixture &service)
         entry.projectId = body.value("taskId").toLongLong();
         entry.recordType = body.value("recordType").toString();
         entry.money = body.value("accountMoney").toDouble();
+        // The client sends the day's wall time at UTC+8 ("...T00:00:00.000+0800").
         entry.accountDate = QDateTime::fromString(body.value("accountDate").toString().left(19), Qt::ISODate);
+        entry.accountDate.setOffsetFromUtc(kServiceUtcOffsetSeconds);
         entry.categoryId = body.value("consumptionId").toLongLong();
         entry.categoryName = body.value("consumptionName").toString();
         entry.remarks = body.value("remarks").toString();

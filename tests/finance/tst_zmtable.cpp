@@ -5,6 +5,7 @@
 // wait while the table is hidden.
 #include "financeworld.h"
 
+#include <core/formathelpers.h>
 #include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/czmtablewidget.h>
@@ -32,7 +33,7 @@ AccountRecordBean entryOf(const QString &code, const QString &category, const QS
     entry.id = 42;
     entry.recordType = code;
     entry.createName = QStringLiteral("周建国");
-    entry.accountDate = QDateTime(QDate(2026, 11, 3), QTime(0, 0));
+    entry.accountDate = serviceDayStart(QDate(2026, 11, 3));
     entry.consumptionName = category;
     entry.accountMoney = 1234.5;
     entry.participantNameList = names;
@@ -351,7 +352,7 @@ void TestZmTable::editedDateMovesTheRowAndShowsTheNewDate()
 
     AccountRecordBean entry;
     QVERIFY(CExpenseManager::instance()->accountRecord(1, entry));
-    entry.accountDate = QDateTime(QDate(2026, 11, 7), QTime(0, 0));
+    entry.accountDate = serviceDayStart(QDate(2026, 11, 7));
     QSignalSpy saved(CExpenseManager::instance(), &CExpenseManager::signal_updatezminfo);
     CExpenseManager::instance()->requestUpdateAccountRecord(entry);
     QVERIFY(saved.wait(5000));

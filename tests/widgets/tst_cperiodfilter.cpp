@@ -1,3 +1,4 @@
+#include <support/machinezone.h>
 #include <support/testregistry.h>
 #include <widgets/filters/cperiodfilter.h>
 
@@ -12,6 +13,8 @@ class TestPeriodFilter : public QObject
     Q_OBJECT
 private slots:
     void boxesAreFilledFromToday();
+    void todayIsTheServicesDay_data();
+    void todayIsTheServicesDay();
     void kindChoosesBoxesAndPeriod_data();
     void kindChoosesBoxesAndPeriod();
     void everyChangeSignalsOnce();
@@ -39,6 +42,29 @@ void TestPeriodFilter::boxesAreFilledFromToday()
     QVERIFY(filter.yearBox()->isHidden());
     QVERIFY(filter.monthBox()->isHidden());
     QCOMPARE(filter.period(), CPeriodFilter::Period());
+}
+
+void TestPeriodFilter::todayIsTheServicesDay_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::newRow("a day behind") << QByteArray(orvtest::kDayBehindZone);
+    QTest::newRow("New York") << QByteArray("America/New_York");
+    QTest::newRow("UTC+14") << QByteArray("XXX-14");
+    QTest::newRow("Shanghai") << QByteArray("Asia/Shanghai");
+}
+
+// Without a day given, the boxes open on the service's year and month: on a
+// month's first day at UTC+8 a machine behind it is still in the month before.
+void TestPeriodFilter::todayIsTheServicesDay()
+{
+    QFETCH(QByteArray, zone);
+    const orvtest::MachineZone machine(zone);
+    const QDate today = orvtest::dayAtUtc8Now();
+    CPeriodFilter filter(kTexts, CPeriodFilter::Together);
+    if (orvtest::dayAtUtc8Now() != today)
+        QSKIP("the service's day changed during the case");
+    QCOMPARE(filter.yearBox()->itemData(0).toInt(), today.year());
+    QCOMPARE(filter.monthBox()->currentData().toInt(), today.month());
 }
 
 void TestPeriodFilter::kindChoosesBoxesAndPeriod_data()
@@ -74,7 +100,8 @@ void TestPeriodFilter::kindChoosesBoxesAndPeriod()
 
 void TestPeriodFilter::everyChangeSignalsOnce()
 {
-    CPeriodFilter filter(kTexts, CPeriodFilter::Together);
+    // April chosen, so that choosing January is a change in every month.
+    CPeriodFilter filter(kTexts, CPeriodFilter::Together, nullptr, QDate(2026, 4, 9));
     QSignalSpy changed(&filter, &CPeriodFilter::signal_periodChanged);
     QVector<bool> yearShownAtSignal;
     connect(&filter, &CPeriodFilter::signal_periodChanged, this,

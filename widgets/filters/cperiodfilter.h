@@ -1,8 +1,8 @@
 // CPeriodFilter: the period choice of the statistics pages' filter bars:
 // the kind box (all time, a year, a month; its three texts are the page's),
 // the year box (the current year down to 2010, "%1年") and the month box
-// ("%1月", today's month chosen). The year shows for a year or a month, the
-// month for a month only; both start hidden, as the kind starts at all time.
+// ("%1月", today's month chosen; today is the service's day unless given). The year shows for a year or a
+// month, the month for a month only; both start hidden, as the kind starts at all time.
 //
 // Each change of a box (kind, year or month, also one a program makes)
 // raises signal_periodChanged once, after the boxes' visibility follows the
@@ -16,6 +16,8 @@
 //
 // GUI thread only.
 #pragma once
+
+#include <core/formathelpers.h>
 
 #include <QDate>
 #include <QStringList>
@@ -40,7 +42,7 @@ public:
 
     // kindTexts: the texts of all time, a year and a month, in that order.
     CPeriodFilter(const QStringList &kindTexts, Arrangement arrangement, QWidget *parent = nullptr,
-        const QDate &today = QDate::currentDate());
+        const QDate &today = serviceToday());
 
     QComboBox *kindBox() const { return m_kind; }
     QComboBox *yearBox() const { return m_year; }

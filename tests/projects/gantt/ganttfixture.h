@@ -3,6 +3,7 @@
 // (events carry their buttons, as a real drag does).
 #pragma once
 
+#include <core/formathelpers.h>
 #include <projects/gantt/cganttbase.h>
 #include <projects/gantt/ganttmodel.h>
 
@@ -30,15 +31,17 @@ public:
     }
 };
 
-// Appends a top-level task row [item, type, start, end, completion].
+// Appends a top-level task row [item, type, start, end, completion]. The
+// record's days are kept as the service keeps a picked day: its midnight at
+// UTC+8, whatever this machine's zone.
 inline QStandardItem *addRow(QStandardItemModel *model, qint64 id, const QDate &start, const QDate &end,
     bool goInto, int type = KGantt::TypeTask)
 {
     ScheduleSummaryBo group;
     group.summaryBean.id = id;
     group.summaryBean.title = QStringLiteral("任务组%1").arg(id);
-    group.summaryBean.startDate = QDateTime(start, QTime(0, 0));
-    group.summaryBean.endDate = end.isValid() ? QDateTime(end, QTime(0, 0)) : QDateTime();
+    group.summaryBean.startDate = serviceDayStart(start);
+    group.summaryBean.endDate = serviceDayStart(end);
     QList<QStandardItem *> row = gantt::makeGroupRow(group);
     row.at(0)->setData(goInto, gantt::GoIntoRole);
     row.at(1)->setData(type, Qt::DisplayRole);
@@ -113,8 +116,8 @@ inline ScheduleItemBean task(qint64 id, qint64 groupId, qint64 projectId, const 
     t.title = QStringLiteral("任务%1").arg(id);
     t.resourceId = groupId;
     t.taskId = projectId;
-    t.startDate = QDateTime(start, QTime(0, 0));
-    t.endDate = end.isValid() ? QDateTime(end, QTime(0, 0)) : QDateTime();
+    t.startDate = serviceDayStart(start);
+    t.endDate = serviceDayStart(end);
     t.status = status;
     t.manager = manager;
     return t;

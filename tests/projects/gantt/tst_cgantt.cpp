@@ -9,6 +9,7 @@
 #include "../summaryfixture.h"
 #include "ganttfixture.h"
 
+#include <core/formathelpers.h>
 #include <projects/gantt/cgantt.h>
 #include <projects/gantt/cgantttask.h>
 #include <projects/gantt/cgantttaskitem.h>
@@ -35,17 +36,24 @@ namespace {
 
 const qint64 kProject = 801;
 
+// A day as the service sends it: the instant (ms) of its midnight at UTC+8,
+// whatever this machine's zone.
+QString dayMs(const QString &day)
+{
+    return QString::number(serviceDayStart(QDate::fromString(day, Qt::ISODate)).toMSecsSinceEpoch());
+}
+
 // A task from start to end (days of the form 2026-03-20).
 QByteArray taskJsonFrom(qint64 id, qint64 group, const QString &start, const QString &end, int status = 0)
 {
     return QStringLiteral(
         R"({"id":%1,"title":"任务%1 接口联调与验收","resourceId":%2,"taskId":801,"manager":1001,)"
-        R"("status":%3,"emergencyGrade":%4,"startDate":"%5 00:00:00","endDate":"%6 00:00:00"})")
+        R"("status":%3,"emergencyGrade":%4,"startDate":"%5","endDate":"%6"})")
         .arg(id)
         .arg(group)
         .arg(status)
         .arg(id % 3)
-        .arg(start, end)
+        .arg(dayMs(start), dayMs(end))
         .toUtf8();
 }
 
@@ -56,30 +64,38 @@ QByteArray taskJson(qint64 id, qint64 group, int day, int status = 0)
     return taskJsonFrom(id, group, QStringLiteral("2026-03-") + dd, QStringLiteral("2026-04-") + dd, status);
 }
 
-QByteArray groupJson(qint64 id, qint64 project, const QList<QByteArray> &tasks, int day = 2)
+QByteArray groupJson(qint64 id, qint64 project, const QList<QByteArray> &tasks, int day = 2,
+    const QString &end = QStringLiteral("2026-04-20"))
 {
     QByteArray list;
     for (const QByteArray &task : tasks)
         list += (list.isEmpty() ? "" : ",") + task;
     return QStringLiteral(R"({"summaryBean":{"id":%1,"title":"第%1阶段","resourceId":%2,"creatorId":1001,)"
-                          R"("startDate":"2026-03-%3 00:00:00","endDate":"2026-04-20 00:00:00"},)"
+                          R"("startDate":"%3","endDate":"%5"},)"
                           R"("itemList":[%4],"memberList":[]})")
         .arg(id)
         .arg(project)
-        .arg(day, 2, 10, QLatin1Char('0'))
+        .arg(dayMs(QStringLiteral("2026-03-%1").arg(day, 2, 10, QLatin1Char('0'))))
         .arg(QString::fromUtf8(list))
+        .arg(dayMs(end))
         .toUtf8();
 }
 
-// 20 groups of 9 tasks (ids 4200001... and 1000 + 10 g + t), a task a day.
-QList<QByteArray> twentyGroupsOfNine()
+// 20 groups of 9 tasks (ids 4200001... and 1000 + 10 g + t), a task a day;
+// the last group's tasks and the group itself end in `lastEndMonth` (of the
+// form 2026-04) on their days.
+QList<QByteArray> twentyGroupsOfNine(const QString &lastEndMonth = QStringLiteral("2026-04"))
 {
     QList<QByteArray> groups;
     for (int g = 0; g < 20; ++g) {
+        const QString endMonth = g == 19 ? lastEndMonth : QStringLiteral("2026-04");
         QList<QByteArray> tasks;
-        for (int t = 0; t < 9; ++t)
-            tasks << taskJson(1000 + g * 10 + t, 4200001 + g, 2 + t);
-        groups << groupJson(4200001 + g, kProject, tasks);
+        for (int t = 0; t < 9; ++t) {
+            const QString dd = QStringLiteral("%1").arg(2 + t, 2, 10, QLatin1Char('0'));
+            tasks << taskJsonFrom(1000 + g * 10 + t, 4200001 + g, QStringLiteral("2026-03-") + dd,
+                endMonth + QLatin1Char('-') + dd);
+        }
+        groups << groupJson(4200001 + g, kProject, tasks, 2, endMonth + QStringLiteral("-20"));
     }
     return groups;
 }
@@ -431,11 +447,8 @@ QMap<qint64, QString> barPlaces(CGanttBase *chart)
 void TestGantt::barsOnlyForRowsNearTheView()
 {
     // 20 groups of 9 tasks: 200 rows of 50 and 72 px, about 14,000 px.
-    QList<QByteArray> groups = twentyGroupsOfNine();
-    // The last group a year and a half later.
-    groups[19] = QString::fromUtf8(groups[19])
-                     .replace(QStringLiteral("2026-04-"), QStringLiteral("2027-09-"))
-                     .toUtf8();
+    // The last group ends a year and a half later.
+    QList<QByteArray> groups = twentyGroupsOfNine(QStringLiteral("2027-09"));
     QVERIFY(load(kProject, groups));
     KGantt::View *view = m_gantt->view();
     QTreeView *tree = m_gantt->treeView();

@@ -84,11 +84,11 @@ void TestGanttBase::loadPlan()
     // 4300002 without an end date; the test user manages everything.
     m_service.answer(summarytest::groupPath("findAllBoListByResource"),
         R"([{"summaryBean":{"id":4200001,"title":"第一阶段","resourceId":801,"creatorId":1001,)"
-        R"("startDate":"2026-03-03 00:00:00","endDate":"2026-03-20 00:00:00"},)"
+        R"("startDate":"2026-03-03 00:00:00+08:00","endDate":"2026-03-20 00:00:00+08:00"},)"
         R"("itemList":[{"id":4300001,"title":"原型","resourceId":4200001,"taskId":801,"manager":1001,)"
-        R"("startDate":"2026-03-04 00:00:00","endDate":"2026-03-12 00:00:00"},)"
+        R"("startDate":"2026-03-04 00:00:00+08:00","endDate":"2026-03-12 00:00:00+08:00"},)"
         R"({"id":4300002,"title":"评审","resourceId":4200001,"taskId":801,"manager":1001,)"
-        R"("startDate":"2026-03-05 00:00:00"}],"memberList":[]}])");
+        R"("startDate":"2026-03-05 00:00:00+08:00"}],"memberList":[]}])");
     QSignalSpy lists(CSummaryManager::instance(), &CSummaryManager::signal_response_getrwjhlist);
     CSummaryManager::instance()->findSummaryList(kProject, gantt::kProjectOwner);
     QVERIFY(lists.wait(5000));

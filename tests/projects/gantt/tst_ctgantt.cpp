@@ -339,9 +339,9 @@ void TestCompanyGantt::progressPageHostsTheCompanyPlan()
 {
     m_service.answer(QStringLiteral("/tc/schedule/summaryService/findAllBoListByResource"),
         R"([{"summaryBean":{"id":4209001,"title":"年度经营计划","resourceId":3000001,"creatorId":1001,)"
-        R"("startDate":"2026-03-02 00:00:00","endDate":"2026-03-31 00:00:00"},"itemList":[)"
+        R"("startDate":"2026-03-02 00:00:00+08:00","endDate":"2026-03-31 00:00:00+08:00"},"itemList":[)"
         R"({"id":4309001,"title":"一季度复盘","resourceId":4209001,"taskId":3000001,"manager":1001,)"
-        R"("startDate":"2026-03-05 00:00:00","endDate":"2026-03-12 00:00:00"}],"memberList":[]}])");
+        R"("startDate":"2026-03-05 00:00:00+08:00","endDate":"2026-03-12 00:00:00+08:00"}],"memberList":[]}])");
     CTeamJDPage page;
     page.resize(1000, 500);
     page.show();
@@ -364,9 +364,9 @@ void TestCompanyGantt::teamPageHandsTheCompanyToItsTabsAndRefreshesTheChosenOne(
     const QString groupsPath = QStringLiteral("/tc/schedule/summaryService/findAllBoListByResource");
     m_service.answer(groupsPath,
         R"([{"summaryBean":{"id":4209001,"title":"年度经营计划","resourceId":3000001,"creatorId":1001,)"
-        R"("startDate":"2026-03-02 00:00:00","endDate":"2026-03-31 00:00:00"},"itemList":[)"
+        R"("startDate":"2026-03-02 00:00:00+08:00","endDate":"2026-03-31 00:00:00+08:00"},"itemList":[)"
         R"({"id":4309001,"title":"一季度复盘","resourceId":4209001,"taskId":3000001,"manager":1001,)"
-        R"("startDate":"2026-03-05 00:00:00","endDate":"2026-03-12 00:00:00"}],"memberList":[]}])");
+        R"("startDate":"2026-03-05 00:00:00+08:00","endDate":"2026-03-12 00:00:00+08:00"}],"memberList":[]}])");
     std::unique_ptr<QWidget> made(CTeamPageFactory::createPage(CTeamPageFactory::workTypeKey(18), nullptr));
     auto *page = qobject_cast<CTeamTDGZPage *>(made.get());
     QVERIFY2(page, "the workbench's 公司任务 builds the company team page");

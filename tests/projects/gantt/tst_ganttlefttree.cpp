@@ -76,12 +76,13 @@ void TestGanttLeftTree::cleanup()
 
 void TestGanttLeftTree::loadTask(const QString &end, int status, qint64 manager, const QString &title)
 {
-    const QString endKey = end.isEmpty() ? QString() : QStringLiteral(R"(,"endDate":"%1 00:00:00")").arg(end);
+    const QString endKey
+        = end.isEmpty() ? QString() : QStringLiteral(R"(,"endDate":"%1 00:00:00+08:00")").arg(end);
     m_service.answer(summarytest::groupPath("findAllBoListByResource"),
         QStringLiteral(
             R"([{"summaryBean":{"id":4200001,"title":"第一阶段","resourceId":802},)"
             R"("itemList":[{"id":4300001,"title":"%4","resourceId":4200001,"taskId":802,)"
-            R"("status":%1,"manager":%2,"startDate":"2026-03-01 00:00:00"%3}],"memberList":[]},)"
+            R"("status":%1,"manager":%2,"startDate":"2026-03-01 00:00:00+08:00"%3}],"memberList":[]},)"
             R"({"summaryBean":{"id":4200002,"title":"空组","resourceId":802},"itemList":[],"memberList":[]}])")
             .arg(status)
             .arg(manager)
@@ -153,22 +154,24 @@ void TestGanttLeftTree::keptEditorOfTheSameLooksIsFilledFirst_data()
     QTest::addColumn<QString>("dueLook");
     QTest::addColumn<QString>("gradeLook");
     // A task's status, end date and emergency grade.
-    QTest::newRow("finished, not open") << R"("status":1,"endDate":"2026-03-20 00:00:00","emergencyGrade":0)"
-                                        << R"("status":0,"endDate":"2026-03-20 00:00:00","emergencyGrade":0)"
-                                        << "finished"
-                                        << "finished"
-                                        << "normal";
+    QTest::newRow("finished, not open")
+        << R"("status":1,"endDate":"2026-03-20 00:00:00+08:00","emergencyGrade":0)"
+        << R"("status":0,"endDate":"2026-03-20 00:00:00+08:00","emergencyGrade":0)"
+        << "finished"
+        << "finished"
+        << "normal";
     QTest::newRow("overdue, not due later")
-        << R"("status":0,"endDate":"2026-03-01 00:00:00","emergencyGrade":0)"
-        << R"("status":0,"endDate":"2026-03-20 00:00:00","emergencyGrade":0)"
+        << R"("status":0,"endDate":"2026-03-01 00:00:00+08:00","emergencyGrade":0)"
+        << R"("status":0,"endDate":"2026-03-20 00:00:00+08:00","emergencyGrade":0)"
         << "open"
         << "outTime"
         << "normal";
-    QTest::newRow("urgent, not normal") << R"("status":0,"endDate":"2026-03-20 00:00:00","emergencyGrade":2)"
-                                        << R"("status":0,"endDate":"2026-03-20 00:00:00","emergencyGrade":0)"
-                                        << "open"
-                                        << "normal"
-                                        << "exigence";
+    QTest::newRow("urgent, not normal")
+        << R"("status":0,"endDate":"2026-03-20 00:00:00+08:00","emergencyGrade":2)"
+        << R"("status":0,"endDate":"2026-03-20 00:00:00+08:00","emergencyGrade":0)"
+        << "open"
+        << "normal"
+        << "exigence";
 }
 
 void TestGanttLeftTree::keptEditorOfTheSameLooksIsFilledFirst()
@@ -180,7 +183,7 @@ void TestGanttLeftTree::keptEditorOfTheSameLooksIsFilledFirst()
     QFETCH(QString, gradeLook);
     const auto task = [](qint64 id, const QString &fields) {
         return QStringLiteral(R"({"id":%1,"title":"任务%1","resourceId":4200001,"taskId":802,"manager":1001,)"
-                              R"("startDate":"2026-03-01 00:00:00",%2})")
+                              R"("startDate":"2026-03-01 00:00:00+08:00",%2})")
             .arg(id)
             .arg(fields);
     };

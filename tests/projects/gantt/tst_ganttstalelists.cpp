@@ -4,6 +4,7 @@
 // asked for after the move still replaces what is cached.
 #include "../summaryfixture.h"
 
+#include <core/formathelpers.h>
 #include <support/testregistry.h>
 
 #include <QtTest>
@@ -99,10 +100,10 @@ void TestGanttStaleLists::move(int move)
     QVERIFY(manager()->findItem(kGroup, group));
     if (move == TaskMove) {
         ScheduleItemBean task = group.items.value(kTask);
-        task.endDate = QDateTime(QDate(2026, 3, 18), QTime(0, 0));
+        task.endDate = serviceDayStart(QDate(2026, 3, 18));
         manager()->updateItem(task);
     } else {
-        group.summaryBean.endDate = QDateTime(QDate(2026, 3, 25), QTime(0, 0));
+        group.summaryBean.endDate = serviceDayStart(QDate(2026, 3, 25));
         manager()->updateSummary(group.summaryBean);
     }
 }

@@ -115,8 +115,9 @@ void TestPlanForms::aNewGroupComesBackAsEntered_data()
     QTest::newRow("Chinese, the ends of a year")
         << chinese() << chinese() << QDate(2026, 1, 1) << QDate(2026, 12, 31);
     QTest::newRow("an emoji, no end date") << emoji() << emoji() << QDate(2026, 2, 28) << QDate();
-    QTest::newRow("markup stays text, blanks around kept, no start")
-        << QStringLiteral("  <b>x</b> ") << QStringLiteral("  <b>x</b> ") << QDate() << QDate(2027, 3, 1);
+    // Without a start the end may not be before today.
+    QTest::newRow("markup stays text, blanks around kept, no start") << QStringLiteral(
+        "  <b>x</b> ") << QStringLiteral("  <b>x</b> ") << QDate() << serviceToday().addMonths(2);
     QTest::newRow("a leading byte-order mark, one day")
         << leadingMark() << leadingMark() << QDate(2026, 12, 19) << QDate(2026, 12, 19);
     QTest::newRow("200 characters typed, 30 kept")
