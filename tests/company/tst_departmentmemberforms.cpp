@@ -28,6 +28,7 @@
 #include <widgets/datawidgets/pickers/cselectlistwidget.h>
 #include <widgets/datawidgets/pickers/cselecttreewidget.h>
 #include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/teams/cbmitemwidget.h>
 
 #include <QComboBox>
@@ -52,6 +53,9 @@ const QString kDepartments = QStringLiteral("department");
 // A department of the class's own, with no members yet.
 constexpr qint64 kNamedDepartment = 2000901;
 const QString kNamedTitle = QStringLiteral("🚀增长小组<b>x</b>");
+constexpr qint64 kShortLivedDepartment = 2000902;
+const QString kShortLivedTitle = QStringLiteral("临时项目组🧪");
+const QString kDefaultDepartment = QStringLiteral("未分配成员");
 
 QList<qint64> idsOf(const QVariant &list)
 {
@@ -181,6 +185,11 @@ private slots:
                 {"defaultType", 0}, {"creatorId", livetest::kSeededUserId}, {"createDate", "1763337600000"},
                 {"updateDate", "1763337600000"}, {"counter", 0}, {"managerId", 0}, {"managerName", ""},
                 {"isSetSeeAuthority", 0}, {"_sort", 8}, {"_members", QVariantList()}}));
+        QVariantMap shortLived = m_live.store().row(kDepartments, kNamedDepartment);
+        shortLived.insert(QStringLiteral("id"), kShortLivedDepartment);
+        shortLived.insert(QStringLiteral("name"), kShortLivedTitle);
+        shortLived.insert(QStringLiteral("_sort"), 9);
+        QVERIFY(m_live.store().putRow(kDepartments, shortLived));
         m_bench = std::make_unique<CTeamWorkTablePage>();
         m_bench->resize(1200, 760);
         m_bench->show();
@@ -194,6 +203,7 @@ private slots:
         QVERIFY(listShown());
         QTRY_COMPARE(organisationRow(), QStringLiteral("组织架构(40人)"));
         QTRY_VERIFY(departmentRow(kNamedDepartment));
+        QTRY_VERIFY(departmentRow(kShortLivedDepartment));
     }
     void cleanup() { closePopups(); }
     void cleanupTestCase() { m_bench.reset(); }
@@ -325,6 +335,54 @@ private slots:
         QVERIFY(listed().contains(member));
         QVERIFY(showDepartment(department));
         QVERIFY(!listed().contains(member));
+    }
+
+    // People added to a department stay in the company when the department
+    // is then deleted with "仅删除部门": the organisation lists them in its
+    // default department.
+    void peopleAddedStayWhenTheirDepartmentAloneIsDeleted()
+    {
+        const QList<qint64> picked {1000305, 1000306};
+        CTeamAddMemberWidget *dialog = openDialog(kShortLivedDepartment, true);
+        QVERIFY(dialog);
+        for (qint64 id : picked)
+            QVERIFY(pick(dialog, id));
+        dialog->addButton()->click();
+        QVERIFY(waitClosed(dialog));
+        QVERIFY(listShown());
+        QCOMPARE(sorted(storedMembers().value(kShortLivedDepartment)), picked);
+        const QString people = organisationRow();
+
+        QVERIFY(showDepartment(kShortLivedDepartment));
+        view()->header()->operationButton()->click();
+        CDepartmentSettingWidget *menu = page()->settingMenu();
+        QVERIFY(menu && menu->isVisible() && menu->button(1)->isVisible());
+        menu->button(1)->click();
+        auto *warn = waitForPopup<CWarnWidget>();
+        QVERIFY(warn);
+        QPushButton *alone = warn->findChild<QPushButton *>(QStringLiteral("btnMiddle"));
+        QCOMPARE(alone->text(), QStringLiteral("仅删除部门"));
+        alone->click();
+        QVERIFY(waitClosed(warn));
+        QVERIFY(listShown());
+
+        QTRY_VERIFY(!departmentRow(kShortLivedDepartment));
+        QVERIFY(!m_live.store().hasRow(kDepartments, kShortLivedDepartment));
+        QTRY_COMPARE(organisationRow(), people);
+        const QList<qint64> company
+            = idsOf(m_live.store().row(QStringLiteral("task"), kCompany).value(QStringLiteral("_members")));
+        qint64 fallback = 0;
+        for (qint64 id : storedMembers().keys()) {
+            if (m_live.store().row(kDepartments, id).value(QStringLiteral("name")).toString()
+                == kDefaultDepartment)
+                fallback = id;
+        }
+        QVERIFY(fallback != 0);
+        QVERIFY(showDepartment(fallback));
+        for (qint64 id : picked) {
+            QVERIFY(company.contains(id));
+            QVERIFY(listed().contains(id));
+        }
     }
 };
 
