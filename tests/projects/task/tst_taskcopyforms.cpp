@@ -201,6 +201,25 @@ private slots:
         // The task it came from is as it was.
         QCOMPARE(m_live.store().row(kTasks, sourceId), source);
 
+        // The target group's list, as its board column asks for it, holds
+        // the copy; the source's group still holds the source.
+        CSummaryManager *tasks = CSummaryManager::instance();
+        for (const qint64 group : {target, kSourceGroup}) {
+            tasks->findItemListBySummary(CSummaryManager::kProjectOwner, group, SummaryListFilter(), 0, 0);
+            QVERIFY(m_live.settle());
+        }
+        ScheduleSummaryBean summary;
+        const auto holds = [&](qint64 group, qint64 id) {
+            for (const ScheduleItemBean &task : tasks->summaryItems(group, summary)) {
+                if (task.id == id)
+                    return task.title == title;
+            }
+            return false;
+        };
+        QVERIFY(holds(target, copyId));
+        QVERIFY(holds(kSourceGroup, sourceId));
+        QCOMPARE(holds(kSourceGroup, copyId), target == kSourceGroup);
+
         // The copy opened from its group shows every field as typed.
         CTaskInfoWidget *again = openTask(target, copyId);
         QVERIFY(again);
