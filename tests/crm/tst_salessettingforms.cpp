@@ -252,7 +252,8 @@ private slots:
 
 // The public pool as a salesperson uses it: 扔公盘 from the not-closed
 // customers, confirmed; the pool lists them; 提出公盘 there, the dialog names
-// the approver and lists them, 确认; they wait for the owner's decision.
+// the approver and lists them, 确认; they wait for the owner, who approves
+// them; they are the salesperson's again, as they were.
 class TestSalesPoolForms : public QObject
 {
     Q_OBJECT
@@ -262,23 +263,19 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_live.start());
-        QVERIFY(m_live.loginAs(kSalespersonAccount));
-        QVERIFY(loadWorkbench());
-        // The address book, as the main window asks for it at start.
-        CUserManager::instance()->GetContacts();
-        QVERIFY(m_live.settle());
         CBubGuidManager::instance()->setTeamXsszGuide(false);
     }
+    void init() { QVERIFY(logIn(kSalespersonAccount)); }
     void cleanup() { formsteps::closePopups(); }
 
-    void customersThrownIntoThePoolComeOutAgainAsTheyWere_data()
+    void customersThrownIntoThePoolComeBackAsTheyWere_data()
     {
         QTest::addColumn<QStringList>("names");
         QTest::newRow("one, Chinese and an emoji") << QStringList {chineseAndEmoji()};
         QTest::newRow("two at once, markup and a byte-order mark")
             << QStringList {markup(), withByteOrderMark(QStringLiteral("公盘客户"))};
     }
-    void customersThrownIntoThePoolComeOutAgainAsTheyWere()
+    void customersThrownIntoThePoolComeBackAsTheyWere()
     {
         QFETCH(QStringList, names);
         DevStore &store = m_live.store();
@@ -346,10 +343,63 @@ private slots:
             QCOMPARE(stored.value(QStringLiteral("state")).toInt(), 3);
             QCOMPARE(stored.value(QStringLiteral("_requester")).toLongLong(), kSalesperson);
             QCOMPARE(stored.value(QStringLiteral("_approver")).toLongLong(), livetest::kSeededUserId);
-            for (const char *key : {"name", "phone", "weChat", "address", "channel", "provinceName",
-                     "leavingMes", "departmentId", "memeberId", "createDate", "creatorId"})
-                QCOMPARE(stored.value(QLatin1String(key)), before.value(id).value(QLatin1String(key)));
+            compareKept(stored, before.value(id));
         }
+        frame.hide();
+
+        // The owner approves them all in the pending list.
+        QVERIFY(logIn(QString()));
+        CTeamGPGLPage approvals;
+        approvals.resize(1400, 800);
+        approvals.setTeamId(kCompany);
+        approvals.show();
+        approvals.selectTab(1);
+        auto *pending = static_cast<CTeamGpglDsplbPage *>(approvals.tabPage(1));
+        table = pending->table();
+        QTRY_VERIFY(table->isSettled() && table->rowWidget(ids.first()) && table->rowWidget(ids.last())
+            && table->rowWidget(ids.first())->checkBox()->isVisible());
+        for (qint64 id : ids)
+            click(table->rowWidget(id)->checkBox());
+        click(child<QPushButton>(pending, "btnQbtg"));
+        QVERIFY(confirm());
+        QVERIFY(m_live.settle());
+        QTRY_VERIFY(table->isSettled() && !table->rowWidget(ids.first()) && !table->rowWidget(ids.last()));
+        approvals.hide();
+
+        // Back with the salesperson, as they were before the pool.
+        QVERIFY(logIn(kSalespersonAccount));
+        CTeamKhglWcjkhPage back;
+        back.resize(1400, 800);
+        back.setTeamId(kCompany);
+        back.show();
+        back.activate();
+        table = back.table();
+        QTRY_VERIFY(table->isSettled() && table->rowWidget(ids.first()) && table->rowWidget(ids.last()));
+        for (int i = 0; i < ids.size(); ++i)
+            QCOMPARE(table->rowWidget(ids.at(i))->customer().name, names.at(i));
+        for (qint64 id : ids) {
+            const QVariantMap stored = store.row(kCustomers, id);
+            QCOMPARE(stored.value(QStringLiteral("state")).toInt(), 1);
+            QCOMPARE(stored.value(QStringLiteral("responsibilityId")).toLongLong(), kSalesperson);
+            compareKept(stored, before.value(id));
+        }
+    }
+
+private:
+    // Logged in as that account (empty: the seeded owner) with the
+    // workbench's caches and the address book loaded as at start.
+    bool logIn(const QString &account)
+    {
+        if (!(account.isEmpty() ? m_live.login() : m_live.loginAs(account)) || !loadWorkbench())
+            return false;
+        CUserManager::instance()->GetContacts();
+        return m_live.settle();
+    }
+    static void compareKept(const QVariantMap &stored, const QVariantMap &before)
+    {
+        for (const char *key : {"name", "phone", "weChat", "address", "channel", "provinceName", "leavingMes",
+                 "departmentId", "memeberId", "createDate", "creatorId"})
+            QCOMPARE(stored.value(QLatin1String(key)), before.value(QLatin1String(key)));
     }
 };
 
