@@ -185,7 +185,6 @@ void CContactInfoWidget::fillGroupBox()
     // Filling changes the current item: that is no move.
     m_filling = true;
     m_groupBox->clear();
-    m_groupIds.clear();
     const auto showOnly = [this](const QString &name) {
         m_groupBox->clear();
         m_groupBox->addItem(name);
@@ -200,7 +199,8 @@ void CContactInfoWidget::fillGroupBox()
         m_filling = false;
         return;
     }
-    QStringList names;
+    // Each entry keeps its group's id: two groups may share a name.
+    QList<QPair<QString, qint64>> entries;
     bool member = false;
     // A copy: the manager's view changes with its next call.
     const QMap<qint64, TeamRelationData> groups = users->friendGroups();
@@ -217,16 +217,16 @@ void CContactInfoWidget::fillGroupBox()
         }
         if (listed) {
             member = true;
-            names.prepend(group.tname);
+            entries.prepend(qMakePair(group.tname, group.teamId));
         } else {
-            names.append(group.tname);
+            entries.append(qMakePair(group.tname, group.teamId));
         }
-        m_groupIds.insert(group.tname, group.teamId);
     }
     if (member) {
         m_groupBox->setStyleSheet(QString());
         m_groupBox->setEnabled(true);
-        m_groupBox->addItems(names);
+        for (const auto &entry : entries)
+            m_groupBox->addItem(entry.first, entry.second);
         m_addButton->hide();
         m_deleteButton->show();
     } else {
@@ -242,7 +242,7 @@ void CContactInfoWidget::onGroupChosen(int index)
     PersonBean person;
     if (m_filling || index < 0 || !CUserManager::instance()->personById(m_userId, person, true))
         return;
-    const qint64 target = m_groupIds.value(m_groupBox->itemText(index), 0);
+    const qint64 target = m_groupBox->itemData(index).toLongLong();
     if (target != person.contactGroupId)
         CUserManager::instance()->MoveFriend(person.contactGroupId, target, person.id);
 }

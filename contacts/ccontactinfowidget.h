@@ -16,8 +16,6 @@
 #include <core/records/organisationrecords.h>
 #include <widgets/dialogs/cuserdialog.h>
 
-#include <QMap>
-
 class CElidedLabel;
 class CLabel;
 class QComboBox;
@@ -75,7 +73,6 @@ private:
     QPushButton *m_addButton;
     QPushButton *m_deleteButton;
     QComboBox *m_groupBox;
-    QMap<QString, qint64> m_groupIds;
     bool m_filling = false;
     bool m_deleting = false;
 };

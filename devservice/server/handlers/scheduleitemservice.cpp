@@ -337,9 +337,9 @@ namespace {
                    .isEmpty())
             return noTask();
         const qint64 groupId = group.value(QStringLiteral("id")).toLongLong();
+        // The copy keeps the title as the person typed it: a mark added here
+        // would grow a full title past what the task dialog's field holds.
         item.insert(QStringLiteral("id"), store.newId());
-        item.insert(QStringLiteral("title"),
-            item.value(QStringLiteral("title")).toString() + QStringLiteral("（副本）"));
         item.insert(QStringLiteral("summaryId"), groupId);
         item.insert(QStringLiteral("taskId"), group.value(QStringLiteral("resourceId")));
         item.insert(QStringLiteral("orderNo"), itemsOf(store, groupId).size());
