@@ -1,13 +1,15 @@
 // What a person does with the folders and documents of the cloud drive,
 // through the drive page's own buttons, dialogs and list against the real
 // local service: a new folder, a rename, a move, a delete into the drive's
-// recycle bin and an upload each show in the list, and the page opened
-// again shows them as the service stored them.
+// recycle bin, an upload and a colour tag picked each show in the list, and
+// the page opened again shows them as the service stored them.
 #include "liveforms.h"
 
 #include <core/formathelpers.h>
 #include <devservice/server/devstore.h>
 #include <documents/cmydocexplorerwidget.h>
+#include <documents/cselectcolorwidget.h>
+#include <documents/cypfileinfoitemwidget.h>
 #include <documents/drive/cmoveassistantbase.h>
 #include <documents/drive/cmovefilewidget.h>
 #include <documents/drive/crecyclebinexplorerwidget.h>
@@ -24,6 +26,7 @@
 #include <support/testregistry.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/inputs/clineedit.h>
+#include <widgets/lists/rowpictures.h>
 #include <widgets/transfers/cuploadfileitem.h>
 
 #include <QDateTime>
@@ -136,6 +139,21 @@ private slots:
     {
         QVERIFY(m_live.start());
         QVERIFY(m_local.isValid());
+    }
+
+    // The tag a drive row shows: its own and the picture of its dot.
+    static void verifyTagShown(CExplorerWidget *list, qint64 id, int tag, const QString &picture)
+    {
+        auto *row = qobject_cast<CYpFileInfoItemWidget *>(rowOf(list, id));
+        QVERIFY(row);
+        QTRY_COMPARE(row->colorTag(), tag);
+        auto *dot = row->findChild<QLabel *>(QStringLiteral("label_tag"));
+        const QImage expected = rowpictures::picture(
+            QStringLiteral(":/style/blue/common/%1.png").arg(picture), dot->minimumSize())
+                                    .toImage();
+        QVERIFY(!expected.isNull());
+        QCOMPARE(dot->pixmap(Qt::ReturnByValue).toImage(), expected);
+        QVERIFY(row->findChild<QWidget *>(QStringLiteral("widget_tag"))->isVisible());
     }
 
     void cleanup()
@@ -368,6 +386,60 @@ private slots:
         QCOMPARE(shown.second, QStringLiteral("4.88KB")); // the drive's rows: time, then size
         page.reset();
         compareReopened(id, shown, folder);
+    }
+
+    void colourTagPickedShowsAndComesBack_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<int>("atype");
+        QTest::addColumn<int>("before");
+        QTest::newRow("red") << "btnC1" << 6 << "red" << 2 << 0;
+        QTest::newRow("orange") << "btnC2" << 5 << "orange" << 3 << 0;
+        QTest::newRow("yellow") << "btnC3" << 4 << "yellow" << 5 << 6;
+        QTest::newRow("green") << "btnC4" << 3 << "green" << 6 << 0;
+        QTest::newRow("blue") << "btnC5" << 2 << "bule" << 7 << 0;
+        QTest::newRow("purple") << "btnC6" << 1 << "purple" << 11 << 2;
+        QTest::newRow("none again") << "btnC0" << 0 << "gary" << 2 << 4;
+        QTest::newRow("a folder, red") << "btnC1" << 6 << "red" << 0 << 0;
+    }
+
+    void colourTagPickedShowsAndComesBack()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, tag);
+        QFETCH(QString, picture);
+        QFETCH(int, atype);
+        QFETCH(int, before);
+        const qint64 id = putDocument(QStringLiteral("颜色标记🎨%1").arg(QTest::currentDataTag()), atype);
+        QVariantMap row = stored(id);
+        row.insert(QStringLiteral("tag"), before);
+        QVERIFY(m_live.store().putRow(QStringLiteral("arc"), row));
+        auto page = openDrive();
+        QVERIFY(page);
+        CMyDocExplorerWidget *list = page->explorer();
+        QTRY_VERIFY(list->itemOf(id));
+        auto *shown = qobject_cast<CYpFileInfoItemWidget *>(rowOf(list, id));
+        QCOMPARE(shown->colorTag(), before);
+
+        // The row's colour cell opens the picker beside it; a colour closes it.
+        QTest::mouseClick(shown->findChild<QWidget *>(QStringLiteral("widget_tag")), Qt::LeftButton);
+        CSelectColorWidget *picker = nullptr;
+        QTRY_VERIFY((picker = shownWindow<CSelectColorWidget>()) != nullptr);
+        QTest::mouseClick(picker->findChild<QPushButton *>(button), Qt::LeftButton);
+        QVERIFY(!picker->isVisible());
+        QTRY_COMPARE(stored(id).value(QStringLiteral("tag")).toInt(), tag);
+        verifyTagShown(list, id, tag, picture);
+        QVERIFY(m_live.settle());
+        page.reset();
+
+        auto again = openDrive();
+        QVERIFY(again);
+        QTRY_VERIFY(again->explorer()->itemOf(id));
+        verifyTagShown(again->explorer(), id, tag, picture);
+        QCOMPARE(
+            cellsOf(rowOf(again->explorer(), id)).name, stored(id).value(QStringLiteral("title")).toString());
     }
 };
 
