@@ -388,6 +388,66 @@ private slots:
         compareReopened(id, shown, folder);
     }
 
+    // A file of a name the folder already holds: the dialog offers to
+    // replace it, and the document keeps its id with the new bytes.
+    void aFileOfTheSameNameReplacesTheDocument()
+    {
+        const QString fileName = QStringLiteral("周报 第12周📊.txt");
+        const QByteArray before = QByteArrayLiteral("旧的周报");
+        const QByteArray after = QByteArray("新的周报：进度 80%\n").repeated(40);
+        const qint64 folder = putDocument(QStringLiteral("替换测试"), 0);
+        DevStore &store = m_live.store();
+        const qint64 fileId = store.addFile(fileName, before.size(), QDateTime::currentMSecsSinceEpoch());
+        QFile old(m_live.service().filesDir() + QLatin1Char('/') + QString::number(fileId));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(before);
+        old.close();
+        const qint64 id = putDocument(fileName, 6, folder);
+        QVariantMap row = stored(id);
+        row.insert(QStringLiteral("_fileId"), fileId);
+        row.insert(QStringLiteral("asize"), before.size());
+        QVERIFY(store.putRow(QStringLiteral("arc"), row));
+        const QString dir = m_local.filePath(QStringLiteral("replace"));
+        QVERIFY(QDir().mkpath(dir));
+        QFile file(QDir(dir).filePath(fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(after);
+        file.close();
+
+        auto page = openDrive(folder);
+        QVERIFY(page);
+        QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("btnUpFile")), Qt::LeftButton);
+        auto *dialog = shownPopup<CUploadFileWidget>();
+        QVERIFY(dialog);
+        orvtest::script(dir, {fileName});
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButton")), Qt::LeftButton);
+        QTRY_COMPARE(dialog->rowCount(), 1);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnImport")), Qt::LeftButton);
+        QTRY_COMPARE(dialog->rowAt(0)->state(), int(CUpLoadFileItem::SameNameInDrive));
+        auto *replace = dialog->rowAt(0)->findChild<QPushButton *>(QStringLiteral("btnCover"));
+        QCOMPARE(replace->text(), QStringLiteral("替换"));
+        QTest::mouseClick(replace, Qt::LeftButton);
+        QTRY_COMPARE(dialog->rowAt(0)->state(), int(CUpLoadFileItem::Uploaded));
+        QTRY_COMPARE(stored(id).value(QStringLiteral("asize")).toLongLong(), qint64(after.size()));
+        QCOMPARE(storedId(fileName, folder), id);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+        QVERIFY(m_live.settle());
+        page.reset();
+
+        auto again = openDrive(folder);
+        QVERIFY(again);
+        QTRY_VERIFY(again->explorer()->itemOf(id));
+        QCOMPARE(again->explorer()->documentCount(), 1);
+        const RowCells shown = cellsOf(rowOf(again->explorer(), id));
+        QCOMPARE(shown.name, fileName);
+        QCOMPARE(shown.second, fileSizeText(after.size()));
+        const devtest::HttpResult download
+            = m_live.fixture().post(QStringLiteral("/tc/spaceService/downloadFileBatch"),
+                {{QStringLiteral("proxyUserToken"), m_live.token()},
+                    {QStringLiteral("arcIds"), QStringList {QString::number(id)}}});
+        QCOMPARE(download.body, after);
+    }
+
     void colourTagPickedShowsAndComesBack_data()
     {
         QTest::addColumn<QString>("button");

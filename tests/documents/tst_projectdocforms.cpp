@@ -309,6 +309,95 @@ private slots:
         compareReopened(id, shown);
     }
 
+    // A file of a name the project already holds: replaced when the user may
+    // change that document, else kept beside it under a name of its own;
+    // the tab opened again shows what the service kept, and the bytes
+    // downloaded are the new ones.
+    void aFileOfTheSameNameReplacesOrGoesBeside_data()
+    {
+        QTest::addColumn<bool>("readOnly"); // the existing document, for the user
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("keptName");
+        QTest::newRow("replaced") << false << int(CUpLoadFileItem::SameNameInProject)
+                                  << QStringLiteral("替换") << QStringLiteral("接口文档🔧.txt");
+        QTest::newRow("read-only: kept beside")
+            << true << int(CUpLoadFileItem::SameNameNoRight) << QStringLiteral("重名并上传")
+            << QStringLiteral("接口文档🔧(1).txt");
+    }
+
+    void aFileOfTheSameNameReplacesOrGoesBeside()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(int, state);
+        QFETCH(QString, button);
+        QFETCH(QString, keptName);
+        const QString fileName = QStringLiteral("接口文档🔧.txt");
+        const QByteArray before = QByteArrayLiteral("v1");
+        const QByteArray after = QByteArray("v2：新增设备注册接口\n").repeated(30);
+        const qint64 folder = putDocument(QStringLiteral("同名-") + QTest::currentDataTag(), 0);
+        DevStore &store = m_live.store();
+        const qint64 fileId = store.addFile(fileName, before.size(), QDateTime::currentMSecsSinceEpoch());
+        QFile old(m_live.service().filesDir() + QLatin1Char('/') + QString::number(fileId));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(before);
+        old.close();
+        const qint64 existing = putDocument(fileName, 6, folder);
+        QVariantMap row = m_docs.stored(existing);
+        row.insert(QStringLiteral("_fileId"), fileId);
+        row.insert(QStringLiteral("asize"), before.size());
+        row.insert(QStringLiteral("_readOnly"), readOnly);
+        QVERIFY(store.putRow(QStringLiteral("arc"), row));
+        const QString dir = m_local.filePath(QStringLiteral("same-") + QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(dir));
+        QFile file(QDir(dir).filePath(fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(after);
+        file.close();
+
+        auto page = openTab();
+        QVERIFY(page);
+        QVERIFY(LiveOwnerDocs::enterFolder(*page, folder));
+        QTest::mouseClick(page->toolButton(QStringLiteral("btnUpload")), Qt::LeftButton);
+        auto *dialog = shownPopup<CUploadFileWidget>();
+        QVERIFY(dialog);
+        orvtest::script(dir, {fileName});
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButton")), Qt::LeftButton);
+        QTRY_COMPARE(dialog->rowCount(), 1);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnImport")), Qt::LeftButton);
+        QTRY_COMPARE(dialog->rowAt(0)->state(), state);
+        auto *choice = dialog->rowAt(0)->findChild<QPushButton *>(QStringLiteral("btnCover"));
+        QCOMPARE(choice->text(), button);
+        QTest::mouseClick(choice, Qt::LeftButton);
+        QTRY_COMPARE(dialog->rowAt(0)->state(), int(CUpLoadFileItem::Uploaded));
+        qint64 kept = 0;
+        QTRY_VERIFY((kept = m_docs.storedId(kLiveProject, keptName)) != 0);
+        QCOMPARE(kept == existing, !readOnly);
+        QCOMPARE(m_docs.stored(kept).value(QStringLiteral("asize")).toLongLong(), qint64(after.size()));
+        QCOMPARE(m_docs.stored(kept).value(QStringLiteral("parentId")).toLongLong(), folder);
+        // The read-only one is left as it was.
+        QCOMPARE(m_docs.stored(existing).value(QStringLiteral("asize")).toLongLong(),
+            qint64(readOnly ? before.size() : after.size()));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+        QVERIFY(m_live.settle());
+        page.reset();
+
+        page = openTab();
+        QVERIFY(page);
+        QVERIFY(LiveOwnerDocs::enterFolder(*page, folder));
+        COwnerDocExplorer *list = page->explorer();
+        QTRY_VERIFY(list->itemOf(kept));
+        QCOMPARE(list->documentCount(), readOnly ? 2 : 1);
+        const RowCells shown = cellsOf(rowOf(list, kept));
+        QCOMPARE(shown.name, keptName);
+        QCOMPARE(shown.third, fileSizeText(after.size()));
+        const devtest::HttpResult download
+            = m_live.fixture().post(QStringLiteral("/tc/spaceService/downloadFileBatch"),
+                {{QStringLiteral("proxyUserToken"), m_live.token()},
+                    {QStringLiteral("arcIds"), QStringList {QString::number(kept)}}});
+        QCOMPARE(download.body, after);
+    }
+
     // The lock mark of a row: shown, naming who holds it.
     static void verifyLockShown(COwnerDocExplorer *list, qint64 id)
     {
