@@ -4,9 +4,11 @@
 // of the envelope, where the client reads it, and a refused one says so.
 #include "devservicefixture.h"
 
+#include <devservice/server/devstore.h>
 #include <support/testregistry.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QMap>
 #include <QTest>
 
@@ -172,6 +174,43 @@ private slots:
                 {QStringLiteral("arcIds"), QStringList {kYearFolder}}});
         QCOMPARE(code(answer), 403);
         QVERIFY(!answer.body.startsWith("PK"));
+    }
+
+    // A task's attachment downloads by its id, as a document does, for the
+    // people of the task's project only.
+    void aTasksAttachmentDownloadsForItsProjectsPeople_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<bool>("served");
+        QTest::newRow("the project's member") << devtest::kAccount << true;
+        QTest::newRow("another of its members") << QStringLiteral("13800000007") << true;
+        QTest::newRow("not in the project") << QStringLiteral("13800000012") << false;
+    }
+
+    void aTasksAttachmentDownloadsForItsProjectsPeople()
+    {
+        QFETCH(QString, account);
+        QFETCH(bool, served);
+        const QString token = fixture.login(account, kPassword);
+        QVERIFY(!token.isEmpty());
+        const qint64 fileId = fixture.service()
+                                  .store()
+                                  .row(QStringLiteral("itemArc"), 4120102)
+                                  .value(QStringLiteral("_fileId"))
+                                  .toLongLong();
+        QFile seeded(fixture.service().filesDir() + QLatin1Char('/') + QString::number(fileId));
+        QVERIFY(seeded.open(QIODevice::ReadOnly));
+        QCOMPARE(seeded.size(), 59);
+        const HttpResult answer = fixture.post(kBatch,
+            {{QStringLiteral("proxyUserToken"), token}, {QStringLiteral("arcIds"), QStringList {"4120102"}}},
+            "[\"4120102\"]");
+        if (served) {
+            QCOMPARE(answer.status, 200);
+            QCOMPARE(answer.body, seeded.readAll());
+        } else {
+            QCOMPARE(code(answer), 403);
+            QVERIFY(!answer.body.contains(seeded.readAll()));
+        }
     }
 
     void replaceByMoveAnswersWhereTheClientReadsIt()

@@ -1,8 +1,9 @@
 // The page a share link opens in the browser: a public link lists its files
-// (names escaped, sizes, the sharer) and serves the files it holds; a
-// private one shows nothing before its access password; a read-only one
-// lists without serving; a cancelled, unknown or malformed code gets a page
-// saying so, never the service's "no handler".
+// (names escaped, sizes, the sharer), opens its folders and serves the files
+// it holds; a private one shows nothing before its access password, which a
+// cookie of the link's path then carries; a read-only one lists without
+// serving; a cancelled, unknown or malformed code gets a page saying so,
+// never the service's "no handler".
 #include "devservicefixture.h"
 
 #include <devservice/server/devstore.h>
@@ -12,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
@@ -28,6 +30,7 @@ const QByteArray kFileBytes = QByteArrayLiteral("季度总结：收入增长 12%
 const QString kSeededDocument = QStringLiteral("8200006");
 const QString kSeededFolder = QStringLiteral("8200001");
 const QString kCancelledSeededCode = QStringLiteral("48w86111exr9");
+const QByteArray kInnerBytes = QByteArrayLiteral("深处的文件 🗂\n");
 
 // What the browser got.
 struct Page
@@ -35,6 +38,7 @@ struct Page
     int status = 0;
     QString type;
     QByteArray body;
+    QByteArray setCookie;
 };
 
 QByteArray ids(const QStringList &list)
@@ -52,6 +56,10 @@ class TestDevServiceSharePages : public QObject
     QString token;
     QString fileDocument; // an uploaded file, renamed to a hostile name
     QString otherDocument; // an uploaded file that no link holds
+    // A folder of the drive holding a sub-folder that holds a file.
+    qint64 outerFolder = 0;
+    qint64 innerFolder = 0;
+    QString innerDocument;
     const QString hostileName = QStringLiteral("<b>x</b>.txt");
 
     QVariantMap tokenHeaders(const QVariantMap &more = QVariantMap()) const
@@ -95,6 +103,7 @@ class TestDevServiceSharePages : public QObject
             result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             result.type = reply->header(QNetworkRequest::ContentTypeHeader).toString();
             result.body = reply->readAll();
+            result.setCookie = reply->rawHeader("Set-Cookie");
         }
         reply->deleteLater();
         return result;
@@ -128,6 +137,22 @@ class TestDevServiceSharePages : public QObject
             .toString();
     }
 
+    // A folder of the user's drive placed by the service.
+    qint64 putFolder(const QString &title, qint64 parentId)
+    {
+        DevStore &store = fixture.service().store();
+        const qint64 id = store.newId();
+        const QVariantMap self = store.row(QStringLiteral("arc"), fileDocument.toLongLong());
+        QVariantMap folder = self;
+        folder.remove(QStringLiteral("_fileId"));
+        folder.insert(QStringLiteral("id"), id);
+        folder.insert(QStringLiteral("title"), title);
+        folder.insert(QStringLiteral("atype"), 0);
+        folder.insert(QStringLiteral("asize"), 0);
+        folder.insert(QStringLiteral("parentId"), parentId);
+        return store.putRow(QStringLiteral("arc"), folder) ? id : 0;
+    }
+
     static void verifyPageNotNoHandler(const Page &result)
     {
         QVERIFY2(result.type == QLatin1String("text/html; charset=utf-8"), result.body.constData());
@@ -150,6 +175,15 @@ private slots:
         QVariantMap row = store.row(QStringLiteral("arc"), fileDocument.toLongLong());
         row.insert(QStringLiteral("title"), hostileName);
         QVERIFY(store.putRow(QStringLiteral("arc"), row));
+
+        innerDocument = upload(QStringLiteral("inner.txt"), kInnerBytes);
+        QVERIFY(!innerDocument.isEmpty());
+        outerFolder = putFolder(QStringLiteral("项目<i>资料</i>"), 1);
+        innerFolder = putFolder(QStringLiteral("合同📁"), outerFolder);
+        QVariantMap inner = store.row(QStringLiteral("arc"), innerDocument.toLongLong());
+        inner.insert(QStringLiteral("parentId"), innerFolder);
+        inner.insert(QStringLiteral("title"), QStringLiteral("合同正本 & 附件.txt"));
+        QVERIFY(store.putRow(QStringLiteral("arc"), inner));
     }
     void cleanupTestCase() { fixture.stop(); }
 
@@ -235,9 +269,141 @@ private slots:
             html.contains(QStringLiteral("访问密码错误")), how != QLatin1String("none") && !rightPassword);
         QCOMPARE(html.contains(QStringLiteral("name=\"pwd\"")), !granted);
         QVERIFY(!result.body.contains(kFileBytes));
-        if (granted) // the download address carries the password on
-            QVERIFY2(
-                html.contains(QStringLiteral("/file/%1?pwd=%2\"").arg(fileDocument, pas)), qPrintable(html));
+        // Granted, the page's addresses never carry the password: a cookie
+        // of the link's own path does, and only then.
+        QVERIFY(!html.contains(QStringLiteral("pwd=")));
+        if (granted) {
+            QVERIFY2(html.contains(QStringLiteral("/file/%1\"").arg(fileDocument)), qPrintable(html));
+            const QList<QByteArray> attributes = result.setCookie.split(';');
+            QVERIFY2(attributes.first().startsWith("orv_share_" + codeOf(link).toLatin1() + '='),
+                result.setCookie.constData());
+            QVERIFY(!result.setCookie.contains(pas.toUtf8()));
+            QVERIFY(attributes.contains(" HttpOnly"));
+            QVERIFY(attributes.contains(" Path=/tc_web/share/" + codeOf(link).toLatin1()));
+        } else {
+            QVERIFY(result.setCookie.isEmpty());
+        }
+    }
+
+    // The browser's cookie jar as it is: the right password given once in
+    // the form opens the link's page, its folders and its downloads again
+    // without it, and no other link.
+    void theRightPasswordOnceOpensTheLinkByItsCookie()
+    {
+        network.setCookieJar(new QNetworkCookieJar);
+        const QVariantMap link = makeLink(1, {fileDocument, QString::number(outerFolder)});
+        const QVariantMap other = makeLink(1, {fileDocument});
+        const QString page = kPages + link.value(QStringLiteral("url")).toString();
+        const QString pas = link.value(QStringLiteral("pas")).toString();
+
+        QCOMPARE(browse(page + QStringLiteral("/file/") + fileDocument).status, 403);
+        QCOMPARE(browse(page, QByteArray("pwd=") + pas.toUtf8()).status, 200);
+        const Page again = browse(page);
+        QCOMPARE(again.status, 200);
+        QVERIFY(text(again).contains(QStringLiteral("&lt;b&gt;x&lt;/b&gt;.txt")));
+        QVERIFY(!text(again).contains(QStringLiteral("name=\"pwd\"")));
+        QCOMPARE(browse(page + QStringLiteral("/file/") + fileDocument).body, kFileBytes);
+        const Page folder = browse(page + QStringLiteral("/folder/%1").arg(outerFolder));
+        QCOMPARE(folder.status, 200);
+        QVERIFY(text(folder).contains(QStringLiteral("合同📁")));
+        QCOMPARE(browse(page + QStringLiteral("/folder/%1").arg(innerFolder)).status, 200);
+
+        // Another link of the same person asks for its own password.
+        const Page elsewhere = browse(kPages + other.value(QStringLiteral("url")).toString());
+        QVERIFY(text(elsewhere).contains(QStringLiteral("name=\"pwd\"")));
+        QVERIFY(!text(elsewhere).contains(QStringLiteral("&lt;b&gt;x&lt;/b&gt;.txt")));
+
+        // Switched off, the link opens for anyone; on again, it keeps its
+        // password and the cookie still holds.
+        const QString linkId = link.value(QStringLiteral("id")).toString();
+        const QString kSwitch = QStringLiteral("/tc/KnowledgeShareService/upShareIsPas");
+        fixture.post(kSwitch, tokenHeaders({{"shareId", linkId}, {"IsPas", "0"}}));
+        network.setCookieJar(new QNetworkCookieJar);
+        QCOMPARE(browse(page + QStringLiteral("/file/") + fileDocument).body, kFileBytes);
+        fixture.post(kSwitch, tokenHeaders({{"shareId", linkId}, {"IsPas", "1"}}));
+        QCOMPARE(browse(page + QStringLiteral("/file/") + fileDocument).status, 403);
+        QCOMPARE(browse(page + QStringLiteral("?pwd=") + pas).status, 200);
+        QCOMPARE(browse(page + QStringLiteral("/file/") + fileDocument).body, kFileBytes);
+
+        // A cookie made up by the visitor never opens it.
+        network.setCookieJar(new QNetworkCookieJar);
+        QNetworkRequest forged(QUrl(fixture.url(page + QStringLiteral("/file/") + fileDocument)));
+        forged.setRawHeader("Cookie", "orv_share_" + codeOf(link).toLatin1() + '=' + pas.toUtf8());
+        QNetworkReply *reply = network.get(forged);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(reply->isFinished() || finished.wait(10000));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 403);
+        QVERIFY(!reply->readAll().contains(kFileBytes));
+        reply->deleteLater();
+        network.setCookieJar(new QNetworkCookieJar);
+    }
+
+    // A folder of the link opens on the page, its sub-folders too, and its
+    // files download by the page's own relative addresses; nothing outside
+    // the link's folders opens, whatever id the address names.
+    void aSharedFolderOpensOnlyInsideTheLink()
+    {
+        const QVariantMap link = makeLink(0, {QString::number(outerFolder), fileDocument});
+        const QString code = codeOf(link);
+        const QString root = kPages + QStringLiteral("share/") + code;
+        const QString top = text(browse(root));
+        const QString outerHref = QStringLiteral("%1/folder/%2").arg(code).arg(outerFolder);
+        QVERIFY2(top.contains(QStringLiteral("href=\"%1\"").arg(outerHref)), qPrintable(top));
+        QVERIFY(top.contains(QStringLiteral("项目&lt;i&gt;资料&lt;/i&gt;")));
+
+        const Page outer = browse(kPages + QStringLiteral("share/") + outerHref);
+        QCOMPARE(outer.status, 200);
+        const QString outerHtml = text(outer);
+        QVERIFY(outerHtml.contains(QStringLiteral("项目&lt;i&gt;资料&lt;/i&gt;")));
+        const QString innerHref = QStringLiteral("../folder/%1").arg(innerFolder);
+        QVERIFY2(outerHtml.contains(QStringLiteral("href=\"%1\"").arg(innerHref)), qPrintable(outerHtml));
+        QVERIFY(outerHtml.contains(QStringLiteral("href=\"../../%1\"").arg(code)));
+        // Relative addresses resolve as the browser resolves them.
+        const QUrl outerUrl(fixture.url(kPages + QStringLiteral("share/") + outerHref));
+        const Page inner = browse(outerUrl.resolved(QUrl(innerHref)).path());
+        QCOMPARE(inner.status, 200);
+        const QString innerHtml = text(inner);
+        QVERIFY(innerHtml.contains(QStringLiteral("合同正本 &amp; 附件.txt")));
+        QVERIFY(innerHtml.contains(QStringLiteral(">%1 B<").arg(kInnerBytes.size())));
+        const QString fileHref = QStringLiteral("../file/%1").arg(innerDocument);
+        QVERIFY2(innerHtml.contains(QStringLiteral("href=\"%1\"").arg(fileHref)), qPrintable(innerHtml));
+        const QUrl innerUrl = outerUrl.resolved(QUrl(innerHref));
+        QCOMPARE(browse(innerUrl.resolved(QUrl(fileHref)).path()).body, kInnerBytes);
+
+        // Read-only: the folder opens, its file does not download.
+        const QString readOnly
+            = kPages + QStringLiteral("share/") + codeOf(makeLink(2, {QString::number(outerFolder)}));
+        QCOMPARE(browse(readOnly + QStringLiteral("/folder/%1").arg(innerFolder)).status, 200);
+        QVERIFY(!text(browse(readOnly + QStringLiteral("/folder/%1").arg(innerFolder))).contains("/file/"));
+        QCOMPARE(browse(readOnly + QStringLiteral("/file/") + innerDocument).status, 403);
+
+        // A link of the file only: its folder, the drive's other folders and
+        // files and the drive's root stay shut.
+        const QString fileOnly = kPages + QStringLiteral("share/") + codeOf(makeLink(0, {fileDocument}));
+        for (const QString &path : {QStringLiteral("/folder/%1").arg(outerFolder),
+                 QStringLiteral("/folder/%1").arg(innerFolder), QStringLiteral("/folder/") + kSeededFolder,
+                 QStringLiteral("/folder/1"), QStringLiteral("/folder/") + fileDocument,
+                 QStringLiteral("/file/") + innerDocument, QStringLiteral("/folder/x")}) {
+            const Page shut = browse(fileOnly + path);
+            QVERIFY2(shut.status == 404, qPrintable(path));
+            verifyPageNotNoHandler(shut);
+            QVERIFY(!shut.body.contains(kInnerBytes));
+            QVERIFY(!shut.body.contains("合同"));
+        }
+        // A folder moved out of the link's folder, or deleted, no longer opens.
+        DevStore &store = fixture.service().store();
+        QVariantMap moved = store.row(QStringLiteral("arc"), innerFolder);
+        moved.insert(QStringLiteral("parentId"), 1);
+        QVERIFY(store.putRow(QStringLiteral("arc"), moved));
+        QCOMPARE(browse(root + QStringLiteral("/folder/%1").arg(innerFolder)).status, 404);
+        QCOMPARE(browse(root + QStringLiteral("/file/") + innerDocument).status, 404);
+        moved.insert(QStringLiteral("parentId"), outerFolder);
+        moved.insert(QStringLiteral("deleteFlag"), 1);
+        QVERIFY(store.putRow(QStringLiteral("arc"), moved));
+        QCOMPARE(browse(root + QStringLiteral("/folder/%1").arg(innerFolder)).status, 404);
+        QCOMPARE(browse(root + QStringLiteral("/file/") + innerDocument).status, 404);
+        moved.insert(QStringLiteral("deleteFlag"), 0);
+        QVERIFY(store.putRow(QStringLiteral("arc"), moved));
     }
 
     void readOnlyLinkListsButServesNothing()
@@ -278,7 +444,7 @@ private slots:
 
         QTest::newRow("unknown") << "share/zzzzzzzzzzzz" << 404;
         QTest::newRow("cancelled on the service") << "share/" + kCancelledSeededCode << 410;
-        QTest::newRow("cancelled by its maker") << "share/" + codeOf(cancelledHere) << 404;
+        QTest::newRow("cancelled by its maker") << "share/" + codeOf(cancelledHere) << 410;
         QTest::newRow("longer than 64") << "share/" + tooLong << 404;
         QTest::newRow("upper case") << "share/ABC123" << 404;
         QTest::newRow("other characters") << "share/a.b" << 404;

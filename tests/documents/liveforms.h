@@ -90,21 +90,31 @@ inline bool checkRow(CExplorerWidget *list, qint64 id)
     return true;
 }
 
+// The operation of the bar shown for the checked rows, on the bar or in the
+// drop-down of "更多"; null when the bar does not offer it now.
+inline QPushButton *operationButton(CExplorerWidget *list, const QString &text, bool inDropdown)
+{
+    CControlPushButton *more = list->overflowButton();
+    QWidget *dropdown = more ? more->dropdownPanel() : nullptr;
+    for (QPushButton *button : list->findChildren<QPushButton *>()) {
+        if (button->text() == text && button->objectName().startsWith(QLatin1String("button_"))
+            && (dropdown && dropdown->isAncestorOf(button)) == inDropdown
+            && (inDropdown || button->isVisible()))
+            return button;
+    }
+    return nullptr;
+}
+
+inline bool offersOperation(CExplorerWidget *list, const QString &text)
+{
+    return operationButton(list, text, false) || operationButton(list, text, true);
+}
+
 // Presses the operation of the bar shown for the checked rows: on the bar,
 // or in the drop-down of "更多". False when the bar does not offer it.
 inline bool pressOperation(CExplorerWidget *list, const QString &text)
 {
-    const auto find = [list, &text](bool inDropdown) -> QPushButton * {
-        CControlPushButton *more = list->overflowButton();
-        QWidget *dropdown = more ? more->dropdownPanel() : nullptr;
-        for (QPushButton *button : list->findChildren<QPushButton *>()) {
-            if (button->text() == text && button->objectName().startsWith(QLatin1String("button_"))
-                && (dropdown && dropdown->isAncestorOf(button)) == inDropdown
-                && (inDropdown || button->isVisible()))
-                return button;
-        }
-        return nullptr;
-    };
+    const auto find = [list, &text](bool inDropdown) { return operationButton(list, text, inDropdown); };
     // The bar follows the checks once laid out.
     QPushButton *onBar = nullptr;
     QPushButton *inMore = nullptr;

@@ -1,13 +1,15 @@
 // What a person does with the folders and documents of the cloud drive,
 // through the drive page's own buttons, dialogs and list against the real
 // local service: a new folder, a rename, a move, a delete into the drive's
-// recycle bin and an upload each show in the list, and the page opened
-// again shows them as the service stored them.
+// recycle bin, an upload and a colour tag picked each show in the list, and
+// the page opened again shows them as the service stored them.
 #include "liveforms.h"
 
 #include <core/formathelpers.h>
 #include <devservice/server/devstore.h>
 #include <documents/cmydocexplorerwidget.h>
+#include <documents/cselectcolorwidget.h>
+#include <documents/cypfileinfoitemwidget.h>
 #include <documents/drive/cmoveassistantbase.h>
 #include <documents/drive/cmovefilewidget.h>
 #include <documents/drive/crecyclebinexplorerwidget.h>
@@ -24,6 +26,7 @@
 #include <support/testregistry.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/inputs/clineedit.h>
+#include <widgets/lists/rowpictures.h>
 #include <widgets/transfers/cuploadfileitem.h>
 
 #include <QDateTime>
@@ -136,6 +139,21 @@ private slots:
     {
         QVERIFY(m_live.start());
         QVERIFY(m_local.isValid());
+    }
+
+    // The tag a drive row shows: its own and the picture of its dot.
+    static void verifyTagShown(CExplorerWidget *list, qint64 id, int tag, const QString &picture)
+    {
+        auto *row = qobject_cast<CYpFileInfoItemWidget *>(rowOf(list, id));
+        QVERIFY(row);
+        QTRY_COMPARE(row->colorTag(), tag);
+        auto *dot = row->findChild<QLabel *>(QStringLiteral("label_tag"));
+        const QImage expected = rowpictures::picture(
+            QStringLiteral(":/style/blue/common/%1.png").arg(picture), dot->minimumSize())
+                                    .toImage();
+        QVERIFY(!expected.isNull());
+        QCOMPARE(dot->pixmap(Qt::ReturnByValue).toImage(), expected);
+        QVERIFY(row->findChild<QWidget *>(QStringLiteral("widget_tag"))->isVisible());
     }
 
     void cleanup()
@@ -368,6 +386,120 @@ private slots:
         QCOMPARE(shown.second, QStringLiteral("4.88KB")); // the drive's rows: time, then size
         page.reset();
         compareReopened(id, shown, folder);
+    }
+
+    // A file of a name the folder already holds: the dialog offers to
+    // replace it, and the document keeps its id with the new bytes.
+    void aFileOfTheSameNameReplacesTheDocument()
+    {
+        const QString fileName = QStringLiteral("周报 第12周📊.txt");
+        const QByteArray before = QByteArrayLiteral("旧的周报");
+        const QByteArray after = QByteArray("新的周报：进度 80%\n").repeated(40);
+        const qint64 folder = putDocument(QStringLiteral("替换测试"), 0);
+        DevStore &store = m_live.store();
+        const qint64 fileId = store.addFile(fileName, before.size(), QDateTime::currentMSecsSinceEpoch());
+        QFile old(m_live.service().filesDir() + QLatin1Char('/') + QString::number(fileId));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(before);
+        old.close();
+        const qint64 id = putDocument(fileName, 6, folder);
+        QVariantMap row = stored(id);
+        row.insert(QStringLiteral("_fileId"), fileId);
+        row.insert(QStringLiteral("asize"), before.size());
+        QVERIFY(store.putRow(QStringLiteral("arc"), row));
+        const QString dir = m_local.filePath(QStringLiteral("replace"));
+        QVERIFY(QDir().mkpath(dir));
+        QFile file(QDir(dir).filePath(fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(after);
+        file.close();
+
+        auto page = openDrive(folder);
+        QVERIFY(page);
+        QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("btnUpFile")), Qt::LeftButton);
+        auto *dialog = shownPopup<CUploadFileWidget>();
+        QVERIFY(dialog);
+        orvtest::script(dir, {fileName});
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButton")), Qt::LeftButton);
+        QTRY_COMPARE(dialog->rowCount(), 1);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnImport")), Qt::LeftButton);
+        QTRY_COMPARE(dialog->rowAt(0)->state(), int(CUpLoadFileItem::SameNameInDrive));
+        auto *replace = dialog->rowAt(0)->findChild<QPushButton *>(QStringLiteral("btnCover"));
+        QCOMPARE(replace->text(), QStringLiteral("替换"));
+        QTest::mouseClick(replace, Qt::LeftButton);
+        QTRY_COMPARE(dialog->rowAt(0)->state(), int(CUpLoadFileItem::Uploaded));
+        QTRY_COMPARE(stored(id).value(QStringLiteral("asize")).toLongLong(), qint64(after.size()));
+        QCOMPARE(storedId(fileName, folder), id);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+        QVERIFY(m_live.settle());
+        page.reset();
+
+        auto again = openDrive(folder);
+        QVERIFY(again);
+        QTRY_VERIFY(again->explorer()->itemOf(id));
+        QCOMPARE(again->explorer()->documentCount(), 1);
+        const RowCells shown = cellsOf(rowOf(again->explorer(), id));
+        QCOMPARE(shown.name, fileName);
+        QCOMPARE(shown.second, fileSizeText(after.size()));
+        const devtest::HttpResult download
+            = m_live.fixture().post(QStringLiteral("/tc/spaceService/downloadFileBatch"),
+                {{QStringLiteral("proxyUserToken"), m_live.token()},
+                    {QStringLiteral("arcIds"), QStringList {QString::number(id)}}});
+        QCOMPARE(download.body, after);
+    }
+
+    void colourTagPickedShowsAndComesBack_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<int>("atype");
+        QTest::addColumn<int>("before");
+        QTest::newRow("red") << "btnC1" << 6 << "red" << 2 << 0;
+        QTest::newRow("orange") << "btnC2" << 5 << "orange" << 3 << 0;
+        QTest::newRow("yellow") << "btnC3" << 4 << "yellow" << 5 << 6;
+        QTest::newRow("green") << "btnC4" << 3 << "green" << 6 << 0;
+        QTest::newRow("blue") << "btnC5" << 2 << "bule" << 7 << 0;
+        QTest::newRow("purple") << "btnC6" << 1 << "purple" << 11 << 2;
+        QTest::newRow("none again") << "btnC0" << 0 << "gary" << 2 << 4;
+        QTest::newRow("a folder, red") << "btnC1" << 6 << "red" << 0 << 0;
+    }
+
+    void colourTagPickedShowsAndComesBack()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, tag);
+        QFETCH(QString, picture);
+        QFETCH(int, atype);
+        QFETCH(int, before);
+        const qint64 id = putDocument(QStringLiteral("颜色标记🎨%1").arg(QTest::currentDataTag()), atype);
+        QVariantMap row = stored(id);
+        row.insert(QStringLiteral("tag"), before);
+        QVERIFY(m_live.store().putRow(QStringLiteral("arc"), row));
+        auto page = openDrive();
+        QVERIFY(page);
+        CMyDocExplorerWidget *list = page->explorer();
+        QTRY_VERIFY(list->itemOf(id));
+        auto *shown = qobject_cast<CYpFileInfoItemWidget *>(rowOf(list, id));
+        QCOMPARE(shown->colorTag(), before);
+
+        // The row's colour cell opens the picker beside it; a colour closes it.
+        QTest::mouseClick(shown->findChild<QWidget *>(QStringLiteral("widget_tag")), Qt::LeftButton);
+        CSelectColorWidget *picker = nullptr;
+        QTRY_VERIFY((picker = shownWindow<CSelectColorWidget>()) != nullptr);
+        QTest::mouseClick(picker->findChild<QPushButton *>(button), Qt::LeftButton);
+        QVERIFY(!picker->isVisible());
+        QTRY_COMPARE(stored(id).value(QStringLiteral("tag")).toInt(), tag);
+        verifyTagShown(list, id, tag, picture);
+        QVERIFY(m_live.settle());
+        page.reset();
+
+        auto again = openDrive();
+        QVERIFY(again);
+        QTRY_VERIFY(again->explorer()->itemOf(id));
+        verifyTagShown(again->explorer(), id, tag, picture);
+        QCOMPARE(
+            cellsOf(rowOf(again->explorer(), id)).name, stored(id).value(QStringLiteral("title")).toString());
     }
 };
 

@@ -2,10 +2,12 @@
 // project tab's own buttons, dialogs and list against the real local
 // service: a new folder, a rename, a move, a delete into the recycle bin and
 // an upload each show in the list at once, and the tab opened again shows
-// them as the service stored them.
+// them as the service stored them. A document locked there shows its lock
+// again when the tab is opened anew, and refuses a second lock and a delete.
 #include "liveownerdocs.h"
 
 #include <core/formathelpers.h>
+#include <data/documents/cpermissionbase.h>
 #include <data/projects/cprojectmanager.h>
 #include <devservice/server/devstore.h>
 #include <documents/drive/cmoveassistantbase.h>
@@ -305,6 +307,183 @@ private slots:
         QCOMPARE(shown.third, QStringLiteral("2.93KB"));
         page.reset();
         compareReopened(id, shown);
+    }
+
+    // A file of a name the project already holds: replaced when the user may
+    // change that document, else kept beside it under a name of its own;
+    // the tab opened again shows what the service kept, and the bytes
+    // downloaded are the new ones.
+    void aFileOfTheSameNameReplacesOrGoesBeside_data()
+    {
+        QTest::addColumn<bool>("readOnly"); // the existing document, for the user
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("keptName");
+        QTest::newRow("replaced") << false << int(CUpLoadFileItem::SameNameInProject)
+                                  << QStringLiteral("替换") << QStringLiteral("接口文档🔧.txt");
+        QTest::newRow("read-only: kept beside")
+            << true << int(CUpLoadFileItem::SameNameNoRight) << QStringLiteral("重名并上传")
+            << QStringLiteral("接口文档🔧(1).txt");
+    }
+
+    void aFileOfTheSameNameReplacesOrGoesBeside()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(int, state);
+        QFETCH(QString, button);
+        QFETCH(QString, keptName);
+        const QString fileName = QStringLiteral("接口文档🔧.txt");
+        const QByteArray before = QByteArrayLiteral("v1");
+        const QByteArray after = QByteArray("v2：新增设备注册接口\n").repeated(30);
+        const qint64 folder = putDocument(QStringLiteral("同名-") + QTest::currentDataTag(), 0);
+        DevStore &store = m_live.store();
+        const qint64 fileId = store.addFile(fileName, before.size(), QDateTime::currentMSecsSinceEpoch());
+        QFile old(m_live.service().filesDir() + QLatin1Char('/') + QString::number(fileId));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(before);
+        old.close();
+        const qint64 existing = putDocument(fileName, 6, folder);
+        QVariantMap row = m_docs.stored(existing);
+        row.insert(QStringLiteral("_fileId"), fileId);
+        row.insert(QStringLiteral("asize"), before.size());
+        row.insert(QStringLiteral("_readOnly"), readOnly);
+        QVERIFY(store.putRow(QStringLiteral("arc"), row));
+        const QString dir = m_local.filePath(QStringLiteral("same-") + QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(dir));
+        QFile file(QDir(dir).filePath(fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(after);
+        file.close();
+
+        auto page = openTab();
+        QVERIFY(page);
+        QVERIFY(LiveOwnerDocs::enterFolder(*page, folder));
+        QTest::mouseClick(page->toolButton(QStringLiteral("btnUpload")), Qt::LeftButton);
+        auto *dialog = shownPopup<CUploadFileWidget>();
+        QVERIFY(dialog);
+        orvtest::script(dir, {fileName});
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButton")), Qt::LeftButton);
+        QTRY_COMPARE(dialog->rowCount(), 1);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnImport")), Qt::LeftButton);
+        QTRY_COMPARE(dialog->rowAt(0)->state(), state);
+        auto *choice = dialog->rowAt(0)->findChild<QPushButton *>(QStringLiteral("btnCover"));
+        QCOMPARE(choice->text(), button);
+        QTest::mouseClick(choice, Qt::LeftButton);
+        QTRY_COMPARE(dialog->rowAt(0)->state(), int(CUpLoadFileItem::Uploaded));
+        qint64 kept = 0;
+        QTRY_VERIFY((kept = m_docs.storedId(kLiveProject, keptName)) != 0);
+        QCOMPARE(kept == existing, !readOnly);
+        QCOMPARE(m_docs.stored(kept).value(QStringLiteral("asize")).toLongLong(), qint64(after.size()));
+        QCOMPARE(m_docs.stored(kept).value(QStringLiteral("parentId")).toLongLong(), folder);
+        // The read-only one is left as it was.
+        QCOMPARE(m_docs.stored(existing).value(QStringLiteral("asize")).toLongLong(),
+            qint64(readOnly ? before.size() : after.size()));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+        QVERIFY(m_live.settle());
+        page.reset();
+
+        page = openTab();
+        QVERIFY(page);
+        QVERIFY(LiveOwnerDocs::enterFolder(*page, folder));
+        COwnerDocExplorer *list = page->explorer();
+        QTRY_VERIFY(list->itemOf(kept));
+        QCOMPARE(list->documentCount(), readOnly ? 2 : 1);
+        const RowCells shown = cellsOf(rowOf(list, kept));
+        QCOMPARE(shown.name, keptName);
+        QCOMPARE(shown.third, fileSizeText(after.size()));
+        const devtest::HttpResult download
+            = m_live.fixture().post(QStringLiteral("/tc/spaceService/downloadFileBatch"),
+                {{QStringLiteral("proxyUserToken"), m_live.token()},
+                    {QStringLiteral("arcIds"), QStringList {QString::number(kept)}}});
+        QCOMPARE(download.body, after);
+    }
+
+    // The lock mark of a row: shown, naming who holds it.
+    static void verifyLockShown(COwnerDocExplorer *list, qint64 id)
+    {
+        CFileInfoItemWidget *row = rowOf(list, id);
+        QVERIFY(row);
+        auto *mark = row->findChild<QWidget *>(QStringLiteral("pushButtonLock"));
+        QTRY_VERIFY(mark->isVisible());
+        QTRY_COMPARE(mark->toolTip(), kLiveUserName + QStringLiteral("正在编辑文件!"));
+    }
+
+    void lockedDocumentShowsItsLockAndRefuses_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("atype");
+        QTest::addColumn<bool>("inFolder");
+        QTest::newRow("at the top") << QStringLiteral("锁定的合同🔒.docx") << 2 << false;
+        QTest::newRow("inside a folder") << QStringLiteral("<b>预算</b>.xlsx") << 3 << true;
+    }
+
+    void lockedDocumentShowsItsLockAndRefuses()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, atype);
+        QFETCH(bool, inFolder);
+        const qint64 folder = inFolder ? putDocument(QStringLiteral("锁定测试文件夹"), 0) : 0;
+        const qint64 id = putDocument(title, atype, folder);
+        auto page = openTab();
+        QVERIFY(page);
+        if (inFolder)
+            QVERIFY(LiveOwnerDocs::enterFolder(*page, folder));
+        COwnerDocExplorer *list = page->explorer();
+        QTRY_VERIFY(list->itemOf(id));
+        QVERIFY(!rowOf(list, id)->findChild<QWidget *>(QStringLiteral("pushButtonLock"))->isVisible());
+        // No bar of the project list offers "锁定" (its operations hold no
+        // lock): the tab's dispatch gets the operation as a bar would send it.
+        QVERIFY(checkRow(list, id));
+        QTRY_VERIFY(offersOperation(list, QStringLiteral("移动")));
+        QVERIFY(!offersOperation(list, QStringLiteral("锁定")));
+        page->onBtnClicked(fileop::Lock);
+        QTRY_COMPARE(
+            m_docs.stored(id).value(QStringLiteral("lockPerId")).toLongLong(), livetest::kSeededUserId);
+        verifyLockShown(list, id);
+        QVERIFY(m_live.settle());
+        page.reset();
+
+        // Opened anew: the lock is the service's, and what a lock refuses
+        // is refused.
+        page = openTab();
+        QVERIFY(page);
+        if (inFolder)
+            QVERIFY(LiveOwnerDocs::enterFolder(*page, folder));
+        list = page->explorer();
+        QTRY_VERIFY(list->itemOf(id));
+        verifyLockShown(list, id);
+        QCOMPARE(cellsOf(rowOf(list, id)).name, title);
+        QVERIFY(checkRow(list, id));
+        {
+            orvtest::ShownTips tips;
+            page->onBtnClicked(fileop::Lock);
+            QTRY_VERIFY(tips.texts.contains(QStringLiteral("文件已被锁定")));
+        }
+        // The administrator keeps move, not edit, rename or delete.
+        QTRY_VERIFY(offersOperation(list, QStringLiteral("移动")));
+        for (const char *gone : {"编辑", "重命名", "删除"})
+            QVERIFY2(!offersOperation(list, QString::fromUtf8(gone)), gone);
+        if (inFolder) {
+            // The folder that holds it, its children known, is not deleted.
+            page.reset();
+            page = openTab();
+            QVERIFY(page);
+            list = page->explorer();
+            QTRY_VERIFY(list->itemOf(folder));
+            QVERIFY(checkRow(list, folder));
+            orvtest::ShownTips tips;
+            QVERIFY(pressOperation(list, QStringLiteral("删除")));
+            auto *confirm = shownPopup<CWarnWidget>();
+            QVERIFY(confirm);
+            QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+            QTRY_VERIFY(tips.texts.contains(QStringLiteral("有文件被锁定,不能删除")));
+            QVERIFY(list->itemOf(folder));
+        }
+        QVERIFY(m_live.settle());
+        QCOMPARE(m_docs.stored(id).value(QStringLiteral("deleteFlag")).toInt(), 0);
+        QCOMPARE(m_docs.stored(id).value(QStringLiteral("lockPerId")).toLongLong(), livetest::kSeededUserId);
+        if (inFolder)
+            QCOMPARE(m_docs.stored(folder).value(QStringLiteral("deleteFlag")).toInt(), 0);
     }
 };
 

@@ -198,6 +198,7 @@ namespace {
             copy.insert(QStringLiteral("createDate"), QString::number(context.nowMs()));
             copy.insert(QStringLiteral("operateDate"), QString::number(context.nowMs()));
             copy.remove(QStringLiteral("_readOnly"));
+            copy.remove(kSentMark);
             store.putRow(kind(), copy);
             QVariantMap added = placedWire(store, copy);
             added.insert(QStringLiteral("exists"), false);
@@ -322,23 +323,41 @@ namespace {
             copy.insert(QStringLiteral("id"), store.newId());
             for (auto it = place.cbegin(); it != place.cend(); ++it)
                 copy.insert(it.key(), it.value());
+            copy.remove(kSentMark);
             store.putRow(kind(), copy);
             result.append(wire(store, copy));
         }
         return DevReply::ok(result);
     }
 
-    // Documents put into the send-and-receive store: the records the chat
-    // gets as cloud files.
+    // Documents put into the send-and-receive store: a copy of each (the
+    // stored file shared) that the chat's recipients may read and save,
+    // while the sender's own document stays theirs alone. The records the
+    // chat gets as cloud files are the copies.
     DevReply sendOnlineArc(HandlerContext &context)
     {
         DevStore &store = context.store();
-        QVariantList result;
+        QList<QVariantMap> sources;
         for (const QVariant &id : context.jsonBody().toList()) {
             const QVariantMap row = store.row(kind(), id.toString().toLongLong());
-            if (row.isEmpty() || !mayRead(store, context.personId(), row))
+            if (row.isEmpty() || row.value(QStringLiteral("deleteFlag")).toInt() != 0
+                || !mayRead(store, context.personId(), row))
                 return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限发送该文件"));
-            result.append(wire(store, row));
+            sources.append(row);
+        }
+        QVariantList result;
+        for (QVariantMap copy : qAsConst(sources)) {
+            copy.insert(QStringLiteral("id"), store.newId());
+            copy.insert(QStringLiteral("ownerType"), kOwnerTypePerson);
+            copy.insert(QStringLiteral("ownerId"), context.personId());
+            copy.insert(QStringLiteral("taskId"), 0);
+            copy.insert(QStringLiteral("parentId"), -1);
+            copy.insert(QStringLiteral("creatorId"), context.personId());
+            copy.insert(QStringLiteral("createDate"), QString::number(context.nowMs()));
+            copy.remove(QStringLiteral("_readOnly"));
+            copy.insert(kSentMark, true);
+            store.putRow(kind(), copy);
+            result.append(wire(store, copy));
         }
         return DevReply::ok(result);
     }

@@ -78,7 +78,7 @@ bool mayRead(const DevStore &store, qint64 personId, const QVariantMap &row)
         return false;
     const int ownerType = row.value(QStringLiteral("ownerType")).toInt();
     const qint64 ownerId = row.value(QStringLiteral("ownerId")).toLongLong();
-    if (ownerType == kOwnerTypeTemplate)
+    if (ownerType == kOwnerTypeTemplate || row.value(kSentMark).toBool())
         return true;
     if (ownerType == kOwnerTypePerson && ownerId == personId)
         return true;

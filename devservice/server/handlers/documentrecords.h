@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
@@ -37,8 +38,15 @@ QList<QVariantMap> children(
 
 namespace documentrecords {
 
+// Marks a document of the send-and-receive store: what a chat sent, kept
+// outside every folder. The service is never told who received the chat
+// message that names it, so every logged-in person may read it; a copy
+// saved from it into a folder is no longer marked.
+inline const QString kSentMark = QStringLiteral("_sendReceive");
+
 // Whether the person may read the document: their own drive, a template, a
-// document shared with them, or one of a project or company they belong to.
+// document shared with them, one of a project or company they belong to, or
+// one a chat sent.
 bool mayRead(const DevStore &store, qint64 personId, const QVariantMap &row);
 // The file-type code of a file name (0 is a folder, so never returned).
 int fileType(const QString &fileName);

@@ -192,7 +192,7 @@ namespace {
     {
         const QVariantMap place {{QStringLiteral("ownerType"), kOwnerTypePerson},
             {QStringLiteral("ownerId"), context.personId()}, {QStringLiteral("taskId"), 0},
-            {QStringLiteral("parentId"), -1}, {QStringLiteral("_sendReceive"), true}};
+            {QStringLiteral("parentId"), -1}, {kSentMark, true}};
         return storeUploads(context, place, false, false);
     }
 

@@ -3,13 +3,15 @@
 // service chooses, or read-only), one page of the user's links newest
 // first, cancelling links and switching a link's access code on or off.
 // Links are "shareLink" records; a link cancelled elsewhere stays listed
-// with "deleteShare" 1, one cancelled here is gone.
+// with "deleteShare" 1; one cancelled here is marked so too, and gone from
+// its maker's list.
 #include <devservice/server/clientpaths.h>
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/documentrecords.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
 
+#include <QDateTime>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -19,6 +21,8 @@ namespace handlers {
 namespace {
 
     const QString kShareKind = QStringLiteral("shareLink");
+    // When the link's maker cancelled it (ms); internal, not sent.
+    const QString kCancelledByMaker = QStringLiteral("_cancelledAt");
 
     QString randomText(int length, const char *alphabet)
     {
@@ -54,7 +58,9 @@ namespace {
     QVariantMap ownLink(HandlerContext &context, qint64 id)
     {
         const QVariantMap row = context.store().row(kShareKind, id);
-        if (row.value(QStringLiteral("creatorId")).toLongLong() != context.personId())
+        // One its maker cancelled is gone for them.
+        if (row.value(QStringLiteral("creatorId")).toLongLong() != context.personId()
+            || row.contains(kCancelledByMaker))
             return {};
         return row;
     }
@@ -105,7 +111,8 @@ namespace {
     DevReply getShareManagePage(HandlerContext &context)
     {
         QList<QVariantMap> links = context.store().rowsWhere(kShareKind, [&](const QVariantMap &row) {
-            return row.value(QStringLiteral("creatorId")).toLongLong() == context.personId();
+            return row.value(QStringLiteral("creatorId")).toLongLong() == context.personId()
+                && !row.contains(kCancelledByMaker);
         });
         std::stable_sort(links.begin(), links.end(), [](const QVariantMap &a, const QVariantMap &b) {
             return a.value(QStringLiteral("createDate")).toLongLong()
@@ -126,8 +133,17 @@ namespace {
         for (qint64 id : ids)
             if (ownLink(context, id).isEmpty())
                 return DevReply::error(devcode::kForbidden, QStringLiteral("链接不存在或不属于您"));
-        for (qint64 id : ids)
-            context.store().removeRow(kShareKind, id);
+        // Kept, marked cancelled: its address then says it was cancelled
+        // (410) rather than that it never existed. Its maker's list no
+        // longer holds it (a link the service cancelled stays listed, as
+        // cancelled).
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        for (qint64 id : ids) {
+            QVariantMap link = ownLink(context, id);
+            link.insert(QStringLiteral("deleteShare"), 1);
+            link.insert(kCancelledByMaker, now);
+            context.store().putRow(kShareKind, link);
+        }
         return DevReply::ok(true, QStringLiteral("取消成功"));
     }
 

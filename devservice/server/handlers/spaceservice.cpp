@@ -9,6 +9,7 @@
 #include <devservice/server/handlers/documentrecords.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
+#include <devservice/server/handlers/planrecords.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -72,10 +73,29 @@ namespace {
 
     using namespace documentrecords;
 
-    // The file of a document the person may read.
+    // The file of a task's attachment, for a person of the task's project.
+    DevReply attachmentFile(HandlerContext &context, qint64 personId, const QVariantMap &attachment)
+    {
+        const DevStore &store = context.store();
+        const QVariantMap item
+            = store.row(planrecords::itemKind(), attachment.value(QStringLiteral("itemId")).toLongLong());
+        if (item.isEmpty()
+            || planrecords::ownerOf(store, item.value(QStringLiteral("taskId")).toLongLong(), personId)
+                   .isEmpty())
+            return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限下载该文件"));
+        return storedFileReply(context, attachment.value(QStringLiteral("_fileId")).toLongLong());
+    }
+
+    // The file of a document the person may read, or of a task's attachment
+    // (the client downloads both by their ids).
     DevReply documentFile(HandlerContext &context, qint64 personId, qint64 arcId)
     {
         const QVariantMap row = context.store().row(kind(), arcId);
+        if (row.isEmpty()) {
+            const QVariantMap attachment = context.store().row(planrecords::arcKind(), arcId);
+            if (attachment.contains(QStringLiteral("_fileId")))
+                return attachmentFile(context, personId, attachment);
+        }
         if (row.isEmpty() || !row.contains(QStringLiteral("_fileId")))
             return DevReply::error(devcode::kNoHandler, QStringLiteral("文件不存在"));
         if (!mayRead(context.store(), personId, row))
