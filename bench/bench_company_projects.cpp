@@ -86,9 +86,11 @@ int main(int argc, char **argv)
         return 1;
     QElapsedTimer timer;
     timer.start();
+    orvbench::CountedPart counted("company project timeline: replaced");
     while (page.rebuildPending() || page.list()->count() != kProjects)
         QCoreApplication::processEvents();
     orvbench::settle();
+    counted.finish();
     orvbench::report(
         "company project timeline: replaced", kProjects, orvbench::elapsedMs(timer), plain.shownMs);
     std::printf("company project timeline: %d row widgets\n", page.madeRowCount());

@@ -628,7 +628,7 @@ QMap<qint64, ScheduleSummaryBo>::const_iterator CSummaryManager::groupHolding(
     };
     if (m_groupOfItemStale) {
         m_groupOfItemStale = false;
-        m_groupOfItem.clear();
+        releaseElsewhere(std::exchange(m_groupOfItem, {}));
         // In the groups' order: a task listed twice is found in the first.
         for (auto group = m_summaryMap.constBegin(); group != m_summaryMap.constEnd(); ++group) {
             for (auto item = group->items.constBegin(); item != group->items.constEnd(); ++item) {
@@ -673,8 +673,11 @@ const ScheduleItemBean *CSummaryManager::cachedItem(qint64 itemId) const
     if (!m_itemAtValid
         && (m_groupOfItemStale || ++m_lookupsUnindexed > kLookupsBeforeIndex + m_groupOfItem.size() / 8))
         indexItems();
-    if (m_itemAtValid)
-        return m_itemAt.value(itemId, nullptr);
+    if (m_itemAtValid) {
+        const auto found = std::lower_bound(m_itemAt.cbegin(), m_itemAt.cend(), itemId,
+            [](const IndexedItem &entry, qint64 id) { return entry.id < id; });
+        return found != m_itemAt.cend() && found->id == itemId ? found->item : nullptr;
+    }
     const ScheduleItemBean *item = nullptr;
     groupHolding(itemId, &item);
     return item;
@@ -695,29 +698,66 @@ void CSummaryManager::indexItems() const
     const bool renote = m_groupOfItemStale;
     if (renote) {
         m_groupOfItemStale = false;
-        m_groupOfItem.clear();
+        // Freed on a worker: a node per task, cold in the cache.
+        releaseElsewhere(std::exchange(m_groupOfItem, {}));
     }
-    m_itemAt.clear();
+    struct Listed
+    {
+        qint64 id;
+        const ScheduleItemBean *item;
+        qint64 group;
+    };
+    std::vector<Listed> listed;
+    std::vector<size_t> runs; // where each group's tasks start
     int count = 0;
     for (const ScheduleSummaryBo &group : m_summaryMap)
         count += group.items.size();
-    m_itemAt.reserve(count);
+    listed.reserve(size_t(count));
+    for (auto group = m_summaryMap.constBegin(); group != m_summaryMap.constEnd(); ++group) {
+        runs.push_back(listed.size());
+        for (auto item = group->items.constBegin(); item != group->items.constEnd(); ++item)
+            listed.push_back({item.key(), &item.value(), group.key()});
+    }
+    // Each group's tasks come in id order: merged pairwise, the groups'
+    // order kept among the listings of one task.
+    const auto byId = [](const Listed &a, const Listed &b) { return a.id < b.id; };
+    runs.push_back(listed.size());
+    while (runs.size() > 2) {
+        std::vector<size_t> merged;
+        for (size_t r = 0; r + 2 < runs.size(); r += 2) {
+            std::inplace_merge(listed.begin() + std::ptrdiff_t(runs[r]),
+                listed.begin() + std::ptrdiff_t(runs[r + 1]), listed.begin() + std::ptrdiff_t(runs[r + 2]),
+                byId);
+            merged.push_back(runs[r]);
+        }
+        if (runs.size() % 2 == 0)
+            merged.push_back(runs[runs.size() - 2]);
+        merged.push_back(runs.back());
+        runs.swap(merged);
+    }
+    m_itemAt.clear();
+    m_itemAt.reserve(listed.size());
     if (renote)
         m_groupOfItem.reserve(count);
-    for (auto group = m_summaryMap.constBegin(); group != m_summaryMap.constEnd(); ++group) {
-        for (auto item = group->items.constBegin(); item != group->items.constEnd(); ++item) {
-            const qint64 id = item.key();
-            if (renote) {
-                if (!m_itemAt.contains(id)) {
-                    m_itemAt.insert(id, &item.value());
-                    m_groupOfItem.insert(id, group.key());
+    for (size_t i = 0; i < listed.size();) {
+        size_t end = i + 1;
+        while (end < listed.size() && listed[end].id == listed[i].id)
+            ++end;
+        // A task listed by several groups: the one noted for it, else the first.
+        size_t chosen = i;
+        if (end - i > 1 && !renote) {
+            const auto noted = m_groupOfItem.constFind(listed[i].id);
+            for (size_t j = i; noted != m_groupOfItem.constEnd() && j < end; ++j) {
+                if (listed[j].group == noted.value()) {
+                    chosen = j;
+                    break;
                 }
-                continue;
             }
-            const auto noted = m_groupOfItem.constFind(id);
-            if ((noted != m_groupOfItem.constEnd() && noted.value() == group.key()) || !m_itemAt.contains(id))
-                m_itemAt.insert(id, &item.value());
         }
+        m_itemAt.push_back({listed[chosen].id, listed[chosen].item});
+        if (renote)
+            m_groupOfItem.insert(listed[chosen].id, listed[chosen].group);
+        i = end;
     }
     m_itemAtValid = true;
     m_lookupsUnindexed = 0;

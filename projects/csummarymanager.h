@@ -44,6 +44,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <vector>
+
 class CSummaryManager : public QObject, public IDataProvider, public IFileProvider
 {
     Q_OBJECT
@@ -294,12 +296,20 @@ private:
     mutable QHash<qint64, qint64> m_groupOfItem;
     mutable bool m_groupOfItemStale = true;
     // Every cached task by id, while no change came since it was made: a
-    // look-up of a task is then one hash search, whatever the plan's size.
+    // look-up of a task is then one binary search, whatever the plan's size.
     // After a change the tasks are searched in their groups until as many
     // look-ups as an eighth of the tasks came, then indexed again: a page
     // that reads one task after each change does not index the plan each
-    // time, a page that walks every task does once.
-    mutable QHash<qint64, const ScheduleItemBean *> m_itemAt;
+    // time, a page that walks every task does once. One array sorted by id
+    // rather than a hash: made with one allocation and freed with one, not
+    // one node per task (at 100,000 tasks the nodes' allocation and freeing,
+    // cold in the cache, cost most of a walk over every task).
+    struct IndexedItem
+    {
+        qint64 id;
+        const ScheduleItemBean *item;
+    };
+    mutable std::vector<IndexedItem> m_itemAt;
     mutable bool m_itemAtValid = false;
     mutable int m_lookupsUnindexed = 0;
     int m_summaryTotal = 0;

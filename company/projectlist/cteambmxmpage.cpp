@@ -285,7 +285,9 @@ void CTeamBmXmPage::refreshView()
     m_count = page.count;
     updateTitle();
 
-    std::vector<TaskBo> records;
+    // The answer's projects in its order, each once, read where the manager
+    // keeps them: each is copied once, into the page's own records below.
+    std::vector<const TaskBo *> records;
     records.reserve(size_t(page.ids.size()));
     QSet<qint64> ids;
     ids.reserve(page.ids.size());
@@ -296,7 +298,7 @@ void CTeamBmXmPage::refreshView()
         if (!project)
             continue;
         ids.insert(id);
-        records.push_back(*project);
+        records.push_back(project);
     }
     // A card out of view that was open stays open; those in view show their
     // project anew, closed.
@@ -325,15 +327,16 @@ void CTeamBmXmPage::refreshView()
         delete m_list->takeItem(m_list->count() - 1);
     const int kept = m_list->count();
     // The projects replaced are freed on a worker, and the answer's records
-    // are moved in rather than copied: copying and freeing a hundred
-    // thousand records field by field costs the GUI thread more than in
-    // proportion as the heap grows.
+    // are copied once, straight into their places (a copy in between, and
+    // its freeing, touch every field's text once more: a hundred thousand
+    // records field by field cost the GUI thread more than in proportion
+    // as the heap grows).
     releaseElsewhere(std::move(m_projects));
     m_projects.reserve(count);
     m_rows.reserve(count);
     QDate before;
     for (int p = 0; p < count; ++p) {
-        TaskBo &project = records[size_t(p)];
+        const TaskBo &project = *records[size_t(p)];
         const qint64 id = project.summaryBean.id;
         const QDate created = serviceDay(project.summaryBean.createDate);
         const bool year = p == 0 || created.year() != before.year();
@@ -341,7 +344,7 @@ void CTeamBmXmPage::refreshView()
         const bool expanded = open.contains(id);
         const int height = rowHeight(project.subList.size(), year, month, expanded);
         before = created;
-        m_projects.insert(id, std::move(project));
+        m_projects.insert(id, project);
         if (expanded)
             m_open.insert(id);
         if (p < kept) {

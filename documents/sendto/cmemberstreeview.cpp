@@ -18,13 +18,16 @@ constexpr int kRowHeight = 30;
 // A person row is as high as its picture, whether the picture came or not.
 constexpr int kPersonRowHeight = 55;
 
-// The person's picture; the contacts default head until a real picture is
-// cached, and also when the service's answer was no picture at all.
+const QString kDefaultHead = QStringLiteral(":/style/blue/contacts/tongxunlu_icon_head_n.png");
+
+// The person's picture (asked for when it is not cached); the contacts
+// default head until a real picture is cached, and also when the service's
+// answer was no picture at all.
 QIcon personIcon(qint64 personId)
 {
     QPixmap picture = CBitMapManager::instance()->pixmap(personId, false);
     if (picture.isNull())
-        picture = QPixmap(QStringLiteral(":/style/blue/contacts/tongxunlu_icon_head_n.png"));
+        picture = QPixmap(kDefaultHead);
     return QIcon(picture);
 }
 
@@ -41,6 +44,7 @@ QStandardItem *checkableRow(const QString &text)
 CMembersTreeView::CMembersTreeView(QWidget *parent)
     : QTreeView(parent)
     , m_model(new QStandardItemModel(this))
+    , m_defaultHead(QPixmap(kDefaultHead))
 {
     setIconSize(QSize(50, 55));
     setModel(m_model);
@@ -55,26 +59,54 @@ CMembersTreeView::CMembersTreeView(QWidget *parent)
 
 void CMembersTreeView::onUpdateBitmap(qint64 personId)
 {
+    if (m_personRows.contains(personId))
+        setPicture(personId);
+}
+
+void CMembersTreeView::setPicture(qint64 personId)
+{
     // Every row of the person: one per group that lists them.
     const QList<QStandardItem *> rows = m_personRows.value(personId);
-    if (rows.isEmpty())
-        return;
     const QIcon icon = personIcon(personId);
+    m_settingPicture = true;
     for (QStandardItem *row : rows)
         row->setIcon(icon);
+    m_settingPicture = false;
 }
 
 void CMembersTreeView::paintEvent(QPaintEvent *event)
 {
     if (m_needsReload)
         reload();
+    askPicturesInView();
     QTreeView::paintEvent(event);
+}
+
+void CMembersTreeView::askPicturesInView()
+{
+    const int height = viewport()->height();
+    const QModelIndex last = indexAt(QPoint(1, height - 1));
+    // A row is at least a group row high: a bound on the rows in view when
+    // the tree ends above the bottom of the view.
+    int left = height / kRowHeight + 2;
+    for (QModelIndex row = indexAt(QPoint(1, 0)); row.isValid() && left > 0; row = indexBelow(row), --left) {
+        if (row.data(kKindRole).toInt() == kPerson) {
+            const qint64 personId = row.data(kIdRole).toLongLong();
+            if (!m_pictureAsked.contains(personId)) {
+                m_pictureAsked.insert(personId);
+                setPicture(personId);
+            }
+        }
+        if (row == last)
+            break;
+    }
 }
 
 void CMembersTreeView::reload()
 {
     m_needsReload = false;
     m_personRows.clear();
+    m_pictureAsked.clear();
     m_model->removeRows(0, m_model->rowCount());
     m_selectAll = checkableRow(QStringLiteral("全选"));
     m_selectAll->setData(kSelectAllRow, kKindRole);
@@ -114,7 +146,7 @@ void CMembersTreeView::addGroup(const TeamRelationData &group)
         row->setData(person.displayName(), kNameRole);
         row->setData(person.picon, kPictureRole);
         row->setData(kPerson, kKindRole);
-        row->setIcon(personIcon(personId));
+        row->setIcon(m_defaultHead);
         row->setSizeHint(QSize(0, kPersonRowHeight));
         groupRow->appendRow(row);
         m_personRows[personId].append(row);
@@ -139,6 +171,8 @@ void CMembersTreeView::checkedMembers(QList<SelectInfo> &out) const
 
 void CMembersTreeView::itemChanged(QStandardItem *item)
 {
+    if (m_settingPicture)
+        return;
     if (item->data(kKindRole).toInt() == kSelectAllRow) {
         if (m_ignoreSelectAllChange) {
             m_ignoreSelectAllChange = false;

@@ -5,14 +5,20 @@
 // user manager's caches (and again after a friend was added), every row
 // starting unchecked. A person in two groups is listed (and reported) twice.
 // Every person row is as high as a picture and shows the default head until
-// the person's picture arrives (or when none does).
+// the person's picture arrives (or when none does). A person's picture is
+// asked for when one of their rows first comes into view (a tree of many
+// thousand contacts asks for the dozen it shows, not for all at once); a
+// picture once shown stays, and a row scrolled away and back does not ask
+// again until the tree is built anew.
 // GUI thread only.
 #pragma once
 
 #include <widgets/teams/selectinfo.h>
 
 #include <QHash>
+#include <QIcon>
 #include <QList>
+#include <QSet>
 #include <QTreeView>
 
 class QStandardItem;
@@ -52,6 +58,10 @@ private:
     void addGroup(const TeamRelationData &group);
     void setAllChecked(bool checked);
     void updateSelectAllRow();
+    // Gives the person rows in view that have not asked yet their pictures
+    // (cached ones at once, the others once they arrive).
+    void askPicturesInView();
+    void setPicture(qint64 personId);
 
     QStandardItemModel *m_model = nullptr;
     QStandardItem *m_selectAll = nullptr;
@@ -60,4 +70,11 @@ private:
     bool m_needsReload = true;
     bool m_ignoreSelectAllChange = false;
     bool m_cascading = false;
+    // The persons whose pictures were asked for since the tree was built.
+    QSet<qint64> m_pictureAsked;
+    // The head every person row shows until its picture is asked for (one
+    // icon shared by every row).
+    QIcon m_defaultHead;
+    // A picture being set is no change of a check box.
+    bool m_settingPicture = false;
 };

@@ -61,6 +61,8 @@ private slots:
     void aMovedTaskIsFoundInItsNewGroup_data();
     void aMovedTaskIsFoundInItsNewGroup();
     void lookUpsFollowAddsEditsAndDeletes();
+    void everyTaskIsFoundByIdWhateverItsGroupsIdsAre_data();
+    void everyTaskIsFoundByIdWhateverItsGroupsIdsAre();
     void openCheck_data();
     void openCheck();
     void tipOnlyOncePerFlag();
@@ -299,6 +301,50 @@ void TestSummaryItems::lookUpsFollowAddsEditsAndDeletes()
     expected = {{31, QStringLiteral("20|任务31|0")}, {34, QStringLiteral("21|任务34|0")}};
     fault = check("listed again");
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+// Tasks by id in a plan whose groups list ids in any mix (each group's in
+// order, the groups' between them in none): every task is found in the
+// first group listing it, once searched in the groups and once indexed.
+void TestSummaryItems::everyTaskIsFoundByIdWhateverItsGroupsIdsAre_data()
+{
+    QTest::addColumn<QList<QList<qint64>>>("groups");
+    QTest::newRow("interleaved over three groups")
+        << QList<QList<qint64>> {{10, 30, 50, 70}, {20, 40, 60}, {5, 80}};
+    QTest::newRow("later groups below the first, an empty one")
+        << QList<QList<qint64>> {{90, 91}, {1, 2, 3}, {50}, {}, {45, 95}};
+    QTest::newRow("one task in three groups") << QList<QList<qint64>> {{7, 9}, {3, 9}, {9, 1}};
+    QTest::newRow("one group") << QList<QList<qint64>> {{4, 8, 15, 16, 23, 42}};
+}
+
+void TestSummaryItems::everyTaskIsFoundByIdWhateverItsGroupsIdsAre()
+{
+    QFETCH(QList<QList<qint64>>, groups);
+    QByteArray entries;
+    QMap<qint64, qint64> groupOf;
+    for (int g = 0; g < groups.size(); ++g) {
+        if (g)
+            entries += ',';
+        entries += groupEntry(20 + g, 2, groups.at(g));
+        for (qint64 id : groups.at(g)) {
+            if (!groupOf.contains(id))
+                groupOf.insert(id, 20 + g);
+        }
+    }
+    QVERIFY(loadGroups(m_service, 2, entries));
+    QList<qint64> asked = groupOf.keys();
+    asked << 0 << 6 << 100;
+    // Enough rounds that the later ones read the index.
+    for (int round = 0; round < 8; ++round) {
+        for (qint64 id : qAsConst(asked)) {
+            const ScheduleItemBean *task = manager()->cachedItem(id);
+            QVERIFY2(bool(task) == groupOf.contains(id), qPrintable(QString::number(id)));
+            if (task) {
+                QCOMPARE(task->id, id);
+                QCOMPARE(task->resourceId, groupOf.value(id));
+            }
+        }
+    }
 }
 
 void TestSummaryItems::openCheck_data()

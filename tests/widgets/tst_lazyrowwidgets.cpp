@@ -7,6 +7,7 @@
 #include <support/testregistry.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/lazyrowwidgets.h>
+#include <widgets/lists/sortkeyitem.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -107,6 +108,8 @@ private slots:
     void widgetsGoneWithTheViewportAreNoRowsAnyMore();
     void rowsOfTheirOwnWidthsSitAsItemWidgetsDo();
     void aFitRefillsTheKeptWidgetThatChangesLeast();
+    void rowsReplacedAreRefilledOnce_data();
+    void rowsReplacedAreRefilledOnce();
 };
 
 void TestLazyRowWidgets::keptWidgetsSitWhereTheViewPutsItemWidgets_data()
@@ -543,6 +546,68 @@ void TestLazyRowWidgets::aFitRefillsTheKeptWidgetThatChangesLeast()
     // one for every other row refilled.
     QVERIFY2(restyled <= jumps, qPrintable(QString::number(restyled)));
     QVERIFY(refilled > 10 * jumps);
+}
+
+void TestLazyRowWidgets::rowsReplacedAreRefilledOnce_data()
+{
+    QTest::addColumn<double>("at");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("how");
+    // Where the list was scrolled (a fraction of its range), the new rows,
+    // and how they come: 0 replaceRowsInOrder (the place kept), 1 emptied
+    // and added one by one with the place kept, 2 the same left to the
+    // view's own layout.
+    QTest::newRow("at the top, as many rows") << 0.0 << 5000 << 0;
+    QTest::newRow("in the middle, as many rows") << 0.5 << 5000 << 0;
+    QTest::newRow("in the middle, a third of the rows") << 0.5 << 1700 << 0;
+    QTest::newRow("at the end, a third of the rows") << 1.0 << 1700 << 0;
+    QTest::newRow("in the middle, more rows") << 0.5 << 8000 << 0;
+    QTest::newRow("in the middle, added one by one") << 0.5 << 5000 << 1;
+    QTest::newRow("in the middle, laid out by the view") << 0.5 << 3000 << 2;
+}
+
+void TestLazyRowWidgets::rowsReplacedAreRefilledOnce()
+{
+    QFETCH(double, at);
+    QFETCH(int, rows);
+    QFETCH(int, how);
+    KeptRows kept(5000);
+    QVERIFY(QTest::qWaitForWindowExposed(&kept.list));
+    QScrollBar *bar = kept.list.verticalScrollBar();
+    bar->setValue(int(at * bar->maximum()));
+    QCoreApplication::processEvents();
+    const int made = kept.made;
+    kept.refilled = 0;
+    kept.rows->forgetAll();
+    QVector<QListWidgetItem *> items;
+    for (int i = 0; i < rows; ++i) {
+        auto *item = new QListWidgetItem(QStringLiteral("new %1").arg(i));
+        item->setSizeHint(QSize(0, kRowHeight));
+        item->setData(kKindRole, "plain");
+        items << item;
+    }
+    const int scrolled = bar->value();
+    if (how == 0) {
+        SortKeyItem::replaceRowsInOrder(&kept.list, items);
+    } else {
+        kept.list.clear();
+        for (QListWidgetItem *item : qAsConst(items))
+            kept.list.addItem(item);
+        if (how == 1) {
+            kept.list.doItemsLayout();
+            bar->setValue(scrolled);
+        }
+    }
+    kept.rows->refresh();
+    QTRY_VERIFY(kept.rows->madeCount() > 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(kept.wrongRows(), QStringList());
+    // Every kept widget took one row of the new ones: none was filled
+    // first for a row at a place the list had only while it was replaced.
+    QCOMPARE(kept.made, made);
+    QCOMPARE(kept.refilled, kept.rows->madeCount());
+    if (how != 2)
+        QCOMPARE(bar->value(), qMin(scrolled, bar->maximum()));
 }
 
 ORV_TEST_CLASS(TestLazyRowWidgets);

@@ -1,6 +1,8 @@
 // The member check tree's person rows: every one is a full picture-high row
 // with a picture, also when the service's answer for the picture was no
-// picture, and a picture that arrives later replaces the default head.
+// picture, and a picture that arrives later replaces the default head. A
+// tree of many contacts asks for the pictures of the rows in view only, each
+// person once, also when rows scroll away and back.
 #include "contactsfixture.h"
 
 #include <data/cbitmapmanager.h>
@@ -40,6 +42,38 @@ QStandardItem *personRow(CMembersTreeView &tree, qint64 id)
     return nullptr;
 }
 
+// The persons whose pictures were asked for, each as often as asked.
+QList<qint64> askedPictures(const orvtest::LoopbackServer &server)
+{
+    QList<qint64> ids;
+    for (const orvtest::RecordedRequest &request : server.requests()) {
+        const QString path = request.decodedPath();
+        if (path.startsWith(kPersonPictures))
+            ids << path.mid(kPersonPictures.size()).section(QLatin1Char('/'), 0, 0).toLongLong();
+    }
+    return ids;
+}
+
+// The persons of the rows the tree shows now, each once.
+QSet<qint64> personsInView(CMembersTreeView &tree)
+{
+    QSet<qint64> ids;
+    QStandardItemModel *model = tree.itemModel();
+    for (int i = 0; i < model->rowCount(); ++i) {
+        for (int j = 0; j < model->item(i)->rowCount(); ++j) {
+            const QModelIndex row = model->item(i)->child(j)->index();
+            if (tree.visualRect(row).intersects(tree.viewport()->rect()))
+                ids.insert(row.data(CMembersTreeView::kIdRole).toLongLong());
+        }
+    }
+    return ids;
+}
+
+QSet<qint64> asSet(const QList<qint64> &ids)
+{
+    return QSet<qint64>(ids.cbegin(), ids.cend());
+}
+
 } // namespace
 
 class TestMembersTreeView : public QObject
@@ -50,6 +84,7 @@ private slots:
     void init();
     void everyPersonRowHasItsPicture_data();
     void everyPersonRowHasItsPicture();
+    void picturesAreAskedForTheRowsInViewOnce();
 
 private:
     ServiceData m_data;
@@ -82,6 +117,9 @@ void TestMembersTreeView::everyPersonRowHasItsPicture()
 
     CMembersTreeView tree;
     tree.resize(300, 600);
+    // A row asks for its picture when it is shown.
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
     tree.reload();
     QStandardItem *early = personRow(tree, 2001);
     QStandardItem *late = personRow(tree, 2002);
@@ -103,6 +141,69 @@ void TestMembersTreeView::everyPersonRowHasItsPicture()
     const QImage shown = late->icon().pixmap(80, 80).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(shown.pixelColor(40, 40) == QColor(Qt::red), realPicture);
     QVERIFY(!late->icon().isNull());
+}
+
+void TestMembersTreeView::picturesAreAskedForTheRowsInViewOnce()
+{
+    // 300 contacts in three groups; the person in two groups (3000) is at
+    // the top of the first and the bottom of the last.
+    QVariantList groups;
+    for (int g = 0; g < 3; ++g) {
+        QVariantList persons;
+        if (g == 0)
+            persons << person(3000, QStringLiteral("两组都有"));
+        for (int i = 1; i <= 100; ++i)
+            persons << person(3000 + g * 100 + i, QStringLiteral("同事%1").arg(g * 100 + i));
+        if (g == 2)
+            persons << person(3000, QStringLiteral("两组都有"));
+        groups << group(21 + g, QStringLiteral("分组%1").arg(g), g == 0 ? 2 : 1, persons);
+    }
+    QVERIFY(m_data.loadContacts(groups));
+    orvtest::LoopbackServer &server = m_data.service.server;
+    server.routePrefix("GET", kPersonPictures, orvtest::Answer::raw(png(Qt::red), "image/png"));
+    server.clearRequests();
+
+    CMembersTreeView tree;
+    tree.resize(300, 600);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    const QSet<qint64> top = personsInView(tree);
+    QVERIFY(top.contains(3000));
+    QVERIFY(top.size() > 5 && top.size() < 20);
+    QTRY_COMPARE(asSet(askedPictures(server)), top);
+    // The arrived picture shows on both rows of the person in two groups,
+    // also on the one not in view.
+    QStandardItemModel *model = tree.itemModel();
+    QStandardItem *lastGroup = model->item(model->rowCount() - 1);
+    QStandardItem *farRow = lastGroup->child(lastGroup->rowCount() - 1);
+    QCOMPARE(farRow->data(CMembersTreeView::kIdRole).toLongLong(), 3000);
+    const auto red = [](QStandardItem *row) {
+        return row->icon().pixmap(80, 80).toImage().pixelColor(40, 40) == QColor(Qt::red);
+    };
+    QTRY_VERIFY(red(farRow));
+    QVERIFY(!red(personRow(tree, 3150)));
+
+    // Scrolled to the bottom: the rows now in view ask; the person in two
+    // groups asked already.
+    tree.scrollToBottom();
+    tree.viewport()->repaint();
+    const QSet<qint64> bottom = personsInView(tree);
+    QVERIFY(bottom.contains(3000));
+    QVERIFY((bottom & top) == QSet<qint64>({3000}));
+    QTRY_COMPARE(asSet(askedPictures(server)), top | bottom);
+    // Back to the top, then to the middle: only the middle's rows ask, and
+    // no person twice.
+    tree.scrollToTop();
+    tree.viewport()->repaint();
+    tree.scrollTo(personRow(tree, 3150)->index(), QAbstractItemView::PositionAtCenter);
+    tree.viewport()->repaint();
+    const QSet<qint64> middle = personsInView(tree);
+    QVERIFY(middle.contains(3150));
+    QTRY_COMPARE(asSet(askedPictures(server)), top | bottom | middle);
+    const QList<qint64> asked = askedPictures(server);
+    QCOMPARE(asked.size(), asSet(asked).size());
+    QTRY_VERIFY(red(personRow(tree, 3150)));
+    QVERIFY(asked.size() < 60);
 }
 
 ORV_TEST_CLASS(TestMembersTreeView, "net");
