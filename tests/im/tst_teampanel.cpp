@@ -157,6 +157,7 @@ private slots:
     void recentSpeakersComeFirstNewestFirst();
     void onlyVisibleRowsFromTheSecondCharacter();
     void mentionIsTypedPickedAndErasedAtOnce();
+    void lettersNarrowAndBackspacesWidenAgain();
     void whatHidesThePickerAndWhatLeavesIt_data();
     void whatHidesThePickerAndWhatLeavesIt();
     void oneToOneChatHasNoPicker();
@@ -555,6 +556,34 @@ void TestTeamPanel::mentionIsTypedPickedAndErasedAtOnce()
     // Letters that match nobody hide it.
     QTest::keyClicks(edit, QStringLiteral("@xyz"));
     QVERIFY(!picker->IsShown());
+}
+
+void TestTeamPanel::lettersNarrowAndBackspacesWidenAgain()
+{
+    SessionForm *form = open(kSmallTeam);
+    QVERIFY(form);
+    auto *input = dynamic_cast<ui::RichEdit *>(form->FindControl(u"input_edit"));
+    QWidget *edit = input->GetEditWidget();
+    AtlistForm *picker = form->GetAtlistForm();
+    QTRY_COMPARE(pickerRows(picker).size(), 5);
+    input->SetSel(-1, -1);
+    QTest::keyClicks(edit, QStringLiteral("@zha"));
+    QCOMPARE(pickerRows(picker), (QStringList {"3001", "3003"}));
+    // Each backspace finds the rows a shorter text finds, those the longer
+    // one had dropped too.
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(pickerRows(picker), (QStringList {"3001", "3002", "3003"}));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(pickerRows(picker), (QStringList {"3001", "3002", "3003", "zs88"}));
+    QTest::keyClicks(edit, QStringLiteral("sx"));
+    QVERIFY(!picker->IsShown());
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QVERIFY(picker->IsShown());
+    QCOMPARE(pickerRows(picker), (QStringList {"3001", "3002", "3003", "zs88"}));
+    QCOMPARE(picker->GetSelectedIndex(), 0);
+    // Narrowing again starts from the widened rows.
+    QTest::keyClicks(edit, QStringLiteral("8"));
+    QCOMPARE(pickerRows(picker), QStringList {"zs88"});
 }
 
 void TestTeamPanel::whatHidesThePickerAndWhatLeavesIt_data()

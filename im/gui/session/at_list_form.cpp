@@ -217,6 +217,12 @@ bool AtlistForm::FillUserName(AtListEntry &entry) const
 
 void AtlistForm::FillMissingNames()
 {
+    // A walk over every member per key costs more than the key's search: it
+    // is done only when a name may have come since the last one.
+    const uint64_t generation = UserService::GetNamesGeneration();
+    if (generation == m_namesRead)
+        return;
+    m_namesRead = generation;
     for (auto &entry : m_entries) {
         if (entry.second->name.empty())
             FillUserName(*entry.second);
@@ -236,6 +242,7 @@ void AtlistForm::InitTeamMembers(const std::map<std::string, dvz::TeamMemberProp
     m_entries.clear();
     m_members = members;
     m_members.erase(LoginManager::GetInstance()->GetAccount());
+    m_namesRead = UserService::GetNamesGeneration();
     for (const auto &member : m_members)
         m_entries.emplace_hint(m_entries.end(), member.first, MakeEntry(member.first, false));
     Rebuild();
@@ -272,17 +279,28 @@ bool AtlistForm::Match(const std::u16string &text, bool onlyVisible)
     if (key.empty())
         return false;
     FillMissingNames();
-    RemoveRecentCopies();
-    bool any = false;
-    for (auto &entry : m_entries) {
-        AtListEntry &row = *entry.second;
-        if (onlyVisible && !row.visible)
-            continue;
-        row.visible = row.Match(key);
-        any = any || row.visible;
+    // The main rows shown are the visible ones, in account order: a key that
+    // only narrows the search tests those, not every member.
+    std::vector<std::shared_ptr<AtListEntry>> hits;
+    if (onlyVisible) {
+        for (const auto &entry : m_shown) {
+            if (entry->recentCopy)
+                continue;
+            entry->visible = entry->Match(key);
+            if (entry->visible)
+                hits.push_back(entry);
+        }
+    } else {
+        for (const auto &entry : m_entries) {
+            entry.second->visible = entry.second->Match(key);
+            if (entry.second->visible)
+                hits.push_back(entry.second);
+        }
     }
-    Rebuild();
-    return any;
+    RemoveRecentCopies();
+    m_shown = std::move(hits);
+    ShowRows();
+    return !m_shown.empty();
 }
 
 void AtlistForm::Rebuild()
@@ -295,6 +313,11 @@ void AtlistForm::Rebuild()
         if (entry.second->visible)
             m_shown.push_back(entry.second);
     }
+    ShowRows();
+}
+
+void AtlistForm::ShowRows()
+{
     if (!m_list)
         return;
     m_list->RemoveAll();

@@ -20,6 +20,7 @@
 #include <platform/sdk/wrapper/dvztypes.h>
 #include <platform/ui/scrollablebox.h>
 
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <map>
@@ -121,6 +122,8 @@ private:
     void RemoveRecentCopies();
     // Lays the list out again from the entries: recent copies, then the visible main rows.
     void Rebuild();
+    // Puts m_shown into the list.
+    void ShowRows();
     bool SelectBy(int step);
     bool OnRowPicked(ui::EventArgs *args);
     void RegisterNotifications();
@@ -142,6 +145,8 @@ private:
     std::map<std::string, std::shared_ptr<AtListEntry>> m_entries;
     std::vector<std::shared_ptr<AtListEntry>> m_recentEntries;
     std::vector<std::shared_ptr<AtListEntry>> m_shown;
+    // The user service's names generation when every entry last read its name.
+    uint64_t m_namesRead = 0;
 };
 
 } // namespace dvz_comp
