@@ -158,6 +158,7 @@ private slots:
     void onlyVisibleRowsFromTheSecondCharacter();
     void mentionIsTypedPickedAndErasedAtOnce();
     void lettersNarrowAndBackspacesWidenAgain();
+    void aNameThePickerWasNotToldOfIsFoundByTheNextKey();
     void whatHidesThePickerAndWhatLeavesIt_data();
     void whatHidesThePickerAndWhatLeavesIt();
     void oneToOneChatHasNoPicker();
@@ -584,6 +585,33 @@ void TestTeamPanel::lettersNarrowAndBackspacesWidenAgain()
     // Narrowing again starts from the widened rows.
     QTest::keyClicks(edit, QStringLiteral("8"));
     QCOMPARE(pickerRows(picker), QStringList {"zs88"});
+}
+
+void TestTeamPanel::aNameThePickerWasNotToldOfIsFoundByTheNextKey()
+{
+    SessionForm *form = open(kSmallTeam);
+    QVERIFY(form);
+    AtlistForm *picker = form->GetAtlistForm();
+    QTRY_COMPARE(pickerRows(picker).size(), 5);
+    // A member whose card nobody has yet.
+    std::map<std::string, dvz::TeamMemberProperty> members;
+    for (const char *accid : {"3001", "3006"}) {
+        dvz::TeamMemberProperty member;
+        member.tid = kSmallTeam;
+        member.accid = accid;
+        members[accid] = member;
+    }
+    picker->InitTeamMembers(members);
+    QVERIFY(!picker->Match(u"qdd", false));
+    // A new people service (a new session) has the name; the picker listens
+    // to the old one and hears nothing, yet the next keys find the name.
+    dvz_comp::UserService::DestroyInstance();
+    dvz_comp::UserService::GetInstance()->UpdateHostNames({{"3006", "钱多多"}});
+    QVERIFY(picker->Match(u"qdd", false));
+    QCOMPARE(pickerRows(picker), QStringList {"3006"});
+    QCOMPARE(QString::fromStdU16String(picker->GetRowName(0)), QStringLiteral("钱多多"));
+    QVERIFY(picker->Match(u"qiandu", false));
+    QCOMPARE(pickerRows(picker), QStringList {"3006"});
 }
 
 void TestTeamPanel::whatHidesThePickerAndWhatLeavesIt_data()
