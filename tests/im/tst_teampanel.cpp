@@ -101,6 +101,23 @@ QStringList pickerRows(AtlistForm *picker)
     return rows;
 }
 
+// Where a row widget the picker's list has made shows another member than
+// the row it stands at (empty when every made row agrees); how many are made.
+QString madeRowsDisagree(AtlistForm *picker, int *made)
+{
+    ui::ListBox *list = picker->GetList();
+    *made = 0;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        auto *item = dynamic_cast<dvz_comp::AtListItem *>(list->GetItemIfMade(i));
+        if (!item)
+            continue;
+        ++*made;
+        if (item->GetUserID() != picker->GetRowAccount(i) || item->GetShownName() != picker->GetRowName(i))
+            return QStringLiteral("row %1 shows %2").arg(i).arg(QString::fromStdString(item->GetUserID()));
+    }
+    return QString();
+}
+
 dvz::IMMessage teamText(const char *id, const char *from, int64_t time)
 {
     dvz::IMMessage msg;
@@ -159,6 +176,7 @@ private slots:
     void mentionIsTypedPickedAndErasedAtOnce();
     void lettersNarrowAndBackspacesWidenAgain();
     void aNameThePickerWasNotToldOfIsFoundByTheNextKey();
+    void rowsMadeShowTheRowsFoundAfterEachKey();
     void whatHidesThePickerAndWhatLeavesIt_data();
     void whatHidesThePickerAndWhatLeavesIt();
     void oneToOneChatHasNoPicker();
@@ -612,6 +630,39 @@ void TestTeamPanel::aNameThePickerWasNotToldOfIsFoundByTheNextKey()
     QCOMPARE(QString::fromStdU16String(picker->GetRowName(0)), QStringLiteral("钱多多"));
     QVERIFY(picker->Match(u"qiandu", false));
     QCOMPARE(pickerRows(picker), QStringList {"3006"});
+}
+
+void TestTeamPanel::rowsMadeShowTheRowsFoundAfterEachKey()
+{
+    SessionForm *form = open(kBigTeam);
+    QVERIFY(form);
+    AtlistForm *picker = form->GetAtlistForm();
+    QTRY_COMPARE(picker->GetRowCount(), 59);
+    picker->ShowMemberItems({"2004", "2001"});
+    picker->ShowAt(QRect(100, 100, 1, 16));
+    // Down the list first, so that rows far from its top are made too.
+    for (int i = 0; i < 40; ++i)
+        QVERIFY(picker->SelectNext());
+    // Each key: narrowing, narrowing to one, nobody, widening from nobody,
+    // widening again; the recent speakers' section back.
+    const std::vector<std::pair<std::u16string, bool>> keys {
+        {u"z", false}, {u"zh", true}, {u"zhaoy", true}, {u"xyz", false}, {u"y", false}, {u"2", false}};
+    for (const auto &key : keys) {
+        picker->Match(key.first, key.second);
+        picker->ShowAt(QRect(100, 100, 1, 16));
+        int made = 0;
+        QCOMPARE(madeRowsDisagree(picker, &made), QString());
+        QCOMPARE(made > 0, picker->GetRowCount() > 0);
+        QCOMPARE(picker->GetSelectedIndex(), picker->GetRowCount() > 0 ? 0 : -1);
+        for (int i = 0; i < 12 && picker->SelectNext(); ++i) { }
+        QCOMPARE(madeRowsDisagree(picker, &made), QString());
+    }
+    picker->ShowMemberItems({"2004", "2001"});
+    picker->ShowAt(QRect(100, 100, 1, 16));
+    int made = 0;
+    QCOMPARE(madeRowsDisagree(picker, &made), QString());
+    QCOMPARE(pickerRows(picker).mid(0, 3), (QStringList {"2004*", "2001*", "2000"}));
+    QCOMPARE(picker->GetRowCount(), 57 + 2);
 }
 
 void TestTeamPanel::whatHidesThePickerAndWhatLeavesIt_data()

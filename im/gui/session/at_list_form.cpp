@@ -320,26 +320,48 @@ void AtlistForm::ShowRows()
 {
     if (!m_list)
         return;
-    m_list->RemoveAll();
-    std::vector<ui::VirtualRow> rows;
-    rows.reserve(m_shown.size());
-    for (const auto &entry : m_shown) {
-        ui::VirtualRow row;
-        row.kind = kRowKind;
-        row.estimatedHeight = 32;
-        row.create = [] {
-            auto *item = new AtListItem;
-            item->LoadLayout();
-            item->InitControl();
-            return item;
-        };
-        row.fill = [entry](ui::Control *control) {
-            if (auto *item = dynamic_cast<AtListItem *>(control))
-                item->Fill(entry);
-        };
-        rows.push_back(std::move(row));
+    // Row i shows m_shown[i] whenever it is filled: a key changes how many
+    // rows there are at the list's end and fills the made ones again, so it
+    // costs the rows that come or go, not every hit taken off and put in.
+    const int count = m_list->GetCount();
+    const int wanted = static_cast<int>(m_shown.size());
+    for (int i = count; i-- > wanted;)
+        m_list->RemoveAt(i);
+    if (wanted > count) {
+        std::vector<ui::VirtualRow> rows(static_cast<size_t>(wanted - count));
+        for (int i = count; i < wanted; ++i) {
+            ui::VirtualRow &row = rows[static_cast<size_t>(i - count)];
+            row.kind = kRowKind;
+            row.estimatedHeight = 32;
+            row.create = [] {
+                auto *item = new AtListItem;
+                item->LoadLayout();
+                item->InitControl();
+                return item;
+            };
+            // The rows go with the window's widgets, before the form.
+            row.fill = [this, i](ui::Control *control) { FillRow(control, i); };
+        }
+        m_list->AddVirtualRowsAt(std::move(rows), count);
     }
-    m_list->AddVirtualRowsAt(std::move(rows), 0);
+    std::set<int> filled;
+    filled.swap(m_filledRows);
+    for (const int index : filled) {
+        if (index < std::min(count, wanted) && m_list->GetItemIfMade(index))
+            m_list->RefillRow(index);
+    }
+    // As a list filled anew: nothing selected, at its top.
+    m_list->SelectItem(-1, false, false);
+    m_list->ScrollHome();
+}
+
+void AtlistForm::FillRow(ui::Control *control, int index)
+{
+    auto *item = dynamic_cast<AtListItem *>(control);
+    if (!item || index < 0 || index >= GetRowCount())
+        return;
+    item->Fill(m_shown[static_cast<size_t>(index)]);
+    m_filledRows.insert(index);
 }
 
 void AtlistForm::ShowAt(const QRect &caret)

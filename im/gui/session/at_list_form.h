@@ -25,6 +25,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,7 @@ private:
     void Rebuild();
     // Puts m_shown into the list.
     void ShowRows();
+    void FillRow(ui::Control *control, int index);
     bool SelectBy(int step);
     bool OnRowPicked(ui::EventArgs *args);
     void RegisterNotifications();
@@ -145,6 +147,9 @@ private:
     std::map<std::string, std::shared_ptr<AtListEntry>> m_entries;
     std::vector<std::shared_ptr<AtListEntry>> m_recentEntries;
     std::vector<std::shared_ptr<AtListEntry>> m_shown;
+    // Rows filled since the list last changed (those made among them are
+    // filled again when it changes).
+    std::set<int> m_filledRows;
     // The user service's names generation when every entry last read its name.
     uint64_t m_namesRead = 0;
 };
