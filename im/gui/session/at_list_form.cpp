@@ -344,12 +344,12 @@ void AtlistForm::ShowRows()
         }
         m_list->AddVirtualRowsAt(std::move(rows), count);
     }
+    // The list fills a row made now and only marks the others (rows let go
+    // or taken off since are no virtual rows of it any more).
     std::set<int> filled;
     filled.swap(m_filledRows);
-    for (const int index : filled) {
-        if (index < std::min(count, wanted) && m_list->GetItemIfMade(index))
-            m_list->RefillRow(index);
-    }
+    for (const int index : filled)
+        m_list->RefillRow(index);
     // As a list filled anew: nothing selected, at its top.
     m_list->SelectItem(-1, false, false);
     m_list->ScrollHome();
