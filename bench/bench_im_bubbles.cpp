@@ -241,6 +241,13 @@ int main(int argc, char *argv[])
             for (int i = newest; i > newest - dvz_comp::MsgRecordForm::kPageSize && i >= 0; --i)
                 msgs.push_back(message(i));
             const int distance = records->GetScrollRange() - records->GetScrollPos();
+            // The first two pages, one half-way and the last count their
+            // instructions (callgrind) and their thread CPU time.
+            const int lastPage = (kRows - 1) / dvz_comp::MsgRecordForm::kPageSize;
+            const bool counted = shownPages <= 1 || shownPages == lastPage / 2 || shownPages == lastPage;
+            std::unique_ptr<orvbench::CountedPart> part;
+            if (counted)
+                part = std::make_unique<orvbench::CountedPart>("chat bubbles: a history page");
             one.start();
             const double pageCpu = threadMs();
             const double pageSystem = threadSystemMs();
@@ -252,6 +259,7 @@ int main(int argc, char *argv[])
             records->update();
             orvbench::settle();
             worst = std::max(worst, orvbench::elapsedMs(one));
+            part.reset();
             if (qEnvironmentVariableIsSet("ORV_BENCH_STEPS"))
                 std::fprintf(stderr,
                     "history page %d: %.2f ms (%.2f ms of the thread, %.2f of them in the kernel)\n",

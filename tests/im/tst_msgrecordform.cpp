@@ -104,7 +104,8 @@ void TestMsgRecordForm::pagesOf20KeepTheViewInPlace()
 }
 
 // The window makes a page's worth of text rows of either side and of
-// notices while the first page is asked for; the rows of the pages shown
+// notices, and a quarter page of picture, voice and sticker rows of either
+// side, while the first page is asked for; the rows of the pages shown
 // are taken from those (the bubbles made ahead show their messages as any
 // other: the row texts are checked by the paging case). Another chat lets
 // the rows go with its old rows and makes them ahead again.
@@ -130,6 +131,15 @@ void TestMsgRecordForm::theFirstPagesTakeRowsMadeAhead()
     ui::ListBox *list = form->GetMsgList();
     for (const QString &kind : {peerKind, ownKind, dvz_comp::MsgRowKind(notice)})
         QCOMPARE(list->GetWaitingRows(kind), MsgRecordForm::kPageSize);
+    // Pictures, voice and stickers of either side: a quarter as many each.
+    for (const int type : {dvz::kDVZMsgTypeImage, dvz::kDVZMsgTypeAudio, dvz::kDVZMsgTypeCustom}) {
+        for (dvz::IMMessage msg : {peer, own}) {
+            msg.type = type;
+            if (type == dvz::kDVZMsgTypeCustom)
+                msg.attach = R"({"type":3,"data":{"catalog":"cat","chartlet":"cat001"}})";
+            QCOMPARE(list->GetWaitingRows(dvz_comp::MsgRowKind(msg)), MsgRecordForm::kPageSize / 4);
+        }
+    }
     QVERIFY(im.settle());
     QCOMPARE(ids(form), range(25, 45));
     // Every third message is the user's own (h26, h29, ...).

@@ -101,6 +101,23 @@ QStringList pickerRows(AtlistForm *picker)
     return rows;
 }
 
+// Where a row widget the picker's list has made shows another member than
+// the row it stands at (empty when every made row agrees); how many are made.
+QString madeRowsDisagree(AtlistForm *picker, int *made)
+{
+    ui::ListBox *list = picker->GetList();
+    *made = 0;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        auto *item = dynamic_cast<dvz_comp::AtListItem *>(list->GetItemIfMade(i));
+        if (!item)
+            continue;
+        ++*made;
+        if (item->GetUserID() != picker->GetRowAccount(i) || item->GetShownName() != picker->GetRowName(i))
+            return QStringLiteral("row %1 shows %2").arg(i).arg(QString::fromStdString(item->GetUserID()));
+    }
+    return QString();
+}
+
 dvz::IMMessage teamText(const char *id, const char *from, int64_t time)
 {
     dvz::IMMessage msg;
@@ -157,6 +174,9 @@ private slots:
     void recentSpeakersComeFirstNewestFirst();
     void onlyVisibleRowsFromTheSecondCharacter();
     void mentionIsTypedPickedAndErasedAtOnce();
+    void lettersNarrowAndBackspacesWidenAgain();
+    void aNameThePickerWasNotToldOfIsFoundByTheNextKey();
+    void rowsMadeShowTheRowsFoundAfterEachKey();
     void whatHidesThePickerAndWhatLeavesIt_data();
     void whatHidesThePickerAndWhatLeavesIt();
     void oneToOneChatHasNoPicker();
@@ -555,6 +575,94 @@ void TestTeamPanel::mentionIsTypedPickedAndErasedAtOnce()
     // Letters that match nobody hide it.
     QTest::keyClicks(edit, QStringLiteral("@xyz"));
     QVERIFY(!picker->IsShown());
+}
+
+void TestTeamPanel::lettersNarrowAndBackspacesWidenAgain()
+{
+    SessionForm *form = open(kSmallTeam);
+    QVERIFY(form);
+    auto *input = dynamic_cast<ui::RichEdit *>(form->FindControl(u"input_edit"));
+    QWidget *edit = input->GetEditWidget();
+    AtlistForm *picker = form->GetAtlistForm();
+    QTRY_COMPARE(pickerRows(picker).size(), 5);
+    input->SetSel(-1, -1);
+    QTest::keyClicks(edit, QStringLiteral("@zha"));
+    QCOMPARE(pickerRows(picker), (QStringList {"3001", "3003"}));
+    // Each backspace finds the rows a shorter text finds, those the longer
+    // one had dropped too.
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(pickerRows(picker), (QStringList {"3001", "3002", "3003"}));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(pickerRows(picker), (QStringList {"3001", "3002", "3003", "zs88"}));
+    QTest::keyClicks(edit, QStringLiteral("sx"));
+    QVERIFY(!picker->IsShown());
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QVERIFY(picker->IsShown());
+    QCOMPARE(pickerRows(picker), (QStringList {"3001", "3002", "3003", "zs88"}));
+    QCOMPARE(picker->GetSelectedIndex(), 0);
+    // Narrowing again starts from the widened rows.
+    QTest::keyClicks(edit, QStringLiteral("8"));
+    QCOMPARE(pickerRows(picker), QStringList {"zs88"});
+}
+
+void TestTeamPanel::aNameThePickerWasNotToldOfIsFoundByTheNextKey()
+{
+    SessionForm *form = open(kSmallTeam);
+    QVERIFY(form);
+    AtlistForm *picker = form->GetAtlistForm();
+    QTRY_COMPARE(pickerRows(picker).size(), 5);
+    // A member whose card nobody has yet.
+    std::map<std::string, dvz::TeamMemberProperty> members;
+    for (const char *accid : {"3001", "3006"}) {
+        dvz::TeamMemberProperty member;
+        member.tid = kSmallTeam;
+        member.accid = accid;
+        members[accid] = member;
+    }
+    picker->InitTeamMembers(members);
+    QVERIFY(!picker->Match(u"qdd", false));
+    // A new people service (a new session) has the name; the picker listens
+    // to the old one and hears nothing, yet the next keys find the name.
+    dvz_comp::UserService::DestroyInstance();
+    dvz_comp::UserService::GetInstance()->UpdateHostNames({{"3006", "钱多多"}});
+    QVERIFY(picker->Match(u"qdd", false));
+    QCOMPARE(pickerRows(picker), QStringList {"3006"});
+    QCOMPARE(QString::fromStdU16String(picker->GetRowName(0)), QStringLiteral("钱多多"));
+    QVERIFY(picker->Match(u"qiandu", false));
+    QCOMPARE(pickerRows(picker), QStringList {"3006"});
+}
+
+void TestTeamPanel::rowsMadeShowTheRowsFoundAfterEachKey()
+{
+    SessionForm *form = open(kBigTeam);
+    QVERIFY(form);
+    AtlistForm *picker = form->GetAtlistForm();
+    QTRY_COMPARE(picker->GetRowCount(), 59);
+    picker->ShowMemberItems({"2004", "2001"});
+    picker->ShowAt(QRect(100, 100, 1, 16));
+    // Down the list first, so that rows far from its top are made too.
+    for (int i = 0; i < 40; ++i)
+        QVERIFY(picker->SelectNext());
+    // Each key: narrowing, narrowing to one, nobody, widening from nobody,
+    // widening again; the recent speakers' section back.
+    const std::vector<std::pair<std::u16string, bool>> keys {
+        {u"z", false}, {u"zh", true}, {u"zhaoy", true}, {u"xyz", false}, {u"y", false}, {u"2", false}};
+    for (const auto &key : keys) {
+        picker->Match(key.first, key.second);
+        picker->ShowAt(QRect(100, 100, 1, 16));
+        int made = 0;
+        QCOMPARE(madeRowsDisagree(picker, &made), QString());
+        QCOMPARE(made > 0, picker->GetRowCount() > 0);
+        QCOMPARE(picker->GetSelectedIndex(), picker->GetRowCount() > 0 ? 0 : -1);
+        for (int i = 0; i < 12 && picker->SelectNext(); ++i) { }
+        QCOMPARE(madeRowsDisagree(picker, &made), QString());
+    }
+    picker->ShowMemberItems({"2004", "2001"});
+    picker->ShowAt(QRect(100, 100, 1, 16));
+    int made = 0;
+    QCOMPARE(madeRowsDisagree(picker, &made), QString());
+    QCOMPARE(pickerRows(picker).mid(0, 3), (QStringList {"2004*", "2001*", "2000"}));
+    QCOMPARE(picker->GetRowCount(), 57 + 2);
 }
 
 void TestTeamPanel::whatHidesThePickerAndWhatLeavesIt_data()

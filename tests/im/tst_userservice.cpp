@@ -64,6 +64,8 @@ private slots:
     void friendListArrivesAgainAtASecondLogin();
     void hostNamesNotifyOnlyChanges();
     void pushedCardReachesListenersAndHost();
+    void namesGenerationMovesWithEveryNameChange_data();
+    void namesGenerationMovesWithEveryNameChange();
 };
 
 void TestUserService::displayNamePrecedence_data()
@@ -311,6 +313,53 @@ void TestUserService::pushedCardReachesListenersAndHost()
     QVERIFY(accountsOf(dvz::Test::Calls("dvz_user_get_user_name_card")).contains("1003"));
     QCOMPARE(nameOf("1003"), QStringLiteral("王芳芳"));
     unregister();
+}
+
+void TestUserService::namesGenerationMovesWithEveryNameChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("a card answered") << "answer" << true;
+    QTest::newRow("a pushed card of a cached account") << "push" << true;
+    QTest::newRow("a new host name") << "host" << true;
+    QTest::newRow("the same host names again") << "same host" << false;
+    QTest::newRow("an account nobody knows asked for") << "unknown" << false;
+    QTest::newRow("a new instance") << "instance" << true;
+}
+
+void TestUserService::namesGenerationMovesWithEveryNameChange()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, moves);
+    ImServiceFixture im;
+    UserService *users = UserService::GetInstance();
+    dvz::UserNameCard card;
+    if (change == "push") {
+        users->GetUserInfo("1003", card);
+        QVERIFY(im.settle());
+    }
+    users->UpdateHostNames({{"1002", "李娜"}});
+    const uint64_t before = UserService::GetNamesGeneration();
+    if (change == "answer") {
+        users->GetUserInfo("1003", card);
+    } else if (change == "push") {
+        dvz::UserNameCard pushed;
+        pushed.accid = "1003";
+        pushed.name = "王芳芳";
+        pushed.value_available_flag = dvz::UserNameCard::kName;
+        users->OnUserInfoChange({pushed});
+    } else if (change == "host") {
+        users->UpdateHostNames({{"1002", "李娜(财务)"}});
+    } else if (change == "same host") {
+        users->UpdateHostNames({{"1002", "李娜"}});
+    } else if (change == "unknown") {
+        users->GetUserInfo("4040", card);
+    } else {
+        UserService::DestroyInstance();
+        UserService::GetInstance();
+    }
+    QVERIFY(im.settle());
+    QCOMPARE(UserService::GetNamesGeneration() != before, moves);
 }
 
 ORV_TEST_CLASS(TestUserService);

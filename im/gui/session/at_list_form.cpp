@@ -217,6 +217,12 @@ bool AtlistForm::FillUserName(AtListEntry &entry) const
 
 void AtlistForm::FillMissingNames()
 {
+    // A walk over every member per key costs more than the key's search: it
+    // is done only when a name may have come since the last one.
+    const uint64_t generation = UserService::GetNamesGeneration();
+    if (generation == m_namesRead)
+        return;
+    m_namesRead = generation;
     for (auto &entry : m_entries) {
         if (entry.second->name.empty())
             FillUserName(*entry.second);
@@ -236,6 +242,7 @@ void AtlistForm::InitTeamMembers(const std::map<std::string, dvz::TeamMemberProp
     m_entries.clear();
     m_members = members;
     m_members.erase(LoginManager::GetInstance()->GetAccount());
+    m_namesRead = UserService::GetNamesGeneration();
     for (const auto &member : m_members)
         m_entries.emplace_hint(m_entries.end(), member.first, MakeEntry(member.first, false));
     Rebuild();
@@ -272,17 +279,28 @@ bool AtlistForm::Match(const std::u16string &text, bool onlyVisible)
     if (key.empty())
         return false;
     FillMissingNames();
-    RemoveRecentCopies();
-    bool any = false;
-    for (auto &entry : m_entries) {
-        AtListEntry &row = *entry.second;
-        if (onlyVisible && !row.visible)
-            continue;
-        row.visible = row.Match(key);
-        any = any || row.visible;
+    // The main rows shown are the visible ones, in account order: a key that
+    // only narrows the search tests those, not every member.
+    std::vector<std::shared_ptr<AtListEntry>> hits;
+    if (onlyVisible) {
+        for (const auto &entry : m_shown) {
+            if (entry->recentCopy)
+                continue;
+            entry->visible = entry->Match(key);
+            if (entry->visible)
+                hits.push_back(entry);
+        }
+    } else {
+        for (const auto &entry : m_entries) {
+            entry.second->visible = entry.second->Match(key);
+            if (entry.second->visible)
+                hits.push_back(entry.second);
+        }
     }
-    Rebuild();
-    return any;
+    RemoveRecentCopies();
+    m_shown = std::move(hits);
+    ShowRows();
+    return !m_shown.empty();
 }
 
 void AtlistForm::Rebuild()
@@ -295,28 +313,55 @@ void AtlistForm::Rebuild()
         if (entry.second->visible)
             m_shown.push_back(entry.second);
     }
+    ShowRows();
+}
+
+void AtlistForm::ShowRows()
+{
     if (!m_list)
         return;
-    m_list->RemoveAll();
-    std::vector<ui::VirtualRow> rows;
-    rows.reserve(m_shown.size());
-    for (const auto &entry : m_shown) {
-        ui::VirtualRow row;
-        row.kind = kRowKind;
-        row.estimatedHeight = 32;
-        row.create = [] {
-            auto *item = new AtListItem;
-            item->LoadLayout();
-            item->InitControl();
-            return item;
-        };
-        row.fill = [entry](ui::Control *control) {
-            if (auto *item = dynamic_cast<AtListItem *>(control))
-                item->Fill(entry);
-        };
-        rows.push_back(std::move(row));
+    // Row i shows m_shown[i] whenever it is filled: a key changes how many
+    // rows there are at the list's end and fills the made ones again, so it
+    // costs the rows that come or go, not every hit taken off and put in.
+    const int count = m_list->GetCount();
+    const int wanted = static_cast<int>(m_shown.size());
+    for (int i = count; i-- > wanted;)
+        m_list->RemoveAt(i);
+    if (wanted > count) {
+        std::vector<ui::VirtualRow> rows(static_cast<size_t>(wanted - count));
+        for (int i = count; i < wanted; ++i) {
+            ui::VirtualRow &row = rows[static_cast<size_t>(i - count)];
+            row.kind = kRowKind;
+            row.estimatedHeight = 32;
+            row.create = [] {
+                auto *item = new AtListItem;
+                item->LoadLayout();
+                item->InitControl();
+                return item;
+            };
+            // The rows go with the window's widgets, before the form.
+            row.fill = [this, i](ui::Control *control) { FillRow(control, i); };
+        }
+        m_list->AddVirtualRowsAt(std::move(rows), count);
     }
-    m_list->AddVirtualRowsAt(std::move(rows), 0);
+    // The list fills a row made now and only marks the others (rows let go
+    // or taken off since are no virtual rows of it any more).
+    std::set<int> filled;
+    filled.swap(m_filledRows);
+    for (const int index : filled)
+        m_list->RefillRow(index);
+    // As a list filled anew: nothing selected, at its top.
+    m_list->SelectItem(-1, false, false);
+    m_list->ScrollHome();
+}
+
+void AtlistForm::FillRow(ui::Control *control, int index)
+{
+    auto *item = dynamic_cast<AtListItem *>(control);
+    if (!item || index < 0 || index >= GetRowCount())
+        return;
+    item->Fill(m_shown[static_cast<size_t>(index)]);
+    m_filledRows.insert(index);
 }
 
 void AtlistForm::ShowAt(const QRect &caret)

@@ -20,10 +20,12 @@
 #include <platform/sdk/wrapper/dvztypes.h>
 #include <platform/ui/scrollablebox.h>
 
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,9 @@ private:
     void RemoveRecentCopies();
     // Lays the list out again from the entries: recent copies, then the visible main rows.
     void Rebuild();
+    // Puts m_shown into the list.
+    void ShowRows();
+    void FillRow(ui::Control *control, int index);
     bool SelectBy(int step);
     bool OnRowPicked(ui::EventArgs *args);
     void RegisterNotifications();
@@ -142,6 +147,11 @@ private:
     std::map<std::string, std::shared_ptr<AtListEntry>> m_entries;
     std::vector<std::shared_ptr<AtListEntry>> m_recentEntries;
     std::vector<std::shared_ptr<AtListEntry>> m_shown;
+    // Rows filled since the list last changed (those made among them are
+    // filled again when it changes).
+    std::set<int> m_filledRows;
+    // The user service's names generation when every entry last read its name.
+    uint64_t m_namesRead = 0;
 };
 
 } // namespace dvz_comp

@@ -20,6 +20,9 @@
 
 #include <QJsonObject>
 
+#include <utility>
+#include <vector>
+
 namespace dvz_comp {
 
 bool IsRecallNotice(const dvz::IMMessage &msg)
@@ -257,16 +260,31 @@ void PrepareMsgRows(ui::ListBox *list, const std::string &sessionId, int session
     peerText.type = dvz::kDVZMsgTypeText;
     peerText.sender_accid = peer;
     peerText.receiver_accid = self;
-    dvz::IMMessage ownText = peerText;
-    ownText.sender_accid = self;
-    ownText.receiver_accid = peer;
     dvz::IMMessage notice;
     notice.type = dvz::kDVZMsgTypeTips;
-    for (const dvz::IMMessage &msg : {peerText, ownText, notice}) {
+    std::vector<std::pair<dvz::IMMessage, int>> kinds {{notice, count}};
+    // Pictures, voice and stickers are fewer in a page than texts, but a
+    // row of theirs made in a page turn costs as much as the page's fills.
+    dvz::IMMessage sticker = peerText;
+    sticker.type = dvz::kDVZMsgTypeCustom;
+    sticker.attach = R"({"type":3,"data":{}})";
+    for (const bool own : {false, true}) {
+        for (const auto &[type, share] : {std::pair {dvz::kDVZMsgTypeText, count},
+                 std::pair {dvz::kDVZMsgTypeImage, count / 4}, std::pair {dvz::kDVZMsgTypeAudio, count / 4},
+                 std::pair {dvz::kDVZMsgTypeCustom, count / 4}}) {
+            dvz::IMMessage msg = type == dvz::kDVZMsgTypeCustom ? sticker : peerText;
+            msg.type = type;
+            if (own)
+                std::swap(msg.sender_accid, msg.receiver_accid);
+            kinds.emplace_back(msg, share);
+        }
+    }
+    for (const auto &[msg, wanted] : kinds) {
         ui::VirtualRow sample;
         sample.kind = MsgRowKind(msg);
-        sample.create = [msg, sessionId, sessionType] { return NewMsgRow(msg, sessionId, sessionType); };
-        list->PrepareRows(sample, count);
+        sample.create
+            = [msg = msg, sessionId, sessionType] { return NewMsgRow(msg, sessionId, sessionType); };
+        list->PrepareRows(sample, wanted);
     }
 }
 

@@ -61,8 +61,9 @@ bool AddMsgRow(ui::ListBox *list, std::shared_ptr<MsgRowData> data, int index);
 // The virtual row of the data (for adding many at once); false as for AddMsgRow.
 bool MakeMsgRow(std::shared_ptr<MsgRowData> data, ui::VirtualRow &row);
 // Makes up to count empty rows ahead for each kind most messages are (a
-// text from the peer, a text of one's own, a notice), so that the first
-// screens of a chat's rows are only filled.
+// text from the peer, a text of one's own, a notice), and a quarter as many
+// of pictures, voice and stickers of either side, so that the first screens
+// of a chat's rows are only filled.
 void PrepareMsgRows(ui::ListBox *list, const std::string &sessionId, int sessionType, int count);
 
 } // namespace dvz_comp

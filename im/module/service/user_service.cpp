@@ -25,6 +25,9 @@ namespace {
         static processobjects::Renewed<UserService> instance("UserService");
         return instance;
     }
+
+    // Process-wide, so that an instance made anew never repeats a value.
+    uint64_t g_namesGeneration = 1;
 } // namespace
 
 void MergeNameCard(dvz::UserNameCard &target, const dvz::UserNameCard &source)
@@ -92,7 +95,18 @@ UserService::UserService()
             callback(accid, name, icon);
     })
 {
+    NamesChanged();
     RegisterSdkCallbacks();
+}
+
+uint64_t UserService::GetNamesGeneration()
+{
+    return g_namesGeneration;
+}
+
+void UserService::NamesChanged()
+{
+    ++g_namesGeneration;
 }
 
 void UserService::RegisterSdkCallbacks()
@@ -205,6 +219,7 @@ void UserService::UpdateHostNames(const std::map<std::string, std::string> &name
         if (known != m_hostNames.end() && known->second == entry.second)
             continue;
         m_hostNames[entry.first] = entry.second;
+        NamesChanged();
         dvz::UserNameCard card;
         card.accid = entry.first;
         card.name = entry.second;
@@ -234,6 +249,7 @@ void UserService::OnLocalCards(
         m_cards[card.accid] = card;
         m_underQuery.erase(card.accid);
         m_notFound.erase(card.accid);
+        NamesChanged();
     }
     OnUserInfoChange(cards);
     // The server may hold newer cards than the local store: ask it for all of them.
@@ -258,6 +274,7 @@ void UserService::OnOnlineCards(
         m_underQuery.erase(card.accid);
         m_notFound.erase(card.accid);
         left.erase(card.accid);
+        NamesChanged();
     }
     OnUserInfoChange(cards);
     for (const std::string &accid : left) {
@@ -274,9 +291,10 @@ void UserService::OnUserInfoChange(const std::list<dvz::UserNameCard> &cards)
     std::list<dvz::UserNameCard> changed;
     for (const dvz::UserNameCard &card : cards) {
         const auto cached = m_cards.find(card.accid);
-        if (cached != m_cards.end())
+        if (cached != m_cards.end()) {
             MergeNameCard(cached->second, card);
-        else if (MayQuery(card.accid))
+            NamesChanged();
+        } else if (MayQuery(card.accid))
             QueryUserInfos({card.accid});
         if (!card.icon.empty())
             PhotoService::GetInstance()->DownloadUserPhoto(card);

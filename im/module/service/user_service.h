@@ -67,6 +67,10 @@ public:
     int GetUserType(const std::string &accid) const;
     std::u16string GetUserName(const std::string &accid, bool aliasFirst = true, bool query = true);
     std::u16string GetFriendAlias(const std::string &accid) const;
+    // Moves on whenever an answer of GetUserName without the alias may have
+    // changed (a name card stored or merged, a host name changed, a new
+    // instance): a holder of many names reads them again only when it moved.
+    static uint64_t GetNamesGeneration();
     const std::map<std::string, dvz::FriendProfile> &GetFriendList() const { return m_friends; }
 
     UnregisterCallback RegFriendListChange(const OnFriendListChangeCallback &callback);
@@ -91,6 +95,7 @@ private:
     void PostFriendListChange(FriendChangeType type, const std::string &accid);
     void InvokeFriendListChange(FriendChangeType type, const std::string &accid);
     int64_t Now() const;
+    static void NamesChanged();
 
     std::map<std::string, std::string> m_hostNames;
     std::map<std::string, dvz::UserNameCard> m_cards;
