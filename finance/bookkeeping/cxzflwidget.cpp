@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -126,6 +127,16 @@ void CXzflWidget::focusOutEvent(QFocusEvent *event)
 {
     hide();
     QWidget::focusOutEvent(event);
+}
+
+void CXzflWidget::keyPressEvent(QKeyEvent *event)
+{
+    // A window of its own: nothing else closes it from the keyboard.
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CXzflWidget::paintEvent(QPaintEvent *event)

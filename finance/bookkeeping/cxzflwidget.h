@@ -2,8 +2,8 @@
 // category of the entry's kind, and a box to add one. Picking a row reports
 // the category and hides the popup. It hides as soon as the user turns to
 // something else: a press anywhere outside it and its owner button (through
-// the capture registry), its window losing activation, or its own focus
-// leaving. Hidden, it keeps its rows and the text of its box.
+// the capture registry), its window losing activation, its own focus
+// leaving, or Escape. Hidden, it keeps its rows and the text of its box.
 //
 // GUI thread only.
 #pragma once
@@ -49,6 +49,7 @@ public slots:
 protected:
     bool event(QEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "datetimegrid.h"
 
+#include <core/formathelpers.h>
 #include <projects/gantt/ganttlog.h>
 
 #include <QApplication>
@@ -22,7 +23,12 @@ KGantt::Span DateTimeGrid::dateTimeToChart(const QDateTime &start, const QDateTi
 void DateTimeGrid::drawBackground(QPainter *painter, const QRectF &rect)
 {
     KGantt::DateTimeGrid::drawBackground(painter, rect);
-    const QDateTime current = now();
+    // The chart's days are the service's days laid out as calendar days of
+    // this machine, so the present moment goes where the service's clock
+    // stands in its day; the machine's own clock would put the line on
+    // another day than the rows' today wherever the machine is not at UTC+8.
+    const QDateTime atService = now().toOffsetFromUtc(kServiceUtcOffsetSeconds);
+    const QDateTime current(atService.date(), atService.time());
     QRectF line = computeRect(current, current.addDays(1), rect);
     line.setWidth(2.0);
     painter->fillRect(line, QBrush(Qt::red));

@@ -1,5 +1,5 @@
 // The time grid of the Gantt charts: the library's grid with a 2-pixel red
-// line at the present moment, header labels kept in view, and the mapping
+// line at the present moment (at the service's time of its day), header labels kept in view, and the mapping
 // of two date-times to a span of the chart that the charts scroll to. The present moment comes from a
 // clock function so that tests fix it.
 #pragma once

@@ -146,4 +146,16 @@ QListWidgetItem *itemOf(const Page &page, qint64 id, int role)
     return nullptr;
 }
 
+// The colour a selected row shows in its free corner right of the date, as a
+// click leaves it: the row's name is blue and its date grey, so the row must
+// stay light to be read.
+template <class Page>
+QColor selectedRowBackground(const Page &page, QListWidgetItem *item)
+{
+    CListWidget *list = page.listWidget();
+    list->setCurrentItem(item);
+    const QRect rect = list->visualItemRect(item);
+    return list->viewport()->grab().toImage().pixelColor(rect.right() - 3, rect.top() + 3);
+}
+
 } // namespace notifytest

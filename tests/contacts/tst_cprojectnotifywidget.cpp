@@ -74,6 +74,7 @@ private slots:
     void aFailedEntryCheckLetsTheRowBeClickedAgain();
     void clearingEmptiesTheListAndTheService();
     void onlyRowsNearTheViewHaveWidgets();
+    void aSelectedRowStaysReadable();
     void rowWidgetsScrolledAwayShowTheRowsComingIntoView();
     void pendingReviewOpensTheDecisionUntilItIsSent_data();
     void pendingReviewOpensTheDecisionUntilItIsSent();
@@ -465,6 +466,16 @@ void TestProjectNotifyWidget::clearingEmptiesTheListAndTheService()
     view->activatePage(1);
     QVERIFY(loaded.wait());
     QTRY_COMPARE(rowIds(*view, kId).size(), 5);
+}
+
+void TestProjectNotifyWidget::aSelectedRowStaysReadable()
+{
+    auto view = loadedPage(records(1, 3));
+    QVERIFY(view);
+    QListWidgetItem *item = itemOf(*view, 2, kId);
+    QVERIFY(item);
+    QVERIFY2(selectedRowBackground(*view, item).lightness() > 230,
+        "the clicked row turns dark under its blue name");
 }
 
 void TestProjectNotifyWidget::onlyRowsNearTheViewHaveWidgets()

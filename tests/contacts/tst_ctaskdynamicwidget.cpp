@@ -101,6 +101,7 @@ private slots:
     void groupRowsOpenTheStatisticsOrTellTheGroupIsGone();
     void clearingEmptiesTheListAndTheService();
     void onlyRowsNearTheViewHaveWidgets();
+    void aSelectedRowStaysReadable();
     void rowWidgetsScrolledAwayShowTheRowsComingIntoView();
 
 private:
@@ -383,6 +384,16 @@ void TestTaskDynamicWidget::clearingEmptiesTheListAndTheService()
     QVERIFY(CMessageDB::instance()->taskDynamics().isEmpty());
     QCOMPARE(
         m_service.requestsTo(QStringLiteral("/tc/systemMessageService/deleteMyScheduleActions")).size(), 1);
+}
+
+void TestTaskDynamicWidget::aSelectedRowStaysReadable()
+{
+    auto view = loadedPage(actions(1, 3));
+    QVERIFY(view);
+    QListWidgetItem *item = itemOf(*view, 2, kId);
+    QVERIFY(item);
+    QVERIFY2(selectedRowBackground(*view, item).lightness() > 230,
+        "the clicked row turns dark under its blue name");
 }
 
 void TestTaskDynamicWidget::onlyRowsNearTheViewHaveWidgets()

@@ -470,6 +470,8 @@ void TestCategories::popupHidesWhenTheUserTurnsAway_data()
     QTest::newRow("window deactivated") << "deactivate";
     QTest::newRow("application deactivated") << "application";
     QTest::newRow("click inside the popup") << "inside";
+    QTest::newRow("Escape in its name box") << "escape";
+    QTest::newRow("typing in its name box") << "typing";
 }
 
 void TestCategories::popupHidesWhenTheUserTurnsAway()
@@ -503,9 +505,14 @@ void TestCategories::popupHidesWhenTheUserTurnsAway()
         QCoreApplication::sendEvent(popup, &deactivate);
     } else if (how == QLatin1String("application"))
         CCapturerManager::instance()->dispatchCaptureChanged(nullptr);
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(popup->nameBox(), Qt::Key_Escape);
+    else if (how == QLatin1String("typing"))
+        QTest::keyClicks(popup->nameBox(), QStringLiteral("ab"));
     else
         QTest::mouseClick(popup->nameBox(), Qt::LeftButton);
-    QCOMPARE(popup->isHidden(), how != QLatin1String("inside"));
+    const bool stays = how == QLatin1String("inside") || how == QLatin1String("typing");
+    QCOMPARE(popup->isHidden(), !stays);
 }
 
 void TestCategories::screenshots()

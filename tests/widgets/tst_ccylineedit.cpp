@@ -14,6 +14,7 @@
 #include <widgets/inputs/clineedit.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -65,6 +66,8 @@ private slots:
     void picksAndRepeatedPicks();
     void unknownIdStaysPickedUntilNamed();
     void clearedInputOffersEveryone();
+    void clickOnTheBoxTypesBehindTheLastTag_data();
+    void clickOnTheBoxTypesBehindTheLastTag();
     void screenshot();
 
 private:
@@ -223,6 +226,58 @@ void TestCyLineEdit::clearedInputOffersEveryone()
     QCOMPARE(picker.completer()->completionCount(), 1);
     field->clear();
     QCOMPARE(picker.completer()->completionCount(), 5);
+}
+
+void TestCyLineEdit::clickOnTheBoxTypesBehindTheLastTag_data()
+{
+    QTest::addColumn<QList<qint64>>("members");
+    QTest::addColumn<int>("clickedRow");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<bool>("types");
+    QTest::newRow("empty: the free end of the row") << QList<qint64> {} << 0 << false << true;
+    QTest::newRow("two rows: the end of the full first row")
+        << QList<qint64> {2001, 2002, 2003, 2005} << 0 << false << true;
+    QTest::newRow("locked: nothing to type into") << QList<qint64> {2001} << 0 << true << false;
+}
+
+void TestCyLineEdit::clickOnTheBoxTypesBehindTheLastTag()
+{
+    QFETCH(QList<qint64>, members);
+    QFETCH(int, clickedRow);
+    QFETCH(bool, locked);
+    QFETCH(bool, types);
+    QWidget host;
+    auto *other = new QLineEdit(&host);
+    other->move(0, 200);
+    CCYLineEdit picker(&host);
+    picker.resize(482, 44);
+    host.resize(500, 240);
+    host.show();
+    host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    picker.loadCandidates(colleagues());
+    picker.setMembers(members);
+    if (locked)
+        picker.updateTags();
+    other->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), other);
+
+    CCYWidget *row = picker.rows().at(clickedRow);
+    const QPoint freeEnd = row->mapTo(&picker, QPoint(row->width() - 3, row->height() / 2));
+    QVERIFY(picker.childAt(freeEnd) != row->input());
+    QTest::mouseClick(&picker, Qt::LeftButton, Qt::NoModifier, freeEnd);
+    CLineEdit *field = picker.rows().last()->input();
+    QCOMPARE(QApplication::focusWidget() == field, types);
+    if (!types) {
+        QCOMPARE(QApplication::focusWidget(), other);
+        return;
+    }
+    // What the person types next goes into the field and is offered.
+    QTest::sendKeyEvent(
+        QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QStringLiteral("刘"), Qt::NoModifier);
+    QCOMPARE(field->text(), QStringLiteral("刘"));
+    QVERIFY(pickertest::pick(field, QStringLiteral("刘")));
+    QCOMPARE(picker.memberIds().last(), qint64(2004));
 }
 
 void TestCyLineEdit::screenshot()

@@ -210,8 +210,14 @@ void TestWarnWidget::enterAnswersAsTheRingedButton_data()
         << false << false << 3 << QByteArray("btnClose") << QByteArray("");
     QTest::newRow("Tab to the middle button")
         << false << true << 2 << QByteArray("btnMiddle") << QByteArray("middle");
-    QTest::newRow("a notice: Tab to its one button")
-        << true << false << 1 << QByteArray("btnOk") << QByteArray("ok");
+    // A notice has one answer: Enter gives it at once ("知道了"); the cross
+    // stays silent.
+    QTest::newRow("a notice as opened: its one button")
+        << true << false << 0 << QByteArray("btnOk") << QByteArray("ok");
+    QTest::newRow("a notice: Tab to the cross")
+        << true << false << 1 << QByteArray("btnClose") << QByteArray("");
+    QTest::newRow("cancel hidden, a middle button: still a question")
+        << true << true << 0 << QByteArray("btnClose") << QByteArray("");
 }
 
 void TestWarnWidget::enterAnswersAsTheRingedButton()

@@ -15,11 +15,8 @@ CWarnWidget::CWarnWidget(QWidget *parent, const QString &title)
     ui->btnMiddle->hide();
     ui->label->setText(title);
     // Enter presses the button that has the keyboard, and that button wears
-    // a ring. The keyboard starts on the title bar's cross, so Enter at first
-    // closes without an answer, as the cross, Escape and the shade do: the
-    // one reply that is harmless whatever the caller gave its buttons to mean
-    // (one caller's cancel button deletes). Tab moves it to the buttons.
-    ui->btnClose->setFocus();
+    // a ring. Tab moves the keyboard between the buttons.
+    placeKeyboard();
     connect(ui->btnOk, &QPushButton::clicked, this, &CWarnWidget::onBtnOkClicked);
     connect(ui->btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->btnCancel, &QPushButton::clicked, this, &CWarnWidget::onBtnCancelClicked);
@@ -72,6 +69,7 @@ void CWarnWidget::showMiddleButton(const QString &text)
 {
     ui->btnMiddle->setText(text);
     ui->btnMiddle->show();
+    placeKeyboard();
 }
 
 void CWarnWidget::setOkButtonWidth120()
@@ -107,6 +105,22 @@ void CWarnWidget::hideButtons()
 void CWarnWidget::hideCancelButton()
 {
     ui->btnCancel->hide();
+    placeKeyboard();
+}
+
+void CWarnWidget::placeKeyboard()
+{
+    // A question starts on the title bar's cross, so Enter at first closes
+    // without an answer, as the cross, Escape and the shade do: the one reply
+    // that is harmless whatever the caller gave its buttons to mean (one
+    // caller's cancel button deletes). A notice whose one button is OK
+    // ("知道了") has no answer to get wrong: Enter gives that answer, and
+    // callers that go on from it (the import dialog's retry) do.
+    const bool onlyOk = ui->btnCancel->isHidden() && ui->btnMiddle->isHidden() && !ui->btnOk->isHidden();
+    if (onlyOk)
+        ui->btnOk->setFocus();
+    else
+        ui->btnClose->setFocus();
 }
 
 void CWarnWidget::moveToParentCenter()

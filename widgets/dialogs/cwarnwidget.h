@@ -59,6 +59,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Puts the keyboard where Enter answers safely for the buttons shown.
+    void placeKeyboard();
+
     Ui::CWarnWidget *ui;
     QList<qint64> m_params;
 };

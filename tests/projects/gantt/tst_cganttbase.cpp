@@ -7,6 +7,7 @@
 #include "ganttfixture.h"
 
 #include <projects/gantt/datetimegrid.h>
+#include <support/machinezone.h>
 #include <support/testregistry.h>
 
 #include <QImage>
@@ -54,6 +55,8 @@ private slots:
     void headerModes();
     void monthLabelsStayInView_data();
     void monthLabelsStayInView();
+    void nowLineStandsInTheServicesDay_data();
+    void nowLineStandsInTheServicesDay();
 
 private:
     void loadPlan();
@@ -297,6 +300,52 @@ void TestGanttBase::monthLabelsStayInView()
         }
     }
     QCOMPARE(runs, months);
+}
+
+void TestGanttBase::nowLineStandsInTheServicesDay_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::newRow("a machine at UTC+8") << QByteArray("XXX-8");
+    QTest::newRow("a machine at UTC") << QByteArray("UTC0");
+    QTest::newRow("a machine a day behind the service") << QByteArray(orvtest::kDayBehindZone);
+    QTest::newRow("New York") << QByteArray("America/New_York");
+}
+
+// The rows' days are the service's: the red line of the present moment
+// stands in the service's today, at its time of day, in any zone.
+void TestGanttBase::nowLineStandsInTheServicesDay()
+{
+    QFETCH(QByteArray, zone);
+    const orvtest::MachineZone machine(zone);
+    struct ShownGrid : DateTimeGrid
+    {
+        using DateTimeGrid::drawBackground;
+    } grid;
+    // 01:30 of the 21st at the service: still the 20th at UTC and behind.
+    // The clock gives this machine's time, as the system clock does.
+    const QDateTime moment
+        = QDateTime::fromString(QStringLiteral("2026-12-21T01:30:00+08:00"), Qt::ISODate).toLocalTime();
+    grid.setClock([moment] { return moment; });
+    grid.setScale(KGantt::DateTimeGrid::ScaleDay);
+    grid.setDayWidth(48);
+    grid.setStartDateTime(QDateTime(QDate(2026, 12, 18), QTime(0, 0)));
+    const QRectF area(0, 0, 48 * 6, 20);
+    QImage image(area.size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        grid.drawBackground(&painter, area);
+    }
+    int redAt = -1;
+    for (int x = 0; x < image.width() && redAt < 0; ++x) {
+        const QColor c = image.pixelColor(x, 10);
+        if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+            redAt = x;
+    }
+    const qreal expected = grid.mapFromDateTime(QDateTime(QDate(2026, 12, 21), QTime(1, 30)));
+    QVERIFY2(qAbs(redAt - expected) <= 2,
+        qPrintable(
+            QStringLiteral("line at %1, the service's 01:30 of the 21st at %2").arg(redAt).arg(expected)));
 }
 
 ORV_TEST_CLASS(TestGanttBase, "net");

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QMouseEvent>
 #include <QStandardItemModel>
 
 namespace {
@@ -179,6 +180,21 @@ void CCYLineEdit::onDeleteItem(qint64 id)
     m_ids.removeOne(id);
     emit signal_addMember(0);
     reload();
+}
+
+void CCYLineEdit::mousePressEvent(QMouseEvent *event)
+{
+    // The framed box looks like one field, while the typing field behind the
+    // last tag is only 80 pixels wide: a click anywhere else on the box (a
+    // row's free end, the frame, a tag away from its delete button) types
+    // there, or what a person types next goes nowhere.
+    CLineEdit *field = m_rows.last()->input();
+    if (event->button() == Qt::LeftButton && field->isVisible()) {
+        field->setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void CCYLineEdit::addRow()

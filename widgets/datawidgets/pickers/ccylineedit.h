@@ -60,6 +60,9 @@ public slots:
     void insertCompletion(const QString &text);
     void onDeleteItem(qint64 id);
 
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
 private slots:
     void onPersonInfo(qlonglong personId);
 
