@@ -28,6 +28,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -318,7 +319,9 @@ void CTeamBmXmPage::refreshView()
     QScrollBar *bar = m_list->verticalScrollBar();
     const int scrolled = bar->value();
     m_lazy->forgetAll();
-    m_rows.clear();
+    // The rows' index, a node per project cold in the cache, is freed on a
+    // worker.
+    releaseElsewhere(std::exchange(m_rows, {}));
     m_open.clear();
     const int count = int(records.size());
     if (count < m_list->count() / 2)

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The card's 5 px soft shadow: each side fades from clear outside to a
@@ -87,7 +89,7 @@ CZMTJWidget::CZMTJWidget(QWidget *parent)
     cardColumn->addWidget(m_header);
     m_list = new CListWidget(card);
     m_list->setObjectName(QStringLiteral("listWidget"));
-    m_delegate = EntryRowDelegate::installOn(m_list, kEntryRole, &m_entries);
+    m_delegate = EntryRowDelegate::installOn(m_list, kEntryRole, [this](qint64 id) { return entryOf(id); });
     cardColumn->addWidget(m_list, 1);
     column->addWidget(card, 1);
 
@@ -123,7 +125,14 @@ void CZMTJWidget::setProjectId(qint64 projectId)
 AccountRecordBean CZMTJWidget::rowEntry(int row) const
 {
     QListWidgetItem *item = m_list->item(row);
-    return item ? m_entries.value(item->data(kEntryRole).toLongLong()) : AccountRecordBean();
+    const AccountRecordBean *entry = item ? entryOf(item->data(kEntryRole).toLongLong()) : nullptr;
+    return entry ? *entry : AccountRecordBean();
+}
+
+const AccountRecordBean *CZMTJWidget::entryOf(qint64 id) const
+{
+    const auto at = m_entryAt.constFind(id);
+    return at == m_entryAt.constEnd() ? nullptr : &m_entries.at(at.value());
 }
 
 bool CZMTJWidget::rebuildPending() const
@@ -158,13 +167,15 @@ void CZMTJWidget::rebuild()
         delete m_list->takeItem(m_list->count() - 1);
     // The entries replaced are freed on a worker: freeing a hundred thousand
     // of them, cold in the cache, costs the GUI thread more than in
-    // proportion as the heap grows.
-    releaseElsewhere(std::move(m_entries));
-    m_entries.reserve(entries.size());
+    // proportion as the heap grows. The answer's entries are kept as the
+    // manager shares them; an id listed twice shows its last entry.
+    releaseElsewhere(std::exchange(m_entries, entries));
+    releaseElsewhere(std::exchange(m_entryAt, {}));
+    m_entryAt.reserve(entries.size());
     const int kept = m_list->count();
     for (int row = 0; row < entries.size(); ++row) {
         const AccountRecordBean &entry = entries.at(row);
-        m_entries.insert(entry.id, entry);
+        m_entryAt.insert(entry.id, row);
         if (row < kept) {
             QListWidgetItem *item = m_list->item(row);
             if (item->data(kEntryRole).toLongLong() != entry.id)

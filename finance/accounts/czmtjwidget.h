@@ -20,6 +20,7 @@
 #include <widgets/dialogs/cuserdialog.h>
 
 #include <QHash>
+#include <QList>
 
 class CListWidget;
 class CZmInfoItem;
@@ -60,9 +61,15 @@ public slots:
 
 private:
     void rebuild();
+    // The entry of an id among the rows, or null.
+    const AccountRecordBean *entryOf(qint64 id) const;
 
     qint64 m_projectId = 0;
-    QHash<qint64, AccountRecordBean> m_entries;
+    // The last answer's entries as the manager handed them over (shared with
+    // it, never copied), and where each id is among them: the rows then
+    // touch no entry's texts until they are painted.
+    QList<AccountRecordBean> m_entries;
+    QHash<qint64, int> m_entryAt;
     CZmInfoItem *m_header;
     CListWidget *m_list;
     EntryRowDelegate *m_delegate;

@@ -12,6 +12,8 @@
 #include <QTextDocument>
 #include <QToolTip>
 
+#include <utility>
+
 namespace {
 
 const QColor kBackground(0xff, 0xff, 0xff);
@@ -68,6 +70,14 @@ void EntryRowDelegate::prepareView(QAbstractItemView *view)
 EntryRowDelegate *EntryRowDelegate::installOn(
     CListWidget *list, int idRole, const QHash<qint64, AccountRecordBean> *entries)
 {
+    return installOn(list, idRole, [entries](qint64 id) -> const AccountRecordBean * {
+        auto it = entries->constFind(id);
+        return it == entries->constEnd() ? nullptr : &it.value();
+    });
+}
+
+EntryRowDelegate *EntryRowDelegate::installOn(CListWidget *list, int idRole, Lookup lookup)
+{
     list->setFrameShape(QFrame::NoFrame);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -78,13 +88,7 @@ EntryRowDelegate *EntryRowDelegate::installOn(
     list->setDragEnabled(false);
     list->setStyleSheet(QStringLiteral(
         "QListWidget{border:none;background:#ffffff;}QListWidget::item{color:rgba(255,255,255,0);}"));
-    auto *delegate = new EntryRowDelegate(
-        idRole,
-        [entries](qint64 id) -> const AccountRecordBean * {
-            auto it = entries->constFind(id);
-            return it == entries->constEnd() ? nullptr : &it.value();
-        },
-        list);
+    auto *delegate = new EntryRowDelegate(idRole, std::move(lookup), list);
     list->setItemDelegate(delegate);
     prepareView(list);
     return delegate;

@@ -64,6 +64,8 @@ public:
     // the list. Returns the delegate.
     static EntryRowDelegate *installOn(
         CListWidget *list, int idRole, const QHash<qint64, AccountRecordBean> *entries);
+    // The same, the entries handed out by `lookup`.
+    static EntryRowDelegate *installOn(CListWidget *list, int idRole, Lookup lookup);
 
     void paint(
         QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -164,6 +164,7 @@ void TestMembersTreeView::picturesAreAskedForTheRowsInViewOnce()
     server.clearRequests();
 
     CMembersTreeView tree;
+    QSignalSpy checks(&tree, &CMembersTreeView::signal_checkstatechanged);
     tree.resize(300, 600);
     tree.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tree));
@@ -182,6 +183,10 @@ void TestMembersTreeView::picturesAreAskedForTheRowsInViewOnce()
     };
     QTRY_VERIFY(red(farRow));
     QVERIFY(!red(personRow(tree, 3150)));
+    // A row keeps its picture at later paints; it is not set anew.
+    const qint64 shownPicture = personRow(tree, 3001)->icon().cacheKey();
+    tree.viewport()->repaint();
+    QCOMPARE(personRow(tree, 3001)->icon().cacheKey(), shownPicture);
 
     // Scrolled to the bottom: the rows now in view ask; the person in two
     // groups asked already.
@@ -204,6 +209,15 @@ void TestMembersTreeView::picturesAreAskedForTheRowsInViewOnce()
     QCOMPARE(asked.size(), asSet(asked).size());
     QTRY_VERIFY(red(personRow(tree, 3150)));
     QVERIFY(asked.size() < 60);
+    // A picture is no change of a check box.
+    QCOMPARE(checks.count(), 0);
+
+    // Built anew (a friend was added), the rows in view show the pictures
+    // that came, without asking the service again.
+    tree.reload();
+    tree.viewport()->repaint();
+    QVERIFY(red(personRow(tree, 3150)));
+    QCOMPARE(askedPictures(server).size(), asked.size());
 }
 
 ORV_TEST_CLASS(TestMembersTreeView, "net");
