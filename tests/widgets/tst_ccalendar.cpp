@@ -10,6 +10,7 @@
 #include <widgets/calendar/cnycalendar.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWheelEvent>
 #include <QtTest>
@@ -436,8 +437,19 @@ void TestCalendar::aPopUpCalendarGoesOnEscapeOrElsewhere_data()
         QTest::addRow("%s pop-up, Escape", kind) << newCalendar << true << "escape" << true;
         QTest::addRow("%s pop-up, deactivated", kind) << newCalendar << true << "deactivate" << true;
         QTest::addRow("%s pop-up, another key", kind) << newCalendar << true << "key" << false;
+        // Shown again without the activation, it hears of the person turning
+        // elsewhere only from the other window's press or key.
+        QTest::addRow("%s pop-up, a press in another window", kind)
+            << newCalendar << true << "press elsewhere" << true;
+        QTest::addRow("%s pop-up, Escape in another window", kind)
+            << newCalendar << true << "escape elsewhere" << true;
+        QTest::addRow("%s pop-up, a press on itself", kind) << newCalendar << true << "press inside" << false;
         QTest::addRow("%s in a page, Escape", kind) << newCalendar << false << "escape" << false;
         QTest::addRow("%s in a page, deactivated", kind) << newCalendar << false << "deactivate" << false;
+        QTest::addRow("%s in a page, a press in another window", kind)
+            << newCalendar << false << "press elsewhere" << false;
+        QTest::addRow("%s in a page, Escape in another window", kind)
+            << newCalendar << false << "escape elsewhere" << false;
     }
 }
 
@@ -457,11 +469,22 @@ void TestCalendar::aPopUpCalendarGoesOnEscapeOrElsewhere()
         made->setHideOnDeactivate(popUp);
         calendar.reset(made);
     }
+    QLineEdit elsewhere;
+    elsewhere.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
     calendar->show();
     QVERIFY(QTest::qWaitForWindowExposed(calendar.get()));
     if (how == QLatin1String("deactivate")) {
         QEvent deactivate(QEvent::WindowDeactivate);
         QCoreApplication::sendEvent(calendar.get(), &deactivate);
+    } else if (how == QLatin1String("press elsewhere")) {
+        QTest::mouseClick(&elsewhere, Qt::LeftButton);
+    } else if (how == QLatin1String("escape elsewhere")) {
+        QTest::keyClick(&elsewhere, Qt::Key_Escape);
+    } else if (how == QLatin1String("press inside")) {
+        QWidget *part = calendar->childAt(calendar->rect().center());
+        QVERIFY(part);
+        QTest::mouseClick(part, Qt::LeftButton);
     } else {
         QTest::keyClick(calendar.get(), how == QLatin1String("escape") ? Qt::Key_Escape : Qt::Key_Down);
     }

@@ -25,6 +25,7 @@ CCalendar::CCalendar(QWidget *parent)
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
         | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);
     translucency::makeTranslucent(this);
+    new PopupOutsideWatch(this, [this] { return m_hideOnDeactivate; });
     init();
     setCompactCells(true);
 }

@@ -12,6 +12,7 @@ CNewCalender::CNewCalender(QWidget *parent)
     , ui(new Ui::CNewCalender)
 {
     ui->setupUi(this);
+    new PopupOutsideWatch(this, [this] { return m_hideOnDeactivate; });
     const QDate today = calendar::today();
     m_year = today.year();
     m_month = today.month();
