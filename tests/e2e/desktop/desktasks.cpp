@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -58,8 +59,18 @@ void walkTaskDialog(DeskWalk &walk)
         }
         return row && row->isVisible();
     }));
-    // The row's body, on its title.
-    QVERIFY2(d.click(row, row->places().title.center()), d.why());
+    // The row's body, on its title. The list's order follows the tasks' days
+    // against today, so the row may stand below the screen's edge: a person
+    // turns the wheel over the list until it comes up.
+    QScrollBar *bar = home->taskList()->verticalScrollBar();
+    bool clicked = d.click(row, row->places().title.center());
+    for (int turn = 0; turn < 20 && !clicked && bar->value() < bar->maximum(); ++turn) {
+        const int before = bar->value();
+        QVERIFY(d.scroll(home->taskList()->viewport(), 1));
+        QVERIFY(d.waitFor([&] { return bar->value() != before; }, 2000));
+        clicked = d.click(row, row->places().title.center());
+    }
+    QVERIFY2(clicked, d.why());
     CTaskInfoWidget *dialog = waitForShown<CTaskInfoWidget>(d);
     DESK_VERIFY(desk::isShown(d, dialog));
     DESK_VERIFY(desk::isAbove(d, dialog, main));

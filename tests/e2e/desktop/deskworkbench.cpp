@@ -70,9 +70,25 @@ void walkFilingDialog(DeskWalk &walk)
     DESK_VERIFY(desk::isInsideScreen(d, calendar));
     QVERIFY(desk::shoot(d, QStringLiteral("workbench_filing_calendar")));
     const QDate before = dialog->filingDate();
-    // The day before the one on screen (the day after on the 1st): in the
-    // month the calendar shows.
-    const QDate picked = before.addDays(before.day() == 1 ? 1 : -1);
+    // The day before the one on screen. Hours are filed up to today, and the
+    // calendar offers only its own month's days, so on the 1st a person first
+    // goes back a month.
+    const QDate picked = before.addDays(-1);
+    if (picked.month() != before.month()) {
+        QPushButton *back = nullptr; // the days page's, not the month picker's
+        for (QPushButton *button : calendar->findChildren<QPushButton *>(QStringLiteral("lastMouth"))) {
+            if (button->isVisible())
+                back = button;
+        }
+        QVERIFY2(back && d.click(back), d.why());
+        QVERIFY(d.waitFor([&] {
+            for (CCalItem *day : calendar->findChildren<CCalItem *>()) {
+                if (day->isVisible() && day->isEnabled() && day->date() == picked)
+                    return true;
+            }
+            return false;
+        }));
+    }
     CCalItem *cell = nullptr;
     for (CCalItem *day : calendar->findChildren<CCalItem *>()) {
         if (day->isVisible() && day->date() == picked)
