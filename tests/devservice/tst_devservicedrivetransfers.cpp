@@ -213,6 +213,63 @@ private slots:
         }
     }
 
+    // What a chat sends is a copy the receiver may read and save into their
+    // own drive; the sender's document stays theirs alone, and the saved
+    // copy is the receiver's alone.
+    void aSentDocumentIsACopyItsReceiverMaySave()
+    {
+        const auto download = [this](const QString &token, const QString &id) {
+            return fixture.post(kBatch,
+                {{QStringLiteral("proxyUserToken"), token}, {QStringLiteral("arcIds"), QStringList {id}}});
+        };
+        const QString sender = fixture.login();
+        const QByteArray bytes = fileOf(sender, kRequirements);
+        QVERIFY(!bytes.isEmpty());
+        const HttpResult sent = fixture.post(QStringLiteral("/tc/sendReceiveService/sendOnlineArc"),
+            {{QStringLiteral("proxyUserToken"), sender}}, "[\"" + kRequirements.toUtf8() + "\"]");
+        QCOMPARE(code(sent), 200);
+        const QVariantList copies = sent.envelope.value(QStringLiteral("data")).toList();
+        QCOMPARE(copies.size(), 1);
+        const QVariantMap copy = copies.first().toMap();
+        const QString copyId = copy.value(QStringLiteral("id")).toString();
+        QVERIFY(!copyId.isEmpty() && copyId != kRequirements);
+        QCOMPARE(copy.value(QStringLiteral("title")).toString(), QStringLiteral("产品需求说明书.docx"));
+        QCOMPARE(copy.value(QStringLiteral("asize")).toLongLong(), qint64(bytes.size()));
+
+        const QString receiver = fixture.login(QStringLiteral("13800000012"), kPassword);
+        QCOMPARE(download(receiver, copyId).body, bytes);
+        QCOMPARE(code(download(receiver, kRequirements)), 403);
+        const HttpResult saved = fixture.post(QStringLiteral("/tc/taskService/copyArc"),
+            {{QStringLiteral("proxyUserToken"), receiver},
+                {QStringLiteral("targetFolder"), QStringLiteral("1")}},
+            "[\"" + copyId.toUtf8() + "\"]");
+        QCOMPARE(code(saved), 200);
+        const QString savedId = saved.envelope.value(QStringLiteral("data"))
+                                    .toList()
+                                    .value(0)
+                                    .toMap()
+                                    .value(QStringLiteral("id"))
+                                    .toString();
+        QVERIFY(!savedId.isEmpty());
+        QCOMPARE(download(receiver, savedId).body, bytes);
+        const QString third = fixture.login(QStringLiteral("13800000013"), kPassword);
+        QCOMPARE(code(download(third, savedId)), 403);
+
+        // A document the sender may not read is not sent, nor copied.
+        const int before = fixture.service()
+                               .store()
+                               .rowsWhere(QStringLiteral("arc"), [](const QVariantMap &) { return true; })
+                               .size();
+        QCOMPARE(code(fixture.post(QStringLiteral("/tc/sendReceiveService/sendOnlineArc"),
+                     {{QStringLiteral("proxyUserToken"), third}}, "[\"" + kRequirements.toUtf8() + "\"]")),
+            403);
+        QCOMPARE(fixture.service()
+                     .store()
+                     .rowsWhere(QStringLiteral("arc"), [](const QVariantMap &) { return true; })
+                     .size(),
+            before);
+    }
+
     void replaceByMoveAnswersWhereTheClientReadsIt()
     {
         const QString token = fixture.login();

@@ -296,6 +296,15 @@ private slots:
         const QString page = kPages + link.value(QStringLiteral("url")).toString();
         const QString pas = link.value(QStringLiteral("pas")).toString();
 
+        // A download's address asks for the password with a form that posts
+        // to the link's page, as the browser resolves it; so does a folder's.
+        for (const QString &below :
+            {QStringLiteral("/file/") + fileDocument, QStringLiteral("/folder/%1").arg(outerFolder)}) {
+            const Page asked = browse(page + below);
+            QVERIFY(text(asked).contains(QStringLiteral("name=\"pwd\"")));
+            const QString action = text(asked).section(QStringLiteral("action=\""), 1).section('"', 0, 0);
+            QCOMPARE(QUrl(fixture.url(page + below)).resolved(QUrl(action)).path(), page);
+        }
         QCOMPARE(browse(page + QStringLiteral("/file/") + fileDocument).status, 403);
         QCOMPARE(browse(page, QByteArray("pwd=") + pas.toUtf8()).status, 200);
         const Page again = browse(page);

@@ -6,10 +6,15 @@
 // again when the tab is opened anew, and refuses a second lock and a delete.
 #include "liveownerdocs.h"
 
+#include <app/mainpages/windowopeners.h>
 #include <core/formathelpers.h>
+#include <core/records/documentrecords.h>
 #include <data/documents/cpermissionbase.h>
+#include <data/im/cmessagedb.h>
 #include <data/projects/cprojectmanager.h>
 #include <devservice/server/devstore.h>
+#include <documents/documentopeners.h>
+#include <documents/drive/cjudgewindow.h>
 #include <documents/drive/cmoveassistantbase.h>
 #include <documents/drive/cmovefilewidget.h>
 #include <documents/drive/crecyclebinexplorerwidget.h>
@@ -33,12 +38,21 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <memory>
 
 using namespace formtest;
+
+namespace {
+
+// The notices' kind that holds the reviews sent to the user.
+constexpr int kProjectNotices = 3;
+
+} // namespace
 
 class TestProjectDocForms : public QObject
 {
@@ -91,6 +105,8 @@ class TestProjectDocForms : public QObject
 private slots:
     void initTestCase()
     {
+        // The program installs the documents' openers (the review dialog) at its start.
+        documentopeners::install();
         QVERIFY(m_live.start());
         QVERIFY(m_local.isValid());
     }
@@ -396,6 +412,80 @@ private slots:
                 {{QStringLiteral("proxyUserToken"), m_live.token()},
                     {QStringLiteral("arcIds"), QStringList {QString::number(kept)}}});
         QCOMPARE(download.body, after);
+    }
+
+    // A review sent to the user decided in the review dialog as the
+    // notices page opens it, the opinion typed: the service keeps the
+    // decision and the opinion as typed, the notice is no longer pending,
+    // and the reviewed document, shown anew, can no longer be renamed or
+    // deleted (a review holds it as a lock does).
+    void aReviewDecidedKeepsItsOpinion_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("opinion");
+        QTest::newRow("approved, no opinion") << 2 << QString();
+        QTest::newRow("rejected, with an opinion") << 3 << QStringLiteral("请补充第三季度的数据📈 <b>x</b>");
+        QTest::newRow("rejected, 200 characters") << 3 << QString(200, QChar(0x6539));
+        QTest::newRow("rejected, a leading byte-order mark")
+            << 3 << kByteOrderMark + QStringLiteral("重写摘要");
+    }
+
+    void aReviewDecidedKeepsItsOpinion()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, opinion);
+        const QString title = QStringLiteral("送审方案-%1.docx").arg(QTest::currentDataTag());
+        const qint64 id = putDocument(title, 2);
+        DevStore &store = m_live.store();
+        const qint64 auditId = store.newId();
+        QVERIFY(store.putRow(QStringLiteral("arcAudit"),
+            {{QStringLiteral("id"), auditId}, {QStringLiteral("taskId"), kLiveProject},
+                {QStringLiteral("arcId"), id}, {QStringLiteral("fileName"), title},
+                {QStringLiteral("fileSize"), 2048}, {QStringLiteral("fileType"), 2},
+                {QStringLiteral("creatorId"), kColleague},
+                {QStringLiteral("createDate"), QString::number(QDateTime::currentMSecsSinceEpoch())},
+                {QStringLiteral("auditorId"), livetest::kSeededUserId}, {QStringLiteral("arcStatus"), 1},
+                {QStringLiteral("description"), QString()}, {QStringLiteral("deleteFlag"), 0},
+                {QStringLiteral("readFlag"), 0}, {QStringLiteral("_to"), livetest::kSeededUserId}}));
+        // The notices page has the review among the user's project notices.
+        QSignalSpy notices(CMessageDB::instance(), &CMessageDB::signal_getprojectmessage);
+        CMessageDB::instance()->GetMessages(kProjectNotices, false);
+        QVERIFY(notices.wait(10000));
+        FileAuditRecord notice;
+        QVERIFY(CMessageDB::instance()->messageById(kProjectNotices, auditId, notice));
+        QCOMPARE(notice.arcId, id);
+
+        QList<QVariant> decided;
+        auto *judge = qobject_cast<CJudgeWindow *>(windowopeners::reviewDecision(
+            auditId, mode, nullptr, [&decided](int m, qint64 a, const QString &o) {
+                decided = {m, a, o};
+            }));
+        QVERIFY(judge);
+        typeInto(judge->findChild<QTextEdit *>(QStringLiteral("messageTextEdit")), opinion);
+        QTest::mouseClick(judge->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+        QTRY_COMPARE(store.row(QStringLiteral("arcAudit"), auditId).value("arcStatus").toInt(), mode);
+        QCOMPARE(decided, (QList<QVariant> {mode, auditId, opinion}));
+        QVERIFY(m_live.settle());
+        const QVariantMap audit = store.row(QStringLiteral("arcAudit"), auditId);
+        QCOMPARE(audit.value(QStringLiteral("description")).toString(), opinion);
+        QCOMPARE(audit.value(QStringLiteral("auditorId")).toLongLong(), livetest::kSeededUserId);
+        QCOMPARE(m_docs.stored(id).value(QStringLiteral("arcStatus")).toInt(), mode);
+
+        // Asked again, the notices hold it no longer.
+        QSignalSpy again(CMessageDB::instance(), &CMessageDB::signal_getprojectmessage);
+        CMessageDB::instance()->GetMessages(kProjectNotices, false);
+        QVERIFY(again.wait(10000));
+        QVERIFY(!CMessageDB::instance()->messageById(kProjectNotices, auditId, notice));
+
+        auto page = openTab();
+        QVERIFY(page);
+        COwnerDocExplorer *list = page->explorer();
+        QTRY_VERIFY(list->itemOf(id));
+        QCOMPARE(cellsOf(rowOf(list, id)).name, title);
+        QVERIFY(checkRow(list, id));
+        QTRY_VERIFY(offersOperation(list, QStringLiteral("移动")));
+        for (const char *gone : {"重命名", "删除"})
+            QVERIFY2(!offersOperation(list, QString::fromUtf8(gone)), gone);
     }
 
     // The lock mark of a row: shown, naming who holds it.

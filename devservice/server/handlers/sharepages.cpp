@@ -78,11 +78,12 @@ namespace {
             QStringLiteral("<p>该分享链接不存在，请向分享者确认链接地址。</p>"), 404);
     }
 
-    // The way from a page's address back to the link's own folder of pages:
-    // the link's page is "<code>", a folder's "<code>/folder/<id>".
-    QString toLinkPages(bool inFolder, const QString &code)
+    // The way from a page's address back to the link's own page: from the
+    // link's page ("<code>") it is "<code>", from a folder's or a file's
+    // ("<code>/folder/<id>", "<code>/file/<id>") "../../<code>".
+    QString toLinkPage(bool below, const QString &code)
     {
-        return inFolder ? QStringLiteral("../../") + code : code;
+        return below ? QStringLiteral("../../") + code : code;
     }
 
     // Asked again after a wrong password, and on a download without one.
@@ -220,7 +221,7 @@ namespace {
         const QString base = inFolder ? QStringLiteral("..") : code;
         if (inFolder)
             body += QStringLiteral("<p id=\"folder\"><a href=\"%1\">返回分享</a>　%2</p>")
-                        .arg(toLinkPages(true, code),
+                        .arg(toLinkPage(true, code),
                             folder.value(QStringLiteral("title")).toString().toHtmlEscaped());
         const bool readOnly = link.value(QStringLiteral("shareType")).toInt() == kReadOnlyShare;
         if (readOnly)
@@ -316,7 +317,8 @@ namespace {
         QByteArray setCookie;
         if (link.value(QStringLiteral("isPas")).toInt() == 1 && !hasGrant(context.request(), code, link)) {
             const QString password = givenPassword(context.request());
-            const QString action = toLinkPages(openFolder, code);
+            // A form on a file's address posts to the link's page too.
+            const QString action = toLinkPage(parts.size() == 4, code);
             if (password.isNull())
                 return passwordPage(action, false, download ? 403 : 200);
             if (password.trimmed() != link.value(QStringLiteral("pas")).toString())
