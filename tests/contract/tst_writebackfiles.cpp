@@ -353,7 +353,8 @@ private slots:
     }
 
     // Drive documents sent to a chat: the answer the contact picker sends
-    // as cloud files names each with its title, type and size.
+    // as cloud files names each with its title, type and size; each is the
+    // chat's own copy, which its recipients may read, not the sender's.
     void documentsSentToAChatReadBack()
     {
         const qint64 folder = newFolder(kDrive, QStringLiteral("发送到聊天"));
@@ -369,7 +370,7 @@ private slots:
         QCOMPARE(answer.size(), 1);
         DocumentRecord read;
         read.fromMap(answer.first().toMap());
-        QCOMPARE(read.id, made.first().id);
+        QVERIFY(read.id != 0 && read.id != made.first().id);
         QCOMPARE(read.title, name);
         QCOMPARE(read.atype, made.first().atype);
         QCOMPARE(read.asize, made.first().asize);
