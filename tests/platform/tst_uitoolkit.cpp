@@ -97,6 +97,8 @@ private slots:
     void captionDragsAndShadowBandResizesWithinTheMinimum();
     void aShadowNeedsACompositorElseAThinOpaqueFrame_data();
     void aShadowNeedsACompositorElseAThinOpaqueFrame();
+    void theFrameLooksAsRecordedAtEverySizeAndInPart_data();
+    void theFrameLooksAsRecordedAtEverySizeAndInPart();
     void aWindowWithoutShadowGetsNoFrame_data();
     void aWindowWithoutShadowGetsNoFrame();
     void aRoundButtonStaysRoundWhenSelected();
@@ -702,6 +704,89 @@ void TestUiToolkit::aShadowNeedsACompositorElseAThinOpaqueFrame()
     dragTo(host, edge + QPoint(40, 0));
     QTest::mouseRelease(host, Qt::LeftButton, Qt::NoModifier, edge + QPoint(40, 0));
     QCOMPARE(window->GetPos().size(), QSize(600, 420));
+}
+
+namespace {
+
+// The window's own frame as grabbed: the client area, which the skin's root
+// box covers, is blanked, so only what the window paints around it counts.
+QImage frameOf(QWidget *host, const QMargins &band, const QPixmap &grab)
+{
+    QImage picture = grab.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&picture);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(host->rect().marginsRemoved(band), Qt::magenta);
+    return picture;
+}
+
+// The image with every pixel outside `parts` made transparent.
+QImage onlyIn(QImage image, const QRegion &parts)
+{
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setClipRegion(QRegion(image.rect()) - parts);
+    painter.fillRect(image.rect(), Qt::transparent);
+    painter.end();
+    return image;
+}
+
+QString looksPath(const QString &name)
+{
+    return QStringLiteral(ORV_PLATFORM_LOOKS_DIR "/%1.png").arg(name);
+}
+
+} // namespace
+
+void TestUiToolkit::theFrameLooksAsRecordedAtEverySizeAndInPart_data()
+{
+    QTest::addColumn<bool>("composited");
+    QTest::addColumn<QString>("look");
+    QTest::newRow("soft shadow") << true << QStringLiteral("frame-shadow");
+    QTest::newRow("thin opaque frame") << false << QStringLiteral("frame-plain");
+}
+
+void TestUiToolkit::theFrameLooksAsRecordedAtEverySizeAndInPart()
+{
+    // The recorded pictures are the frame as it was always painted; a
+    // window at either size, resized to it or repainted in part, shows it
+    // pixel for pixel.
+    QFETCH(bool, composited);
+    QFETCH(QString, look);
+    translucency::overrideForTesting(composited);
+    TestWindow *window = openTestWindow();
+    translucency::overrideForTesting(std::nullopt);
+    QVERIFY(window);
+    QWidget *host = window->GetHWND();
+    QVERIFY(QTest::qWaitForWindowExposed(host));
+    const QMargins band = window->GetShadowCorner();
+    const QList<QSize> sizes {QSize(560, 420), QSize(737, 511), QSize(560, 420)};
+    for (const QSize &size : sizes) {
+        window->Resize(size.width(), size.height());
+        QTRY_COMPARE(window->GetPos().size(), size);
+        const QString name = QStringLiteral("%1-%2x%3").arg(look).arg(size.width()).arg(size.height());
+        const QImage frame = frameOf(host, band, host->grab());
+        if (qEnvironmentVariableIsSet("ORV_RECORD_LOOKS"))
+            QVERIFY(frame.save(looksPath(name)));
+        const QImage recorded = QImage(looksPath(name)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QVERIFY2(!recorded.isNull(), qPrintable(looksPath(name)));
+        if (frame != recorded)
+            orvtest::saveWindowShot(host, name);
+        QVERIFY2(frame == recorded, qPrintable(name));
+
+        // Painted in part (a row of a list scrolled, a corner uncovered):
+        // the parts asked for come out as in the whole picture.
+        const QRect all = host->rect();
+        const QRegion parts = QRegion(QRect(0, 0, all.width(), band.top() + 7))
+            + QRegion(QRect(all.width() / 3, all.height() - band.bottom() - 5, 41, band.bottom() + 5))
+            + QRegion(QRect(all.width() - band.right() - 2, all.height() / 2, band.right() + 2, 30))
+            + QRegion(QRect(1, all.height() - 9, 9, 9));
+        QPixmap partial(host->grab());
+        partial.fill(Qt::transparent);
+        host->render(&partial, QPoint(), parts, QWidget::DrawWindowBackground);
+        QVERIFY2(onlyIn(frameOf(host, band, partial), parts) == onlyIn(frame, parts),
+            qPrintable(name + QStringLiteral(", in part")));
+    }
+    window->DestroyWindow();
 }
 
 void TestUiToolkit::aWindowWithoutShadowGetsNoFrame_data()
