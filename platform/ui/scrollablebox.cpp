@@ -463,11 +463,16 @@ void ScrollableBox::PlaceRowsAtTop(int count)
         m_flow[i] = static_cast<int>(i) - m_flowBase;
     }
     m_contentHeight += height;
-    // The position stays, as after a whole layout: the rows made where the
-    // view was move down with the others, to their new places.
+    // What is in view stays in view: the position moves down with the rows
+    // before the rows near the view are made, so only the new rows just
+    // above the view are made, not those at the top of the list.
+    const int old = m_scrollPos;
+    m_scrollPos += height;
     MakeRowsNearView();
     UpdateScrollBar();
-    MoveRowsInView(m_scrollPos + height);
+    MoveRowsInView(m_scrollPos);
+    if (m_scrollPos != old)
+        FireEvent(kEventScrollChange, static_cast<WPARAM>(m_scrollPos));
 }
 
 bool ScrollableBox::RemoveAt(int index)
@@ -781,12 +786,15 @@ void ScrollableBox::MakeRowsNearView()
     m_madeTo = std::max(0, keptTo);
     // A made row may be taller or shorter than counted: the rows below it
     // move by the difference (added up on the way, the rest at the end).
+    // The view moves with the rows made above it, and the rows to make
+    // below it with the view.
     int shift = 0;
+    const int startPos = m_scrollPos;
     size_t at = FlowFrom(makeFrom);
     for (; at < m_flow.size(); ++at) {
         const auto index = static_cast<size_t>(FlowRow(at));
         const QRect place = Place(index).translated(0, shift);
-        if (place.top() > makeTo)
+        if (place.top() > makeTo + m_scrollPos - startPos)
             break;
         if (shift != 0)
             SetPlace(index, place);
@@ -803,7 +811,7 @@ void ScrollableBox::MakeRowsNearView()
         shift += delta;
         m_contentHeight += delta;
         // What is in view stays where it is.
-        if (delta != 0 && rowTop + counted <= top)
+        if (delta != 0 && rowTop + counted <= m_scrollPos + inner.top())
             m_scrollPos += delta;
     }
     ShiftFlowFrom(at, shift);

@@ -21,6 +21,7 @@ struct RowSource
 {
     int created = 0;
     int wrongKind = 0;
+    std::vector<int> filled; // the rows filled, in turn
     std::vector<QString> texts;
 
     static int heightOf(int i) { return 20 + (i % 5) * 10; }
@@ -40,6 +41,7 @@ struct RowSource
             return element;
         };
         row.fill = [this, i, kind](ui::Control *control) {
+            filled.push_back(i);
             auto *element = static_cast<ui::ListContainerElement *>(control);
             if (QString::fromStdU16String(element->GetDataID()) != kind)
                 ++wrongKind;
@@ -123,6 +125,8 @@ private slots:
     void farRowsArePolishedOnlyAsTheyShow();
     void pagesAtTheTopTakeTheWholeLayoutsPlaces_data();
     void pagesAtTheTopTakeTheWholeLayoutsPlaces();
+    void aPageAtTheTopKeepsWhatIsSeenAndMakesOnlyRowsNearIt_data();
+    void aPageAtTheTopKeepsWhatIsSeenAndMakesOnlyRowsNearIt();
     void aPageOrAStepPlacesItsRowsAtAnyLength_data();
     void aPageOrAStepPlacesItsRowsAtAnyLength();
     void aRowChangedWhileRefilledLaysTheListOutAgain();
@@ -681,6 +685,87 @@ void TestUiVirtualList::pagesAtTheTopTakeTheWholeLayoutsPlaces()
     QVERIFY(list->RemoveAt(60));
     QCOMPARE(list->GetRowRect(60).top(), under - 30);
     placesAreTheWholeLayouts();
+}
+
+void TestUiVirtualList::aPageAtTheTopKeepsWhatIsSeenAndMakesOnlyRowsNearIt_data()
+{
+    QTest::addColumn<int>("screensDown"); // where the view is, in screens from the top
+    QTest::addColumn<int>("estimate"); // the new rows' counted height (0: their kind's)
+    // A screen (400 px) above the view holds ten rows of their kind's
+    // height (40 px on average), all twenty counted at 10 px, none when
+    // the view is a screen down or more.
+    QTest::addColumn<int>("madeAtMost");
+    QTest::newRow("view at the top (a page asked for), counted as their kind") << 0 << 0 << 11;
+    QTest::newRow("view at the top, counted too low") << 0 << 10 << 20;
+    QTest::newRow("view a screen down") << 1 << 0 << 0;
+    QTest::newRow("view three screens down, counted too high") << 3 << 90 << 0;
+}
+
+// A page of history put in above the rows of a laid-out list: the row seen
+// at the top of the view stays there, the position moves with it (and says
+// so), and only the new rows within a screen above the view are made.
+void TestUiVirtualList::aPageAtTheTopKeepsWhatIsSeenAndMakesOnlyRowsNearIt()
+{
+    QFETCH(int, screensDown);
+    QFETCH(int, estimate);
+    QFETCH(int, madeAtMost);
+    RowSource source;
+    const int perPage = 20;
+    const int shownFirst = 3 * perPage;
+    for (int i = 0; i < shownFirst + 5 * perPage; ++i)
+        source.texts.push_back(QStringLiteral("第 %1 条 🙂").arg(i));
+    auto list = makeList();
+    std::vector<ui::VirtualRow> shown;
+    // Counted as they are: where the view lands does not move the others.
+    for (int i = shownFirst; i < int(source.texts.size()); ++i)
+        shown.push_back(source.row(i, RowSource::heightOf(i)));
+    QVERIFY(list->AddVirtualRowsAt(std::move(shown), 0));
+    list->EndDown();
+    list->ArrangeChildren();
+    list->SetScrollPos(screensDown * list->height() + 7);
+    verifyView(list.get(), source, shownFirst);
+    // The row at the top of the view and where it is on the screen.
+    int seen = 0;
+    while (list->GetRowRect(seen).bottom() < list->GetScrollPos())
+        ++seen;
+    ui::Control *seenRow = list->GetItemIfMade(seen);
+    QVERIFY(seenRow);
+    const QString seenText = textOf(seenRow);
+    const int seenTop = seenRow->geometry().top();
+
+    EventLog log;
+    list->AttachEvent(ui::kEventScrollChange, log.Recorder());
+    std::vector<ui::VirtualRow> page;
+    for (int i = shownFirst - perPage; i < shownFirst; ++i)
+        page.push_back(source.row(i, estimate));
+    source.filled.clear();
+    QVERIFY(list->AddVirtualRowsAt(std::move(page), 0));
+
+    seenRow = list->GetItemIfMade(seen + perPage);
+    QVERIFY(seenRow);
+    QCOMPARE(textOf(seenRow), seenText);
+    QCOMPARE(seenRow->geometry().top(), seenTop);
+    QCOMPARE(list->GetRowRect(seen + perPage).top() - list->GetScrollPos(), seenTop);
+    verifyView(list.get(), source, shownFirst - perPage);
+    QCOMPARE(log.entries.size(), size_t(1));
+    QCOMPARE(int(log.entries[0].wParam), list->GetScrollPos());
+    // Made: the new rows within a screen above the view (as counted), each
+    // filled once; the others are left until the view comes near them.
+    int made = 0;
+    for (int i = 0; i < perPage; ++i) {
+        if (list->GetItemIfMade(i))
+            ++made;
+        else
+            QVERIFY2(list->GetRowRect(i).bottom() < list->GetScrollPos() - list->height(),
+                qPrintable(QStringLiteral("row %1 near the view is not made").arg(i)));
+    }
+    const auto newFills = std::count_if(
+        source.filled.begin(), source.filled.end(), [shownFirst](int i) { return i < shownFirst; });
+    QCOMPARE(int(newFills), made);
+    QVERIFY2(made <= madeAtMost, qPrintable(QString::number(made)));
+    QCOMPARE(made > 0, screensDown == 0);
+    verifyPlacesAreTheWholeLayouts(list.get());
+    QCOMPARE(source.wrongKind, 0);
 }
 
 void TestUiVirtualList::aPageOrAStepPlacesItsRowsAtAnyLength_data()
