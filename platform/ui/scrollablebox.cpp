@@ -516,6 +516,34 @@ bool ScrollableBox::RemoveAt(int index)
     return true;
 }
 
+bool ScrollableBox::RemoveRowsFrom(int index)
+{
+    const int count = GetCount();
+    if (index < 0 || index > count)
+        return false;
+    if (index == count)
+        return true;
+    // Only the made range is looked at for made rows; the rows go from the
+    // deques at once, each row's own data freed in the one pass.
+    for (int i = std::max(index, m_madeFrom); i < std::min(m_madeTo, count); ++i) {
+        if (m_items[i] && m_slots[i].row)
+            ReleaseRow(i);
+    }
+    std::vector<Control *> ordinary;
+    for (int i = index; i < count; ++i) {
+        if (m_items[i] && !m_slots[i].row)
+            ordinary.push_back(m_items[i]);
+    }
+    m_items.erase(m_items.begin() + index, m_items.end());
+    m_slots.erase(m_slots.begin() + index, m_slots.end());
+    MadeRangeMoved(index, index - count);
+    // Deleted once they are no rows of the list any more, as RemoveAt does.
+    for (Control *row : ordinary)
+        Window::DeleteWidgetSafely(row);
+    OnItemsChanged(nullptr);
+    return true;
+}
+
 void ScrollableBox::RemoveAll()
 {
     for (auto &kind : m_pool) {
@@ -1179,6 +1207,15 @@ bool ListBox::RemoveAt(int index)
     else if (index < m_curSel)
         --m_curSel;
     return ScrollableBox::RemoveAt(index);
+}
+
+bool ListBox::RemoveRowsFrom(int index)
+{
+    if (index < 0 || index > GetCount())
+        return false;
+    if (m_curSel >= index)
+        m_curSel = -1;
+    return ScrollableBox::RemoveRowsFrom(index);
 }
 
 void ListBox::RemoveAll()

@@ -89,6 +89,10 @@ public:
 
     bool AddAt(Control *control, int index) override;
     bool RemoveAt(int index) override;
+    // Takes off every row from index to the end in one go (a filter that
+    // leaves fewer rows): the made virtual rows go back to their kinds'
+    // pools, ordinary rows are deleted. False when index is out of range.
+    virtual bool RemoveRowsFrom(int index);
     void RemoveAll() override;
     bool SetItemIndex(Control *control, int index) override;
     bool AddVirtual(VirtualRow row) { return AddVirtualAt(std::move(row), GetCount()); }
@@ -279,6 +283,7 @@ public:
     bool AddAt(Control *control, int index) override;
     bool AddVirtualRowsAt(std::vector<VirtualRow> rows, int index) override;
     bool RemoveAt(int index) override;
+    bool RemoveRowsFrom(int index) override;
     void RemoveAll() override;
     void SetAttribute(const QString &name, const QString &value) override;
 

@@ -6,6 +6,7 @@
 
 #include <support/testregistry.h>
 
+#include <QPointer>
 #include <QtTest>
 
 #include <algorithm>
@@ -127,6 +128,8 @@ private slots:
     void pagesAtTheTopTakeTheWholeLayoutsPlaces();
     void aPageAtTheTopKeepsWhatIsSeenAndMakesOnlyRowsNearIt_data();
     void aPageAtTheTopKeepsWhatIsSeenAndMakesOnlyRowsNearIt();
+    void rowsTakenOffFromAnIndexGoAtOnce_data();
+    void rowsTakenOffFromAnIndexGoAtOnce();
     void aPageOrAStepPlacesItsRowsAtAnyLength_data();
     void aPageOrAStepPlacesItsRowsAtAnyLength();
     void aRowChangedWhileRefilledLaysTheListOutAgain();
@@ -766,6 +769,110 @@ void TestUiVirtualList::aPageAtTheTopKeepsWhatIsSeenAndMakesOnlyRowsNearIt()
     QCOMPARE(made > 0, screensDown == 0);
     verifyPlacesAreTheWholeLayouts(list.get());
     QCOMPARE(source.wrongKind, 0);
+}
+
+void TestUiVirtualList::rowsTakenOffFromAnIndexGoAtOnce_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("selectedAfter");
+    QTest::addColumn<bool>("viewAtEnd");
+    QTest::newRow("half of them, view at the end, the selected row among them") << 500 << 900 << -1 << true;
+    QTest::newRow("half of them, view at the top, the selection kept") << 500 << 3 << 3 << false;
+    QTest::newRow("all but the first, view at the end") << 1 << 0 << 0 << true;
+    QTest::newRow("every row") << 0 << 10 << -1 << true;
+    QTest::newRow("none (from the end)") << 1003 << 1002 << 1002 << true;
+    QTest::newRow("out of range: nothing taken off") << 1004 << 7 << 7 << false;
+    QTest::newRow("below zero: nothing taken off") << -1 << 7 << 7 << false;
+}
+
+// Rows taken off from an index to the end (a filter keeping fewer rows):
+// the list is as if it held only the rows before, made rows wait in their
+// pools to be filled again, ordinary rows among them are deleted, and the
+// selection goes only when its row went.
+void TestUiVirtualList::rowsTakenOffFromAnIndexGoAtOnce()
+{
+    QFETCH(int, from);
+    QFETCH(int, selected);
+    QFETCH(int, selectedAfter);
+    QFETCH(bool, viewAtEnd);
+    RowSource source;
+    auto list = makeList();
+    // 1000 virtual rows and three ordinary ones among the last.
+    for (int i = 0; i < 1000; ++i) {
+        source.texts.push_back(QStringLiteral("成员 %1 <b>x</b>").arg(i));
+        list->AddVirtual(source.row(i, RowSource::heightOf(i)));
+    }
+    QList<QPointer<ui::ListContainerElement>> ordinary;
+    for (const int at : {600, 990, 1001}) {
+        auto *cell = new ui::ListContainerElement;
+        cell->SetFixedHeight(30, false);
+        QVERIFY(list->AddAt(cell, at));
+        ordinary.append(cell);
+    }
+    QCOMPARE(list->GetCount(), 1003);
+    if (viewAtEnd)
+        list->EndDown();
+    else
+        list->ScrollHome();
+    QVERIFY(list->SelectItem(selected, false, false));
+    const int made = list->GetMadeVirtualCount();
+    QVERIFY(made > 0);
+    const bool inRange = from >= 0 && from <= 1003;
+    QCOMPARE(list->RemoveRowsFrom(from), inRange);
+    const int left = inRange ? from : 1003;
+    QCOMPARE(list->GetCount(), left);
+    QCOMPARE(list->GetCurSel(), selectedAfter);
+    // The ordinary rows taken off are deleted, the others stay rows.
+    const QList<int> ordinaryAt {600, 990, 1001};
+    for (int k = 0; k < ordinary.size(); ++k) {
+        if (ordinaryAt[k] >= left)
+            QTRY_VERIFY(ordinary[k].isNull());
+        else
+            QCOMPARE(list->GetItemIndex(ordinary[k]), ordinaryAt[k]);
+    }
+    // Laid out as the rows left would be, at either end.
+    verifyPlacesAreTheWholeLayouts(list.get());
+    if (QTest::currentTestFailed())
+        return;
+    int expectedHeight = 0;
+    for (int i = 0; i < left; ++i)
+        expectedHeight += list->GetRowRect(i).height();
+    QCOMPARE(list->GetContentHeight(), expectedHeight);
+    const int createdBefore = source.created;
+    for (const bool atEnd : {true, false}) {
+        if (atEnd)
+            list->EndDown();
+        else
+            list->ScrollHome();
+        if (left == 0)
+            continue;
+        for (int i = 0; i < left; ++i) {
+            const QRect place = list->GetRowRect(i);
+            if (place.bottom() < list->GetScrollPos() || place.top() >= list->GetScrollPos() + list->height())
+                continue;
+            ui::Control *row = list->GetItemIfMade(i);
+            QVERIFY2(row, qPrintable(QStringLiteral("row %1 in view is not made").arg(i)));
+            if (list->IsVirtualRow(i))
+                QCOMPARE(textOf(row),
+                    source.texts.at(
+                        size_t(i - std::count_if(ordinaryAt.begin(), ordinaryAt.end(), [i](int at) {
+                            return at < i;
+                        }))));
+        }
+    }
+    QCOMPARE(list->GetScrollPos(), 0);
+    // The rows that were made went back to their pools: coming back into
+    // view they are filled again, not made anew.
+    QCOMPARE(source.created, createdBefore);
+    QCOMPARE(source.wrongKind, 0);
+    // Rows put in after it take the places after the rows left.
+    source.texts.push_back(QStringLiteral("新成员"));
+    QVERIFY(list->AddVirtual(source.row(int(source.texts.size()) - 1)));
+    list->EndDown();
+    QCOMPARE(list->GetCount(), left + 1);
+    QCOMPARE(textOf(list->GetItemIfMade(left)), QStringLiteral("新成员"));
+    verifyPlacesAreTheWholeLayouts(list.get());
 }
 
 void TestUiVirtualList::aPageOrAStepPlacesItsRowsAtAnyLength_data()
