@@ -708,14 +708,13 @@ void TestUiToolkit::aShadowNeedsACompositorElseAThinOpaqueFrame()
 
 namespace {
 
-// The window's own frame as grabbed: the client area, which the skin's root
-// box covers, is blanked, so only what the window paints around it counts.
-QImage frameOf(QWidget *host, const QMargins &band, const QPixmap &grab)
+// What the window itself paints (its frame around the client area and
+// the client area's own fill), without its controls, in `parts` only.
+QImage frameOf(QWidget *host, const QRegion &parts = QRegion())
 {
-    QImage picture = grab.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&picture);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(host->rect().marginsRemoved(band), Qt::magenta);
+    QImage picture(host->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    host->render(&picture, QPoint(), parts, QWidget::DrawWindowBackground);
     return picture;
 }
 
@@ -759,12 +758,13 @@ void TestUiToolkit::theFrameLooksAsRecordedAtEverySizeAndInPart()
     QWidget *host = window->GetHWND();
     QVERIFY(QTest::qWaitForWindowExposed(host));
     const QMargins band = window->GetShadowCorner();
+    QVERIFY(!band.isNull());
     const QList<QSize> sizes {QSize(560, 420), QSize(737, 511), QSize(560, 420)};
     for (const QSize &size : sizes) {
         window->Resize(size.width(), size.height());
         QTRY_COMPARE(window->GetPos().size(), size);
         const QString name = QStringLiteral("%1-%2x%3").arg(look).arg(size.width()).arg(size.height());
-        const QImage frame = frameOf(host, band, host->grab());
+        const QImage frame = frameOf(host);
         if (qEnvironmentVariableIsSet("ORV_RECORD_LOOKS"))
             QVERIFY(frame.save(looksPath(name)));
         const QImage recorded = QImage(looksPath(name)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -773,18 +773,17 @@ void TestUiToolkit::theFrameLooksAsRecordedAtEverySizeAndInPart()
             orvtest::saveWindowShot(host, name);
         QVERIFY2(frame == recorded, qPrintable(name));
 
-        // Painted in part (a row of a list scrolled, a corner uncovered):
+        // Painted in part (a row of a list scrolled, a corner uncovered, a
+        // spot of the client area):
         // the parts asked for come out as in the whole picture.
         const QRect all = host->rect();
         const QRegion parts = QRegion(QRect(0, 0, all.width(), band.top() + 7))
             + QRegion(QRect(all.width() / 3, all.height() - band.bottom() - 5, 41, band.bottom() + 5))
             + QRegion(QRect(all.width() - band.right() - 2, all.height() / 2, band.right() + 2, 30))
-            + QRegion(QRect(1, all.height() - 9, 9, 9));
-        QPixmap partial(host->grab());
-        partial.fill(Qt::transparent);
-        host->render(&partial, QPoint(), parts, QWidget::DrawWindowBackground);
-        QVERIFY2(onlyIn(frameOf(host, band, partial), parts) == onlyIn(frame, parts),
-            qPrintable(name + QStringLiteral(", in part")));
+            + QRegion(QRect(1, all.height() - 9, 9, 9))
+            + QRegion(QRect(all.width() / 2, all.height() / 2, 50, 20));
+        QVERIFY2(
+            frameOf(host, parts) == onlyIn(frame, parts), qPrintable(name + QStringLiteral(", in part")));
     }
     window->DestroyWindow();
 }
