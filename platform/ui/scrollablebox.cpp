@@ -1211,11 +1211,11 @@ bool ListBox::RemoveAt(int index)
 
 bool ListBox::RemoveRowsFrom(int index)
 {
-    if (index < 0 || index > GetCount())
+    if (!ScrollableBox::RemoveRowsFrom(index))
         return false;
     if (m_curSel >= index)
         m_curSel = -1;
-    return ScrollableBox::RemoveRowsFrom(index);
+    return true;
 }
 
 void ListBox::RemoveAll()

@@ -779,6 +779,8 @@ void TestUiVirtualList::rowsTakenOffFromAnIndexGoAtOnce_data()
     QTest::addColumn<bool>("viewAtEnd");
     QTest::newRow("half of them, view at the end, the selected row among them") << 500 << 900 << -1 << true;
     QTest::newRow("half of them, view at the top, the selection kept") << 500 << 3 << 3 << false;
+    QTest::newRow("from the selected row on") << 500 << 500 << -1 << true;
+    QTest::newRow("from the row after the selected one") << 501 << 500 << 500 << true;
     QTest::newRow("all but the first, view at the end") << 1 << 0 << 0 << true;
     QTest::newRow("every row") << 0 << 10 << -1 << true;
     QTest::newRow("none (from the end)") << 1003 << 1002 << 1002 << true;
