@@ -667,6 +667,19 @@ void TestUiToolkit::captionDragsAndShadowBandResizesWithinTheMinimum()
     QCOMPARE(window->GetPos().size(), QSize(400, 300));
 }
 
+namespace {
+
+// The test window made where a compositing manager runs, or where none does.
+TestWindow *openTestWindowComposited(bool composited)
+{
+    translucency::overrideForTesting(composited);
+    TestWindow *window = openTestWindow();
+    translucency::overrideForTesting(std::nullopt);
+    return window;
+}
+
+} // namespace
+
 void TestUiToolkit::aShadowNeedsACompositorElseAThinOpaqueFrame_data()
 {
     QTest::addColumn<bool>("composited");
@@ -679,9 +692,7 @@ void TestUiToolkit::aShadowNeedsACompositorElseAThinOpaqueFrame()
 {
     QFETCH(bool, composited);
     QFETCH(int, band);
-    translucency::overrideForTesting(composited);
-    TestWindow *window = openTestWindow();
-    translucency::overrideForTesting(std::nullopt);
+    TestWindow *window = openTestWindowComposited(composited);
     QVERIFY(window);
     QWidget *host = window->GetHWND();
     QVERIFY(QTest::qWaitForWindowExposed(host));
@@ -751,9 +762,7 @@ void TestUiToolkit::theFrameLooksAsRecordedAtEverySizeAndInPart()
     // pixel for pixel.
     QFETCH(bool, composited);
     QFETCH(QString, look);
-    translucency::overrideForTesting(composited);
-    TestWindow *window = openTestWindow();
-    translucency::overrideForTesting(std::nullopt);
+    TestWindow *window = openTestWindowComposited(composited);
     QVERIFY(window);
     QWidget *host = window->GetHWND();
     QVERIFY(QTest::qWaitForWindowExposed(host));
