@@ -463,11 +463,16 @@ void ScrollableBox::PlaceRowsAtTop(int count)
         m_flow[i] = static_cast<int>(i) - m_flowBase;
     }
     m_contentHeight += height;
-    // The position stays, as after a whole layout: the rows made where the
-    // view was move down with the others, to their new places.
+    // What is in view stays in view: the position moves down with the rows
+    // before the rows near the view are made, so only the new rows just
+    // above the view are made, not those at the top of the list.
+    const int old = m_scrollPos;
+    m_scrollPos += height;
     MakeRowsNearView();
     UpdateScrollBar();
-    MoveRowsInView(m_scrollPos + height);
+    MoveRowsInView(m_scrollPos);
+    if (m_scrollPos != old)
+        FireEvent(kEventScrollChange, static_cast<WPARAM>(m_scrollPos));
 }
 
 bool ScrollableBox::RemoveAt(int index)
@@ -507,6 +512,34 @@ bool ScrollableBox::RemoveAt(int index)
     m_items.erase(m_items.begin() + index);
     m_slots.erase(m_slots.begin() + index);
     MadeRangeMoved(index, -1);
+    OnItemsChanged(nullptr);
+    return true;
+}
+
+bool ScrollableBox::RemoveRowsFrom(int index)
+{
+    const int count = GetCount();
+    if (index < 0 || index > count)
+        return false;
+    if (index == count)
+        return true;
+    // Only the made range is looked at for made rows; the rows go from the
+    // deques at once, each row's own data freed in the one pass.
+    for (int i = std::max(index, m_madeFrom); i < std::min(m_madeTo, count); ++i) {
+        if (m_items[i] && m_slots[i].row)
+            ReleaseRow(i);
+    }
+    std::vector<Control *> ordinary;
+    for (int i = index; i < count; ++i) {
+        if (m_items[i] && !m_slots[i].row)
+            ordinary.push_back(m_items[i]);
+    }
+    m_items.erase(m_items.begin() + index, m_items.end());
+    m_slots.erase(m_slots.begin() + index, m_slots.end());
+    MadeRangeMoved(index, index - count);
+    // Deleted once they are no rows of the list any more, as RemoveAt does.
+    for (Control *row : ordinary)
+        Window::DeleteWidgetSafely(row);
     OnItemsChanged(nullptr);
     return true;
 }
@@ -781,12 +814,15 @@ void ScrollableBox::MakeRowsNearView()
     m_madeTo = std::max(0, keptTo);
     // A made row may be taller or shorter than counted: the rows below it
     // move by the difference (added up on the way, the rest at the end).
+    // The view moves with the rows made above it, and the rows to make
+    // below it with the view.
     int shift = 0;
+    const int startPos = m_scrollPos;
     size_t at = FlowFrom(makeFrom);
     for (; at < m_flow.size(); ++at) {
         const auto index = static_cast<size_t>(FlowRow(at));
         const QRect place = Place(index).translated(0, shift);
-        if (place.top() > makeTo)
+        if (place.top() > makeTo + m_scrollPos - startPos)
             break;
         if (shift != 0)
             SetPlace(index, place);
@@ -803,7 +839,7 @@ void ScrollableBox::MakeRowsNearView()
         shift += delta;
         m_contentHeight += delta;
         // What is in view stays where it is.
-        if (delta != 0 && rowTop + counted <= top)
+        if (delta != 0 && rowTop + counted <= m_scrollPos + inner.top())
             m_scrollPos += delta;
     }
     ShiftFlowFrom(at, shift);
@@ -1171,6 +1207,15 @@ bool ListBox::RemoveAt(int index)
     else if (index < m_curSel)
         --m_curSel;
     return ScrollableBox::RemoveAt(index);
+}
+
+bool ListBox::RemoveRowsFrom(int index)
+{
+    if (!ScrollableBox::RemoveRowsFrom(index))
+        return false;
+    if (m_curSel >= index)
+        m_curSel = -1;
+    return true;
 }
 
 void ListBox::RemoveAll()

@@ -89,11 +89,17 @@ public:
 
     bool AddAt(Control *control, int index) override;
     bool RemoveAt(int index) override;
+    // Takes off every row from index to the end in one go (a filter that
+    // leaves fewer rows): the made virtual rows go back to their kinds'
+    // pools, ordinary rows are deleted. False when index is out of range.
+    virtual bool RemoveRowsFrom(int index);
     void RemoveAll() override;
     bool SetItemIndex(Control *control, int index) override;
     bool AddVirtual(VirtualRow row) { return AddVirtualAt(std::move(row), GetCount()); }
     bool AddVirtualAt(VirtualRow row, int index);
     // Adds the rows in their order before index (a page of history at once).
+    // Rows added at the top of a list that scrolls keep what is in view
+    // where it is: the position moves down by their height.
     virtual bool AddVirtualRowsAt(std::vector<VirtualRow> rows, int index);
     bool IsVirtualRow(int index) const;
     // The row's control when it is made at the moment, else null (never makes it).
@@ -191,7 +197,8 @@ private:
     // 0, from at on): the range of made rows follows.
     void MadeRangeMoved(int at, int count);
     // Places `count` virtual rows just put in at index 0 above the first
-    // row of a laid-out list, the others moved down by their height.
+    // row of a laid-out list, the others and the position moved down by
+    // their height.
     void PlaceRowsAtTop(int count);
     // The rectangle of a virtual row whose outer top is at y.
     QRect VirtualRowRect(int index, int y) const;
@@ -276,6 +283,7 @@ public:
     bool AddAt(Control *control, int index) override;
     bool AddVirtualRowsAt(std::vector<VirtualRow> rows, int index) override;
     bool RemoveAt(int index) override;
+    bool RemoveRowsFrom(int index) override;
     void RemoveAll() override;
     void SetAttribute(const QString &name, const QString &value) override;
 

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <vector>
 
 namespace ui {
 
@@ -155,7 +157,7 @@ public:
     QMargins m_shadow;
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         if (m_shadow.isNull())
             return;
@@ -167,20 +169,78 @@ protected:
             painter.drawRect(rect().adjusted(0, 0, -1, -1));
             return;
         }
+        // Every frame of a list scrolled inside the window repaints a part
+        // of it: the soft shadow is drawn once per size, and a frame copies
+        // only the parts of it asked for.
+        const qreal ratio = devicePixelRatioF();
+        if (m_shadowSize != size() || m_shadowMargins != m_shadow || m_shadowRatio != ratio)
+            MakeShadowStrips(ratio);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect &part : event->region()) {
+            const QRect inside = part & client;
+            if (!inside.isEmpty())
+                painter.fillRect(inside, Qt::white);
+            for (const ShadowStrip &strip : m_shadowStrips) {
+                const QRect piece = part & strip.place;
+                if (piece.isEmpty())
+                    continue;
+                const QRectF source(
+                    QPointF(piece.topLeft() - strip.place.topLeft()) * ratio, QSizeF(piece.size()) * ratio);
+                painter.drawImage(QRectF(piece), strip.image, source);
+            }
+        }
+    }
+
+    // The shadow around the client area as four strips (above, below, left
+    // and right of it) cut from one drawing of the whole window: the client
+    // area, white, is not kept.
+    void MakeShadowStrips(qreal ratio)
+    {
+        m_shadowSize = size();
+        m_shadowMargins = m_shadow;
+        m_shadowRatio = ratio;
+        m_shadowStrips.clear();
+        const QRect client = rect().marginsRemoved(m_shadow);
+        QImage whole(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        whole.setDevicePixelRatio(ratio);
+        whole.fill(Qt::transparent);
+        QPainter painter(&whole);
         painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
         const int steps = m_shadow.left();
         for (int i = steps; i > 0; --i) {
             const double t = 1.0 - double(i) / steps;
-            QColor color(0, 0, 0, static_cast<int>(4 + 28 * t * t));
             QPainterPath path;
             path.addRoundedRect(QRectF(client).adjusted(-i, -i + 2, i, i + 2), 4 + i, 4 + i);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(color);
+            painter.setBrush(QColor(0, 0, 0, static_cast<int>(4 + 28 * t * t)));
             painter.drawPath(path);
         }
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(client, Qt::white);
+        painter.end();
+        const QRect all = rect();
+        const QRect places[] = {
+            QRect(all.left(), all.top(), all.width(), m_shadow.top()),
+            QRect(all.left(), client.bottom() + 1, all.width(), m_shadow.bottom()),
+            QRect(all.left(), client.top(), m_shadow.left(), client.height()),
+            QRect(client.right() + 1, client.top(), m_shadow.right(), client.height()),
+        };
+        for (const QRect &place : places) {
+            if (place.isEmpty())
+                continue;
+            const QRect pixels(
+                (QPointF(place.topLeft()) * ratio).toPoint(), (QSizeF(place.size()) * ratio).toSize());
+            m_shadowStrips.push_back({place, whole.copy(pixels)});
+        }
     }
+
+    struct ShadowStrip
+    {
+        QRect place;
+        QImage image;
+    };
+    std::vector<ShadowStrip> m_shadowStrips;
+    QSize m_shadowSize;
+    QMargins m_shadowMargins;
+    qreal m_shadowRatio = 0;
 
     void resizeEvent(QResizeEvent *) override
     {

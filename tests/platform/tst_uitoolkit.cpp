@@ -97,6 +97,8 @@ private slots:
     void captionDragsAndShadowBandResizesWithinTheMinimum();
     void aShadowNeedsACompositorElseAThinOpaqueFrame_data();
     void aShadowNeedsACompositorElseAThinOpaqueFrame();
+    void theFrameLooksAsRecordedAtEverySizeAndInPart_data();
+    void theFrameLooksAsRecordedAtEverySizeAndInPart();
     void aWindowWithoutShadowGetsNoFrame_data();
     void aWindowWithoutShadowGetsNoFrame();
     void aRoundButtonStaysRoundWhenSelected();
@@ -665,6 +667,19 @@ void TestUiToolkit::captionDragsAndShadowBandResizesWithinTheMinimum()
     QCOMPARE(window->GetPos().size(), QSize(400, 300));
 }
 
+namespace {
+
+// The test window made where a compositing manager runs, or where none does.
+TestWindow *openTestWindowComposited(bool composited)
+{
+    translucency::overrideForTesting(composited);
+    TestWindow *window = openTestWindow();
+    translucency::overrideForTesting(std::nullopt);
+    return window;
+}
+
+} // namespace
+
 void TestUiToolkit::aShadowNeedsACompositorElseAThinOpaqueFrame_data()
 {
     QTest::addColumn<bool>("composited");
@@ -677,9 +692,7 @@ void TestUiToolkit::aShadowNeedsACompositorElseAThinOpaqueFrame()
 {
     QFETCH(bool, composited);
     QFETCH(int, band);
-    translucency::overrideForTesting(composited);
-    TestWindow *window = openTestWindow();
-    translucency::overrideForTesting(std::nullopt);
+    TestWindow *window = openTestWindowComposited(composited);
     QVERIFY(window);
     QWidget *host = window->GetHWND();
     QVERIFY(QTest::qWaitForWindowExposed(host));
@@ -702,6 +715,86 @@ void TestUiToolkit::aShadowNeedsACompositorElseAThinOpaqueFrame()
     dragTo(host, edge + QPoint(40, 0));
     QTest::mouseRelease(host, Qt::LeftButton, Qt::NoModifier, edge + QPoint(40, 0));
     QCOMPARE(window->GetPos().size(), QSize(600, 420));
+}
+
+namespace {
+
+// What the window itself paints (its frame around the client area and
+// the client area's own fill), without its controls, in `parts` only.
+QImage frameOf(QWidget *host, const QRegion &parts = QRegion())
+{
+    QImage picture(host->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    host->render(&picture, QPoint(), parts, QWidget::DrawWindowBackground);
+    return picture;
+}
+
+// The image with every pixel outside `parts` made transparent.
+QImage onlyIn(QImage image, const QRegion &parts)
+{
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setClipRegion(QRegion(image.rect()) - parts);
+    painter.fillRect(image.rect(), Qt::transparent);
+    painter.end();
+    return image;
+}
+
+QString looksPath(const QString &name)
+{
+    return QStringLiteral(ORV_PLATFORM_LOOKS_DIR "/%1.png").arg(name);
+}
+
+} // namespace
+
+void TestUiToolkit::theFrameLooksAsRecordedAtEverySizeAndInPart_data()
+{
+    QTest::addColumn<bool>("composited");
+    QTest::addColumn<QString>("look");
+    QTest::newRow("soft shadow") << true << QStringLiteral("frame-shadow");
+    QTest::newRow("thin opaque frame") << false << QStringLiteral("frame-plain");
+}
+
+void TestUiToolkit::theFrameLooksAsRecordedAtEverySizeAndInPart()
+{
+    // The recorded pictures are the frame as it was always painted; a
+    // window at either size, resized to it or repainted in part, shows it
+    // pixel for pixel.
+    QFETCH(bool, composited);
+    QFETCH(QString, look);
+    TestWindow *window = openTestWindowComposited(composited);
+    QVERIFY(window);
+    QWidget *host = window->GetHWND();
+    QVERIFY(QTest::qWaitForWindowExposed(host));
+    const QMargins band = window->GetShadowCorner();
+    QVERIFY(!band.isNull());
+    const QList<QSize> sizes {QSize(560, 420), QSize(737, 511), QSize(560, 420)};
+    for (const QSize &size : sizes) {
+        window->Resize(size.width(), size.height());
+        QTRY_COMPARE(window->GetPos().size(), size);
+        const QString name = QStringLiteral("%1-%2x%3").arg(look).arg(size.width()).arg(size.height());
+        const QImage frame = frameOf(host);
+        if (qEnvironmentVariableIsSet("ORV_RECORD_LOOKS"))
+            QVERIFY(frame.save(looksPath(name)));
+        const QImage recorded = QImage(looksPath(name)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QVERIFY2(!recorded.isNull(), qPrintable(looksPath(name)));
+        if (frame != recorded)
+            orvtest::saveWindowShot(host, name);
+        QVERIFY2(frame == recorded, qPrintable(name));
+
+        // Painted in part (a row of a list scrolled, a corner uncovered, a
+        // spot of the client area):
+        // the parts asked for come out as in the whole picture.
+        const QRect all = host->rect();
+        const QRegion parts = QRegion(QRect(0, 0, all.width(), band.top() + 7))
+            + QRegion(QRect(all.width() / 3, all.height() - band.bottom() - 5, 41, band.bottom() + 5))
+            + QRegion(QRect(all.width() - band.right() - 2, all.height() / 2, band.right() + 2, 30))
+            + QRegion(QRect(1, all.height() - 9, 9, 9))
+            + QRegion(QRect(all.width() / 2, all.height() / 2, 50, 20));
+        QVERIFY2(
+            frameOf(host, parts) == onlyIn(frame, parts), qPrintable(name + QStringLiteral(", in part")));
+    }
+    window->DestroyWindow();
 }
 
 void TestUiToolkit::aWindowWithoutShadowGetsNoFrame_data()

@@ -6,6 +6,7 @@
 
 #include <support/testregistry.h>
 
+#include <QPointer>
 #include <QtTest>
 
 #include <algorithm>
@@ -21,6 +22,7 @@ struct RowSource
 {
     int created = 0;
     int wrongKind = 0;
+    std::vector<int> filled; // the rows filled, in turn
     std::vector<QString> texts;
 
     static int heightOf(int i) { return 20 + (i % 5) * 10; }
@@ -40,6 +42,7 @@ struct RowSource
             return element;
         };
         row.fill = [this, i, kind](ui::Control *control) {
+            filled.push_back(i);
             auto *element = static_cast<ui::ListContainerElement *>(control);
             if (QString::fromStdU16String(element->GetDataID()) != kind)
                 ++wrongKind;
@@ -123,6 +126,10 @@ private slots:
     void farRowsArePolishedOnlyAsTheyShow();
     void pagesAtTheTopTakeTheWholeLayoutsPlaces_data();
     void pagesAtTheTopTakeTheWholeLayoutsPlaces();
+    void aPageAtTheTopKeepsWhatIsSeenAndMakesOnlyRowsNearIt_data();
+    void aPageAtTheTopKeepsWhatIsSeenAndMakesOnlyRowsNearIt();
+    void rowsTakenOffFromAnIndexGoAtOnce_data();
+    void rowsTakenOffFromAnIndexGoAtOnce();
     void aPageOrAStepPlacesItsRowsAtAnyLength_data();
     void aPageOrAStepPlacesItsRowsAtAnyLength();
     void aRowChangedWhileRefilledLaysTheListOutAgain();
@@ -681,6 +688,193 @@ void TestUiVirtualList::pagesAtTheTopTakeTheWholeLayoutsPlaces()
     QVERIFY(list->RemoveAt(60));
     QCOMPARE(list->GetRowRect(60).top(), under - 30);
     placesAreTheWholeLayouts();
+}
+
+void TestUiVirtualList::aPageAtTheTopKeepsWhatIsSeenAndMakesOnlyRowsNearIt_data()
+{
+    QTest::addColumn<int>("screensDown"); // where the view is, in screens from the top
+    QTest::addColumn<int>("estimate"); // the new rows' counted height (0: their kind's)
+    // A screen (400 px) above the view holds ten rows of their kind's
+    // height (40 px on average), all twenty counted at 10 px, none when
+    // the view is a screen down or more.
+    QTest::addColumn<int>("madeAtMost");
+    QTest::newRow("view at the top (a page asked for), counted as their kind") << 0 << 0 << 11;
+    QTest::newRow("view at the top, counted too low") << 0 << 10 << 20;
+    QTest::newRow("view a screen down") << 1 << 0 << 0;
+    QTest::newRow("view three screens down, counted too high") << 3 << 90 << 0;
+}
+
+// A page of history put in above the rows of a laid-out list: the row seen
+// at the top of the view stays there, the position moves with it (and says
+// so), and only the new rows within a screen above the view are made.
+void TestUiVirtualList::aPageAtTheTopKeepsWhatIsSeenAndMakesOnlyRowsNearIt()
+{
+    QFETCH(int, screensDown);
+    QFETCH(int, estimate);
+    QFETCH(int, madeAtMost);
+    RowSource source;
+    const int perPage = 20;
+    const int shownFirst = 3 * perPage;
+    for (int i = 0; i < shownFirst + 5 * perPage; ++i)
+        source.texts.push_back(QStringLiteral("第 %1 条 🙂").arg(i));
+    auto list = makeList();
+    std::vector<ui::VirtualRow> shown;
+    // Counted as they are: where the view lands does not move the others.
+    for (int i = shownFirst; i < int(source.texts.size()); ++i)
+        shown.push_back(source.row(i, RowSource::heightOf(i)));
+    QVERIFY(list->AddVirtualRowsAt(std::move(shown), 0));
+    list->EndDown();
+    list->ArrangeChildren();
+    list->SetScrollPos(screensDown * list->height() + 7);
+    verifyView(list.get(), source, shownFirst);
+    // The row at the top of the view and where it is on the screen.
+    int seen = 0;
+    while (list->GetRowRect(seen).bottom() < list->GetScrollPos())
+        ++seen;
+    ui::Control *seenRow = list->GetItemIfMade(seen);
+    QVERIFY(seenRow);
+    const QString seenText = textOf(seenRow);
+    const int seenTop = seenRow->geometry().top();
+
+    EventLog log;
+    list->AttachEvent(ui::kEventScrollChange, log.Recorder());
+    std::vector<ui::VirtualRow> page;
+    for (int i = shownFirst - perPage; i < shownFirst; ++i)
+        page.push_back(source.row(i, estimate));
+    source.filled.clear();
+    QVERIFY(list->AddVirtualRowsAt(std::move(page), 0));
+
+    seenRow = list->GetItemIfMade(seen + perPage);
+    QVERIFY(seenRow);
+    QCOMPARE(textOf(seenRow), seenText);
+    QCOMPARE(seenRow->geometry().top(), seenTop);
+    QCOMPARE(list->GetRowRect(seen + perPage).top() - list->GetScrollPos(), seenTop);
+    verifyView(list.get(), source, shownFirst - perPage);
+    QCOMPARE(log.entries.size(), size_t(1));
+    QCOMPARE(int(log.entries[0].wParam), list->GetScrollPos());
+    // Made: the new rows within a screen above the view (as counted), each
+    // filled once; the others are left until the view comes near them.
+    int made = 0;
+    for (int i = 0; i < perPage; ++i) {
+        if (list->GetItemIfMade(i))
+            ++made;
+        else
+            QVERIFY2(list->GetRowRect(i).bottom() < list->GetScrollPos() - list->height(),
+                qPrintable(QStringLiteral("row %1 near the view is not made").arg(i)));
+    }
+    const auto newFills = std::count_if(
+        source.filled.begin(), source.filled.end(), [shownFirst](int i) { return i < shownFirst; });
+    QCOMPARE(int(newFills), made);
+    QVERIFY2(made <= madeAtMost, qPrintable(QString::number(made)));
+    QCOMPARE(made > 0, screensDown == 0);
+    verifyPlacesAreTheWholeLayouts(list.get());
+    QCOMPARE(source.wrongKind, 0);
+}
+
+void TestUiVirtualList::rowsTakenOffFromAnIndexGoAtOnce_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("selectedAfter");
+    QTest::addColumn<bool>("viewAtEnd");
+    QTest::newRow("half of them, view at the end, the selected row among them") << 500 << 900 << -1 << true;
+    QTest::newRow("half of them, view at the top, the selection kept") << 500 << 3 << 3 << false;
+    QTest::newRow("from the selected row on") << 500 << 500 << -1 << true;
+    QTest::newRow("from the row after the selected one") << 501 << 500 << 500 << true;
+    QTest::newRow("all but the first, view at the end") << 1 << 0 << 0 << true;
+    QTest::newRow("every row") << 0 << 10 << -1 << true;
+    QTest::newRow("none (from the end)") << 1003 << 1002 << 1002 << true;
+    QTest::newRow("out of range: nothing taken off") << 1004 << 7 << 7 << false;
+    QTest::newRow("below zero: nothing taken off") << -1 << 7 << 7 << false;
+}
+
+// Rows taken off from an index to the end (a filter keeping fewer rows):
+// the list is as if it held only the rows before, made rows wait in their
+// pools to be filled again, ordinary rows among them are deleted, and the
+// selection goes only when its row went.
+void TestUiVirtualList::rowsTakenOffFromAnIndexGoAtOnce()
+{
+    QFETCH(int, from);
+    QFETCH(int, selected);
+    QFETCH(int, selectedAfter);
+    QFETCH(bool, viewAtEnd);
+    RowSource source;
+    auto list = makeList();
+    // 1000 virtual rows and three ordinary ones among the last.
+    for (int i = 0; i < 1000; ++i) {
+        source.texts.push_back(QStringLiteral("成员 %1 <b>x</b>").arg(i));
+        list->AddVirtual(source.row(i, RowSource::heightOf(i)));
+    }
+    QList<QPointer<ui::ListContainerElement>> ordinary;
+    for (const int at : {600, 990, 1001}) {
+        auto *cell = new ui::ListContainerElement;
+        cell->SetFixedHeight(30, false);
+        QVERIFY(list->AddAt(cell, at));
+        ordinary.append(cell);
+    }
+    QCOMPARE(list->GetCount(), 1003);
+    if (viewAtEnd)
+        list->EndDown();
+    else
+        list->ScrollHome();
+    QVERIFY(list->SelectItem(selected, false, false));
+    const int made = list->GetMadeVirtualCount();
+    QVERIFY(made > 0);
+    const bool inRange = from >= 0 && from <= 1003;
+    QCOMPARE(list->RemoveRowsFrom(from), inRange);
+    const int left = inRange ? from : 1003;
+    QCOMPARE(list->GetCount(), left);
+    QCOMPARE(list->GetCurSel(), selectedAfter);
+    // The ordinary rows taken off are deleted, the others stay rows.
+    const QList<int> ordinaryAt {600, 990, 1001};
+    for (int k = 0; k < ordinary.size(); ++k) {
+        if (ordinaryAt[k] >= left)
+            QTRY_VERIFY(ordinary[k].isNull());
+        else
+            QCOMPARE(list->GetItemIndex(ordinary[k]), ordinaryAt[k]);
+    }
+    // Laid out as the rows left would be, at either end.
+    verifyPlacesAreTheWholeLayouts(list.get());
+    if (QTest::currentTestFailed())
+        return;
+    int expectedHeight = 0;
+    for (int i = 0; i < left; ++i)
+        expectedHeight += list->GetRowRect(i).height();
+    QCOMPARE(list->GetContentHeight(), expectedHeight);
+    const int createdBefore = source.created;
+    for (const bool atEnd : {true, false}) {
+        if (atEnd)
+            list->EndDown();
+        else
+            list->ScrollHome();
+        if (left == 0)
+            continue;
+        for (int i = 0; i < left; ++i) {
+            const QRect place = list->GetRowRect(i);
+            if (place.bottom() < list->GetScrollPos() || place.top() >= list->GetScrollPos() + list->height())
+                continue;
+            ui::Control *row = list->GetItemIfMade(i);
+            QVERIFY2(row, qPrintable(QStringLiteral("row %1 in view is not made").arg(i)));
+            if (list->IsVirtualRow(i))
+                QCOMPARE(textOf(row),
+                    source.texts.at(
+                        size_t(i - std::count_if(ordinaryAt.begin(), ordinaryAt.end(), [i](int at) {
+                            return at < i;
+                        }))));
+        }
+    }
+    QCOMPARE(list->GetScrollPos(), 0);
+    // The rows that were made went back to their pools: coming back into
+    // view they are filled again, not made anew.
+    QCOMPARE(source.created, createdBefore);
+    QCOMPARE(source.wrongKind, 0);
+    // Rows put in after it take the places after the rows left.
+    source.texts.push_back(QStringLiteral("新成员"));
+    QVERIFY(list->AddVirtual(source.row(int(source.texts.size()) - 1)));
+    list->EndDown();
+    QCOMPARE(list->GetCount(), left + 1);
+    QCOMPARE(textOf(list->GetItemIfMade(left)), QStringLiteral("新成员"));
+    verifyPlacesAreTheWholeLayouts(list.get());
 }
 
 void TestUiVirtualList::aPageOrAStepPlacesItsRowsAtAnyLength_data()

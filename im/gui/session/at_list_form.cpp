@@ -325,8 +325,8 @@ void AtlistForm::ShowRows()
     // costs the rows that come or go, not every hit taken off and put in.
     const int count = m_list->GetCount();
     const int wanted = static_cast<int>(m_shown.size());
-    for (int i = count; i-- > wanted;)
-        m_list->RemoveAt(i);
+    if (count > wanted)
+        m_list->RemoveRowsFrom(wanted);
     if (wanted > count) {
         std::vector<ui::VirtualRow> rows(static_cast<size_t>(wanted - count));
         for (int i = count; i < wanted; ++i) {
