@@ -482,8 +482,10 @@ void TestHostileMessages::forwardedPictureCarriesNoPeersPath()
     const QJsonArray sends = dvz::Test::Calls("dvz_talk_send_msg");
     QCOMPARE(sends.size(), sendsBefore + 1);
     QVERIFY(sends.last().toObject().value("local_res_path").toString().isEmpty());
+    // The chat it lands in asks for the picture once it has made the row,
+    // which may come after the send has settled.
+    QTRY_VERIFY(dvz::Test::Calls("dvz_nos_download_media").size() > fetchesBefore);
     const QJsonArray fetches = dvz::Test::Calls("dvz_nos_download_media");
-    QVERIFY(fetches.size() > fetchesBefore);
     for (int i = fetchesBefore; i < fetches.size(); ++i)
         QVERIFY(fetches.at(i).toObject().value("local_res_path").toString().isEmpty());
     dvz_ui::HostCallbacks::Get() = dvz_ui::HostCallbacks();
