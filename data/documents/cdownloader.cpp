@@ -117,6 +117,8 @@ bool CDownLoader::fileItem(const FileDownload &request, PendingDownload &item)
         toIdVariantList(request.arcIds, sent.body);
         item.ids = sent.body.toList();
         sent.headers.insert(QStringLiteral("arcIds"), sent.body);
+        item.emptyDocument = request.sizeFromRecords && request.arcIds.size() == 1 && request.fileType != 0
+            && request.fileType != 11 && request.fileSize == 0;
     } else {
         sent.url = g_url_spaceService_downloadFile;
         item.ids = QVariantList {QString::number(request.fileId)};
@@ -474,8 +476,9 @@ void CDownLoader::endFront(bool ok)
             qCWarning(lcDataTransfers) << "download: the service answered with an error instead of the file";
             ok = false;
         }
-        // A body that stops short, or never starts, is no file.
-        if (ok && (m_received == 0 || m_received < item.expectedSize)) {
+        // A body that stops short, or never starts, is no file; but for a
+        // document its record says is empty.
+        if (ok && ((m_received == 0 && !item.emptyDocument) || m_received < item.expectedSize)) {
             qCWarning(lcDataTransfers)
                 << "download: only" << m_received << "of" << item.expectedSize << "bytes arrived";
             ok = false;

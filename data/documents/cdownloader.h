@@ -128,6 +128,7 @@ private:
         bool isArcId = false;
         QVariantList ids; // kept for "download again": decimal texts
         qint64 expectedSize = 0; // the document's known size; 0: unknown
+        bool emptyDocument = false; // a single document its record says is empty
     };
 
     CDownLoader(CWebService *service, CDownLoadFileDB *files, CDownLoadParamDB *params);

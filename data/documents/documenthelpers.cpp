@@ -143,6 +143,7 @@ void downloadDocuments(
     if (!provider || target.isEmpty() || ids.isEmpty())
         return;
     FileDownload request;
+    request.sizeFromRecords = true;
     DocumentRecord first;
     for (qint64 id : ids) {
         DocumentNode node;

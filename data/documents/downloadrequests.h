@@ -24,6 +24,9 @@ struct FileDownload
     // single document is also the size its body must reach.
     int fileType = 1;
     qint64 fileSize = 0;
+    // The size was read from the documents' own records: a single document
+    // whose record says 0 bytes is empty, and its body of no bytes is it.
+    bool sizeFromRecords = false;
 };
 
 // The customers behind a cell of a sales statistics window

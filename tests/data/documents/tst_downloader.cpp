@@ -218,6 +218,46 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
     }
 
+    // A document asked for by id comes as itself: a body of no bytes is the
+    // document only when its own record says it is empty.
+    void anEmptyBodyIsAnEmptyDocumentOnlyByItsRecord_data()
+    {
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("fromRecords");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("a document of 0 bytes") << QList<qint64> {7} << 2 << qint64(0) << true << true;
+        QTest::newRow("a document of 5 bytes") << QList<qint64> {7} << 2 << qint64(5) << true << false;
+        QTest::newRow("size not read from records") << QList<qint64> {7} << 2 << qint64(0) << false << false;
+        QTest::newRow("a folder") << QList<qint64> {7} << 0 << qint64(0) << true << false;
+        QTest::newRow("two empty documents") << QList<qint64> {7, 8} << 11 << qint64(0) << true << false;
+    }
+
+    void anEmptyBodyIsAnEmptyDocumentOnlyByItsRecord()
+    {
+        QFETCH(QList<qint64>, ids);
+        QFETCH(int, type);
+        QFETCH(qint64, size);
+        QFETCH(bool, fromRecords);
+        QFETCH(bool, saved);
+        m_fixture.server.route(
+            "POST", QStringLiteral("/tc/spaceService/downloadFileBatch"), Answer::raw(QByteArray()));
+        const QString target = m_dir.filePath(QStringLiteral("byid-%1.txt").arg(QTest::currentDataTag()));
+        writeFile(target, "OLD CONTENT");
+        FileDownload request;
+        request.arcIds = ids;
+        request.path = target;
+        request.fileType = type;
+        request.fileSize = size;
+        request.sizeFromRecords = fromRecords;
+        orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
+        CDownLoader::instance()->downloadFile(request);
+        QVERIFY(complete.wait(10000));
+        QCOMPARE(complete.first().first().toBool(), saved);
+        QCOMPARE(readAll(target), saved ? QByteArray() : QByteArray("OLD CONTENT"));
+    }
+
     void failureThenSuccessKeepsGoing()
     {
         m_fixture.server.route("POST", kFilePath, [](const orvtest::RecordedRequest &request) {

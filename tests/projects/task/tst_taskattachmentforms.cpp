@@ -136,9 +136,6 @@ class TestTaskAttachmentForms : public QObject
         orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
         QTest::mouseClick(download, Qt::LeftButton);
         QVERIFY(complete.wait(15000));
-        // The downloader takes a body of no bytes for one that never came,
-        // and the empty file's own size is not sent with the request.
-        QEXPECT_FAIL("empty", "an empty attachment downloads as a failure", Abort);
         QVERIFY(complete.first().at(0).toBool());
         QFile saved(m_savePath);
         QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(m_savePath));
