@@ -5,10 +5,10 @@
 #include <finance/bookkeeping/categorylist.h>
 #include <platform/windowlooks/translucency.h>
 #include <widgets/lists/clistwidget.h>
+#include <widgets/popupdismissal.h>
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -118,7 +118,9 @@ void CXzflWidget::onResponseGetTdFylxList(qlonglong projectId)
 
 bool CXzflWidget::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowDeactivate)
+    // A window of its own: it goes when its window loses the activation or
+    // on Escape, in its name box too (the box leaves the key to it).
+    if (dismissesPopup(event))
         hide();
     return QWidget::event(event);
 }
@@ -127,16 +129,6 @@ void CXzflWidget::focusOutEvent(QFocusEvent *event)
 {
     hide();
     QWidget::focusOutEvent(event);
-}
-
-void CXzflWidget::keyPressEvent(QKeyEvent *event)
-{
-    // A window of its own: nothing else closes it from the keyboard.
-    if (event->key() == Qt::Key_Escape) {
-        hide();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void CXzflWidget::paintEvent(QPaintEvent *event)
