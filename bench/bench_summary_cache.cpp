@@ -1,9 +1,9 @@
 // The task manager with a plan of ORV_BENCH_ROWS tasks (default 10,000): the
 // full group list reply (5 groups of a fifth of them, full task objects)
 // served by the loopback server is read into the manager's cache, then every
-// group's tasks are listed
-// in the cache itself (cachedGroup) and every task is found by id
-// (cachedItem), as the pages that walk every task read them. The reading
+// group's tasks are listed in the cache itself (cachedGroup) and every task
+// is found by id (cachedItem), as the pages that walk every task read them,
+// beside the same walk and look-ups in a plain hash of the records. The reading
 // (from the decoded reply on the GUI thread to the cached plan) is printed
 // against decoding the same reply alone (CJsonHelper::parseJson), with the
 // web service's own time for information; goal: reading and lookups each
@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTimer>
 
 #include <atomic>
@@ -98,6 +99,7 @@ int main(int argc, char **argv)
         [&arrival, &handedOverNs] { handedOverNs = arrival.nsecsElapsed(); }, Qt::DirectConnection);
     QVector<double> arrivals;
     QVector<double> lookups;
+    QVector<double> plainLookups;
     // The GUI thread's longest time away from its event loop while the plan
     // loads: a timer due at every pass notes the gaps between its ticks.
     QVector<double> stalls;
@@ -121,7 +123,9 @@ int main(int argc, char **argv)
             sinceTick.start();
             everyPass.start();
             manager->findSummaryList(kProject, CSummaryManager::kProjectOwner);
-            if (!orvbench::waitUntil([&] { return loaded > before; }, 30000))
+            // 30 s for every 10,000 tasks: enough under an instruction counter too.
+            if (!orvbench::waitUntil(
+                    [&] { return loaded > before; }, 3 * qMax(10000, kGroups * tasksPerGroup)))
                 return 1e9;
             everyPass.stop();
             stalls << qMax(longestGap, msSince(sinceTick));
@@ -146,6 +150,34 @@ int main(int argc, char **argv)
             counted.finish();
             lookups << msSince(lookup);
             met = met && found == 2 * kGroups * tasksPerGroup;
+
+            // The baseline: the same walk over the cached groups and the
+            // same look-ups in a plain hash of the same records, made
+            // beforehand (both pay the same cold cache at 100,000 tasks).
+            QHash<qint64, const ScheduleItemBean *> byId;
+            byId.reserve(kGroups * tasksPerGroup);
+            for (int g = 0; g < kGroups; ++g) {
+                if (const ScheduleSummaryBo *group = manager->cachedGroup(4200001 + g)) {
+                    for (const ScheduleItemBean &task : group->items)
+                        byId.insert(task.id, &task);
+                }
+            }
+            QElapsedTimer plain;
+            plain.start();
+            orvbench::CountedPart plainCounted("every group's tasks and every task by id: a plain hash");
+            int plainFound = 0;
+            for (int g = 0; g < kGroups; ++g) {
+                if (const ScheduleSummaryBo *group = manager->cachedGroup(4200001 + g)) {
+                    for (const ScheduleItemBean &task : group->items)
+                        plainFound += task.id != 0 ? 1 : 0;
+                }
+            }
+            for (qint64 id = 4500000000000000000LL; id < 4500000000000000000LL + kGroups * tasksPerGroup;
+                 ++id)
+                plainFound += byId.value(id) ? 1 : 0;
+            plainCounted.finish();
+            plainLookups << msSince(plain);
+            met = met && plainFound == found;
             return road;
         },
         [&] {
@@ -164,7 +196,8 @@ int main(int argc, char **argv)
         lookup);
     orvbench::report("plan reply read into the task cache (baseline: decoding alone)",
         kGroups * tasksPerGroup, road, orvbench::median(times.bare));
-    orvbench::report("every group's tasks and every task by id", kGroups * tasksPerGroup, lookup, 0);
+    orvbench::report("every group's tasks and every task by id (baseline: a plain hash)",
+        kGroups * tasksPerGroup, lookup, orvbench::median(plainLookups));
     std::printf(
         "the GUI thread's longest stall while the plan loads: median %.1f ms\n", orvbench::median(stalls));
     orvbench::report("plan reply: the GUI thread's longest stall while it loads", kGroups * tasksPerGroup,
