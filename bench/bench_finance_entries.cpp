@@ -101,8 +101,10 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     const double cpu = orvbench::threadCpuMs();
+    orvbench::CountedPart counted("bookkeeping entries: every entry changed, rebuilt in place");
     if (!rebuildAfterReport(table))
         return 1;
+    counted.finish();
     std::printf("bookkeeping entries: rebuilt in place in %.1f ms of the GUI thread's CPU time\n",
         orvbench::threadCpuMs() - cpu);
     orvbench::report("bookkeeping entries: every entry changed, rebuilt in place", kEntries,

@@ -70,9 +70,13 @@ int main(int argc, char *argv[])
 
     QElapsedTimer timer;
     timer.start();
+    orvbench::CountedPart participantPart("task people pickers: load the candidates (participant)");
     participant.loadCandidates(people);
+    participantPart.finish();
     const double participantLoad = orvbench::lapMs(timer);
+    orvbench::CountedPart membersPart("task people pickers: load the candidates (member tags)");
     members.loadCandidates(people);
+    membersPart.finish();
     const double membersLoad = orvbench::lapMs(timer);
     QStringListModel model(names);
     QSortFilterProxyModel filter;

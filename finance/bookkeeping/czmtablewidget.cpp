@@ -172,13 +172,20 @@ void CZmTableWidget::refreshRows()
     for (qint64 id : qAsConst(gone))
         removeRow(id);
     // New rows go in at their places when the list was empty, and at the end
-    // otherwise, where one sort puts them.
+    // otherwise, where one sort puts them. An answer that brings no new entry
+    // only refills the kept rows: the list itself then tells whether a key
+    // moved a row, in one pass, and the keys need no sort of their own.
     QVector<QPair<EntryKey, int>> order;
     order.reserve(entries.size());
-    for (int i = 0; i < entries.size(); ++i)
+    bool anyNew = false;
+    for (int i = 0; i < entries.size(); ++i) {
         order.append({EntryKey(entries.at(i)), i});
-    std::sort(order.begin(), order.end(),
-        [](const QPair<EntryKey, int> &a, const QPair<EntryKey, int> &b) { return b.first < a.first; });
+        anyNew = anyNew || !m_rows.contains(entries.at(i).id);
+    }
+    if (anyNew) {
+        std::sort(order.begin(), order.end(),
+            [](const QPair<EntryKey, int> &a, const QPair<EntryKey, int> &b) { return b.first < a.first; });
+    }
     // The answer's entries are moved in whole and the ones they replace are
     // freed on a worker: copying and freeing a hundred thousand entries
     // field by field costs the GUI thread more than in proportion as the

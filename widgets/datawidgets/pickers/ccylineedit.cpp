@@ -16,11 +16,20 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole;
 
-void appendCandidate(QStandardItemModel *model, const PersonBean &person)
+QStandardItem *candidateItem(const PersonBean &person)
 {
     auto *item = new QStandardItem(QStringLiteral("%1").arg(person.displayName()));
     item->setData(person.id, kIdRole);
-    model->appendRow(item);
+    return item;
+}
+
+// The completer's rows replaced in one insertion: the completer starts its
+// match anew at every insertion it is told of, once per person when the
+// rows came one by one.
+void replaceRows(QStandardItemModel *model, const QList<QStandardItem *> &rows)
+{
+    model->clear();
+    model->invisibleRootItem()->appendRows(rows);
 }
 
 } // namespace
@@ -52,34 +61,37 @@ CCYLineEdit::~CCYLineEdit() = default;
 void CCYLineEdit::loadCandidates(QList<PersonBean> persons)
 {
     m_candidates.clear();
-    m_model->clear();
     // The completer's rows are made together, apart from the candidates'
     // records: a keystroke reads every row's text, and rows made between
     // copies of the records lie far apart in memory, which costs each
     // keystroke twice as much at a hundred thousand candidates.
+    QList<QStandardItem *> rows;
+    rows.reserve(persons.size());
     for (const PersonBean &person : qAsConst(persons))
-        appendCandidate(m_model, person);
-    QMap<qint64, PersonBean> merged;
-    for (const PersonBean &person : qAsConst(persons)) {
+        rows.append(candidateItem(person));
+    replaceRows(m_model, rows);
+    for (const PersonBean &person : qAsConst(persons))
         m_candidates.insert(person.id, person);
-        merged.insert(person.id, person);
-    }
-    CUserManager::instance()->mergePersons(merged, true);
+    // The candidates by id are what the user manager merges: no second map.
+    CUserManager::instance()->mergePersons(m_candidates, true);
     if (m_excludedId != 0)
         fillCompleter(m_excludedId);
 }
 
 void CCYLineEdit::fillCompleter(qint64 excludedId)
 {
-    m_model->clear();
     if (m_candidates.isEmpty()) {
+        m_model->clear();
         m_excludedId = excludedId;
         return;
     }
+    QList<QStandardItem *> rows;
+    rows.reserve(m_candidates.size());
     for (const PersonBean &person : qAsConst(m_candidates)) {
         if (person.id != excludedId)
-            appendCandidate(m_model, person);
+            rows.append(candidateItem(person));
     }
+    replaceRows(m_model, rows);
 }
 
 void CCYLineEdit::setMembers(QList<qint64> ids)

@@ -20,6 +20,15 @@ QStandardItem *candidateItem(const QString &name, qint64 id)
     return item;
 }
 
+// The completer's rows replaced in one insertion: the completer starts its
+// match anew at every insertion it is told of, once per person when the
+// rows came one by one.
+void replaceRows(QStandardItemModel *model, const QList<QStandardItem *> &rows)
+{
+    model->clear();
+    model->invisibleRootItem()->appendRows(rows);
+}
+
 } // namespace
 
 CTaskParticipant::CTaskParticipant(QWidget *parent)
@@ -42,16 +51,20 @@ CTaskParticipant::~CTaskParticipant() = default;
 
 void CTaskParticipant::loadCandidates(const QList<PersonBean> &persons)
 {
-    m_model->clear();
+    QList<QStandardItem *> rows;
+    rows.reserve(persons.size());
     for (const PersonBean &person : persons)
-        m_model->appendRow(candidateItem(person.displayName(), person.id));
+        rows.append(candidateItem(person.displayName(), person.id));
+    replaceRows(m_model, rows);
 }
 
 void CTaskParticipant::fillFromRecords(const QList<TaskMemberBean> &members)
 {
-    m_model->clear();
+    QList<QStandardItem *> rows;
+    rows.reserve(members.size());
     for (const TaskMemberBean &member : members)
-        m_model->appendRow(candidateItem(member.personName, member.resourceId));
+        rows.append(candidateItem(member.personName, member.resourceId));
+    replaceRows(m_model, rows);
 }
 
 void CTaskParticipant::addParticipant(const PersonBean &person)
