@@ -1,6 +1,7 @@
 #include "ccylineedit.h"
 #include "ui_ccylineedit.h"
 
+#include <widgets/datawidgets/pickers/candidaterows.h>
 #include <widgets/datawidgets/pickers/ccyitem.h>
 #include <widgets/datawidgets/pickers/ccywidget.h>
 
@@ -11,28 +12,6 @@
 #include <QCompleter>
 #include <QMouseEvent>
 #include <QStandardItemModel>
-
-namespace {
-
-constexpr int kIdRole = Qt::UserRole;
-
-QStandardItem *candidateItem(const PersonBean &person)
-{
-    auto *item = new QStandardItem(QStringLiteral("%1").arg(person.displayName()));
-    item->setData(person.id, kIdRole);
-    return item;
-}
-
-// The completer's rows replaced in one insertion: the completer starts its
-// match anew at every insertion it is told of, once per person when the
-// rows came one by one.
-void replaceRows(QStandardItemModel *model, const QList<QStandardItem *> &rows)
-{
-    model->clear();
-    model->invisibleRootItem()->appendRows(rows);
-}
-
-} // namespace
 
 CCYLineEdit::CCYLineEdit(QWidget *parent)
     : QWidget(parent)
@@ -68,8 +47,8 @@ void CCYLineEdit::loadCandidates(QList<PersonBean> persons)
     QList<QStandardItem *> rows;
     rows.reserve(persons.size());
     for (const PersonBean &person : qAsConst(persons))
-        rows.append(candidateItem(person));
-    replaceRows(m_model, rows);
+        rows.append(candidaterows::item(person.displayName(), person.id));
+    candidaterows::replace(m_model, rows);
     for (const PersonBean &person : qAsConst(persons))
         m_candidates.insert(person.id, person);
     // The candidates by id are what the user manager merges: no second map.
@@ -89,9 +68,9 @@ void CCYLineEdit::fillCompleter(qint64 excludedId)
     rows.reserve(m_candidates.size());
     for (const PersonBean &person : qAsConst(m_candidates)) {
         if (person.id != excludedId)
-            rows.append(candidateItem(person));
+            rows.append(candidaterows::item(person.displayName(), person.id));
     }
-    replaceRows(m_model, rows);
+    candidaterows::replace(m_model, rows);
 }
 
 void CCYLineEdit::setMembers(QList<qint64> ids)
@@ -170,7 +149,7 @@ void CCYLineEdit::reload()
 
 void CCYLineEdit::insertCompletion(const QString &text)
 {
-    const qint64 id = m_completer->popup()->currentIndex().data(kIdRole).toLongLong();
+    const qint64 id = m_completer->popup()->currentIndex().data(candidaterows::kIdRole).toLongLong();
     CCYWidget *row = m_rows.last();
     if (m_ids.contains(id)) {
         row->setLastAddedName(text);

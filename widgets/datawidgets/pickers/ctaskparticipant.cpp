@@ -4,32 +4,11 @@
 #include <core/records/organisationrecords.h>
 #include <data/organisation/cusermanager.h>
 #include <widgets/datawidgets/avatars/cparticipantitem.h>
+#include <widgets/datawidgets/pickers/candidaterows.h>
 
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QStandardItemModel>
-
-namespace {
-
-constexpr int kIdRole = Qt::UserRole;
-
-QStandardItem *candidateItem(const QString &name, qint64 id)
-{
-    auto *item = new QStandardItem(QStringLiteral("%1").arg(name));
-    item->setData(id, kIdRole);
-    return item;
-}
-
-// The completer's rows replaced in one insertion: the completer starts its
-// match anew at every insertion it is told of, once per person when the
-// rows came one by one.
-void replaceRows(QStandardItemModel *model, const QList<QStandardItem *> &rows)
-{
-    model->clear();
-    model->invisibleRootItem()->appendRows(rows);
-}
-
-} // namespace
 
 CTaskParticipant::CTaskParticipant(QWidget *parent)
     : QWidget(parent)
@@ -54,8 +33,8 @@ void CTaskParticipant::loadCandidates(const QList<PersonBean> &persons)
     QList<QStandardItem *> rows;
     rows.reserve(persons.size());
     for (const PersonBean &person : persons)
-        rows.append(candidateItem(person.displayName(), person.id));
-    replaceRows(m_model, rows);
+        rows.append(candidaterows::item(person.displayName(), person.id));
+    candidaterows::replace(m_model, rows);
 }
 
 void CTaskParticipant::fillFromRecords(const QList<TaskMemberBean> &members)
@@ -63,8 +42,8 @@ void CTaskParticipant::fillFromRecords(const QList<TaskMemberBean> &members)
     QList<QStandardItem *> rows;
     rows.reserve(members.size());
     for (const TaskMemberBean &member : members)
-        rows.append(candidateItem(member.personName, member.resourceId));
-    replaceRows(m_model, rows);
+        rows.append(candidaterows::item(member.personName, member.resourceId));
+    candidaterows::replace(m_model, rows);
 }
 
 void CTaskParticipant::addParticipant(const PersonBean &person)
@@ -145,7 +124,7 @@ QList<CParticipantItem *> CTaskParticipant::chips() const
 void CTaskParticipant::insertCompletion(const QString &text)
 {
     m_lastCompletion = text;
-    const qint64 id = m_completer->popup()->currentIndex().data(kIdRole).toLongLong();
+    const qint64 id = m_completer->popup()->currentIndex().data(candidaterows::kIdRole).toLongLong();
     if (m_ids.contains(id)) {
         ui->lineEdit->clear();
         return;
