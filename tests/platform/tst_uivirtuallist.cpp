@@ -553,6 +553,14 @@ void TestUiVirtualList::rowsTakenOffAllAtOnceAreNoRowsAndAreDeletedSoon()
     QVERIFY(list->Add(again));
     QCOMPARE(list->FindSubControl(QStringLiteral("row_2500")), static_cast<ui::Control *>(again));
     QTRY_VERIFY(std::all_of(rows.begin(), rows.end(), [](const auto &row) { return row.isNull(); }));
+    // The holder they waited in goes too: the list keeps one holder of parked rows.
+    const auto holdersOfAll = [&list] {
+        int count = 0;
+        for (QObject *child : list->children())
+            count += dynamic_cast<ui::ParkedRows *>(child) ? 1 : 0;
+        return count;
+    };
+    QTRY_COMPARE(holdersOfAll(), 1);
     QTRY_VERIFY(!again->isHidden());
     QCOMPARE(again->GetIndex(), 0);
     QCOMPARE(list->FindSubControl(QStringLiteral("row_2500")), static_cast<ui::Control *>(again));
