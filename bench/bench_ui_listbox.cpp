@@ -107,10 +107,12 @@ int main(int argc, char *argv[])
     // A control per row.
     QElapsedTimer timer;
     timer.start();
+    orvbench::CountedPart controlsPart("toolkit list, a control per row: filled and shown");
     for (int i = 0; i < rows; ++i)
         list->Add(makeRow(i));
     list->repaint();
     orvbench::settle();
+    controlsPart.finish();
     const double controlsFill = orvbench::elapsedMs(timer);
     const double controlsStep = worstStep(list);
     const double controlsSelect = selectHalfWay(list, rows);
@@ -122,10 +124,12 @@ int main(int argc, char *argv[])
     virtualList.show();
     orvbench::settle();
     timer.restart();
+    orvbench::CountedPart virtualPart("toolkit list, virtual rows: filled and shown");
     for (int i = 0; i < rows; ++i)
         virtualList.AddVirtual(virtualRow(i));
     virtualList.repaint();
     orvbench::settle();
+    virtualPart.finish();
     const double virtualFill = orvbench::elapsedMs(timer);
     const double virtualStep = worstStep(&virtualList);
     virtualList.SetAttribute(QStringLiteral("scrollselect"), QStringLiteral("true"));
@@ -137,12 +141,14 @@ int main(int argc, char *argv[])
     auto *unshownList = dynamic_cast<ui::ListBox *>(unshown->FindControl(u"list"));
     unshownList->RemoveAll();
     timer.restart();
+    orvbench::CountedPart unshownPart("toolkit list, a control per row: filled before its first show, shown");
     for (int i = 0; i < rows; ++i)
         unshownList->Add(makeRow(i));
     const double unshownFill = orvbench::elapsedMs(timer);
     unshown->ShowWindow(true, false);
     unshownList->repaint();
     orvbench::settle();
+    unshownPart.finish();
     const double unshownShown = orvbench::elapsedMs(timer);
     std::printf("filled before its first show: %.2f ms to fill, %.2f ms to show\n", unshownFill,
         unshownShown - unshownFill);
@@ -160,6 +166,16 @@ int main(int argc, char *argv[])
         "toolkit list, virtual rows: worst scroll step", rows, virtualStep, plain.scroll.worstStepMs);
     orvbench::report(
         "toolkit list, virtual rows: select half-way", rows, virtualSelect, plain.scroll.worstStepMs);
+
+    // Every row taken off at once (a list refilled from scratch): a note, not
+    // a figure of the table.
+    timer.restart();
+    orvbench::CountedPart removedPart("toolkit list, a control per row: every row removed");
+    list->RemoveAll();
+    list->repaint();
+    orvbench::settle();
+    removedPart.finish();
+    std::printf("every row removed: %.2f ms\n", orvbench::elapsedMs(timer));
 
     unshown->DestroyWindow();
     window->DestroyWindow();

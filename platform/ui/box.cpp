@@ -117,7 +117,7 @@ bool Box::RemoveAt(int index)
 
 void Box::RemoveAll()
 {
-    std::deque<Control *> items;
+    std::vector<Control *> items;
     items.swap(m_items);
     for (Control *control : items)
         Window::DeleteWidgetSafely(control);

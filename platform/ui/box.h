@@ -14,7 +14,7 @@
 
 #include <platform/ui/control.h>
 
-#include <deque>
+#include <vector>
 
 namespace ui {
 
@@ -79,9 +79,13 @@ protected:
     QRect AlignIn(const QRect &cell, const QSize &size) const;
 
     // A list's rows that are not made at the moment are null here (see
-    // ScrollableBox::AddVirtualAt); other boxes hold no nulls. A deque: a
-    // history page goes in at the top of a list of thousands of rows.
-    std::deque<Control *> m_items;
+    // ScrollableBox::AddVirtualAt); other boxes hold no nulls. A vector: a
+    // box holds nothing of its own until a child joins (a deque takes a
+    // block of half a kilobyte as it is made, and another for a first
+    // child put in at its front), and a list of thousands of rows has as
+    // many boxes; a page put in at the top of a long list moves the
+    // pointers once.
+    std::vector<Control *> m_items;
     QMargins m_padding;
     int m_childMargin = 0;
     bool m_layoutsHeld = false;

@@ -536,8 +536,11 @@ bool ParkedRows::Parks(const QWidget *widget)
 QWidget *ParkedRows::OwnerOf(const QWidget *widget)
 {
     QWidget *parent = widget ? widget->parentWidget() : nullptr;
-    while (dynamic_cast<ParkedRows *>(parent))
+    while (auto *parked = dynamic_cast<ParkedRows *>(parent)) {
+        if (parked->m_retired)
+            return parked;
         parent = parent->parentWidget();
+    }
     return parent;
 }
 

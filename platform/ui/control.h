@@ -58,9 +58,15 @@ public:
     // Whether the widget is inside a holder of parked rows (a row far from
     // its list's view, or a control in one).
     static bool Parks(const QWidget *widget);
+    // The rows inside are no list's rows any more (taken off, they wait to
+    // be deleted): the holder is their owner, which is no box.
+    void Retire() { m_retired = true; }
 
 protected:
     bool event(QEvent *event) override;
+
+private:
+    bool m_retired = false;
 };
 
 class Control : public QWidget

@@ -3,6 +3,7 @@
 #include <platform/ui/window.h>
 
 #include <QChildEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +21,57 @@ namespace {
     constexpr int kRowsPerHolder = 128;
     // Made rows of one kind kept for reuse at most.
     constexpr size_t kRowsKeptPerKind = 64;
+    // The GUI thread's time for one turn of deleting rows taken off.
+    constexpr qint64 kDeleteSliceMs = 2;
+
+    // No longer found by name: the rows wait inside the list for deletion,
+    // and a search of the list goes through its child widgets too.
+    void ForgetNames(QObject *object)
+    {
+        if (!object->objectName().isEmpty())
+            object->setObjectName(QString());
+        for (QObject *child : object->children())
+            ForgetNames(child);
+    }
+
+    // Deletes the holders of a retired holder of parked rows (rows taken off
+    // all at once) a few at a time on the GUI loop, then the holder itself:
+    // deleting ten thousand rows in one go holds the GUI for many frames.
+    class RetiredRows : public QObject
+    {
+    public:
+        explicit RetiredRows(ParkedRows *root)
+            : QObject(root)
+            , m_root(root)
+        {
+            ScheduleSlice();
+        }
+
+    private:
+        void ScheduleSlice()
+        {
+            QMetaObject::invokeMethod(
+                this, [this] { DeleteSlice(); }, Qt::QueuedConnection);
+        }
+        void DeleteSlice()
+        {
+            // Not while a handler of the toolkit runs: it may be one of a
+            // row taken off.
+            if (!Window::DispatchGuard::Active()) {
+                QElapsedTimer slice;
+                slice.start();
+                while (m_root->children().first() != this && slice.elapsed() < kDeleteSliceMs)
+                    delete m_root->children().first();
+                if (m_root->children().first() == this) {
+                    m_root->deleteLater();
+                    return;
+                }
+            }
+            ScheduleSlice();
+        }
+
+        ParkedRows *m_root;
+    };
 
 } // namespace
 
@@ -33,17 +85,8 @@ class ScrollableBox::Parking
 {
 public:
     explicit Parking(QWidget *list)
-        : m_root(new ParkedRows(list))
+        : m_root(MakeRoot(list))
     {
-        // The first show of a window polishes every widget in it that is
-        // not polished yet, hidden ones and their children too, and stops
-        // at one that is. Polished while it is still empty, the holder of
-        // parked rows keeps that walk out of them, for a list filled
-        // before its window first shows as for one filled later: a parked
-        // row is polished when it comes into view and is shown. The rows
-        // keep their parents, so their window, font and palette are the
-        // list's.
-        m_root->ensurePolished();
     }
     ~Parking()
     {
@@ -71,8 +114,39 @@ public:
         const QWidget *holder = row->parentWidget();
         return holder && holder->parentWidget() == m_root;
     }
+    // Every holder goes, with the rows in it, to be deleted later (the list
+    // took them all off): the holder of them all stays where it is, no
+    // row's box any more (a move to another parent would cost a walk over
+    // every row); rows parked from now on take a new one.
+    void RetireAll()
+    {
+        if (m_holders.empty())
+            return;
+        for (Holder *holder : m_holders)
+            holder->m_parking = nullptr;
+        m_holders.clear();
+        m_room.clear();
+        m_root->Retire();
+        new RetiredRows(m_root);
+        m_root = MakeRoot(m_root->parentWidget());
+    }
 
 private:
+    static ParkedRows *MakeRoot(QWidget *list)
+    {
+        auto *root = new ParkedRows(list);
+        // The first show of a window polishes every widget in it that is
+        // not polished yet, hidden ones and their children too, and stops
+        // at one that is. Polished while it is still empty, the holder of
+        // parked rows keeps that walk out of them, for a list filled
+        // before its window first shows as for one filled later: a parked
+        // row is polished when it comes into view and is shown. The rows
+        // keep their parents, so their window, font and palette are the
+        // list's.
+        root->ensurePolished();
+        return root;
+    }
+
     class Holder : public ParkedRows
     {
     public:
@@ -553,10 +627,21 @@ void ScrollableBox::RemoveAll()
     m_pool.clear();
     m_madeVirtual = 0;
     m_madeFrom = m_madeTo = 0;
-    // Made virtual rows go like the others; the unmade ones are only added.
-    m_items.erase(std::remove(m_items.begin(), m_items.end(), nullptr), m_items.end());
     m_slots.clear();
-    VBox::RemoveAll();
+    // Made virtual rows and the rows near the view are deleted now, the
+    // parked ones with their holders over the next turns of the GUI loop.
+    std::vector<Control *> items;
+    items.swap(m_items);
+    for (Control *row : items) {
+        if (!row)
+            continue;
+        if (m_parking->Holds(row))
+            ForgetNames(row);
+        else
+            Window::DeleteWidgetSafely(row);
+    }
+    m_parking->RetireAll();
+    OnItemsChanged(nullptr);
 }
 
 bool ScrollableBox::SetItemIndex(Control *control, int index)

@@ -122,6 +122,8 @@ private slots:
     void ordinaryRowsShowOnlyNearTheView();
     void farRowsLeaveTheListsChildrenYetStayItsRows();
     void parkedRowsWaitInSmallHoldersUsedAgain();
+    void rowsTakenOffAllAtOnceAreNoRowsAndAreDeletedSoon_data();
+    void rowsTakenOffAllAtOnceAreNoRowsAndAreDeletedSoon();
     void farRowsArePolishedOnlyAsTheyShow_data();
     void farRowsArePolishedOnlyAsTheyShow();
     void pagesAtTheTopTakeTheWholeLayoutsPlaces_data();
@@ -486,6 +488,82 @@ void TestUiVirtualList::parkedRowsWaitInSmallHoldersUsedAgain()
     list->EnsureRowVisible(2999);
     QCOMPARE(list->GetItemAt(2999)->parentWidget(), static_cast<QWidget *>(list.get()));
     QCOMPARE(static_cast<ui::ListContainerElement *>(list->GetItemAt(2999))->GetIndex(), 2999);
+}
+
+void TestUiVirtualList::rowsTakenOffAllAtOnceAreNoRowsAndAreDeletedSoon_data()
+{
+    QTest::addColumn<bool>("fromAHandler");
+    QTest::newRow("by the program") << false;
+    QTest::newRow("from the click handler of a row in view") << true;
+}
+
+// Every row taken off at once: rows far from the view may wait a few turns
+// of the GUI loop for their deletion, and are no rows of the list then (not
+// found by their names or their controls' names, no box, owner or index,
+// their events not bubbling to the list); the row whose handler took them
+// off lives until its handler is done; a row added again under an old name
+// is the one found; and every row taken off is deleted.
+void TestUiVirtualList::rowsTakenOffAllAtOnceAreNoRowsAndAreDeletedSoon()
+{
+    QFETCH(bool, fromAHandler);
+    auto list = makeList();
+    std::vector<QPointer<ui::ListContainerElement>> rows;
+    for (int i = 0; i < 3000; ++i) {
+        auto *row = new ui::ListContainerElement;
+        row->SetFixedHeight(40, false);
+        row->SetName(QStringLiteral("row_%1").arg(i));
+        auto *label = new ui::Label;
+        label->SetName(QStringLiteral("label_%1").arg(i));
+        QVERIFY(row->Add(label));
+        QVERIFY(list->Add(row));
+        rows.push_back(row);
+    }
+    QTRY_VERIFY(!rows[1]->isHidden());
+    list->SelectItem(2500, false, false);
+    EventLog log;
+    list->AttachBubbledEvent(ui::kEventVisibleChange, log.Recorder());
+    const QPointer<ui::ListContainerElement> far = rows[2500];
+    const QPointer<ui::ListContainerElement> near = rows[1];
+    if (fromAHandler) {
+        bool aliveInHandler = false;
+        near->AttachClick([&list, &near, &aliveInHandler](ui::EventArgs *) {
+            list->RemoveAll();
+            aliveInHandler = !near.isNull();
+            return true;
+        });
+        near->FireEvent(ui::kEventClick);
+        QVERIFY(aliveInHandler);
+    } else {
+        list->RemoveAll();
+    }
+    QCOMPARE(list->GetCount(), 0);
+    QCOMPARE(list->GetCurSel(), -1);
+    for (const char *name : {"row_2500", "label_2500", "row_1", "label_1"})
+        QCOMPARE(list->FindSubControl(QString::fromLatin1(name)), static_cast<ui::Control *>(nullptr));
+    if (far) {
+        QCOMPARE(far->GetParent(), static_cast<ui::Box *>(nullptr));
+        QCOMPARE(far->GetOwner(), static_cast<ui::ListBox *>(nullptr));
+        QCOMPARE(far->GetIndex(), -1);
+        far->SetVisible(false);
+        QCOMPARE(log.Count(ui::kEventVisibleChange), 0);
+    }
+    auto *again = new ui::ListContainerElement;
+    again->SetFixedHeight(40, false);
+    again->SetName(QStringLiteral("row_2500"));
+    QVERIFY(list->Add(again));
+    QCOMPARE(list->FindSubControl(QStringLiteral("row_2500")), static_cast<ui::Control *>(again));
+    QTRY_VERIFY(std::all_of(rows.begin(), rows.end(), [](const auto &row) { return row.isNull(); }));
+    // The holder they waited in goes too: the list keeps one holder of parked rows.
+    const auto holdersOfAll = [&list] {
+        int count = 0;
+        for (QObject *child : list->children())
+            count += dynamic_cast<ui::ParkedRows *>(child) ? 1 : 0;
+        return count;
+    };
+    QTRY_COMPARE(holdersOfAll(), 1);
+    QTRY_VERIFY(!again->isHidden());
+    QCOMPARE(again->GetIndex(), 0);
+    QCOMPARE(list->FindSubControl(QStringLiteral("row_2500")), static_cast<ui::Control *>(again));
 }
 
 void TestUiVirtualList::farRowsArePolishedOnlyAsTheyShow_data()
