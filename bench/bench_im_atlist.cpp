@@ -64,10 +64,12 @@ int main(int argc, char *argv[])
 
     QElapsedTimer timer;
     timer.start();
+    orvbench::CountedPart fillCounted("@-member picker: fill");
     picker->InitTeamMembers(members);
     picker->ShowMemberItems({"2000003", "2000001"});
     picker->ShowAt(QRect(100, 100, 1, 16));
     app.processEvents();
+    fillCounted.finish();
     const double pickerFill = orvbench::lapMs(timer);
     // The same rows, from the same member map, into the plain list.
     QStringList filled;
@@ -106,10 +108,12 @@ int main(int argc, char *argv[])
     app.processEvents();
     timer.restart();
     int steps = 0;
+    orvbench::CountedPart selectCounted("@-member picker: select down");
     while (picker->SelectNext() && picker->GetSelectedIndex() < picker->GetRowCount() - 1 && steps < 2000) {
         ++steps;
         app.processEvents();
     }
+    selectCounted.finish();
     const double pickerScroll = orvbench::lapMs(timer);
     filter.setFilterFixedString(QString());
     for (int i = 0; i < steps; ++i) {
