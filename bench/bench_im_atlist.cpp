@@ -4,6 +4,7 @@
 // chat window asks), and scrolling it page by page; against a QListView over
 // the same names filtered by a QSortFilterProxyModel (for the fill: a
 // QListView filled from the same rows and shown).
+#include <app/imhost/callback/login/login_manager.h>
 #include <im/gui/session/at_list_form.h>
 #include <platform/ui/ui.h>
 
@@ -62,6 +63,9 @@ int main(int argc, char *argv[])
     view.show();
     app.processEvents();
 
+    // The client logged in long before a picker opens: the login manager
+    // (its encrypted database opened on first use) is no part of the fill.
+    dvz_comp::LoginManager::GetInstance();
     QElapsedTimer timer;
     timer.start();
     orvbench::CountedPart fillCounted("@-member picker: fill");
