@@ -4,6 +4,7 @@
 // chat window asks), and scrolling it page by page; against a QListView over
 // the same names filtered by a QSortFilterProxyModel (for the fill: a
 // QListView filled from the same rows and shown).
+#include <app/imhost/callback/login/login_manager.h>
 #include <im/gui/session/at_list_form.h>
 #include <platform/ui/ui.h>
 
@@ -62,12 +63,17 @@ int main(int argc, char *argv[])
     view.show();
     app.processEvents();
 
+    // The client logged in long before a picker opens: the login manager
+    // (its encrypted database opened on first use) is no part of the fill.
+    dvz_comp::LoginManager::GetInstance();
     QElapsedTimer timer;
     timer.start();
+    orvbench::CountedPart fillCounted("@-member picker: fill");
     picker->InitTeamMembers(members);
     picker->ShowMemberItems({"2000003", "2000001"});
     picker->ShowAt(QRect(100, 100, 1, 16));
     app.processEvents();
+    fillCounted.finish();
     const double pickerFill = orvbench::lapMs(timer);
     // The same rows, from the same member map, into the plain list.
     QStringList filled;
@@ -106,10 +112,12 @@ int main(int argc, char *argv[])
     app.processEvents();
     timer.restart();
     int steps = 0;
+    orvbench::CountedPart selectCounted("@-member picker: select down");
     while (picker->SelectNext() && picker->GetSelectedIndex() < picker->GetRowCount() - 1 && steps < 2000) {
         ++steps;
         app.processEvents();
     }
+    selectCounted.finish();
     const double pickerScroll = orvbench::lapMs(timer);
     filter.setFilterFixedString(QString());
     for (int i = 0; i < steps; ++i) {

@@ -158,6 +158,7 @@ int main(int argc, char *argv[])
     int pages = 0;
     double worstPage = 0;
     QElapsedTimer page;
+    orvbench::CountedPart scrollCounted("chat bubbles: scroll top to bottom");
     while (!list.IsAtEnd()) {
         page.start();
         const double pageCpu = threadMs();
@@ -179,6 +180,7 @@ int main(int argc, char *argv[])
                 orvbench::elapsedMs(page), threadMs() - pageCpu, threadSystemMs() - pageSystem);
         ++pages;
     }
+    scrollCounted.finish();
     const double uiScroll = orvbench::lapMs(timer);
     QScrollBar *bar = view.verticalScrollBar();
     double plainWorstPage = 0;

@@ -1075,8 +1075,10 @@ void TestMsgBubbles::listRowsRefilledForOtherMessagesTakeTheirSize()
     std::vector<dvz::IMMessage> messages;
     for (int i = 0; i < count; ++i) {
         const std::string id = "row" + std::to_string(i);
+        // One-line texts of many widths: a row refilled at its last height
+        // still lays its text box out anew.
         const std::string text = i % 3 == 0 ? longText.toStdString()
-            : i % 3 == 1                    ? "好的[微笑]"
+            : i % 3 == 1                    ? "好的" + std::string(size_t(i % 7) * 3, '!') + "[微笑]"
                                             : "第" + std::to_string(i) + "条，两行\n第二行";
         messages.push_back(i % 11 == 5
                 ? chatMessage(id, dvz::kDVZMsgTypeTips, false, "第" + std::to_string(i) + "条提醒")
@@ -1099,6 +1101,17 @@ void TestMsgBubbles::listRowsRefilledForOtherMessagesTakeTheirSize()
             QCOMPARE(row->geometry().height(), single->geometry().height());
             QCOMPARE(QSize(row->GetTextEdit()->GetFixedWidth(), row->GetTextEdit()->GetFixedHeight()),
                 QSize(single->GetTextEdit()->GetFixedWidth(), single->GetTextEdit()->GetFixedHeight()));
+            // Shown where and as large as in the bubble made for it, also
+            // in a row only moved since it was filled.
+            for (const char *part : {"msg_time", "BubbleBox", "text"}) {
+                const QWidget *shown = row->FindSubControl(QString::fromLatin1(part));
+                const QWidget *own = single->FindSubControl(QString::fromLatin1(part));
+                QVERIFY(shown && own);
+                QCOMPARE(shown->isVisibleTo(row), own->isVisibleTo(single));
+                if (own->isVisibleTo(single))
+                    QCOMPARE(QRect(shown->mapTo(row, QPoint()), shown->size()),
+                        QRect(own->mapTo(single, QPoint()), own->size()));
+            }
             QVERIFY(alone.list()->RemoveAt(1));
             ++compared;
         }

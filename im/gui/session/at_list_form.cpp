@@ -94,6 +94,7 @@ void AtListItem::InitControl()
 void AtListItem::Fill(const std::shared_ptr<AtListEntry> &entry)
 {
     m_entry = entry;
+    ForgetLayout();
     if (!entry)
         return;
     // A recent speaker's copy is never found by the account: the main row is.

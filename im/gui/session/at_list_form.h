@@ -16,6 +16,7 @@
 #pragma once
 
 #include <app/imhost/imframe/util/window_ex.h>
+#include <im/gui/session/kept_layout_row.h>
 #include <im/module/service/callback_registry.h>
 #include <platform/sdk/wrapper/dvztypes.h>
 #include <platform/ui/scrollablebox.h>
@@ -56,7 +57,7 @@ struct AtListEntry
     bool Match(const std::string &key) const;
 };
 
-class AtListItem : public ui::ListContainerElement
+class AtListItem : public KeptLayoutRow
 {
 public:
     static constexpr char kDataId[] = "at_list_item";

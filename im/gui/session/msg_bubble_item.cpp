@@ -31,35 +31,6 @@ bool MsgBubbleItem::LoadLayout(bool onRight)
         != nullptr;
 }
 
-QSize MsgBubbleItem::EstimateSize(const QSize &available)
-{
-    for (int i = 0; i < 2; ++i) {
-        if (m_widths[i] == available.width())
-            return m_sizes[i];
-    }
-    m_widths[1] = m_widths[0];
-    m_sizes[1] = m_sizes[0];
-    m_sizes[0] = ui::ListContainerElement::EstimateSize(available);
-    m_widths[0] = available.width();
-    return m_sizes[0];
-}
-
-void MsgBubbleItem::ArrangeChildren()
-{
-    // Placing the row lays its children out at the same natural size; a
-    // change inside the row comes here too, and changes it.
-    if (!m_placing)
-        m_widths[0] = m_widths[1] = -1;
-    ui::ListContainerElement::ArrangeChildren();
-}
-
-void MsgBubbleItem::SetPos(const QRect &rect)
-{
-    m_placing = true;
-    ui::ListContainerElement::SetPos(rect);
-    m_placing = false;
-}
-
 ui::Box *MsgBubbleItem::LoadCell(const char *leftSkin, const char *rightSkin)
 {
     if (!m_contentBox)
@@ -104,7 +75,8 @@ void MsgBubbleItem::LoadMessage(const dvz::IMMessage &msg)
         m_loadFlag.Cancel();
         ShowLoadState(-1);
     }
-    m_widths[0] = m_widths[1] = -1;
+    // The children's sizes follow the message, some set without a layout.
+    ForgetLayout();
     m_msg = msg;
     SetName(QString::fromStdString(msg.client_msg_id));
     RefreshHead();

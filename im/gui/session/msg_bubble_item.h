@@ -17,13 +17,12 @@
 // Threads: GUI thread only.
 #pragma once
 
+#include <im/gui/session/kept_layout_row.h>
 #include <platform/kitbase/weakcallback.h>
 #include <platform/sdk/wrapper/dvztypes.h>
 #include <platform/ui/scrollablebox.h>
 
 #include <QPointer>
-
-#include <QSize>
 
 #include <string>
 
@@ -46,7 +45,7 @@ enum BubbleAction {
     kBubbleRetsave = 7,
 };
 
-class MsgBubbleItem : public ui::ListContainerElement, public kitbase::SupportWeakCallback
+class MsgBubbleItem : public KeptLayoutRow, public kitbase::SupportWeakCallback
 {
 public:
     MsgBubbleItem();
@@ -92,11 +91,6 @@ public:
     bool FetchResource();
 
     ui::Box *GetContentBox() const { return m_contentBox; }
-    // A list lays its rows out often: the row's size at a width is kept
-    // until something inside the row changes.
-    QSize EstimateSize(const QSize &available) override;
-    void ArrangeChildren() override;
-    void SetPos(const QRect &rect) override;
     ui::Control *FindPart(const char *name) const;
 
 protected:
@@ -133,13 +127,6 @@ protected:
     int m_sessionType = dvz::kDVZSessionTypeP2P;
     bool m_menuEnabled = true;
     bool m_onRight = false;
-
-private:
-    // The list measures its rows at two widths (with and without its
-    // scroll bar): the sizes of the last two widths, by width.
-    QSize m_sizes[2];
-    int m_widths[2] = {-1, -1};
-    bool m_placing = false;
 };
 
 } // namespace dvz_comp

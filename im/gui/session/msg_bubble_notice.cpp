@@ -37,7 +37,7 @@ void MsgBubbleNotice::BuildNoticeControls()
 void MsgBubbleNotice::LoadNotice(const dvz::IMMessage &msg, const std::string &sessionId, bool showBody)
 {
     m_showBody = showBody;
-    m_widths[0] = m_widths[1] = -1;
+    ForgetLayout();
     m_msg = msg;
     m_sessionId = sessionId;
     SetName(QString::fromStdString(msg.client_msg_id));
@@ -90,37 +90,13 @@ void MsgBubbleNotice::FitNoticeWidth()
         return;
     // Called while the row is being placed: the placing lays the text out.
     m_notice->SetMaxWidth(max, false);
-    m_widths[0] = m_widths[1] = -1;
-}
-
-QSize MsgBubbleNotice::EstimateSize(const QSize &available)
-{
-    for (int i = 0; i < 2; ++i) {
-        if (m_widths[i] == available.width())
-            return m_sizes[i];
-    }
-    m_widths[1] = m_widths[0];
-    m_sizes[1] = m_sizes[0];
-    m_sizes[0] = ui::ListContainerElement::EstimateSize(available);
-    m_widths[0] = available.width();
-    return m_sizes[0];
-}
-
-void MsgBubbleNotice::ArrangeChildren()
-{
-    // Placing the row lays its children out at the same natural size; a
-    // change inside the row comes here too, and changes it.
-    if (!m_placing)
-        m_widths[0] = m_widths[1] = -1;
-    ui::ListContainerElement::ArrangeChildren();
+    ForgetLayout();
 }
 
 void MsgBubbleNotice::SetPos(const QRect &rect)
 {
     FitNoticeWidth();
-    m_placing = true;
-    ui::ListContainerElement::SetPos(rect);
-    m_placing = false;
+    KeptLayoutRow::SetPos(rect);
 }
 
 } // namespace dvz_comp

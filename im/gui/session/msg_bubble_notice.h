@@ -6,10 +6,8 @@
 // Threads: GUI thread only.
 #pragma once
 
+#include <im/gui/session/kept_layout_row.h>
 #include <platform/sdk/wrapper/dvztypes.h>
-#include <platform/ui/scrollablebox.h>
-
-#include <QSize>
 
 #include <string>
 
@@ -19,7 +17,7 @@ class Label;
 
 namespace dvz_comp {
 
-class MsgBubbleNotice : public ui::ListContainerElement
+class MsgBubbleNotice : public KeptLayoutRow
 {
 public:
     MsgBubbleNotice();
@@ -35,9 +33,6 @@ public:
     void FitNoticeWidth();
 
     void SetPos(const QRect &rect) override;
-    // Kept per width until something inside the row changes.
-    QSize EstimateSize(const QSize &available) override;
-    void ArrangeChildren() override;
     ui::Label *GetNoticeLabel() const { return m_notice; }
     dvz::IMMessage GetMessage() const { return m_msg; }
 
@@ -46,11 +41,6 @@ private:
     dvz::IMMessage m_msg;
     std::string m_sessionId;
     bool m_showBody = false;
-    // The list measures its rows at two widths (with and without its
-    // scroll bar): the sizes of the last two widths, by width.
-    QSize m_sizes[2];
-    int m_widths[2] = {-1, -1};
-    bool m_placing = false;
 };
 
 } // namespace dvz_comp

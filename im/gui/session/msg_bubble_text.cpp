@@ -142,8 +142,11 @@ QSize MsgBubbleText::EstimateSize(const QSize &available)
             m_measured = true;
             hit = 0;
         }
-        m_textEdit->SetFixedWidth(m_textSizes[hit].width(), false);
-        m_textEdit->SetFixedHeight(m_textSizes[hit].height(), false);
+        const QSize &size = m_textSizes[hit];
+        if (m_textEdit->GetFixedWidth() != size.width() || m_textEdit->GetFixedHeight() != size.height())
+            ForgetPlaces();
+        m_textEdit->SetFixedWidth(size.width(), false);
+        m_textEdit->SetFixedHeight(size.height(), false);
     }
     return MsgBubbleItem::EstimateSize(available);
 }
