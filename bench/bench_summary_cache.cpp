@@ -134,21 +134,28 @@ int main(int argc, char **argv)
             arrivals << handedOverNs / 1e6;
             const double road = msSince(timer) - arrivals.last();
 
-            QElapsedTimer lookup;
-            lookup.start();
-            orvbench::CountedPart counted("every group's tasks and every task by id");
-            int found = 0;
-            for (int g = 0; g < kGroups; ++g) {
-                if (const ScheduleSummaryBo *group = manager->cachedGroup(4200001 + g)) {
-                    for (const ScheduleItemBean &task : group->items)
-                        found += task.id != 0 ? 1 : 0;
+            // Every group's tasks walked in the cache, then every task
+            // found by id through `find`: the number of tasks seen.
+            const qint64 firstId = 4500000000000000000LL;
+            const auto walkAndFind = [&](const char *figure, QVector<double> &times, const auto &find) {
+                QElapsedTimer timer;
+                timer.start();
+                orvbench::CountedPart counted(figure);
+                int seen = 0;
+                for (int g = 0; g < kGroups; ++g) {
+                    if (const ScheduleSummaryBo *group = manager->cachedGroup(4200001 + g)) {
+                        for (const ScheduleItemBean &task : group->items)
+                            seen += task.id != 0 ? 1 : 0;
+                    }
                 }
-            }
-            for (qint64 id = 4500000000000000000LL; id < 4500000000000000000LL + kGroups * tasksPerGroup;
-                 ++id)
-                found += manager->cachedItem(id) ? 1 : 0;
-            counted.finish();
-            lookups << msSince(lookup);
+                for (qint64 id = firstId; id < firstId + kGroups * tasksPerGroup; ++id)
+                    seen += find(id) ? 1 : 0;
+                counted.finish();
+                times << msSince(timer);
+                return seen;
+            };
+            const int found = walkAndFind("every group's tasks and every task by id", lookups,
+                [manager](qint64 id) { return manager->cachedItem(id); });
             met = met && found == 2 * kGroups * tasksPerGroup;
 
             // The baseline: the same walk over the cached groups and the
@@ -162,21 +169,8 @@ int main(int argc, char **argv)
                         byId.insert(task.id, &task);
                 }
             }
-            QElapsedTimer plain;
-            plain.start();
-            orvbench::CountedPart plainCounted("every group's tasks and every task by id: a plain hash");
-            int plainFound = 0;
-            for (int g = 0; g < kGroups; ++g) {
-                if (const ScheduleSummaryBo *group = manager->cachedGroup(4200001 + g)) {
-                    for (const ScheduleItemBean &task : group->items)
-                        plainFound += task.id != 0 ? 1 : 0;
-                }
-            }
-            for (qint64 id = 4500000000000000000LL; id < 4500000000000000000LL + kGroups * tasksPerGroup;
-                 ++id)
-                plainFound += byId.value(id) ? 1 : 0;
-            plainCounted.finish();
-            plainLookups << msSince(plain);
+            const int plainFound = walkAndFind("every group's tasks and every task by id: a plain hash",
+                plainLookups, [&byId](qint64 id) { return byId.value(id); });
             met = met && plainFound == found;
             return road;
         },
