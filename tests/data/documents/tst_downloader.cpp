@@ -209,10 +209,14 @@ private slots:
         orvtest::QueuedSpy done(CDownLoader::instance(), &CDownLoader::signal_response_downloaddoc);
         orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
 
+        orvtest::QueuedSpy finished(CDownLoader::instance(), &CDownLoader::signal_itemfinished);
+
         CDownLoader::instance()->downloadFile(storedFile(9, target, 2, 40000));
         QVERIFY(complete.wait(10000));
         QCOMPARE(complete.first().first().toBool(), false);
         QCOMPARE(done.size(), 0);
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().at(1).toBool(), false);
         QCOMPARE(stateOf(target), int(DownloadState_Failed));
         QCOMPARE(readAll(target), QByteArray("OLD CONTENT"));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
@@ -389,6 +393,9 @@ private slots:
             << QStringLiteral("report\u202Excod.exe") << QStringLiteral("reportxcod.exe");
         QTest::newRow("isolates and marks")
             << QStringLiteral("\u2067a\u2069b\u200F.txt") << QStringLiteral("ab.txt");
+        // The first and last of each run of controls, and the Arabic mark.
+        QTest::newRow("embeddings, isolates and marks at their ends")
+            << QStringLiteral("\u202Aa\u202Cb\u2066c\u2069\u061C\u200E.txt") << QStringLiteral("abc.txt");
     }
 
     void savedNamesAreCleaned()
@@ -398,11 +405,15 @@ private slots:
         m_fixture.server.route("POST", kFilePath, Answer::raw("content"));
         const QString target = m_dir.filePath(title);
         orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
+        orvtest::QueuedSpy finished(CDownLoader::instance(), &CDownLoader::signal_itemfinished);
         CDownLoader::instance()->downloadFile(storedFile(8, target, 1, 7));
         const QString expected = m_dir.filePath(saved);
         QCOMPARE(rowOf(expected).strFileName, saved);
         QVERIFY(complete.wait(10000));
         QCOMPARE(complete.first().first().toBool(), true);
+        // The item's own end, which the export pages wait for.
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().at(1).toBool(), true);
         QCOMPARE(readAll(expected), QByteArray("content"));
         QCOMPARE(stateOf(expected), int(DownloadState_Done));
     }
