@@ -334,7 +334,7 @@ void ScrollableBox::EnsureRowVisible(int index)
     if (index < 0 || index >= GetCount())
         return;
     EnsureArranged();
-    if (index >= static_cast<int>(m_places.size()))
+    if (index >= static_cast<int>(m_places.Size()))
         ArrangeChildren();
     // Rows out of view keep an old geometry: use the laid-out rectangle.
     for (int round = 0; round < 4; ++round) {
@@ -357,7 +357,7 @@ void ScrollableBox::EnsureRowVisible(int index)
 QRect ScrollableBox::GetRowRect(int index) const
 {
     EnsureArranged();
-    if (index < 0 || index >= static_cast<int>(m_places.size()))
+    if (index < 0 || index >= static_cast<int>(m_places.Size()))
         return QRect();
     return Place(static_cast<size_t>(index));
 }
@@ -387,7 +387,7 @@ bool ScrollableBox::AddAt(Control *control, int index)
         const QSize size = RowSize(control, m_rowWidth);
         const int height = m.top() + size.height() + m.bottom() + m_childMargin;
         MovePlacesBelowTop(height, 1);
-        m_places.emplace_front();
+        m_places.AddFront(1);
         SetPlace(0, QRect(QPoint(inner.left() + m.left(), inner.top() + m.top()), size));
         m_flow.push_front(-m_flowBase);
         m_contentHeight += height;
@@ -406,14 +406,13 @@ bool ScrollableBox::TopPlacesKept() const
 
 void ScrollableBox::MovePlacesBelowTop(int height, int rows)
 {
-    m_placeOrigin += height;
+    m_places.MoveAll(height);
     m_flowBase += rows;
 }
 
 void ScrollableBox::SetPlace(size_t index, const QRect &place)
 {
-    m_places[index] = place.translated(0, -m_placeOrigin);
-    ++m_placesWritten;
+    m_places.Set(index, place);
 }
 
 size_t ScrollableBox::FlowFrom(int y) const
@@ -426,22 +425,10 @@ size_t ScrollableBox::FlowFrom(int y) const
 
 void ScrollableBox::ShiftFlowFrom(size_t from, int dy)
 {
-    if (dy == 0 || from >= m_flow.size())
-        return;
-    if (m_flow.size() - from <= from) {
-        for (size_t at = from; at < m_flow.size(); ++at) {
-            const auto index = static_cast<size_t>(FlowRow(at));
-            SetPlace(index, Place(index).translated(0, dy));
-        }
-        return;
-    }
-    // Fewer rows above (a list read near its top): every place moves down
-    // with the origin and those above go back up.
-    m_placeOrigin += dy;
-    for (size_t at = 0; at < from; ++at) {
-        m_places[static_cast<size_t>(FlowRow(at))].translate(0, -dy);
-        ++m_placesWritten;
-    }
+    // The rows out of the flow (hidden, floating) have no place to keep:
+    // they may move with the others.
+    if (dy != 0 && from < m_flow.size())
+        m_places.ShiftFrom(static_cast<size_t>(FlowRow(from)), dy);
 }
 
 void ScrollableBox::MadeRangeMoved(int at, int count)
@@ -491,7 +478,7 @@ bool ScrollableBox::AddVirtualRowsAt(std::vector<VirtualRow> rows, int index)
     // Rows arriving at either end of a laid-out list that already scrolls (a
     // chat's new messages, a page of its history) take their places next to
     // the first or the last one without a new layout of every row.
-    const bool laidOut = !m_arrangePending && m_places.size() == oldCount
+    const bool laidOut = !m_arrangePending && m_places.Size() == oldCount
         && GetFixedHeight() != DUI_LENGTH_AUTO && m_barShown;
     const bool append = laidOut && static_cast<size_t>(index) == oldCount;
     const bool prepend = laidOut && index == 0 && oldCount > 0 && !m_flow.empty();
@@ -507,7 +494,7 @@ bool ScrollableBox::AddVirtualRowsAt(std::vector<VirtualRow> rows, int index)
     for (size_t i = oldCount; i < m_items.size(); ++i) {
         const int gap = m_flow.empty() ? 0 : m_childMargin;
         const int height = EstimateOf(m_slots[i]);
-        m_places.emplace_back();
+        m_places.AddBack();
         SetPlace(i, VirtualRowRect(static_cast<int>(i), inner.top() + m_contentHeight + gap));
         m_flow.push_back(static_cast<int>(i) - m_flowBase);
         m_contentHeight += gap + height;
@@ -530,7 +517,7 @@ void ScrollableBox::PlaceRowsAtTop(int count)
         height += EstimateOf(m_slots[static_cast<size_t>(i)]) + m_childMargin;
     }
     MovePlacesBelowTop(height, count);
-    m_places.insert(m_places.begin(), places.size(), QRect());
+    m_places.AddFront(places.size());
     m_flow.insert(m_flow.begin(), places.size(), 0);
     for (size_t i = 0; i < places.size(); ++i) {
         SetPlace(i, places[i]);
@@ -560,7 +547,7 @@ bool ScrollableBox::RemoveAt(int index)
         int height = 0;
         if (inFlow) {
             const QMargins m = m_items[0]->GetMargin();
-            height = m.top() + m_places[0].height() + m.bottom() + m_childMargin;
+            height = m.top() + m_places.Height(0) + m.bottom() + m_childMargin;
         }
         m_slots.erase(m_slots.begin() + index);
         MadeRangeMoved(index, -1);
@@ -568,7 +555,7 @@ bool ScrollableBox::RemoveAt(int index)
         const bool removed = VBox::RemoveAt(index);
         m_keepPlaces = false;
         if (top && removed) {
-            m_places.pop_front();
+            m_places.RemoveFront();
             if (inFlow)
                 m_flow.pop_front();
             MovePlacesBelowTop(-height, -1);
@@ -677,7 +664,7 @@ Control *ScrollableBox::GetItemAt(int index) const
     auto *self = const_cast<ScrollableBox *>(this);
     EnsureArranged();
     Control *row = self->MakeRow(index);
-    if (row && index < static_cast<int>(m_places.size())) {
+    if (row && index < static_cast<int>(m_places.Size())) {
         const int counted = m_slots[index].height;
         self->Measure(index, m_rowWidth);
         if (m_slots[index].height != counted)
@@ -1010,9 +997,8 @@ void ScrollableBox::LayoutRows()
     m_scrollPos = std::max(0, std::min(m_scrollPos, range));
     // Kept in content coordinates (as at position 0).
     int y = inner.top();
-    m_placeOrigin = 0;
     m_flowBase = 0;
-    m_places.assign(m_items.size(), QRect());
+    m_places.Reset(m_items.size());
     m_flow.clear();
     for (size_t index = 0; index < m_items.size(); ++index) {
         Control *child = m_items[index];

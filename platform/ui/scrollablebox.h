@@ -31,6 +31,7 @@
 #pragma once
 
 #include <platform/ui/box.h>
+#include <platform/ui/rowplaces.h>
 
 #include <deque>
 #include <functional>
@@ -120,7 +121,7 @@ public:
     // How many row places were written since the list was made (tests,
     // benches): a page put in at either end, a scroll step, costs the rows
     // it places, not every row of the list.
-    qint64 GetPlacesWritten() const { return m_placesWritten; }
+    qint64 GetPlacesWritten() const { return m_places.Written(); }
 
     void ArrangeChildren() override;
     QSize EstimateSize(const QSize &available) override;
@@ -171,11 +172,11 @@ private:
         bool dirty = false; // filled since it was last placed
     };
     // Where the row at index belongs (in this box, as at position 0).
-    QRect Place(size_t index) const { return m_places[index].translated(0, m_placeOrigin); }
+    QRect Place(size_t index) const { return m_places.At(index); }
     void SetPlace(size_t index, const QRect &place);
     // Whether every row has its place (the list is laid out, or a layout
     // has placed rows added since).
-    bool PlacesComplete() const { return m_places.size() == m_items.size(); }
+    bool PlacesComplete() const { return m_places.Size() == m_items.size(); }
     // The index of the row at position `at` of the flow.
     int FlowRow(size_t at) const { return m_flow[at] + m_flowBase; }
     // The first position of the flow whose row ends at y or below it.
@@ -215,12 +216,10 @@ private:
 
     // Parallel to m_items; a deque, as history pages go in at the top.
     std::deque<Slot> m_slots;
-    // Where each row belongs (in this box), by index, less m_placeOrigin:
-    // rows put in or taken off at the top move the origin, so no other
-    // row's stored place changes; rows far out of view are not moved until
-    // they come near it.
-    std::deque<QRect> m_places;
-    int m_placeOrigin = 0;
+    // Where each row belongs (in this box), by index: rows put in or taken
+    // off at the top and rows made taller or shorter than counted move the
+    // others by offsets, not one by one.
+    RowPlaces m_places;
     // The rows in the flow, top to bottom: their indexes less m_flowBase.
     std::deque<int> m_flow;
     int m_flowBase = 0;
@@ -228,7 +227,6 @@ private:
     // rows looked at for letting go.
     int m_madeFrom = 0;
     int m_madeTo = 0;
-    qint64 m_placesWritten = 0;
     std::map<QString, std::vector<Control *>> m_pool;
     std::map<QString, KindHeights> m_kindHeights;
     // Whether the last layout needed the scroll bar (its width is taken first).

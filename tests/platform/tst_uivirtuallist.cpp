@@ -6,11 +6,15 @@
 
 #include <support/testregistry.h>
 
+#include <platform/ui/rowplaces.h>
+
 #include <QPointer>
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <random>
 
 using namespace uitest;
 
@@ -134,6 +138,8 @@ private slots:
     void rowsTakenOffFromAnIndexGoAtOnce();
     void aPageOrAStepPlacesItsRowsAtAnyLength_data();
     void aPageOrAStepPlacesItsRowsAtAnyLength();
+    void rowPlacesFollowEveryMoveAsAPlainListWould_data();
+    void rowPlacesFollowEveryMoveAsAPlainListWould();
     void aRowChangedWhileRefilledLaysTheListOutAgain();
     void aFilledRowIsLaidOutOnceAndAtOnce();
     void aLayoutPlacesOnlyTheRowsNearTheView_data();
@@ -1039,7 +1045,10 @@ void TestUiVirtualList::aPageOrAStepPlacesItsRowsAtAnyLength()
     if (measured)
         QVERIFY2(worstStep <= fewRows + perPage, qPrintable(QString::number(worstStep)));
     else
-        QVERIFY2(worstStep <= list->GetCount() / 2 + fewRows, qPrintable(QString::number(worstStep)));
+        // Rows made in the middle move the others by block, not one by
+        // one: about the square root of the count.
+        QVERIFY2(worstStep <= fewRows + perPage + 2 * int(std::sqrt(double(list->GetCount()))),
+            qPrintable(QString::number(worstStep)));
     // A jump back to the top lets the rows at the end go.
     list->ScrollHome();
     QVERIFY(list->GetMadeVirtualCount() < 100);
@@ -1233,6 +1242,99 @@ void TestUiVirtualList::aLayoutPlacesOnlyTheRowsNearTheView()
     QCOMPARE(far->geometry(), QRect(0, 400 - 40, 500 - 8, 40));
     QCOMPARE(far->GetItemAt(0)->geometry(), QRect(QPoint(0, 0), far->size()));
     QVERIFY(far->GetItemAt(0)->isVisible());
+}
+
+void TestUiVirtualList::rowPlacesFollowEveryMoveAsAPlainListWould_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("atTop"); // in 100: rows put in or taken off at the top, not the end
+    QTest::addColumn<int>("batch"); // the most rows put in at the top at once
+    QTest::addColumn<int>("reach"); // the count the list must pass on the way
+    QTest::newRow("a few rows, moves only") << 10 << 400 << 0 << 1 << 0;
+    QTest::newRow("a block and a bit, history pages at the top") << 70 << 2000 << 70 << 70 << 0;
+    QTest::newRow("many blocks, both ends") << 3000 << 1500 << 50 << 70 << 0;
+    // From 100 rows to past 16 times the square of its first blocks (64
+    // rows): the blocks are made again, larger.
+    QTest::newRow("grown far past its blocks") << 100 << 1000 << 100 << 600 << 16 * 64 * 64;
+}
+
+// Places set, moved from an index on, moved all, put in and taken off at
+// either end read back as a plain list of rectangles moved one by one.
+void TestUiVirtualList::rowPlacesFollowEveryMoveAsAPlainListWould()
+{
+    QFETCH(int, rows);
+    QFETCH(int, steps);
+    QFETCH(int, atTop);
+    QFETCH(int, batch);
+    QFETCH(int, reach);
+    std::mt19937 random(20261220u + unsigned(rows));
+    const auto below = [&random](size_t n) { return size_t(random() % std::max<size_t>(1, n)); };
+    ui::RowPlaces places;
+    std::deque<QRect> plain;
+    places.Reset(size_t(rows));
+    plain.assign(size_t(rows), QRect());
+    for (size_t i = 0; i < plain.size(); ++i) {
+        plain[i] = QRect(3, int(i) * 10, 50, 8);
+        places.Set(i, plain[i]);
+    }
+    size_t most = plain.size();
+    for (int step = 0; step < steps; ++step) {
+        const int kind = int(random() % 6);
+        const bool top = int(random() % 100) < atTop;
+        if (kind == 0 && !plain.empty()) {
+            const size_t at = below(plain.size());
+            const int dy = int(random() % 41) - 20;
+            places.ShiftFrom(at, dy);
+            for (auto place = plain.begin() + long(at); place != plain.end(); ++place)
+                place->translate(0, dy);
+        } else if (kind == 1) {
+            const int dy = int(random() % 21) - 10;
+            places.MoveAll(dy);
+            for (QRect &place : plain)
+                place.translate(0, dy);
+        } else if (kind == 2 && !plain.empty()) {
+            const size_t at = below(plain.size());
+            plain[at] = QRect(int(random() % 7), int(random() % 100000), 40, int(random() % 30));
+            places.Set(at, plain[at]);
+        } else if (int(random() % 100) < 80 || plain.empty()) {
+            const size_t count = top ? 1 + below(size_t(batch)) : 1;
+            std::vector<QRect> added(count);
+            for (size_t i = 0; i < count; ++i)
+                added[i] = QRect(1, int(random() % 100000), 30, int(i));
+            if (top) {
+                places.AddFront(count);
+                plain.insert(plain.begin(), added.begin(), added.end());
+                for (size_t i = 0; i < count; ++i)
+                    places.Set(i, added[i]);
+            } else {
+                places.AddBack();
+                plain.push_back(added[0]);
+                places.Set(plain.size() - 1, added[0]);
+            }
+        } else if (top) {
+            places.RemoveFront();
+            plain.pop_front();
+        } else {
+            // Taken off at the end: a list lays out again, so the places
+            // are made anew from what it had.
+            plain.pop_back();
+            places.Reset(plain.size());
+            for (size_t i = 0; i < plain.size(); ++i)
+                places.Set(i, plain[i]);
+        }
+        most = std::max(most, plain.size());
+        if (places.Size() != plain.size())
+            QFAIL(qPrintable(QStringLiteral("step %1: %2 rows").arg(step).arg(places.Size())));
+        if (step % 97 == 0 || step == steps - 1) {
+            for (size_t i = 0; i < plain.size(); ++i) {
+                if (places.At(i) != plain[i] || places.Height(i) != plain[i].height())
+                    QFAIL(qPrintable(
+                        QStringLiteral("step %1, row %2 of %3").arg(step).arg(i).arg(plain.size())));
+            }
+        }
+    }
+    QVERIFY2(most > size_t(reach), qPrintable(QString::number(most)));
 }
 
 ORV_TEST_CLASS(TestUiVirtualList);
