@@ -57,10 +57,12 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
+    orvbench::CountedPart showing("company switcher: shown");
     CTeamSwitchWidget switcher;
     switcher.setCurrentTeam(100000);
     switcher.show();
     orvbench::settle();
+    showing.finish();
     orvbench::report("company switcher: shown", kCompanies, orvbench::elapsedMs(timer), plain.shownMs);
     return 0;
 }
