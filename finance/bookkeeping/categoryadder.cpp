@@ -6,6 +6,32 @@
 #include <widgets/ctools.h>
 
 #include <QLineEdit>
+#include <QValidator>
+
+namespace {
+
+// A name box at its length limit takes only the first half of a character
+// written as two (an emoji): such a half is refused, so the character is
+// left out whole instead of being sent as a broken one.
+class WholeCharacters : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        for (int at = 0; at < input.size(); ++at) {
+            const QChar c = input.at(at);
+            if (c.isHighSurrogate() && at + 1 < input.size() && input.at(at + 1).isLowSurrogate())
+                ++at;
+            else if (c.isSurrogate())
+                return Invalid;
+        }
+        return Acceptable;
+    }
+};
+
+} // namespace
 
 QString refusalText(const QString &message, const QString &fallback)
 {
@@ -24,6 +50,7 @@ QWidget *categoryAddRow(
     name->setObjectName(QStringLiteral("flmcLineEdit"));
     name->setMinimumHeight(38);
     name->setMaxLength(10);
+    name->setValidator(new WholeCharacters(name));
     name->setPlaceholderText(QStringLiteral("请输入新增的分类名称"));
     name->setStyleSheet(QStringLiteral(
         "QLineEdit{background:#ffffff;border:1px solid #dbdbdb;color:#aaaaaa;font:14px \"微软雅黑\";"
@@ -52,14 +79,15 @@ CategoryAdder::CategoryAdder(QObject *parent)
 
 void CategoryAdder::addFrom(QLineEdit *box, qint64 projectId, int kind)
 {
-    const QString name = box->text().trimmed();
+    const QString typed = box->text();
+    const QString name = typed.trimmed();
     if (name.isEmpty())
         return;
     CExpenseManager *manager = CExpenseManager::instance();
     if (manager->hasConsumptionTypeName(projectId, name, kind)) {
         CTools::showTip(QStringLiteral("分类名称重复"));
     } else {
-        ++m_pending[projectId];
+        m_pending[projectId].append({box, typed});
         manager->requestSaveConsumptionType(projectId, name, kind);
     }
     box->clear();
@@ -70,10 +98,17 @@ void CategoryAdder::onReply(qint64 projectId, bool ok, const QString &message)
     auto pending = m_pending.find(projectId);
     if (pending == m_pending.end())
         return;
-    if (--*pending == 0)
+    const Sent sent = pending->takeFirst();
+    if (pending->isEmpty())
         m_pending.erase(pending);
-    if (ok)
+    if (ok) {
         CTools::showTip(QStringLiteral("添加费用类型成功"));
-    else
-        CTools::showTip(refusalText(message, QStringLiteral("添加费用类型失败")));
+        return;
+    }
+    if (sent.box && sent.box->text().isEmpty())
+        sent.box->setText(sent.typed);
+    CTools::showTip(refusalText(message, QStringLiteral("添加费用类型失败")));
+    // A reply cut short may follow a save the service made: the lists show
+    // what it holds, and a second try is then caught as the name it is.
+    CExpenseManager::instance()->requestListConsumptionType(projectId, 0);
 }

@@ -4,9 +4,12 @@
 #include <finance/bookkeeping/categoryadder.h>
 #include <finance/bookkeeping/categorylist.h>
 #include <platform/windowlooks/translucency.h>
+#include <widgets/ctools.h>
+#include <widgets/dialogs/ctippopwidget.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/popupdismissal.h>
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -20,6 +23,14 @@ namespace {
 
 constexpr int kContractKind = 2;
 constexpr int kRowHeight = 50;
+
+// The tip a save of the box shows is a window of its own and takes the
+// activation; the person has not turned away, the new row is to be picked.
+bool isTip(const QWidget *widget)
+{
+    const QWidget *tip = CTools::currentTip();
+    return widget && tip && widget->window() == tip;
+}
 
 } // namespace
 
@@ -92,7 +103,7 @@ void CXzflWidget::handleCapturedWindow(QWidget *target)
 {
     if (isHidden())
         return;
-    if (target && target->window() == window())
+    if (target && (target->window() == window() || isTip(target)))
         return;
     if (target && m_owner && (target == m_owner || m_owner->isAncestorOf(target)))
         return;
@@ -118,9 +129,11 @@ void CXzflWidget::onResponseGetTdFylxList(qlonglong projectId)
 
 bool CXzflWidget::event(QEvent *event)
 {
-    // A window of its own: it goes when its window loses the activation or
-    // on Escape, in its name box too (the box leaves the key to it).
-    if (dismissesPopup(event))
+    // A window of its own: it goes when its window loses the activation
+    // (other than to its tip) or on Escape, in its name box too (the box
+    // leaves the key to it).
+    const bool toTip = event->type() == QEvent::WindowDeactivate && isTip(QApplication::activeWindow());
+    if (dismissesPopup(event) && !toTip)
         hide();
     return QWidget::event(event);
 }

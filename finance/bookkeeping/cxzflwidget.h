@@ -3,7 +3,8 @@
 // the category and hides the popup. It hides as soon as the user turns to
 // something else: a press anywhere outside it and its owner button (through
 // the capture registry), its window losing activation, its own focus
-// leaving, or Escape. Hidden, it keeps its rows and the text of its box.
+// leaving, or Escape; the tip of a save in its box is no such turn. Hidden,
+// it keeps its rows and the text of its box.
 //
 // GUI thread only.
 #pragma once

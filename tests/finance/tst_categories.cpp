@@ -57,6 +57,8 @@ private slots:
     void adding_data();
     void adding();
     void addingWaitsForTheServiceBeforeItsTip();
+    void aRefusedNameComesBackUnlessANewOneWasTyped_data();
+    void aRefusedNameComesBackUnlessANewOneWasTyped();
     void renaming_data();
     void renaming();
     void refusedRenameBringsTheOldNameBack();
@@ -216,6 +218,37 @@ void TestCategories::addingWaitsForTheServiceBeforeItsTip()
     QVERIFY(added.wait(5000));
     QCOMPARE(currentTip(), QStringLiteral("服务拒绝"));
     QCOMPARE(rowNames(dialog.list(1)), (QStringList {"交通", "住宿", "Meals"}));
+}
+
+void TestCategories::aRefusedNameComesBackUnlessANewOneWasTyped_data()
+{
+    QTest::addColumn<QString>("typedMeanwhile"); // empty: nothing
+    QTest::addColumn<QString>("boxAfter");
+    QTest::newRow("nothing typed meanwhile") << ""
+                                             << "  办公 ";
+    QTest::newRow("a new name typed meanwhile") << "利息"
+                                                << "利息";
+}
+
+void TestCategories::aRefusedNameComesBackUnlessANewOneWasTyped()
+{
+    QFETCH(QString, typedMeanwhile);
+    QFETCH(QString, boxAfter);
+    CGlflWidget dialog;
+    QVERIFY(openDialog(dialog));
+    QVERIFY(servicetest::settleReplies(m_service));
+    const int listsBefore = m_service.server.requestsTo(kCategoriesPath).size();
+    m_world.state().refused.insert(kAddCategoryPath);
+    QSignalSpy added(CExpenseManager::instance(), &CExpenseManager::signal_categoryAdded);
+    dialog.nameBox()->setText(QStringLiteral("  办公 "));
+    dialog.findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
+    QCOMPARE(dialog.nameBox()->text(), QString());
+    dialog.nameBox()->setText(typedMeanwhile);
+    QVERIFY(added.wait(5000));
+    QCOMPARE(dialog.nameBox()->text(), boxAfter);
+    // Asked again: the service may have made it before its reply was lost.
+    QVERIFY(servicetest::settleReplies(m_service));
+    QCOMPARE(m_service.server.requestsTo(kCategoriesPath).size(), listsBefore + 1);
 }
 
 void TestCategories::renaming_data()
