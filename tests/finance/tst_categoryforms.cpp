@@ -362,8 +362,12 @@ private slots:
         QVERIFY(m_live.settle());
         QCOMPARE(tips.texts, QStringList {QStringLiteral("添加费用类型成功")});
         QVERIFY(popup->isVisible());
-        // The tip goes by itself; the list stays for the pick.
-        QTRY_VERIFY_WITH_TIMEOUT(!CTools::currentTip() || !CTools::currentTip()->isVisible(), 5000);
+        // The tip goes as its time runs out (ended here at once); the list
+        // stays for the pick.
+        CTipPopWidget *tip = CTools::currentTip();
+        QVERIFY(tip && tip->isTimerActive());
+        QVERIFY(QMetaObject::invokeMethod(tip, "onTimeOut"));
+        QTRY_VERIFY(!tip->isVisible());
         QVERIFY(popup->isVisible());
         QCOMPARE(popup->nameBox()->text(), QString());
         QCOMPARE(rowNames(popup->listWidget()), QStringList(before) << saved);
