@@ -107,6 +107,7 @@ private slots:
     void pickedFileReachesThePeersFolderUnchanged_data();
     void pickedFileReachesThePeersFolderUnchanged();
     void fileOverTheLimitIsRefusedWhenPicked();
+    void fileGoneBeforeTheSendFailsItsBubble();
 
 private:
     SessionForm *open();
@@ -407,6 +408,36 @@ void TestHostUpload::fileOverTheLimitIsRefusedWhenPicked()
         QStringLiteral("说明.txt"));
     QTRY_COMPARE(sends().size(), before + 1);
     QCOMPARE(attachOf(sends().last().toObject()).value("name").toString(), QStringLiteral("说明.txt"));
+}
+
+void TestHostUpload::fileGoneBeforeTheSendFailsItsBubble()
+{
+    const QString name = QStringLiteral("临时导出.csv");
+    QTemporaryDir own;
+    QVERIFY(writeBytes(own.filePath(name), "a,b\n1,2\n"));
+    SessionForm *form = open();
+    QVERIFY(form);
+    auto *input = dynamic_cast<ui::RichEdit *>(form->FindControl(u"input_edit"));
+    QVERIFY(input);
+    const int before = sends().size();
+    pick(form, own.path(), {name});
+    QCOMPARE(int(input->GetObjects().size()), 1);
+    QVERIFY(QFile::remove(own.filePath(name)));
+    click(form, u"btn_send");
+    // The send is shown and fails at once: nothing goes up or out.
+    QVERIFY(!form->GetRowIds().empty());
+    const std::string clientId = form->GetRowIds().back();
+    auto *bubble = dynamic_cast<dvz_comp::MsgBubbleFile *>(
+        form->GetMsgList()->FindSubControl(QString::fromStdString(clientId)));
+    QVERIFY(bubble);
+    QCOMPARE(bubble->GetShownName(), name);
+    QTRY_COMPARE(bubble->GetStatusText(), QStringLiteral("路径错误"));
+    QCOMPARE(form->FindMsg(clientId)->msg.status, int(dvz::kDVZMsgLogStatusSendFailed));
+    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(m_service.server.requestsTo(kUploadPath).isEmpty());
+    QVERIFY(m_im->sdk().settle());
+    QCOMPARE(sends().size(), before);
+    QCOMPARE(HostUploadBridge::PendingCount(), size_t(0));
 }
 
 ORV_TEST_CLASS(TestHostUpload, "net");
