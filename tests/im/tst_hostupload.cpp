@@ -108,6 +108,8 @@ private slots:
     void pickedFileReachesThePeersFolderUnchanged();
     void fileOverTheLimitIsRefusedWhenPicked();
     void fileGoneBeforeTheSendFailsItsBubble();
+    void fileGoneWhileWaitingItsTurnFailsItsBubble();
+    void refusedUploadFailsItsBubbleAndGoesUpAgain();
 
 private:
     SessionForm *open();
@@ -437,6 +439,82 @@ void TestHostUpload::fileGoneBeforeTheSendFailsItsBubble()
     QVERIFY(m_service.server.requestsTo(kUploadPath).isEmpty());
     QVERIFY(m_im->sdk().settle());
     QCOMPARE(sends().size(), before);
+    QCOMPARE(HostUploadBridge::PendingCount(), size_t(0));
+}
+
+// Two files in one press: the second waits for the first's upload and is
+// deleted meanwhile.
+void TestHostUpload::fileGoneWhileWaitingItsTurnFailsItsBubble()
+{
+    QTemporaryDir own;
+    const QString first = own.filePath(QStringLiteral("周报.txt"));
+    const QString second = own.filePath(QStringLiteral("附表.csv"));
+    QVERIFY(writeBytes(first, "本周完成"));
+    QVERIFY(writeBytes(second, "a,b"));
+    m_service.server.route("POST", kUploadPath, [second](const orvtest::RecordedRequest &) {
+        QFile::remove(second);
+        return orvtest::Answer::envelopeRaw(200, R"([{"id": 8300013, "title": "周报.txt"}])");
+    });
+    SessionForm *form = open();
+    QVERIFY(form);
+    const int before = sends().size();
+    pick(form, own.path(), {QStringLiteral("周报.txt"), QStringLiteral("附表.csv")});
+    click(form, u"btn_send");
+    const std::vector<std::string> rows = form->GetRowIds();
+    QVERIFY(rows.size() >= 2);
+    auto *waiting = dynamic_cast<dvz_comp::MsgBubbleFile *>(
+        form->GetMsgList()->FindSubControl(QString::fromStdString(rows.back())));
+    QVERIFY(waiting);
+    QCOMPARE(waiting->GetShownName(), QStringLiteral("附表.csv"));
+    QTRY_COMPARE(waiting->GetStatusText(), QStringLiteral("路径错误"));
+    QCOMPARE(form->FindMsg(rows.back())->msg.status, int(dvz::kDVZMsgLogStatusSendFailed));
+    QVERIFY(!waiting->IsPartShown("file_cancel"));
+    // The first left; the second never went up nor out.
+    QTRY_COMPARE(sends().size(), before + 1);
+    QCOMPARE(attachOf(sends().last().toObject()).value("name").toString(), QStringLiteral("周报.txt"));
+    QCOMPARE(m_service.server.requestsTo(kUploadPath).size(), 1);
+    QCOMPARE(HostUploadBridge::PendingCount(), size_t(0));
+}
+
+// The service refuses the upload: the bubble says so and offers 重新上传,
+// which uploads the file again before it leaves.
+void TestHostUpload::refusedUploadFailsItsBubbleAndGoesUpAgain()
+{
+    QTemporaryDir own;
+    const QByteArray bytes = noiseBytes(5000, 7);
+    QVERIFY(writeBytes(own.filePath(QStringLiteral("图纸.dwg")), bytes));
+    m_service.server.route("POST", kUploadPath,
+        orvtest::Script({orvtest::Answer::envelope(500, QVariant(), QStringLiteral("存储空间不足")),
+            orvtest::Answer::envelopeRaw(200, R"([{"id": 8300014, "title": "图纸.dwg"}])")}));
+    SessionForm *form = open();
+    QVERIFY(form);
+    const int before = sends().size();
+    pick(form, own.path(), {QStringLiteral("图纸.dwg")});
+    click(form, u"btn_send");
+    const std::string failedId = form->GetRowIds().back();
+    auto *bubble = dynamic_cast<dvz_comp::MsgBubbleFile *>(
+        form->GetMsgList()->FindSubControl(QString::fromStdString(failedId)));
+    QVERIFY(bubble);
+    QTRY_COMPARE(form->FindMsg(failedId)->msg.status, int(dvz::kDVZMsgLogStatusSendFailed));
+    QTRY_COMPARE(bubble->GetStatusText(), QStringLiteral("发送失败"));
+    QVERIFY(bubble->IsPartShown("file_reup"));
+    QVERIFY(!bubble->IsPartShown("file_cancel"));
+    QVERIFY(m_im->sdk().settle());
+    QCOMPARE(sends().size(), before);
+
+    bubble->OnFileButtonClick("file_reup");
+    QCOMPARE(m_service.requestsTo(kUploadPath, 2).size(), 2);
+    QTRY_COMPARE(sends().size(), before + 1);
+    const QJsonObject sent = sends().last().toObject();
+    const QJsonObject attach = attachOf(sent);
+    QCOMPARE(attach.value("ids").toString(), QStringLiteral("8300014,"));
+    QCOMPARE(attach.value("name").toString(), QStringLiteral("图纸.dwg"));
+    QCOMPARE(attach.value("size").toInt(), bytes.size());
+    // The failed row gave way to the one that left.
+    const std::string sentId = sent.value("client_msg_id").toString().toStdString();
+    QVERIFY(!form->FindMsg(failedId));
+    QCOMPARE(form->GetRowIds().back(), sentId);
+    QTRY_COMPARE(form->FindMsg(sentId)->msg.status, int(dvz::kDVZMsgLogStatusSent));
     QCOMPARE(HostUploadBridge::PendingCount(), size_t(0));
 }
 

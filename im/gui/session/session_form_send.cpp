@@ -178,7 +178,13 @@ void SessionForm::SendUploadedFile(const std::string &ids, const std::string &cl
         return;
     dvz::IMMessage msg = pending->second;
     m_pendingUploads.erase(pending);
-    const std::string trimmed = ids.empty() ? ids : ids.substr(0, ids.size() - 1);
+    // No stored document: the upload failed, and a message without one
+    // could never be fetched by anybody.
+    if (ids.empty()) {
+        OnSendMsgCallback(clientId, 10404, msg.timetag);
+        return;
+    }
+    const std::string trimmed = ids.substr(0, ids.size() - 1);
     QJsonObject attach = dvz::ParseJsonObject(msg.attach);
     if (msg.type == dvz::kDVZMsgTypeFile) {
         attach.insert(QStringLiteral("ids"), QString::fromStdString(ids));
