@@ -159,21 +159,27 @@ SessionForm *TestHostUpload::open()
 
 void TestHostUpload::sentFileLeavesWithTheStoredIds_data()
 {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("folder");
     QTest::addColumn<QString>("ext");
     QTest::addColumn<QByteArray>("isFolderHeader");
-    QTest::newRow("file") << false << QStringLiteral(".txt") << QByteArray("false");
-    QTest::newRow("folder") << true << QStringLiteral(".folder") << QByteArray("true");
+    QTest::newRow("file") << QStringLiteral("需求清单.txt") << false << QStringLiteral(".txt")
+                          << QByteArray("false");
+    QTest::newRow("folder") << QStringLiteral("评审资料") << true << QStringLiteral(".folder")
+                            << QByteArray("true");
+    // A dot in a folder's name is no extension.
+    QTest::newRow("folder with a dot")
+        << QStringLiteral("评审资料.v2") << true << QStringLiteral(".folder") << QByteArray("true");
 }
 
 void TestHostUpload::sentFileLeavesWithTheStoredIds()
 {
+    QFETCH(QString, name);
     QFETCH(bool, folder);
     QFETCH(QString, ext);
     QFETCH(QByteArray, isFolderHeader);
     m_service.answer(kUploadPath, R"([{"id": 8300007, "title": "需求清单"}])");
-    const QString path = folder ? m_dir.filePath(QStringLiteral("评审资料"))
-                                : m_dir.filePath(QStringLiteral("需求清单.txt"));
+    const QString path = m_dir.filePath(name);
     const QString file = folder ? path + QStringLiteral("/第一版.txt") : path;
     QDir().mkpath(QFileInfo(file).path());
     QFile out(file);
