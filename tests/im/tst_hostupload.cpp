@@ -20,6 +20,7 @@
 #include <platform/kitbase/fileutil.h>
 #include <platform/ui/richedit.h>
 #include <platform/ui/scrollablebox.h>
+#include <support/screenshots.h>
 #include <support/selvanescript.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
@@ -376,6 +377,8 @@ void TestHostUpload::pickedFileReachesThePeersFolderUnchanged()
     QMetaObject::invokeMethod(dialog, "accept");
     QVERIFY(m_im->sdk().settle());
     QTRY_COMPARE(received->GetStatusText(), QStringLiteral("已下载"));
+    form->GetMsgList()->EndDown();
+    QVERIFY(orvtest::saveWindowShot(form->GetHWND(), QStringLiteral("im_chat_file_round_trip_%1").arg(size)));
     QCOMPARE(entriesOf(downloads.path()), QStringList {savedName});
     const QByteArray saved = readBytes(QDir(downloads.path()).filePath(savedName));
     QCOMPARE(saved.size(), bytes.size());
@@ -505,6 +508,8 @@ void TestHostUpload::refusedUploadFailsItsBubbleAndGoesUpAgain()
     QTRY_COMPARE(bubble->GetStatusText(), QStringLiteral("发送失败"));
     QVERIFY(bubble->IsPartShown("file_reup"));
     QVERIFY(!bubble->IsPartShown("file_cancel"));
+    form->GetMsgList()->EndDown();
+    QVERIFY(orvtest::saveWindowShot(form->GetHWND(), QStringLiteral("im_chat_file_upload_failed")));
     QVERIFY(m_im->sdk().settle());
     QCOMPARE(sends().size(), before);
 
