@@ -363,6 +363,11 @@ void MsgBubbleFile::OnFileButtonClick(const QString &name)
             ShowSendState(dvz::kDVZMsgLogStatusSendFailed);
             return;
         }
+        // Never stored by the service: the chat sends the file anew, upload first.
+        if (m_archiveIds.empty()) {
+            RaiseAction(kBubbleResend);
+            return;
+        }
         SessionManager::GetInstance()->AddUploadProgressHandler(
             m_msg.client_msg_id, MakeUploadProgressHandler());
         dvz::IMMessage again = m_msg;

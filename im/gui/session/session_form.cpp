@@ -751,6 +751,13 @@ void SessionForm::SendTip(const std::u16string &text)
 
 void SessionForm::ReSendMsg(dvz::IMMessage msg)
 {
+    // A local file whose upload failed goes up again before it leaves.
+    if (msg.type == dvz::kDVZMsgTypeFile
+        && dvz::FileAttach::FromJson(dvz::ParseJsonObject(msg.attach)).ids.empty()
+        && !OwnLocalResPath(msg).empty()) {
+        SendFile(QString::fromStdString(OwnLocalResPath(msg)).toStdU16String());
+        return;
+    }
     msg.msg_setting.resend_flag = true;
     msg.status = dvz::kDVZMsgLogStatusSending;
     msg.timetag = NowMs();

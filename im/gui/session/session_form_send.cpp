@@ -102,7 +102,7 @@ void SessionForm::SendImage(const std::u16string &path)
 void SessionForm::SendFile(const std::u16string &path)
 {
     const QFileInfo info(Q(path));
-    if (!info.exists())
+    if (info.fileName().isEmpty())
         return;
     dvz::IMMessage msg = PackMsg(dvz::kDVZMsgTypeFile);
     dvz::FileAttach attach;
@@ -114,6 +114,12 @@ void SessionForm::SendFile(const std::u16string &path)
     msg.content = msg.attach;
     msg.local_res_path = info.absoluteFilePath().toStdString();
     AddSendingMsg(msg);
+    // A file deleted or moved since it was picked: its bubble fails now (the
+    // path is wrong) instead of the press passing without a trace.
+    if (!info.exists()) {
+        OnSendMsgCallback(msg.client_msg_id, 10404, msg.timetag);
+        return;
+    }
     SessionManager *manager = SessionManager::GetInstance();
     if (MsgBubbleFile *bubble = FileBubbleOf(msg.client_msg_id))
         manager->AddUploadProgressHandler(msg.client_msg_id, bubble->MakeUploadProgressHandler());
@@ -172,7 +178,13 @@ void SessionForm::SendUploadedFile(const std::string &ids, const std::string &cl
         return;
     dvz::IMMessage msg = pending->second;
     m_pendingUploads.erase(pending);
-    const std::string trimmed = ids.empty() ? ids : ids.substr(0, ids.size() - 1);
+    // No stored document: the upload failed, and a message without one
+    // could never be fetched by anybody.
+    if (ids.empty()) {
+        OnSendMsgCallback(clientId, 10404, msg.timetag);
+        return;
+    }
+    const std::string trimmed = ids.substr(0, ids.size() - 1);
     QJsonObject attach = dvz::ParseJsonObject(msg.attach);
     if (msg.type == dvz::kDVZMsgTypeFile) {
         attach.insert(QStringLiteral("ids"), QString::fromStdString(ids));

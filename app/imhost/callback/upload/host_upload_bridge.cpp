@@ -14,6 +14,7 @@ namespace {
 
     struct PendingUpload
     {
+        std::string sessionId;
         std::string clientId;
         dvz_ui::HostCallbacks::UploadProgress progress;
     };
@@ -47,7 +48,7 @@ void HostUploadBridge::Install()
     BridgeState &state = State();
     QObject::disconnect(state.ended);
     state.ended = QObject::connect(CUpLoader::instance(), &CUpLoader::signal_uploadended,
-        [](const QString &key, bool) { HostUploadBridge::Ended(key.toStdString()); });
+        [](const QString &key, bool ok) { HostUploadBridge::Finished(key.toStdString(), ok); });
 }
 
 void HostUploadBridge::Uninstall()
@@ -72,7 +73,7 @@ void HostUploadBridge::Upload(const std::string &sessionId, const std::string &c
     uintptr_t key = 0;
     if (progress) {
         key = ++state.lastKey;
-        state.pending[key] = PendingUpload {clientId, std::move(progress)};
+        state.pending[key] = PendingUpload {sessionId, clientId, std::move(progress)};
     }
     onImUploadFiles(sessionId, clientId, path, intptr_t(key));
 }
@@ -86,15 +87,29 @@ void HostUploadBridge::Progress(int64_t sent, int64_t total, uintptr_t key)
     CSessionWindowHelper::UpdateUploadProgress(sent, total, found->second.progress);
 }
 
-void HostUploadBridge::Ended(const std::string &clientId)
+std::string HostUploadBridge::Ended(const std::string &clientId)
 {
+    std::string sessionId;
     auto &pending = State().pending;
     for (auto it = pending.begin(); it != pending.end();) {
-        if (it->second.clientId == clientId)
+        if (it->second.clientId == clientId) {
+            sessionId = it->second.sessionId;
             it = pending.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
+    return sessionId;
+}
+
+void HostUploadBridge::Finished(const std::string &clientId, bool ok)
+{
+    const std::string sessionId = Ended(clientId);
+    // A failed upload the chat still waits for (a cancel has dropped its
+    // closure already) is reported without documents: the chat shows it
+    // failed instead of sending on for ever.
+    if (!ok && !sessionId.empty())
+        CSessionWindowHelper::SendUploadedFile(sessionId, std::string(), clientId);
 }
 
 size_t HostUploadBridge::PendingCount()

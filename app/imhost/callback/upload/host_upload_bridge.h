@@ -32,8 +32,12 @@ public:
         dvz_ui::HostCallbacks::UploadProgress progress);
     // The worker's progress hook: the closure kept under the key, if any.
     static void Progress(int64_t sent, int64_t total, uintptr_t key);
-    // An upload has ended (sent or failed): its closures go.
-    static void Ended(const std::string &clientId);
+    // An upload has ended (sent, failed or cancelled): its closures go. The
+    // session of the dropped closure, empty when none was kept.
+    static std::string Ended(const std::string &clientId);
+    // The worker's end of an upload: Ended, and a failure the chat still
+    // waits for is handed to it as an upload without documents.
+    static void Finished(const std::string &clientId, bool ok);
 
     static size_t PendingCount();
 };
