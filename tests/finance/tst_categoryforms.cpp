@@ -171,30 +171,25 @@ class TestCategoryForms : public QObject
 
     // The dialog opened from a tab made anew after a fresh login: every
     // cache gone, the lists as the service answers them.
-    CGlflWidget *reopenDialog()
+    CGlflWidget *reopenDialog() { return reopenTab() ? openDialog() : nullptr; }
+
+    // The tab made anew after a fresh login, the project's details read.
+    bool reopenTab()
     {
         closePopups();
         m_page.reset();
         if (!m_live.login())
-            return nullptr;
+            return false;
         QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
         CProjectManager::instance()->GetProjectDetail(kProject);
-        if (!detail.wait(10000) || !openTab())
-            return nullptr;
-        return openDialog();
+        return detail.wait(10000) && openTab();
     }
 
     // "新建账目" from a tab made anew after a fresh login, on the page of
     // the kind (0 expenditure, 1 income), its picker filled.
     CBjzmWidget *reopenNewEntry(int kind)
     {
-        closePopups();
-        m_page.reset();
-        if (!m_live.login())
-            return nullptr;
-        QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
-        CProjectManager::instance()->GetProjectDetail(kProject);
-        if (!detail.wait(10000) || !openTab())
+        if (!reopenTab())
             return nullptr;
         m_page->button(QStringLiteral("xjzmButton"))->click();
         auto *dialog = waitForPopup<CXjzmWidget>();

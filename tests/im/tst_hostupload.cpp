@@ -114,6 +114,10 @@ private slots:
 
 private:
     SessionForm *open();
+    static ui::RichEdit *inputOf(SessionForm *form)
+    {
+        return dynamic_cast<ui::RichEdit *>(form->FindControl(u"input_edit"));
+    }
     // Picks the files of the folder with the chat's file button, as a user in the picker.
     void pick(SessionForm *form, const QString &folder, const QStringList &names);
     servicetest::ServiceFixture m_service;
@@ -307,7 +311,7 @@ void TestHostUpload::pickedFileReachesThePeersFolderUnchanged()
     m_service.answer(kUploadPath, R"([{"id": 8300011, "title": "上传"}])");
     SessionForm *form = open();
     QVERIFY(form);
-    auto *input = dynamic_cast<ui::RichEdit *>(form->FindControl(u"input_edit"));
+    ui::RichEdit *input = inputOf(form);
     QVERIFY(input);
     const int before = sends().size();
 
@@ -401,7 +405,7 @@ void TestHostUpload::fileOverTheLimitIsRefusedWhenPicked()
     m_service.answer(kUploadPath, R"([{"id": 8300012, "title": "说明.txt"}])");
     SessionForm *form = open();
     QVERIFY(form);
-    auto *input = dynamic_cast<ui::RichEdit *>(form->FindControl(u"input_edit"));
+    ui::RichEdit *input = inputOf(form);
     QVERIFY(input);
     const int before = sends().size();
     pick(form, own.path(), {name, QStringLiteral("说明.txt")});
@@ -428,7 +432,7 @@ void TestHostUpload::fileGoneBeforeTheSendFailsItsBubble()
     QVERIFY(writeBytes(own.filePath(name), "a,b\n1,2\n"));
     SessionForm *form = open();
     QVERIFY(form);
-    auto *input = dynamic_cast<ui::RichEdit *>(form->FindControl(u"input_edit"));
+    ui::RichEdit *input = inputOf(form);
     QVERIFY(input);
     const int before = sends().size();
     pick(form, own.path(), {name});
