@@ -310,17 +310,6 @@ void TestLineEdits::limitTextReadOnly()
 
 namespace {
 
-bool holdsHalfCharacter(const QString &text)
-{
-    for (int at = 0; at < text.size(); ++at) {
-        if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
-            ++at;
-        else if (text.at(at).isSurrogate())
-            return true;
-    }
-    return false;
-}
-
 const QString kSmile = QStringLiteral("😀");
 const QString kGrin = QStringLiteral("😁");
 // U+20000, a Chinese character outside the basic plane.
@@ -445,7 +434,7 @@ void TestLineEdits::limitedBoxKeepsWholeCharacters()
         box.setText(input);
     }
     QCOMPARE(box.text(), kept);
-    QVERIFY(!holdsHalfCharacter(box.text()));
+    QVERIFY(!orvtest::holdsHalfCharacter(box.text()));
     QCOMPARE(box.cursorPosition(), cursor);
 }
 
@@ -492,7 +481,7 @@ void TestLineEdits::limitTextKeepsWholeCharacters()
         text->paste();
     }
     QCOMPARE(edit.toPlainText(), kept);
-    QVERIFY(!holdsHalfCharacter(edit.toPlainText()));
+    QVERIFY(!orvtest::holdsHalfCharacter(edit.toPlainText()));
     QCOMPARE(text->textCursor().position(), cursor);
     QCOMPARE(edit.counterText(), QStringLiteral("%1/500").arg(kept.size()));
 }
