@@ -11,6 +11,7 @@
 #include <widgets/datawidgets/pickers/cpersonshowwidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/inputs/clineedit.h>
+#include <widgets/inputs/wholecharacters.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>
@@ -135,6 +136,7 @@ void CTeamInfoWidget::buildForm()
     m_editor->setObjectName(QStringLiteral("lineEdit"));
     m_editor->setMinimumHeight(26);
     m_editor->setMaxLength(30);
+    keepWholeCharacters(m_editor);
     m_editor->setStyleSheet(QStringLiteral("QLineEdit{border:1px solid #dbdbdb;border-radius:2px;}"));
     m_editButton = iconButton(QStringLiteral("Btn_edit"),
         QStringLiteral(":/style/blue/xiaoxi/xiaoxi_qundata_icon_edit_n.png"),

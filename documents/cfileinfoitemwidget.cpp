@@ -8,6 +8,7 @@
 #include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
 #include <widgets/inputs/clineedit.h>
+#include <widgets/inputs/wholecharacters.h>
 #include <widgets/lists/lazyrowwidgets.h>
 #include <widgets/lists/rowpictures.h>
 #include <widgets/showwidgetbyname.h>
@@ -155,6 +156,7 @@ CFileInfoItemWidget::CFileInfoItemWidget(QWidget *parent)
     m_editor = new CLineEdit(this);
     m_editor->setObjectName(QStringLiteral("renameEditor"));
     m_editor->setMaxLength(200);
+    keepWholeCharacters(m_editor);
     m_editor->setFrame(false);
     m_editor->hide();
 

@@ -22,6 +22,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <core/screenpictures.h>
+#include <widgets/inputs/wholecharacters.h>
 
 namespace {
 
@@ -69,6 +70,7 @@ CAddFriendWidget::CAddFriendWidget(QWidget *parent)
     m_number = dialogframe::makeLineEdit(
         search, QStringLiteral("searchNumLineEdit"), QStringLiteral("请输入好友手机号码"));
     m_number->setMaxLength(11);
+    keepWholeCharacters(m_number);
     QPushButton *find
         = dialogframe::makeButton(search, QStringLiteral("btnSearch"), QStringLiteral("查找"), true);
     m_tip = label(search, QStringLiteral("labelTipMsg"), QString(),

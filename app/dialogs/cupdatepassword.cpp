@@ -5,6 +5,7 @@
 #include <core/responsecheck.h>
 #include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
+#include <widgets/inputs/wholecharacters.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,6 +91,7 @@ CUpdatePassword::CUpdatePassword(QWidget *parent)
     m_new = field(QStringLiteral("label_3"), QStringLiteral("新密码："), QStringLiteral("newPassword"),
         QStringLiteral("请输入6到20位密码"));
     m_new->setMaxLength(20);
+    keepWholeCharacters(m_new);
     form->addSpacing(30);
     m_repeat = field(QStringLiteral("label_4"), QStringLiteral("确认密码："), QStringLiteral("repPassword"),
         QStringLiteral("请输入6到20位密码"));

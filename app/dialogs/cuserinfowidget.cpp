@@ -13,6 +13,7 @@
 #include <widgets/datawidgets/avatars/avataruploadrequest.h>
 #include <widgets/datawidgets/avatars/clabel.h>
 #include <widgets/dialogs/filedialogs.h>
+#include <widgets/inputs/wholecharacters.h>
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -87,6 +88,7 @@ CUserInfoWidget::CUserInfoWidget(QWidget *parent)
         line->setObjectName(name);
         line->setPlaceholderText(placeholder);
         line->setMaxLength(length);
+        keepWholeCharacters(line);
         line->setFixedHeight(28);
         return line;
     };

@@ -16,6 +16,7 @@
 #include <data/organisation/cusermanager.h>
 #include <platform/windowlooks/translucency.h>
 #include <widgets/ctools.h>
+#include <widgets/inputs/wholecharacters.h>
 
 #include <QDateTime>
 #include <QDebug>
@@ -68,6 +69,9 @@ CLoginWidget::CLoginWidget(QWidget *parent)
     // go nowhere (the frameless base cannot reach the bridge from widgets/).
     dvz_comp::CSessionWindowHelper::SetLinkStateCallback([](int) {});
     ui->setupUi(this);
+    for (QLineEdit *box : {ui->lineAccount, ui->linePwd, ui->lineAccount_2, ui->lineVerifCode, ui->linePwd_2,
+             ui->lineAccount_3, ui->lineVerifCode_2, ui->linePwd_3})
+        keepWholeCharacters(box);
     ui->label->setPixmap(screenpictures::load(QStringLiteral(":/style/blue/login/lumora.png")));
     ui->stackedWidget->setCurrentIndex(0);
     connect(ui->checkBox_3, &QCheckBox::clicked, ui->btnRegister, &QPushButton::setEnabled);

@@ -21,6 +21,7 @@
 #include <widgets/ctools.h>
 #include <widgets/datawidgets/avatars/avataruploadrequest.h>
 #include <widgets/dialogs/filedialogs.h>
+#include <widgets/inputs/wholecharacters.h>
 
 #include <QDebug>
 #include <QImage>
@@ -105,6 +106,8 @@ CMoreWidget::CMoreWidget(QWidget *parent)
     , ui(std::make_unique<Ui::CMoreWidget>())
 {
     ui->setupUi(this);
+    for (QLineEdit *box : {ui->lineEdit_name, ui->lineEditPosition, ui->lineEditTele, ui->lineEditEmail})
+        keepWholeCharacters(box);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_StyledBackground);
     for (QWidget *watched : std::initializer_list<QWidget *> {

@@ -5,6 +5,7 @@
 #include <data/organisation/cemailmanager.h>
 #include <data/requestended.h>
 #include <widgets/ctools.h>
+#include <widgets/inputs/wholecharacters.h>
 
 #include <QGridLayout>
 #include <QLabel>
@@ -53,12 +54,14 @@ CTjyxWidget::CTjyxWidget(QWidget *parent)
     m_email->setObjectName(QStringLiteral("emailLineEdit"));
     m_email->setPlaceholderText(QStringLiteral("请输入邮箱名称"));
     m_email->setMaxLength(kMaxLength);
+    keepWholeCharacters(m_email);
     m_email->setFixedHeight(38);
     m_email->setStyleSheet(kFieldStyle);
     m_code = new QLineEdit(this);
     m_code->setObjectName(QStringLiteral("yzmLineEdit"));
     m_code->setPlaceholderText(QStringLiteral("验证码"));
     m_code->setMaxLength(kMaxLength);
+    keepWholeCharacters(m_code);
     m_code->setFixedHeight(38);
     m_code->setStyleSheet(kFieldStyle);
     m_send = new QPushButton(QStringLiteral("发送验证码"), this);

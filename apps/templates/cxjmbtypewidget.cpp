@@ -2,6 +2,7 @@
 #include <apps/templates/templateforms.h>
 
 #include <data/projects/cxmmbmanager.h>
+#include <widgets/inputs/wholecharacters.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +28,7 @@ CXjmbTypeWidget::CXjmbTypeWidget(QWidget *parent)
     m_name->setObjectName(QStringLiteral("nameLineEdit"));
     m_name->setFixedSize(560, 38);
     m_name->setMaxLength(kMaxNameLength);
+    keepWholeCharacters(m_name);
     m_name->setPlaceholderText(QStringLiteral("请输入类目名称"));
     m_name->setStyleSheet(QStringLiteral("QLineEdit{border: 1px solid #dbdbdb; font: 14px \"微软雅黑\"; "
                                          "padding-left: 8px;}QLineEdit:hover{border-color: #409cf2;}"));

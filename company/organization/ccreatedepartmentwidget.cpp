@@ -2,6 +2,7 @@
 
 #include <company/organization/orgforms.h>
 #include <data/organisation/cdepartmentmanager.h>
+#include <widgets/inputs/wholecharacters.h>
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -30,6 +31,7 @@ CCreateDepartmentWidget::CCreateDepartmentWidget(QWidget *parent)
     m_nameEdit = new QLineEdit(body);
     m_nameEdit->setObjectName(QStringLiteral("nameLineEdit"));
     m_nameEdit->setMaxLength(30);
+    keepWholeCharacters(m_nameEdit);
     m_nameEdit->setMinimumHeight(38);
     m_nameEdit->setPlaceholderText(QStringLiteral("请输入部门名称"));
     m_nameEdit->setStyleSheet(QStringLiteral(

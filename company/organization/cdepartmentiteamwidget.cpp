@@ -12,6 +12,7 @@
 #include <widgets/datawidgets/dialogs/cgointowidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/inputs/clineedit.h>
+#include <widgets/inputs/wholecharacters.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>
@@ -108,6 +109,7 @@ CDepartmentIteamWidget::CDepartmentIteamWidget(QWidget *parent)
     m_renameEdit = new CLineEdit(this);
     m_renameEdit->setObjectName(QStringLiteral("renameEdit"));
     m_renameEdit->setMaxLength(30);
+    keepWholeCharacters(m_renameEdit);
     m_renameEdit->setFrame(false);
     m_renameEdit->setStyleSheet(QStringLiteral(
         "QLineEdit{border:1px solid #dbdbdb;font: 14px \"微软雅黑\";color: rgb(102, 102, 102);}\n"

@@ -14,6 +14,7 @@
 #include <widgets/datawidgets/avatars/cparticipantitem.h>
 #include <widgets/datawidgets/pickers/cteammanagermemberwidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/wholecharacters.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QGridLayout>
@@ -40,6 +41,7 @@ CTeamSettingWidget::CTeamSettingWidget(QWidget *parent)
     , ui(new Ui::CTeamSettingWidget)
 {
     ui->setupUi(this);
+    keepWholeCharacters(ui->nameLineEdit);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(Qt::FramelessWindowHint);
     setModal(true);

@@ -8,6 +8,7 @@
 #include <widgets/controls/celidedlabel.h>
 #include <widgets/datawidgets/avatars/cpersonitemwidget.h>
 #include <widgets/inputs/clineedit.h>
+#include <widgets/inputs/wholecharacters.h>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -107,6 +108,7 @@ CLxrFzItemWidget::CLxrFzItemWidget(QWidget *parent)
     m_editor->setObjectName(QStringLiteral("groupNameEdit"));
     m_editor->hide();
     m_editor->setMaxLength(kMaxNameLength);
+    keepWholeCharacters(m_editor);
     m_editor->setFrame(false);
     m_editor->setStyleSheet(
         QStringLiteral("border:1px solid #dbdbdb;color:rgb(102,102,102);background:white;"));

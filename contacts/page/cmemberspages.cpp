@@ -11,6 +11,7 @@
 #include <data/requestended.h>
 #include <widgets/cards/ccardgridview.h>
 #include <widgets/inputs/clineedit.h>
+#include <widgets/inputs/wholecharacters.h>
 #include <widgets/lists/ckeylistmodel.h>
 #include <widgets/lists/failurepane.h>
 #include <widgets/showwidgetbyname.h>
@@ -386,6 +387,7 @@ CGroupMembersPage::CGroupMembersPage(QWidget *parent)
 
     m_editor->setObjectName(QStringLiteral("nameEditor"));
     m_editor->setMaxLength(30);
+    keepWholeCharacters(m_editor);
     m_editor->setFrame(false);
     m_editor->setStyleSheet(QStringLiteral("QLineEdit{border:1px solid #dbdbdb;font:14px \"微软雅黑\";"
                                            "color:rgb(102,102,102);}QLineEdit:hover{border-color:#409cf2;}"));

@@ -8,6 +8,7 @@
 #include <widgets/datawidgets/filters/chyitemwidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/inputs/clineedit.h>
+#include <widgets/inputs/wholecharacters.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>
@@ -68,6 +69,7 @@ CHyPanel::CHyPanel(QWidget *parent)
     m_lineEdit->setFixedSize(kAddFieldWidth, 32);
     m_lineEdit->setFrame(false);
     m_lineEdit->setMaxLength(20);
+    keepWholeCharacters(m_lineEdit);
     m_lineEdit->setPlaceholderText(QStringLiteral("新建分组名称"));
     m_lineEdit->setStyleSheet(
         QStringLiteral("QLineEdit{border:1px solid #dbdbdb;font: 14px \"微软雅黑\";"

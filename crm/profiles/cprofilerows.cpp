@@ -2,6 +2,7 @@
 
 #include <crm/profiles/customertexts.h>
 #include <widgets/ctools.h>
+#include <widgets/inputs/wholecharacters.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +37,7 @@ QLineEdit *field(QHBoxLayout *row, QWidget *parent, const char *labelName, const
     edit->setObjectName(QString::fromLatin1(editName));
     edit->setFixedHeight(38);
     edit->setMaxLength(maxLength);
+    keepWholeCharacters(edit);
     column->addWidget(edit);
     row->addLayout(column, 1);
     return edit;

@@ -9,6 +9,7 @@
 #include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
 #include <widgets/datawidgets/pickers/ctaskparticipant.h>
+#include <widgets/inputs/wholecharacters.h>
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -88,6 +89,7 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength, const QStr
     edit->setMaxLength(maxLength);
     if (!pattern.isEmpty())
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    keepWholeCharacters(edit);
     return edit;
 }
 

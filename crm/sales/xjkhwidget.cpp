@@ -9,6 +9,7 @@
 #include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
 #include <widgets/inputs/ccombobox.h>
+#include <widgets/inputs/wholecharacters.h>
 
 #include <QDate>
 #include <QGridLayout>
@@ -91,6 +92,7 @@ QLineEdit *lineEdit(const char *name, int limit)
     auto *edit = new QLineEdit;
     edit->setObjectName(QString::fromLatin1(name));
     edit->setMaxLength(limit);
+    keepWholeCharacters(edit);
     return edit;
 }
 
@@ -593,11 +595,13 @@ void xjkhWidget::onTextChanged()
     const int surplus = text.size() - kMessageLimit;
     QTextCursor cursor = m_message->textCursor();
     const int end = cursor.position();
-    const int begin = qMax(0, end - surplus);
+    // The run just typed or pasted goes, from the start of a character it
+    // would halve, so no half of an emoji stays behind.
+    const int begin = wholeCharacterBoundary(text, qMax(0, end - surplus));
     QString shortened = text;
     shortened.remove(begin, end - begin);
     if (shortened.size() > kMessageLimit)
-        shortened.truncate(kMessageLimit);
+        shortened = wholeCharactersLeft(shortened, kMessageLimit);
     m_message->blockSignals(true);
     m_message->setPlainText(shortened);
     m_message->blockSignals(false);

@@ -10,6 +10,7 @@
 #include <data/requestended.h>
 #include <documents/ccopytowidget.h>
 #include <documents/docsavehelpers.h>
+#include <widgets/inputs/wholecharacters.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QSet>
@@ -37,6 +38,7 @@ CTemplateDocPage::CTemplateDocPage(QWidget *parent)
     , ui(new Ui::CTemplateDocPage)
 {
     ui->setupUi(this);
+    keepWholeCharacters(ui->searchLineEdit);
     m_rootFolderId = CDocumentCenter::kTemplateRootId;
     m_currentFolderId = CDocumentCenter::kTemplateRootId;
     ui->stackedWidget->setCurrentIndex(kIntroductionPage);

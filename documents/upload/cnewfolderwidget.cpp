@@ -4,6 +4,7 @@
 #include <data/dataconstants.h>
 #include <data/documents/cdocumentcenter.h>
 #include <widgets/ctools.h>
+#include <widgets/inputs/wholecharacters.h>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -51,6 +52,7 @@ CNewFolderWidget::CNewFolderWidget(QWidget *parent)
     // Characters a file name must not hold; the field drops the backslash key too.
     ui->lineEdit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[^*?:<>|/^! %&'\\\\]*")), ui->lineEdit));
+    keepWholeCharacters(ui->lineEdit);
     connect(ui->btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->btnCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->btnImport, &QPushButton::clicked, this, &CNewFolderWidget::onCreateClicked);

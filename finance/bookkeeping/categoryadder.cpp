@@ -4,34 +4,9 @@
 
 #include <data/business/cexpensemanager.h>
 #include <widgets/ctools.h>
+#include <widgets/inputs/wholecharacters.h>
 
 #include <QLineEdit>
-#include <QValidator>
-
-namespace {
-
-// A name box at its length limit takes only the first half of a character
-// written as two (an emoji): such a half is refused, so the character is
-// left out whole instead of being sent as a broken one.
-class WholeCharacters : public QValidator
-{
-public:
-    using QValidator::QValidator;
-
-    State validate(QString &input, int &) const override
-    {
-        for (int at = 0; at < input.size(); ++at) {
-            const QChar c = input.at(at);
-            if (c.isHighSurrogate() && at + 1 < input.size() && input.at(at + 1).isLowSurrogate())
-                ++at;
-            else if (c.isSurrogate())
-                return Invalid;
-        }
-        return Acceptable;
-    }
-};
-
-} // namespace
 
 QString refusalText(const QString &message, const QString &fallback)
 {
@@ -50,7 +25,7 @@ QWidget *categoryAddRow(
     name->setObjectName(QStringLiteral("flmcLineEdit"));
     name->setMinimumHeight(38);
     name->setMaxLength(10);
-    name->setValidator(new WholeCharacters(name));
+    keepWholeCharacters(name);
     name->setPlaceholderText(QStringLiteral("请输入新增的分类名称"));
     name->setStyleSheet(QStringLiteral(
         "QLineEdit{background:#ffffff;border:1px solid #dbdbdb;color:#aaaaaa;font:14px \"微软雅黑\";"

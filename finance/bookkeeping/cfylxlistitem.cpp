@@ -7,6 +7,7 @@
 #include <widgets/ctools.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/inputs/clineedit.h>
+#include <widgets/inputs/wholecharacters.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>
@@ -96,6 +97,7 @@ void CFylxListItem::setMode(int mode, int kind)
     m_nameEditor = new CLineEdit(this);
     m_nameEditor->setObjectName(QStringLiteral("nameEditor"));
     m_nameEditor->setMaxLength(10);
+    keepWholeCharacters(m_nameEditor);
     m_nameEditor->setFrame(false);
     m_nameEditor->setStyleSheet(QStringLiteral(
         "QLineEdit{border:1px solid #dbdbdb;font:14px \"微软雅黑\";color:rgb(102,102,102);padding-left:4px;}"

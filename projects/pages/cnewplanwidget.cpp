@@ -7,6 +7,7 @@
 #include <data/organisation/cusermanager.h>
 #include <projects/csummarymanager.h>
 #include <widgets/ctools.h>
+#include <widgets/inputs/wholecharacters.h>
 
 CNewPlanWidget::CNewPlanWidget(QWidget *parent)
     : CUserDialog(parent)
@@ -17,6 +18,7 @@ CNewPlanWidget::CNewPlanWidget(QWidget *parent)
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setModal(true);
     ui->lineName->setMaxLength(kNameLimit);
+    keepWholeCharacters(ui->lineName);
     for (CDateEdit *edit : {ui->lineEditStartDate, ui->lineEditEndDate}) {
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         edit->setCalendarPopup(true);

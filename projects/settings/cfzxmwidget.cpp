@@ -8,6 +8,7 @@
 #include <data/projects/cprojectmanager.h>
 #include <platform/windowlooks/translucency.h>
 #include <widgets/ctools.h>
+#include <widgets/inputs/wholecharacters.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -60,6 +61,7 @@ CFzxmWidget::CFzxmWidget(QWidget *parent)
     m_name->setObjectName(QStringLiteral("nameLineEdit"));
     m_name->setMinimumHeight(38);
     m_name->setMaxLength(60);
+    keepWholeCharacters(m_name);
     m_name->setPlaceholderText(QStringLiteral("请输入项目名称"));
     m_name->setStyleSheet(QStringLiteral("border:1px solid #dbdbdb;padding-left:8px;"));
     column->addWidget(m_name);

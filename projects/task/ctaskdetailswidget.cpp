@@ -14,6 +14,7 @@
 #include <platform/windowlooks/windowtitles.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/wholecharacters.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QMouseEvent>
@@ -43,6 +44,7 @@ CTaskDetailsWidget::CTaskDetailsWidget(QWidget *parent)
     , ui(std::make_unique<Ui::CTaskDetailsWidget>())
 {
     ui->setupUi(this);
+    keepWholeCharacters(ui->label_taskName);
     ui->Btn_edit->hide();
     ui->Btn_copy->hide();
     ui->Btn_delete->hide();

@@ -13,6 +13,7 @@
 #include <data/projects/cprojectmanager.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/wholecharacters.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QListWidget>
@@ -32,6 +33,7 @@ CTaskEditWidget::CTaskEditWidget(QWidget *parent)
     , ui(std::make_unique<Ui::CTaskEditWidget>())
 {
     ui->setupUi(this);
+    keepWholeCharacters(ui->lineEdit);
     ui->btnClose->clearFocus();
     ui->apply->setFocus();
     ui->comboBox->setCurrentIndex(1);

@@ -8,15 +8,18 @@
 #include <data/business/cxsglmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <support/typing.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/dialogs/ctippopwidget.h>
 #include <widgets/showwidgetbyname.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -121,6 +124,70 @@ private slots:
         QCOMPARE(form->checkInput(), tip.isEmpty());
         if (!tip.isEmpty())
             QCOMPARE(currentTip(), tip);
+    }
+
+    // Pasted past a field's limit (the message's 500, the name's 20, in
+    // units: an emoji takes two): what fits stays, and never half an emoji.
+    // The phone field keeps its digits-only rule.
+    void fieldsCutPastTheirLimitKeepWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("at"); // the cursor; -1 the end
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        const QString smile = QStringLiteral("😀");
+        const QString a499(499, QLatin1Char('a'));
+        const QString a498(498, QLatin1Char('a'));
+        const QString a497(497, QLatin1Char('a'));
+        const QString name19 = QString(19, QChar(0x5ba2));
+        QTest::newRow("message: an emoji into the last two places")
+            << "textEdit" << a498 << -1 << smile << a498 + smile;
+        QTest::newRow("message: an emoji with one place left") << "textEdit" << a499 << -1 << smile << a499;
+        QTest::newRow("message: two emoji with three places left")
+            << "textEdit" << a497 << -1 << smile + smile << a497 + smile;
+        QTest::newRow("message: an emoji in the middle with one place left")
+            << "textEdit" << a499 << 10 << smile << a499;
+        QTest::newRow("message: set past the limit halving an emoji")
+            << "textEdit" << a499 + smile << -1 << "" << a499;
+        QTest::newRow("name: an emoji with one place left")
+            << "lineEdit_name" << name19 << -1 << smile << name19;
+        QTest::newRow("phone: a letter and an emoji refused")
+            << "lineEdit_phone"
+            << "138" << -1 << QStringLiteral("a") + smile << "138";
+        QTest::newRow("phone: digits taken") << "lineEdit_phone"
+                                             << "138" << -1 << "0000"
+                                             << "1380000";
+    }
+    void fieldsCutPastTheirLimitKeepWholeCharacters()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, before);
+        QFETCH(int, at);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        xjkhWidget *form = openNew(kOwned);
+        QGuiApplication::clipboard()->setText(pasted);
+        QString shown;
+        if (auto *message = form->findChild<QPlainTextEdit *>(field)) {
+            message->setPlainText(before);
+            if (!pasted.isEmpty()) {
+                QTextCursor cursor = message->textCursor();
+                cursor.setPosition(at < 0 ? before.size() : at);
+                message->setTextCursor(cursor);
+                message->paste();
+                QCOMPARE(message->textCursor().position(), at < 0 ? kept.size() : at);
+            }
+            shown = message->toPlainText();
+        } else {
+            auto *box = form->findChild<QLineEdit *>(field);
+            QVERIFY(box);
+            box->setText(before);
+            box->paste();
+            shown = box->text();
+        }
+        QCOMPARE(shown, kept);
+        QVERIFY(!orvtest::holdsHalfCharacter(shown));
     }
 
     void newCustomerSendsOnlyWhatIsSetAndOnceAtATime()

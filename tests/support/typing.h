@@ -20,4 +20,17 @@ inline void typeText(QWidget *widget, const QString &text)
     }
 }
 
+// Whether text holds half of a character written as two UTF-16 units: a
+// surrogate without its partner, as a cut at a length limit can leave.
+inline bool holdsHalfCharacter(const QString &text)
+{
+    for (int at = 0; at < text.size(); ++at) {
+        if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+            ++at;
+        else if (text.at(at).isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 } // namespace orvtest

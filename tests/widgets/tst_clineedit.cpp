@@ -1,15 +1,19 @@
 #include <support/testregistry.h>
+#include <support/typing.h>
 #include <widgets/inputs/climitlineedit.h>
 #include <widgets/inputs/climittextedit.h>
 #include <widgets/inputs/clineedit.h>
 #include <widgets/inputs/cpwdlineedit.h>
 #include <widgets/inputs/csearchlineedit.h>
+#include <widgets/inputs/wholecharacters.h>
 
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QCompleter>
+#include <QIntValidator>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -36,6 +40,10 @@ private slots:
     void limitTextShowsMarkupAsTyped_data();
     void limitTextShowsMarkupAsTyped();
     void limitTextReadOnly();
+    void limitedBoxKeepsWholeCharacters_data();
+    void limitedBoxKeepsWholeCharacters();
+    void limitTextKeepsWholeCharacters_data();
+    void limitTextKeepsWholeCharacters();
 
     void searchFocusSwap();
     void searchReturn();
@@ -298,6 +306,184 @@ void TestLineEdits::limitTextReadOnly()
     QVERIFY(!edit.textEdit()->isReadOnly());
     QVERIFY(counter->isVisible());
     QVERIFY(edit.textEdit()->styleSheet().contains(QStringLiteral("#dbdbdb")));
+}
+
+namespace {
+
+const QString kSmile = QStringLiteral("😀");
+const QString kGrin = QStringLiteral("😁");
+// U+20000, a Chinese character outside the basic plane.
+const QString kRare = QString::fromUcs4(U"\U00020000");
+
+QString firstChinese(int n)
+{
+    return QStringLiteral("一二三四五六七八九十百千").left(n);
+}
+
+} // namespace
+
+// A box limited to 10 units, with what it held before (cursor at `at`,
+// -1 for the end) and what was typed, pasted or set in: it keeps every whole
+// character that fits and never half of one, and its own validator still
+// has its say.
+void TestLineEdits::limitedBoxKeepsWholeCharacters_data()
+{
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("cursor");
+
+    const QString nine = firstChinese(9);
+    QTest::newRow("Chinese typed below the limit")
+        << ""
+        << "" << -1 << "typed" << firstChinese(4) << firstChinese(4) << 4;
+    QTest::newRow("Chinese typed up to the limit")
+        << ""
+        << "" << -1 << "typed" << firstChinese(10) << firstChinese(10) << 10;
+    QTest::newRow("Chinese typed past the limit")
+        << ""
+        << "" << -1 << "typed" << firstChinese(12) << firstChinese(10) << 10;
+    QTest::newRow("emoji typed into the last two places")
+        << "" << firstChinese(8) << -1 << "typed" << kSmile << firstChinese(8) + kSmile << 10;
+    QTest::newRow("emoji typed with one place left") << "" << nine << -1 << "typed" << kSmile << nine << 9;
+    QTest::newRow("rare character typed with one place left")
+        << "" << nine << -1 << "typed" << kRare << nine << 9;
+    QTest::newRow("emoji typed into a full box")
+        << "" << firstChinese(10) << -1 << "typed" << kSmile << firstChinese(10) << 10;
+    QTest::newRow("two emoji typed with three places left")
+        << "" << firstChinese(7) << -1 << "typed" << kSmile + kGrin << firstChinese(7) + kSmile << 9;
+    QTest::newRow("emoji typed in the middle with one place left")
+        << "" << nine << 4 << "typed" << kSmile << nine << 4;
+    QTest::newRow("lone first half typed") << ""
+                                           << "" << -1 << "typed" << QString(QChar(0xD83D)) << "" << 0;
+    QTest::newRow("lone second half typed") << ""
+                                            << "ab" << -1 << "typed" << QString(QChar(0xDE00)) << "ab" << 2;
+
+    QTest::newRow("Chinese pasted past the limit")
+        << ""
+        << "" << -1 << "pasted" << firstChinese(12) << firstChinese(10) << 10;
+    QTest::newRow("Chinese and an emoji pasted across the limit")
+        << ""
+        << "" << -1 << "pasted" << nine + kSmile << nine << 9;
+    QTest::newRow("two emoji pasted with three places left")
+        << "" << firstChinese(7) << -1 << "pasted" << kSmile + kGrin << firstChinese(7) + kSmile << 9;
+    QTest::newRow("two emoji pasted with four places left")
+        << "" << firstChinese(6) << -1 << "pasted" << kSmile + kGrin << firstChinese(6) + kSmile + kGrin
+        << 10;
+    QTest::newRow("emoji pasted into a full box")
+        << "" << firstChinese(10) << -1 << "pasted" << kSmile << firstChinese(10) << 10;
+    QTest::newRow("emoji pasted in the middle with one place left")
+        << "" << nine << 4 << "pasted" << kSmile << nine << 4;
+    QTest::newRow("lone half pasted amid text before other text")
+        << ""
+        << "xy" << 0 << "pasted" << QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b") << "abxy" << 2;
+    QTest::newRow("text set past the limit halving an emoji")
+        << ""
+        << "" << -1 << "set" << nine + kSmile << nine << 9;
+
+    QTest::newRow("number box refuses letters") << "number"
+                                                << "" << -1 << "typed"
+                                                << "12a3"
+                                                << "123" << 3;
+    QTest::newRow("number box refuses an emoji")
+        << "number"
+        << "" << -1 << "pasted" << QStringLiteral("1") + kSmile << "" << 0;
+    QTest::newRow("number box keeps the digits before half an emoji")
+        << "number"
+        << "" << -1 << "pasted" << QStringLiteral("123456789") + kSmile << "123456789" << 9;
+    QTest::newRow("name rule refuses a colon beside an emoji")
+        << "name"
+        << "" << -1 << "pasted" << QStringLiteral("一") + kSmile + QStringLiteral(":二") << "" << 0;
+    QTest::newRow("name rule keeps an emoji that fits")
+        << "name"
+        << "" << -1 << "pasted" << QStringLiteral("一") + kSmile << QStringLiteral("一") + kSmile << 3;
+}
+
+void TestLineEdits::limitedBoxKeepsWholeCharacters()
+{
+    QFETCH(QString, own);
+    QFETCH(QString, before);
+    QFETCH(int, at);
+    QFETCH(QString, how);
+    QFETCH(QString, input);
+    QFETCH(QString, kept);
+    QFETCH(int, cursor);
+
+    QLineEdit box;
+    box.setMaxLength(10);
+    if (own == QLatin1String("number"))
+        box.setValidator(new QIntValidator(0, 999999999, &box));
+    else if (own == QLatin1String("name"))
+        box.setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^:]*")), &box));
+    keepWholeCharacters(&box);
+    keepWholeCharacters(&box); // a second call changes nothing
+    box.show();
+    box.setText(before);
+    QCOMPARE(box.text(), before);
+    box.setCursorPosition(at < 0 ? before.size() : at);
+
+    if (how == QLatin1String("typed")) {
+        orvtest::typeText(&box, input);
+    } else if (how == QLatin1String("pasted")) {
+        QGuiApplication::clipboard()->setText(input);
+        box.paste();
+    } else {
+        box.setText(input);
+    }
+    QCOMPARE(box.text(), kept);
+    QVERIFY(!orvtest::holdsHalfCharacter(box.text()));
+    QCOMPARE(box.cursorPosition(), cursor);
+}
+
+// The description field cuts what was just typed or pasted past its 500
+// units without leaving half a character, also when a long text is set.
+void TestLineEdits::limitTextKeepsWholeCharacters_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("cursor");
+
+    const QString a499(499, QLatin1Char('a'));
+    const QString a498(498, QLatin1Char('a'));
+    const QString a497(497, QLatin1Char('a'));
+    QTest::newRow("emoji pasted into the last two places") << a498 << -1 << kSmile << a498 + kSmile << 500;
+    QTest::newRow("emoji pasted with one place left") << a499 << -1 << kSmile << a499 << 499;
+    QTest::newRow("rare character pasted with one place left") << a499 << -1 << kRare << a499 << 499;
+    QTest::newRow("two emoji pasted with three places left")
+        << a497 << -1 << kSmile + kSmile << a497 + kSmile << 499;
+    QTest::newRow("emoji pasted in the middle with one place left") << a499 << 10 << kSmile << a499 << 10;
+    QTest::newRow("text set past the limit halving an emoji")
+        << a499 + kSmile << -1 << QString() << a499 << 0;
+}
+
+void TestLineEdits::limitTextKeepsWholeCharacters()
+{
+    QFETCH(QString, before);
+    QFETCH(int, at);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QFETCH(int, cursor);
+
+    CLimitTextEdit edit;
+    edit.show();
+    QTextEdit *text = edit.textEdit();
+    edit.setText(before);
+    if (!pasted.isEmpty()) {
+        QTextCursor place = text->textCursor();
+        place.setPosition(at < 0 ? before.size() : at);
+        text->setTextCursor(place);
+        QGuiApplication::clipboard()->setText(pasted);
+        text->paste();
+    }
+    QCOMPARE(edit.toPlainText(), kept);
+    QVERIFY(!orvtest::holdsHalfCharacter(edit.toPlainText()));
+    QCOMPARE(text->textCursor().position(), cursor);
+    QCOMPARE(edit.counterText(), QStringLiteral("%1/500").arg(kept.size()));
 }
 
 void TestLineEdits::searchFocusSwap()

@@ -1,11 +1,13 @@
 #include "climitlineedit.h"
 #include "ui_climitlineedit.h"
+#include "wholecharacters.h"
 
 CLimitLineEdit::CLimitLineEdit(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::CLimitLineEdit)
 {
     ui->setupUi(this);
+    keepWholeCharacters(ui->lineEditPrjName);
     ui->lineEditPrjName->setMinimumHeight(height() - 4);
     connect(ui->lineEditPrjName, &QLineEdit::textChanged, this, &CLimitLineEdit::textChanged);
 }

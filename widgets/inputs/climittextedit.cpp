@@ -1,5 +1,6 @@
 #include "climittextedit.h"
 #include "ui_climittextedit.h"
+#include "wholecharacters.h"
 
 #include <widgets/lists/clistwidget.h>
 
@@ -87,11 +88,12 @@ void CLimitTextEdit::on_lineEditDescription_textChanged()
         const int pos = edit->textCursor().position();
         int cursorAt = 0;
         if (pos >= excess) {
-            // Drop what was just typed or pasted: the run ending at the cursor.
-            text.remove(pos - excess, excess);
-            cursorAt = pos - excess;
+            // Drop what was just typed or pasted: the run ending at the
+            // cursor, widened to the start of a character it would halve.
+            cursorAt = wholeCharacterBoundary(text, pos - excess);
+            text.remove(cursorAt, pos - cursorAt);
         } else {
-            text.truncate(m_limit);
+            text = wholeCharactersLeft(text, m_limit);
         }
         edit->setPlainText(text); // runs this slot again, within the limit
         QTextCursor cursor = edit->textCursor();

@@ -122,6 +122,13 @@ void TestPlanForms::aNewGroupComesBackAsEntered_data()
         << leadingMark() << leadingMark() << QDate(2026, 12, 19) << QDate(2026, 12, 19);
     QTest::newRow("200 characters typed, 30 kept")
         << longName(200) << longName(30) << QDate(2026, 12, 31) << QDate(2027, 1, 1);
+    // The name box counts 30 units and an emoji takes two: one that does
+    // not fit is left out whole, one that fits is kept whole.
+    QTest::newRow("an emoji typed across the 30th place")
+        << longName(29) + QStringLiteral("🎉") << longName(29) << QDate(2026, 3, 1) << QDate(2026, 3, 31);
+    QTest::newRow("an emoji typed into the last two places")
+        << longName(28) + QStringLiteral("🎉") << longName(28) + QStringLiteral("🎉") << QDate(2026, 3, 1)
+        << QDate(2026, 3, 31);
 }
 
 void TestPlanForms::aNewGroupComesBackAsEntered()

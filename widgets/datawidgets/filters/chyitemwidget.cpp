@@ -1,6 +1,7 @@
 #include <widgets/datawidgets/filters/chyitemwidget.h>
 
 #include <data/business/ccrmmanager.h>
+#include <widgets/inputs/wholecharacters.h>
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -64,6 +65,7 @@ CHyItemWidget::CHyItemWidget(QWidget *parent)
     m_editor = new QLineEdit(this);
     m_editor->setObjectName(QStringLiteral("editor"));
     m_editor->setMaxLength(50);
+    keepWholeCharacters(m_editor);
     m_editor->move(0, 0);
     m_editor->setStyleSheet(
         QStringLiteral("QLineEdit{border:1px solid #409cf2;font: 14px \"微软雅黑\";color:#666666;}"));
