@@ -120,9 +120,7 @@ void RowPlaces::FitBlocks()
     for (size_t i = 0; i < m_rects.size(); ++i)
         places.push_back(At(i));
     const size_t count = places.size();
-    Reset(0);
-    m_blockBits = BlockBitsFor(count);
-    m_shifts.assign((count + BlockSize() - 1) >> m_blockBits, 0);
+    Reset(count);
     m_rects.swap(places);
     m_written += static_cast<qint64>(count);
 }
