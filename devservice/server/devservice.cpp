@@ -144,6 +144,17 @@ void DevService::log(const QString &line)
     }
 }
 
+void DevService::push(const QString &account, const QJsonObject &sysmsg)
+{
+    if (account.isEmpty())
+        return;
+    if (!m_pushSink) {
+        log(QStringLiteral("push to %1 dropped: no IM side").arg(account));
+        return;
+    }
+    m_pushSink(account, sysmsg);
+}
+
 void DevService::announceCode(const QString &mobile, int purpose, const QString &code)
 {
     log(QStringLiteral("SMS to %1: verification code %2 (typeFlag %3)").arg(mobile, code).arg(purpose));

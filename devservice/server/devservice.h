@@ -26,6 +26,7 @@
 #include <devservice/server/handlertable.h>
 
 #include <QFile>
+#include <QJsonObject>
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -91,6 +92,15 @@ public:
     // Writes the IM seed file from the current data set.
     bool writeImSeed(QString *error);
 
+    // An IM system message from the service's own account to one person:
+    // how the data-sync notices of a write reach the people it concerns. The
+    // IM side installs the sink that delivers it (at once to a connected
+    // person, at the next login to the others); without one (a service
+    // started without its IM side) the message is only logged as dropped.
+    using PushSink = std::function<void(const QString &account, const QJsonObject &sysmsg)>;
+    void setPushSink(PushSink sink) { m_pushSink = std::move(sink); }
+    void push(const QString &account, const QJsonObject &sysmsg);
+
     // A verification code "sent" by SMS: printed on the console and in the log.
     void announceCode(const QString &mobile, int purpose, const QString &code);
 
@@ -110,4 +120,5 @@ private:
     QFile m_logFile;
     std::function<qint64()> m_clock;
     DevFaults m_faults;
+    PushSink m_pushSink;
 };
