@@ -54,6 +54,7 @@ private slots:
     void newGroupRequestCarriesTheTrimmedTitleAndNotTheUser();
     void newGroupDialogStaysOpenUntilTheServiceAnswers_data();
     void newGroupDialogStaysOpenUntilTheServiceAnswers();
+    void enterInTheNewGroupsNameMakesTheGroup();
 
 private:
     ServiceData m_data;
@@ -337,6 +338,26 @@ void TestAddressBookDialogs::newGroupDialogStaysOpenUntilTheServiceAnswers()
         QCOMPARE(currentTip(), message);
         QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("okBtn"))->isEnabled());
     }
+}
+
+// Enter in the name is 新建, never 取消: the dialog stays and asks; with no
+// name, Enter does nothing.
+void TestAddressBookDialogs::enterInTheNewGroupsNameMakesTheGroup()
+{
+    m_data.service.answer(kCreatePath, R"({"id":5000009,"title":"年会","tcategory":4})");
+    CAddChatGroupWidget dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("nameLineEdit"));
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!dialog.isWaiting());
+    name->setText(QStringLiteral("年会"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QVERIFY2(dialog.isVisible() && dialog.isWaiting(), "Enter did not make the group");
+    QVERIFY(m_data.service.server.waitForRequestsTo(kCreatePath));
+    QTRY_VERIFY(!dialog.isVisible());
 }
 
 ORV_TEST_CLASS(TestAddressBookDialogs, "net");
