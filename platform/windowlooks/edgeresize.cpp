@@ -1,5 +1,6 @@
 #include <platform/windowlooks/edgeresize.h>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -27,9 +28,18 @@ Qt::CursorShape cursorFor(Qt::Edges edges)
     return Qt::SizeVerCursor;
 }
 
-// Watches the window's QWindow once it has one (it is made when the window
-// is first shown) and owns the override cursor while the pointer is in the
-// band.
+// Watches the events the window system sends the window's QWindow and the
+// windows of its native children. It listens at the application, ahead of
+// every window, and picks the window's own as the events come: a web page
+// shown inside makes native windows of the widgets above it, which then get
+// the pointer in their place, up to the border. It owns the override cursor
+// while the pointer is in the band.
+//
+// The window manager takes the resize over only from a press the window's
+// own QWindow got: the message names the press's place, which Qt takes from
+// the last pointer event of that QWindow, stale when a native child got the
+// press. Then, and where the window manager takes no resize, the window
+// follows the pointer itself until the button is let go.
 class EdgeWatcher : public QObject
 {
 public:
@@ -40,67 +50,96 @@ public:
         , m_band(band)
     {
         setObjectName(QLatin1String(kWatcherName));
-        window->installEventFilter(this);
-        watchHandle();
+        QCoreApplication::instance()->installEventFilter(this);
     }
 
     ~EdgeWatcher() override { showEdges({}); }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window) {
-            if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)
-                watchHandle();
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+            && type != QEvent::Leave && type != QEvent::Hide)
             return false;
-        }
-        if (watched != m_handle)
+        QWindow *handle = m_window ? m_window->windowHandle() : nullptr;
+        auto *target = qobject_cast<QWindow *>(watched);
+        while (target && target->parent())
+            target = target->parent();
+        if (!handle || target != handle)
             return false;
-        switch (event->type()) {
+        switch (type) {
         case QEvent::MouseMove: {
             const auto *move = static_cast<QMouseEvent *>(event);
+            if (m_dragEdges) {
+                followPointer(move->globalPos());
+                return true;
+            }
             // A drag that began inside the window (a selection, the title
             // bar) keeps its own cursor.
             if (move->buttons() == Qt::NoButton)
-                showEdges(edgesUnder(move->localPos().toPoint()));
+                showEdges(edgesUnder(m_window->mapFromGlobal(move->globalPos())));
             return false;
         }
         case QEvent::MouseButtonPress: {
             const auto *press = static_cast<QMouseEvent *>(event);
             if (press->button() != Qt::LeftButton)
                 return false;
-            const Qt::Edges edges = edgesUnder(press->localPos().toPoint());
-            if (!edges || !m_handle->startSystemResize(edges))
+            const Qt::Edges edges = edgesUnder(m_window->mapFromGlobal(press->globalPos()));
+            if (!edges)
                 return false;
-            showEdges({});
+            if (watched == handle && handle->startSystemResize(edges)) {
+                showEdges({});
+                return true;
+            }
+            m_dragEdges = edges;
+            m_pressedAt = press->globalPos();
+            m_startGeometry = m_window->geometry();
             return true;
         }
-        case QEvent::Leave:
-        case QEvent::Hide:
+        case QEvent::MouseButtonRelease:
+            if (!m_dragEdges)
+                return false;
+            m_dragEdges = {};
             showEdges({});
-            return false;
+            return true;
         default:
+            if (!m_dragEdges)
+                showEdges({});
             return false;
         }
     }
 
 private:
-    void watchHandle()
-    {
-        QWindow *handle = m_window ? m_window->windowHandle() : nullptr;
-        if (!handle || handle == m_handle)
-            return;
-        if (m_handle)
-            m_handle->removeEventFilter(this);
-        m_handle = handle;
-        m_handle->installEventFilter(this);
-    }
-
     Qt::Edges edgesUnder(const QPoint &local) const
     {
         if (!m_window || !m_window->isWindow() || m_window->isMaximized() || m_window->isFullScreen()
             || (m_allowed && !m_allowed()))
             return {};
         return edgeresize::edgesAt(m_window->size(), local, m_band);
+    }
+
+    // The dragged edges follow the pointer; the window keeps its least and
+    // largest size, its other edges stay where they are.
+    void followPointer(const QPoint &global)
+    {
+        const QPoint by = global - m_pressedAt;
+        const QSize least = m_window->minimumSize();
+        const QSize most = m_window->maximumSize();
+        QRect next = m_startGeometry;
+        if (m_dragEdges & Qt::LeftEdge)
+            next.setLeft(qBound(m_startGeometry.right() + 1 - most.width(), m_startGeometry.left() + by.x(),
+                m_startGeometry.right() + 1 - least.width()));
+        if (m_dragEdges & Qt::RightEdge)
+            next.setRight(qBound(m_startGeometry.left() - 1 + least.width(), m_startGeometry.right() + by.x(),
+                m_startGeometry.left() - 1 + most.width()));
+        if (m_dragEdges & Qt::TopEdge)
+            next.setTop(qBound(m_startGeometry.bottom() + 1 - most.height(), m_startGeometry.top() + by.y(),
+                m_startGeometry.bottom() + 1 - least.height()));
+        if (m_dragEdges & Qt::BottomEdge)
+            next.setBottom(qBound(m_startGeometry.top() - 1 + least.height(), m_startGeometry.bottom() + by.y(),
+                m_startGeometry.top() - 1 + most.height()));
+        if (next != m_window->geometry())
+            m_window->setGeometry(next);
     }
 
     void showEdges(Qt::Edges edges)
@@ -120,10 +159,13 @@ private:
     }
 
     QPointer<QWidget> m_window;
-    QPointer<QWindow> m_handle;
     std::function<bool()> m_allowed;
     int m_band;
     bool m_overriding = false;
+    // The resize the window makes itself, while the button is held.
+    Qt::Edges m_dragEdges;
+    QPoint m_pressedAt;
+    QRect m_startGeometry;
 };
 
 } // namespace

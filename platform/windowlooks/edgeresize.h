@@ -5,10 +5,12 @@
 // press hands the resize to the window manager (QWindow::startSystemResize,
 // _NET_WM_MOVERESIZE on X11), which keeps the window's minimum size and ends
 // the resize with the button. Where the window manager cannot take it over,
-// the press goes on to the window as before.
+// the window follows the pointer itself, within its least and largest size,
+// until the button is let go.
 //
-// The band is watched on the window's QWindow, ahead of its widgets, so a
-// page laid out up to the border (a list, a scroll bar) does not hide it.
+// The band is watched on the window's QWindow (and those of its native
+// children), ahead of its widgets, so a page laid out up to the border (a
+// list, a scroll bar, a web page) does not hide it.
 // GUI thread only.
 #pragma once
 
