@@ -58,8 +58,8 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
-            && type != QEvent::Leave && type != QEvent::Hide)
+        if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress
+            && type != QEvent::MouseButtonRelease && type != QEvent::Leave && type != QEvent::Hide)
             return false;
         QWindow *handle = m_window ? m_window->windowHandle() : nullptr;
         auto *target = qobject_cast<QWindow *>(watched);
@@ -125,21 +125,27 @@ private:
         const QPoint by = global - m_pressedAt;
         const QSize least = m_window->minimumSize();
         const QSize most = m_window->maximumSize();
-        QRect next = m_startGeometry;
-        if (m_dragEdges & Qt::LeftEdge)
-            next.setLeft(qBound(m_startGeometry.right() + 1 - most.width(), m_startGeometry.left() + by.x(),
-                m_startGeometry.right() + 1 - least.width()));
-        if (m_dragEdges & Qt::RightEdge)
-            next.setRight(qBound(m_startGeometry.left() - 1 + least.width(), m_startGeometry.right() + by.x(),
-                m_startGeometry.left() - 1 + most.width()));
-        if (m_dragEdges & Qt::TopEdge)
-            next.setTop(qBound(m_startGeometry.bottom() + 1 - most.height(), m_startGeometry.top() + by.y(),
-                m_startGeometry.bottom() + 1 - least.height()));
-        if (m_dragEdges & Qt::BottomEdge)
-            next.setBottom(qBound(m_startGeometry.top() - 1 + least.height(), m_startGeometry.bottom() + by.y(),
-                m_startGeometry.top() - 1 + most.height()));
+        int left = m_startGeometry.left();
+        int right = m_startGeometry.right();
+        int top = m_startGeometry.top();
+        int bottom = m_startGeometry.bottom();
+        dragAxis(left, right, by.x(), m_dragEdges & Qt::LeftEdge, m_dragEdges & Qt::RightEdge, least.width(),
+            most.width());
+        dragAxis(top, bottom, by.y(), m_dragEdges & Qt::TopEdge, m_dragEdges & Qt::BottomEdge, least.height(),
+            most.height());
+        const QRect next(QPoint(left, top), QPoint(right, bottom));
         if (next != m_window->geometry())
             m_window->setGeometry(next);
+    }
+
+    // One axis of the drag: its dragged end moves by `by`, as far as the
+    // span [low, high] stays within [least, most].
+    static void dragAxis(int &low, int &high, int by, bool lowDragged, bool highDragged, int least, int most)
+    {
+        if (lowDragged)
+            low = qBound(high + 1 - most, low + by, high + 1 - least);
+        if (highDragged)
+            high = qBound(low - 1 + least, high + by, low - 1 + most);
     }
 
     void showEdges(Qt::Edges edges)

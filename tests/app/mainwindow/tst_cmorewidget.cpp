@@ -112,6 +112,8 @@ private:
     }
     QString writePicture(const QString &name, int width);
     QList<orvtest::RecordedRequest> waitFor(const QString &path, int n);
+    // Leaves the page by its back button, or by another page of the main window.
+    void leavePage(bool backButton);
 
     orvtest::LoopbackServer m_server;
     mwtest::ImRecorder m_im;
@@ -150,6 +152,17 @@ QList<orvtest::RecordedRequest> TestMoreWidget::waitFor(const QString &path, int
 {
     m_server.waitForRequestsTo(path, n);
     return m_server.requestsTo(path);
+}
+
+void TestMoreWidget::leavePage(bool backButton)
+{
+    if (backButton) {
+        child<QPushButton>("pushButton_2")->click();
+        return;
+    }
+    NavigateParam param;
+    param.navId = NavigateParam::kCloudDrive;
+    m_window->postNavigate(param);
 }
 
 QString TestMoreWidget::writePicture(const QString &name, int width)
@@ -372,13 +385,7 @@ void TestMoreWidget::leavingThePageKeepsWhatWasTyped()
     auto *name = child<QLineEdit>("lineEdit_name");
     name->clear();
     formsteps::typeText(name, QStringLiteral("晓晓🙂"));
-    if (backButton) {
-        child<QPushButton>("pushButton_2")->click();
-    } else {
-        NavigateParam param;
-        param.navId = NavigateParam::kCloudDrive;
-        m_window->postNavigate(param);
-    }
+    leavePage(backButton);
     QTRY_VERIFY(!m_page);
     const auto requests = waitFor(kUpdate, 1);
     QCOMPARE(requests.size(), 1);
@@ -409,13 +416,7 @@ void TestMoreWidget::aRefusedFieldKeepsItsStoredValueAndThePageIsLeft()
         name->clear();
         formsteps::typeText(name, QStringLiteral("晓晓"));
     }
-    if (backButton) {
-        child<QPushButton>("pushButton_2")->click();
-    } else {
-        NavigateParam param;
-        param.navId = NavigateParam::kCloudDrive;
-        m_window->postNavigate(param);
-    }
+    leavePage(backButton);
     QTRY_VERIFY(!m_page);
     QCOMPARE(tipText(), QStringLiteral("请输入正确的手机号！"));
     if (!nameToo) {

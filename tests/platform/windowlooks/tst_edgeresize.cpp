@@ -26,12 +26,18 @@ public:
         resize(400, 300);
     }
     int presses = 0;
+    int releases = 0;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         ++presses;
         QWidget::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        ++releases;
+        QWidget::mouseReleaseEvent(event);
     }
 };
 
@@ -63,8 +69,11 @@ void TestEdgeResize::edgesOfAPoint_data()
     QTest::newRow("left") << QPoint(0, 150) << Qt::Edges(Qt::LeftEdge);
     QTest::newRow("left, band's inner pixel") << QPoint(5, 150) << Qt::Edges(Qt::LeftEdge);
     QTest::newRow("right") << QPoint(399, 150) << Qt::Edges(Qt::RightEdge);
+    QTest::newRow("right, band's inner pixel") << QPoint(394, 150) << Qt::Edges(Qt::RightEdge);
+    QTest::newRow("just inside the right band") << QPoint(393, 150) << none;
     QTest::newRow("top") << QPoint(200, 0) << Qt::Edges(Qt::TopEdge);
     QTest::newRow("bottom") << QPoint(200, 294) << Qt::Edges(Qt::BottomEdge);
+    QTest::newRow("just inside the bottom band") << QPoint(200, 293) << none;
     QTest::newRow("top-left") << QPoint(0, 0) << (Qt::TopEdge | Qt::LeftEdge);
     // A corner reaches two bands along each edge.
     QTest::newRow("top-left, along the left") << QPoint(2, 11) << (Qt::TopEdge | Qt::LeftEdge);
@@ -145,7 +154,25 @@ void TestEdgeResize::theBandShowsTheResizeCursorWhileAllowed()
     QTest::mouseMove(handle, QPoint(150, 100));
     QTest::mouseClick(handle, Qt::LeftButton, {}, QPoint(150, 100));
     QCOMPARE(window.presses, 1);
+    QCOMPARE(window.releases, 1);
     QCOMPARE(window.size(), QSize(300, 200));
+
+    // Another window's border is its own: the press there is that window's,
+    // and this one keeps its size.
+    // (It lies where this one lies, their borders on the same pixels.)
+    Frameless other;
+    other.setGeometry(window.geometry());
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    const QRect kept = window.geometry();
+    QTest::mouseMove(other.windowHandle(), QPoint(299, 100));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QTest::mousePress(other.windowHandle(), Qt::LeftButton, {}, QPoint(299, 100));
+    QTest::mouseMove(other.windowHandle(), QPoint(250, 100));
+    QTest::mouseRelease(other.windowHandle(), Qt::LeftButton, {}, QPoint(250, 100));
+    QCOMPARE(other.presses, 1);
+    QCOMPARE(window.geometry(), kept);
+    other.hide();
 
     // Not allowed (the window fills the screen): no resize cursor.
     allowed = false;
