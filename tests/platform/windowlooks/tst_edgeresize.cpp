@@ -24,9 +24,12 @@ public:
         : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     {
         resize(400, 300);
+        setMouseTracking(true);
     }
     int presses = 0;
     int releases = 0;
+    int moves = 0;
+    int leaves = 0;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
@@ -38,6 +41,16 @@ protected:
     {
         ++releases;
         QWidget::mouseReleaseEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        ++moves;
+        QWidget::mouseMoveEvent(event);
+    }
+    void leaveEvent(QEvent *event) override
+    {
+        ++leaves;
+        QWidget::leaveEvent(event);
     }
 };
 
@@ -131,9 +144,12 @@ void TestEdgeResize::theBandShowsTheResizeCursorWhileAllowed()
     QCOMPARE(overrideShape(), Qt::SizeBDiagCursor);
     QTest::mouseMove(handle, QPoint(200, 298));
     QCOMPARE(overrideShape(), Qt::SizeVerCursor);
-    // Inside, the window's own cursor again.
+    // Inside, the window's own cursor again; the moves are the page's too.
+    const int movesBefore = window.moves;
     QTest::mouseMove(handle, QPoint(200, 150));
     QVERIFY(!QGuiApplication::overrideCursor());
+    if (!nativeChild)
+        QVERIFY(window.moves > movesBefore);
 
     // Where the window system takes no resize (this one, and a press a
     // native child got), the window follows the pointer itself, the press is
@@ -145,6 +161,9 @@ void TestEdgeResize::theBandShowsTheResizeCursorWhileAllowed()
     QCOMPARE(window.geometry(), before.adjusted(0, 0, 60, 0));
     QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(459, 170));
     QCOMPARE(window.presses, 0);
+    // Let go, the window no longer follows the pointer.
+    QTest::mouseMove(handle, QPoint(470, 170));
+    QCOMPARE(window.geometry(), before.adjusted(0, 0, 60, 0));
     handle = nativeChild ? window.findChild<QWidget *>()->windowHandle() : window.windowHandle();
     QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseMove(handle, QPoint(400, 300));
@@ -181,6 +200,15 @@ void TestEdgeResize::theBandShowsTheResizeCursorWhileAllowed()
     allowed = true;
     QTest::mouseMove(handle, QPoint(299, 130));
     QCOMPARE(overrideShape(), Qt::SizeHorCursor);
+    // Leaving the window is the page's to hear too, and takes the cursor back.
+    if (!nativeChild) {
+        const int leavesBefore = window.leaves;
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(handle, &leave);
+        QCOMPARE(window.leaves, leavesBefore + 1);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QTest::mouseMove(handle, QPoint(299, 130));
+    }
     // A window that goes leaves no resize cursor behind.
     window.hide();
     QVERIFY(!QGuiApplication::overrideCursor());
