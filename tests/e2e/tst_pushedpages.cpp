@@ -9,15 +9,13 @@
 #include "pushchecks.h"
 
 #include <app/home/chomepagewidget.h>
-#include <app/imhost/imcalls.h>
 #include <app/imhost/imframe/util/windows_manager.h>
 #include <app/imhost/imsdk/host_callbacks.h>
 #include <app/imhost/imsdk/im_sdk_start.h>
 #include <app/imhost/imsdk/session_window_helper.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <contacts/cmessagepagewidget.h>
-#include <core/cconfigmanager.h>
-#include <core/cuserdata.h>
+#include <contacts/mainwindowfixture.h>
 #include <data/im/cmessagemanager.h>
 #include <data/organisation/cusermanager.h>
 #include <im/module/service/im_services.h>
@@ -27,12 +25,10 @@
 #include <support/live/liveservice.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cwidgetmanager.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -66,7 +62,6 @@ class TestPushedPages : public QObject
     livetest::LiveService m_live;
     std::unique_ptr<orvtest::DvzSdkFixture> m_sdk;
     std::unique_ptr<CMainWindow> m_main;
-    QTemporaryDir m_userData;
     QString m_chen;
     // Pushes the stand-in would not take.
     int m_refused = 0;
@@ -138,37 +133,15 @@ private slots:
         });
 
         // Her main window; the tutorial seen, the messaging login left out.
-        CUserData::setDataFolder(m_userData.path());
-        UserData data;
-        CUserData::read(data);
-        data.lastVersion = g_versionNumber;
-        CUserData::write(data);
-        imcalls::Handlers handlers;
-        handlers.loginIm = [](const QString &, const QString &) {};
-        handlers.showSessionWindow = [](bool) {};
-        handlers.setPromptTone = [](bool) {};
-        handlers.quitIm = [](bool) {};
-        handlers.endRun = [](bool) {};
-        handlers.previewImage = [](const QString &) {};
-        imcalls::setHandlers(handlers);
-        CMainWindow::Timing timing;
-        timing.imLoginMs = 24 * 3600 * 1000;
-        CMainWindow::setTiming(timing);
-        m_main = std::make_unique<CMainWindow>();
-        CWidgetManager::instance()->setMainWindow(m_main.get());
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        m_main = mainwindowtest::shownMainWindow();
+        QVERIFY(m_main);
         QVERIFY(m_live.settle());
     }
 
     void cleanupTestCase()
     {
         pushchecks::closeNoticeCentre();
-        CWidgetManager *manager = CWidgetManager::instance();
-        manager->dismissShade(false);
-        while (manager->shadeUsers() > 0)
-            manager->releaseShade(true);
-        manager->setMainWindow(nullptr);
+        mainwindowtest::closeWindows();
         m_main.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_live.service().setPushSink(nullptr);

@@ -21,8 +21,6 @@
 #include <QSet>
 #include <QUuid>
 
-#include <data/syncbehaviour.h>
-
 #include <algorithm>
 
 namespace handlers {
@@ -193,25 +191,6 @@ namespace {
         return DevReply::ok(true);
     }
 
-    // Named or no longer an administrator: the person in her notice centre,
-    // the other members as a data sync.
-    void tellAdministrators(
-        HandlerContext &context, const QVariantMap &project, const QList<qint64> &people, bool named)
-    {
-        const QString title = pushnotices::quoted(project.value(QStringLiteral("title")).toString());
-        for (const qint64 person : people) {
-            pushnotices::Notice notice = pushnotices::aboutRecord(project,
-                named ? syncbehaviour::kAdministratorAdded : syncbehaviour::kAdministratorRemoved,
-                named ? QStringLiteral("把你设为项目「%1」的管理员").arg(title)
-                      : QStringLiteral("取消了你在项目「%1」的管理员身份").arg(title));
-            notice.ext1 = QString::number(person);
-            pushnotices::send(context, notice, {person}, pushnotices::Shown::InCentre);
-            QList<qint64> others = taskrecords::members(project);
-            others.removeAll(person);
-            pushnotices::send(context, notice, others, pushnotices::Shown::DataOnly);
-        }
-    }
-
     DevReply updateTaskAdmin(HandlerContext &context)
     {
         QVariantMap project;
@@ -241,8 +220,10 @@ namespace {
         }
         project.insert(QStringLiteral("adminGroups"), texts(admins));
         context.store().putRow(taskrecords::kind(), project);
-        tellAdministrators(context, project, named, true);
-        tellAdministrators(context, project, dropped, false);
+        for (const qint64 person : qAsConst(named))
+            pushnotices::tellAdministrator(context, project, person, true);
+        for (const qint64 person : qAsConst(dropped))
+            pushnotices::tellAdministrator(context, project, person, false);
         return DevReply::ok(true);
     }
 

@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <functional>
+
 namespace pushnotices {
 
 namespace {
@@ -44,34 +46,30 @@ namespace {
     // The person's unread number of the list the notice belongs to.
     int unreadOf(const DevStore &store, Type type, qint64 personId)
     {
+        QString kind;
+        std::function<bool(const QVariantMap &)> unread;
         switch (type) {
         case Type::Task:
-            return store
-                .rowsWhere(kTaskDynamics, [personId](const QVariantMap &r) { return unreadFor(r, personId); })
-                .size();
         case Type::Project:
-            return store
-                .rowsWhere(
-                    kProjectNotices, [personId](const QVariantMap &r) { return unreadFor(r, personId); })
-                .size();
+            kind = type == Type::Task ? kTaskDynamics : kProjectNotices;
+            unread = [personId](const QVariantMap &r) { return unreadFor(r, personId); };
+            break;
         case Type::Friend:
-            return store
-                .rowsWhere(QStringLiteral("contactApply"),
-                    [personId](const QVariantMap &r) {
-                        return r.value(QStringLiteral("toId")).toLongLong() == personId
-                            && r.value(QStringLiteral("readFlag")).toInt() == 0;
-                    })
-                .size();
+            kind = QStringLiteral("contactApply");
+            unread = [personId](const QVariantMap &r) {
+                return r.value(QStringLiteral("toId")).toLongLong() == personId
+                    && r.value(QStringLiteral("readFlag")).toInt() == 0;
+            };
+            break;
         case Type::Share:
-            return store
-                .rowsWhere(QStringLiteral("arcShareTo"),
-                    [personId](const QVariantMap &r) {
-                        return r.value(QStringLiteral("personId")).toLongLong() == personId
-                            && r.value(QStringLiteral("_unread")).toBool();
-                    })
-                .size();
+            kind = QStringLiteral("arcShareTo");
+            unread = [personId](const QVariantMap &r) {
+                return r.value(QStringLiteral("personId")).toLongLong() == personId
+                    && r.value(QStringLiteral("_unread")).toBool();
+            };
+            break;
         }
-        return 0;
+        return unread ? store.rowsWhere(kind, unread).size() : 0;
     }
 
     // The row of the person's notice centre, in the form its list reads.
@@ -263,6 +261,22 @@ void tellMembers(HandlerContext &context, const QVariantMap &row, const QList<qi
         tell(person, true);
     for (const qint64 person : left)
         tell(person, false);
+}
+
+void tellAdministrator(HandlerContext &context, const QVariantMap &row, qint64 person, bool named)
+{
+    const bool company = categoryOf(row) == taskrecords::kCompanyCategory;
+    const QString what = company ? QStringLiteral("公司") : QStringLiteral("项目");
+    const QString title = quoted(row.value(QStringLiteral("title")).toString());
+    Notice notice
+        = aboutRecord(row, named ? syncbehaviour::kAdministratorAdded : syncbehaviour::kAdministratorRemoved,
+            named ? QStringLiteral("把你设为%1「%2」的管理员").arg(what, title)
+                  : QStringLiteral("取消了你在%1「%2」的管理员身份").arg(what, title));
+    notice.ext1 = QString::number(person);
+    send(context, notice, {person}, Shown::InCentre);
+    QList<qint64> others = company ? companyAdmins(row) : taskrecords::members(row);
+    others.removeAll(person);
+    send(context, notice, others, Shown::DataOnly);
 }
 
 void tellCompanyProjects(HandlerContext &context, qint64 companyId)

@@ -81,6 +81,12 @@ QList<qint64> companyAdmins(const QVariantMap &company);
 void tellMembers(HandlerContext &context, const QVariantMap &row, const QList<qint64> &joined,
     const QList<qint64> &left, const QList<qint64> &others);
 
+// A person named an administrator of a project or company (its row after
+// the change), or no longer one: she hears it in her notice centre, the
+// project's other members or the company's other administrators as a data
+// sync.
+void tellAdministrator(HandlerContext &context, const QVariantMap &row, qint64 person, bool named);
+
 // A company's project list changed: each administrator is told that his
 // list changed.
 void tellCompanyProjects(HandlerContext &context, qint64 companyId);

@@ -262,25 +262,13 @@ namespace {
         const QList<qint64> before = companyrecords::admins(row);
         companyrecords::setAdmins(row, ids);
         context.store().putRow(kind(), row);
-        const QString title = pushnotices::quoted(row.value(QStringLiteral("title")).toString());
-        auto tell = [&](qint64 person, bool named) {
-            pushnotices::Notice notice = pushnotices::aboutRecord(row,
-                named ? syncbehaviour::kAdministratorAdded : syncbehaviour::kAdministratorRemoved,
-                named ? QStringLiteral("把你设为公司「%1」的管理员").arg(title)
-                      : QStringLiteral("取消了你在公司「%1」的管理员身份").arg(title));
-            notice.ext1 = QString::number(person);
-            pushnotices::send(context, notice, {person}, pushnotices::Shown::InCentre);
-            QList<qint64> others = pushnotices::companyAdmins(row);
-            others.removeAll(person);
-            pushnotices::send(context, notice, others, pushnotices::Shown::DataOnly);
-        };
-        for (const qint64 person : ids) {
+        for (const qint64 person : qAsConst(ids)) {
             if (!before.contains(person))
-                tell(person, true);
+                pushnotices::tellAdministrator(context, row, person, true);
         }
         for (const qint64 person : before) {
             if (!ids.contains(person))
-                tell(person, false);
+                pushnotices::tellAdministrator(context, row, person, false);
         }
         return DevReply::ok();
     }
