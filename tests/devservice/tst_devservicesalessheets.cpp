@@ -143,6 +143,50 @@ private slots:
         QCOMPARE(rows.at(3).value(7), QStringLiteral("网络"));
     }
 
+    // A date typed into a sheet is a number shown as a date by its number
+    // format; it reads as the customer records keep dates, in either kind
+    // of workbook and either date system, and other numbers stay as typed.
+    void dateCellsReadAsTheRecordsDates_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("expected");
+        const QString day = QStringLiteral("2026-11-30 00:00");
+        const QString moment = QStringLiteral("2026-11-30 10:20");
+        const QList<QPair<const char *, QString>> rows {{"格式14", day}, {"格式15", day}, {"格式16", day},
+            {"格式17", day}, {"格式18", moment}, {"格式19", moment}, {"格式20", moment}, {"格式21", moment},
+            {"格式22", moment}, {"格式45", moment}, {"格式46", moment}, {"格式47", moment}, {"年月日", day},
+            {"中文日期", day}, {"日期时间", moment}, {"日在前", day}, {"只有时间", QStringLiteral("10:20")},
+            {"常规数字", QStringLiteral("46357")}, {"天数", QStringLiteral("3.5")},
+            {"红色数字", QStringLiteral("3.5")}};
+        for (const char *file : {"dates_1900.xls", "dates_1904.xls", "dates_1900.xlsx", "dates_1904.xlsx"}) {
+            for (const auto &row : rows)
+                QTest::addRow("%s %s", file, row.first) << file << QString::fromUtf8(row.first) << row.second;
+            if (QByteArray(file).contains("1900"))
+                QTest::addRow("%s 早期日期", file)
+                    << file << QStringLiteral("早期日期") << "1900-01-15 00:00";
+        }
+    }
+    void dateCellsReadAsTheRecordsDates()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, customer);
+        QFETCH(QString, expected);
+        QFile sheet(orvtest::dataPath(QStringLiteral("business/dated_sheets/") + file));
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        Sheet rows;
+        QVERIFY(salesexcel::readSheet(sheet.readAll(), &rows));
+        QCOMPARE(rows.value(0), salesexcel::templateColumns());
+        for (const QStringList &row : qAsConst(rows)) {
+            if (row.value(0) == customer) {
+                QCOMPARE(row.value(8), expected);
+                QCOMPARE(row.value(1), QStringLiteral("13700000001"));
+                return;
+            }
+        }
+        QFAIL("no such customer in the sheet");
+    }
+
     void damagedOrForeignBytesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -288,6 +332,31 @@ private slots:
                 R"([{"name": "常州新航精密机械有限公司", "phone": "13700000011", "channel": "展会"}])");
         QCOMPARE(import(checked.body, 0, 0), 200);
         QCOMPARE(import(checked.body, 0, 0), 417);
+    }
+
+    // The customers of a sheet with dates come into the pool with them.
+    void aDatedSheetImportsItsDates()
+    {
+        QVERIFY(m_folder.isValid());
+        ServiceUrls::build(m_service.service().baseUrl());
+        UserInfo user;
+        user.proxyUserToken = m_token;
+        CUserManager::instance()->setUserInfo(user);
+        QFile sheet(orvtest::dataPath(QStringLiteral("business/dated_sheets/dates_1904.xls")));
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        QCOMPARE(import(sheet.readAll(), 0, 0), 200);
+        const HttpResult pool = m_service.post(QStringLiteral("/tc/saleService/listCustomer"),
+            {{QStringLiteral("proxyUserToken"), m_token},
+                {QStringLiteral("taskId"), QStringLiteral("3000001")},
+                {QStringLiteral("state"), QStringLiteral("0")},
+                {QStringLiteral("searchStr"), QStringLiteral("格式22")},
+                {QStringLiteral("start"), QStringLiteral("0")},
+                {QStringLiteral("pageSize"), QStringLiteral("20")}});
+        const QVariantList found
+            = pool.envelope.value(QStringLiteral("data")).toMap().value(QStringLiteral("list")).toList();
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().toMap().value(QStringLiteral("leavingDate")).toString(),
+            QStringLiteral("2026-11-30 10:20"));
     }
 
 private:

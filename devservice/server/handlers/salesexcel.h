@@ -2,7 +2,9 @@
 // in the format their names give: the import template (下载模板.xlsx) is an
 // .xlsx workbook (a zip of XML parts), the exports (….xls) are workbooks of
 // the older binary format (xlsworkbook.h), and an uploaded sheet is read in
-// either, so an export can be imported again.
+// either, so an export can be imported again. A date cell of an uploaded
+// sheet reads as the date it shows (sheetdates.h), and no part of an .xlsx
+// is unpacked past 64 MiB.
 #pragma once
 
 #include <QByteArray>
