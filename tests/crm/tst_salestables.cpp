@@ -645,7 +645,29 @@ private slots:
         QTRY_COMPARE(ended, 1);
     }
 
-    // Two exports in the queue: each tip tells how its own file ended, once.
+    // An export that fails without a word from the service says so plainly.
+    void anExportCutShortTellsItFailed()
+    {
+        QVERIFY(start(m_service, rowsOf(3, -1, 1)));
+        m_service.server.route(
+            "POST", kDiskExcelPath, orvtest::Answer::cutShort(QByteArray(4096, 'x'), 1000));
+        QTemporaryDir dir;
+        DocumentHelperHooks hooks = DocumentHelperHooks::installed();
+        hooks.saveFileDialog = [&](const QString &, const QString &, const QString &) {
+            return dir.filePath(QStringLiteral("out.xls"));
+        };
+        DocumentHelperHooks::install(hooks);
+        QTRY_VERIFY(
+            CDownLoader::instance()->runningKey().isEmpty() && CDownLoader::instance()->pendingCount() == 0);
+        QCoreApplication::processEvents();
+        orvtest::ShownTips recorder;
+        QVERIFY(salesexport::exportCustomers(salesexport::CustomerList::PublicPool, kAdministered, {1}));
+        QTRY_COMPARE(recorder.texts, QStringList {QStringLiteral("下载失败，请稍后重试")});
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.xls"))));
+    }
+
+    // Two exports in the queue: each tip tells how its own file ended, once,
+    // a refused one with the service's reason.
     void eachExportTellsItsOwnEnd()
     {
         QVERIFY(start(m_service, rowsOf(3, -1, 1)));
@@ -669,8 +691,7 @@ private slots:
         QVERIFY(salesexport::exportCustomers(salesexport::CustomerList::PublicPool, kAdministered, {1}));
         QVERIFY(salesexport::exportCustomers(salesexport::CustomerList::Closed, kAdministered, {2}));
         QTRY_COMPARE(recorder.texts.size(), 2);
-        QCOMPARE(recorder.texts,
-            (QStringList {QStringLiteral("下载失败，请稍后重试"), QStringLiteral("导出成功")}));
+        QCOMPARE(recorder.texts, (QStringList {QStringLiteral("导出太频繁"), QStringLiteral("导出成功")}));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out1.xls"))));
         QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("out2.xls"))).size(), 2048);
         // No third tip comes later.

@@ -14,6 +14,8 @@
 #include <support/testregistry.h>
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,6 +122,37 @@ private slots:
         QCOMPARE(back.size(), xlsworkbook::kMaxRows);
         QCOMPARE(back.first(), wide.mid(0, xlsworkbook::kMaxColumns));
         QCOMPARE(back.at(1).first().size(), xlsworkbook::kMaxCellLength);
+    }
+
+    // One sheet of an .xls holds 65,536 rows: an export of more says so and
+    // how many there are, instead of a file that silently lacks the rest.
+    void anExportPastOneSheetSaysSo_data()
+    {
+        QTest::addColumn<int>("customers");
+        QTest::addColumn<bool>("served");
+        QTest::newRow("as many as a sheet holds") << xlsworkbook::kMaxRows - 1 << true;
+        QTest::newRow("one more") << xlsworkbook::kMaxRows << false;
+    }
+    void anExportPastOneSheetSaysSo()
+    {
+        QFETCH(int, customers);
+        QFETCH(bool, served);
+        Sheet rows {salesexcel::templateColumns()};
+        for (int i = 0; i < customers; ++i)
+            rows << QStringList {QStringLiteral("客户%1").arg(i)};
+        const DevReply reply = salesexcel::xlsExport(rows);
+        if (served) {
+            Sheet back;
+            QVERIFY(salesexcel::readSheet(reply.body, &back));
+            QCOMPARE(back.size(), rows.size());
+            QCOMPARE(back.last(), rows.last());
+            return;
+        }
+        const QJsonObject envelope = QJsonDocument::fromJson(reply.body).object();
+        QCOMPARE(envelope.value(QStringLiteral("code")).toInt(), 500);
+        const QString message = envelope.value(QStringLiteral("message")).toString();
+        QVERIFY2(message.contains(QString::number(customers)) && message.contains(QStringLiteral("65535")),
+            qPrintable(message));
     }
 
     // Numbers as typed (a phone number whole), several numbers in a row, a

@@ -217,6 +217,17 @@ QByteArray writeXls(const QList<QStringList> &rows)
     return xlsworkbook::write(rows, QStringLiteral("客户"));
 }
 
+DevReply xlsExport(const QList<QStringList> &rows, const QString &sheetName)
+{
+    if (rows.size() > xlsworkbook::kMaxRows)
+        return DevReply::error(devcode::kFailed,
+            QStringLiteral(
+                "要导出的数据有%1条，超过了Excel表格（.xls）一张表最多%2条的上限，请缩小范围后分批导出")
+                .arg(rows.size() - 1)
+                .arg(xlsworkbook::kMaxRows - 1));
+    return DevReply::bytes(xlsworkbook::write(rows, sheetName), kXlsType);
+}
+
 bool readSheet(const QByteArray &bytes, QList<QStringList> *rows)
 {
     if (compounddocument::isCompoundDocument(bytes))
