@@ -39,16 +39,18 @@ void CDocumentBase::openFolder(qint64) { }
 void CDocumentBase::requestSortedFolderDocuments(
     int ownerType, qint64 ownerId, qint64 folderId, int start, int pageSize)
 {
-    QVariantMap page;
-    page.insert(QStringLiteral("ownerType"), decimal(ownerType));
-    page.insert(QStringLiteral("ownerId"), decimal(ownerId));
-    page.insert(QStringLiteral("folderId"), decimal(folderId));
-    page.insert(QStringLiteral("start"), decimal(start));
-    page.insert(QStringLiteral("pageSize"), decimal(pageSize));
+    QVariantMap page = folderPage(ownerType, ownerId, folderId, start, pageSize);
     page.insert(QStringLiteral("category"), QStringLiteral("1"));
-    page.insert(QStringLiteral("sortFields"), QVariantList {QStringLiteral("createDate desc")});
     datarequest::post(MethodType_GetDocumentByRange, page, g_url_knowledgeService_findArcSummarys,
         datarequest::tokenHeadersWith(page));
+}
+
+QVariantMap CDocumentBase::folderPage(int ownerType, qint64 ownerId, qint64 folderId, int start, int pageSize)
+{
+    return {{QStringLiteral("ownerType"), decimal(ownerType)}, {QStringLiteral("ownerId"), decimal(ownerId)},
+        {QStringLiteral("folderId"), decimal(folderId)}, {QStringLiteral("start"), decimal(start)},
+        {QStringLiteral("pageSize"), decimal(pageSize)},
+        {QStringLiteral("sortFields"), QVariantList {QStringLiteral("createDate desc")}}};
 }
 
 void CDocumentBase::requestProjectFolderDocuments(qint64, qint64, int, int) { }
