@@ -10,6 +10,7 @@
 #include <data/organisation/cusermanager.h>
 #include <devservice/server/handlers/compounddocument.h>
 #include <devservice/server/handlers/salesexcel.h>
+#include <devservice/server/handlers/sheetdates.h>
 #include <devservice/server/handlers/xlsworkbook.h>
 #include <support/testregistry.h>
 
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <cmath>
 
 using namespace devtest;
 
@@ -122,6 +125,74 @@ private slots:
         QCOMPARE(back.size(), xlsworkbook::kMaxRows);
         QCOMPARE(back.first(), wide.mid(0, xlsworkbook::kMaxColumns));
         QCOMPARE(back.at(1).first().size(), xlsworkbook::kMaxCellLength);
+    }
+
+    // Which number formats show a date: the built-in ones by number (the
+    // East Asian ones only when the file gives no code), any other by its code.
+    void numberFormatsThatShowDates_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("date");
+        for (int id : {14, 22, 45, 47})
+            QTest::addRow("built-in %d", id) << id << QString() << true;
+        for (int id : {0, 13, 23, 44, 48})
+            QTest::addRow("built-in number %d", id) << id << QString() << false;
+        for (int id : {27, 36, 50, 58})
+            QTest::addRow("East Asian built-in %d", id) << id << QString() << true;
+        for (int id : {26, 37, 49, 59})
+            QTest::addRow("no East Asian date %d", id) << id << QString() << false;
+        QTest::newRow("East Asian number with a code") << 31 << "0.00" << false;
+        QTest::newRow("year") << 164 << "yyyy" << true;
+        QTest::newRow("hours") << 164 << "h:mm" << true;
+        QTest::newRow("day in capitals") << 164 << "D-MMM" << true;
+        QTest::newRow("elapsed hours") << 164 << "[h]" << true;
+        QTest::newRow("elapsed minutes") << 164 << "[mm]:ss" << true;
+        QTest::newRow("general") << 164 << "General" << false;
+        QTest::newRow("quoted letters") << 164 << "0.0\"天 day\"" << false;
+        QTest::newRow("escaped letters") << 164 << "0\\d" << false;
+        QTest::newRow("room for a letter") << 164 << "0_d" << false;
+        QTest::newRow("repeated letter") << 164 << "0*d" << false;
+        QTest::newRow("colour and locale") << 164 << "[Red][$-409]0.00" << false;
+        QTest::newRow("an unclosed quote") << 164 << "0\"d" << false;
+        QTest::newRow("an unclosed bracket") << 164 << "0[d" << false;
+        QTest::newRow("a date behind a quote") << 164 << "\"at \"yyyy" << true;
+    }
+    void numberFormatsThatShowDates()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, code);
+        QFETCH(bool, date);
+        QCOMPARE(sheetdates::isDateFormat(format, code), date);
+    }
+
+    // Day numbers as the customer records keep dates, in both date systems.
+    void dayNumbersAsTheRecordsDates_data()
+    {
+        QTest::addColumn<double>("serial");
+        QTest::addColumn<bool>("date1904");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a time of day alone") << 0.5 << false << "12:00";
+        QTest::newRow("the first day") << 1.0 << false << "1900-01-01 00:00";
+        QTest::newRow("the last day before the false leap day") << 59.0 << false << "1900-02-28 00:00";
+        QTest::newRow("the false leap day") << 60.0 << false << "1900-03-01 00:00";
+        QTest::newRow("the day after it") << 61.0 << false << "1900-03-01 00:00";
+        QTest::newRow("a moment") << 46356.430555555555 << false << "2026-11-30 10:20";
+        QTest::newRow("seconds are not shown") << 46356.43101 << false << "2026-11-30 10:20";
+        QTest::newRow("rounded to the second first") << 46356.4305555 << false << "2026-11-30 10:20";
+        QTest::newRow("1904: its first day") << 1.0 << true << "1904-01-02 00:00";
+        QTest::newRow("1904: a moment") << 44894.430555555555 << true << "2026-11-30 10:20";
+        QTest::newRow("the last day") << 2958465.0 << false << "9999-12-31 00:00";
+        QTest::newRow("past the last day") << 2958466.0 << false << "";
+        QTest::newRow("negative") << -1.0 << false << "";
+        QTest::newRow("not a number") << std::nan("") << false << "";
+    }
+    void dayNumbersAsTheRecordsDates()
+    {
+        QFETCH(double, serial);
+        QFETCH(bool, date1904);
+        QFETCH(QString, text);
+        QCOMPARE(sheetdates::wireText(serial, date1904), text);
     }
 
     // One sheet of an .xls holds 65,536 rows: an export of more says so and
