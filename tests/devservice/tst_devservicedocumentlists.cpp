@@ -92,8 +92,9 @@ private slots:
     }
 
     // Who may list which folder: a drive to its owner and to whom one of
-    // its folders is shared, templates to anyone, a task's attachments to
-    // the members of its project; nothing of it without a token.
+    // its folders is shared, templates to anyone, a project's folders and a
+    // task's attachments to the members of its project; nothing of it
+    // without a token.
     void foldersAreListedToWhomTheyBelong_data()
     {
         QTest::addColumn<QString>("who"); // an account; empty: no token
@@ -120,6 +121,13 @@ private slots:
         QTest::newRow("a drive without a token") << QString() << ownRoot << false << 403;
         QTest::newRow("a shared folder without a token") << QString() << folder << true << 403;
         QTest::newRow("templates without a token") << QString() << templates << false << 200;
+        const QVariantMap project {{QStringLiteral("ownerType"), QStringLiteral("0")},
+            {QStringLiteral("ownerId"), QStringLiteral("4000001")},
+            {QStringLiteral("folderId"), QStringLiteral("8300004")}};
+        QTest::newRow("a project's folder, a member") << kAccount << project << false << 200;
+        QTest::newRow("a project's folder, not a member")
+            << QStringLiteral("13800000020") << project << false << 403;
+        QTest::newRow("a project's folder without a token") << QString() << project << false << 403;
         QTest::newRow("attachments, a member") << kAccount << attachments << false << 200;
         QTest::newRow("attachments, not a member")
             << QStringLiteral("13800000020") << attachments << false << 403;
