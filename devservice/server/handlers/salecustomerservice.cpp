@@ -353,7 +353,7 @@ namespace {
         }
         if (rows.size() == 1)
             return DevReply::error(devcode::kBadRequest, QStringLiteral("请先选择客户"));
-        return DevReply::bytes(salesexcel::writeXls(rows), salesexcel::kXlsType);
+        return salesexcel::xlsExport(rows);
     }
 
     DevReply downCustomerDiskExcel(HandlerContext &context)

@@ -73,7 +73,14 @@ namespace {
             return badRequest(QStringLiteral("uName"));
         const qint64 personId = context.store().personOfAccount(account);
         const QVariantMap person = handlerutil::personWire(context.store(), personId);
-        return DevReply::ok(person.isEmpty() ? QVariantList() : QVariantList {person});
+        if (person.isEmpty())
+            return DevReply::ok(QVariantList());
+        // Anyone logged in may look an account up: the answer holds what the
+        // add-friend dialog shows of a stranger, nothing of their record else.
+        QVariantMap found;
+        for (const char *key : {"id", "username", "pname"})
+            found.insert(QString::fromLatin1(key), person.value(QString::fromLatin1(key)));
+        return DevReply::ok(QVariantList {found});
     }
 
     // A friend request to each person of the body (ids as texts); the
