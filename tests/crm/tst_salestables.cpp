@@ -122,7 +122,8 @@ class TestSalesTables : public QObject
 private slots:
     void init()
     {
-        salesexport::setClockForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
+        salesexport::setClockForTesting(
+            [] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2), Qt::OffsetFromUTC, 8 * 3600); });
     }
     void cleanup()
     {
