@@ -156,6 +156,21 @@ bool taskDialog()
     return QTest::qWaitFor([&alive] { return !alive; }, e2etest::kReplyWaitMs) && shown;
 }
 
+// Closes what a round left open but the main window, as a person closes the
+// dialogs of the hour before the next (a step of a later round may stop
+// half-way, where the first round's data has changed); returns how many.
+int closeLeftWindows(QWidget *main)
+{
+    int closed = 0;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window == main || !window->isVisible() || window->windowType() == Qt::ToolTip)
+            continue;
+        window->close();
+        ++closed;
+    }
+    return closed;
+}
+
 // The bare program's memory after it made and closed `views` web views:
 // "before after" in MiB, or an empty pair when it could not run.
 QPair<double, double> bareWebViews(int views)
@@ -218,6 +233,7 @@ void WorkingDayBench::run()
             walk.main = main;
             walk.workFolder = environment.workFolder();
             e2etest::Steps<e2etest::OffscreenWalk>::run(walk, false);
+            const int left = closeLeftWindows(main);
             int dialogs = 0;
             for (int i = 0; i < kTaskDialogs; ++i)
                 dialogs += taskDialog() ? 1 : 0;
@@ -227,10 +243,11 @@ void WorkingDayBench::run()
             const double mib = orvbench::residentMiB();
             writeMappings(round);
             const HeapUse heap = heapUse();
-            std::printf("working day: round %d in %.0f s, %d of %d task dialogs, %d web views so far: %.1f "
-                        "MiB (%+.1f), the heap %.1f MiB in use and %.1f freed but held; web engine helpers "
-                        "%.1f MiB\n",
-                round, orvbench::elapsedMs(timer) / 1000, dialogs, kTaskDialogs, views.count(), mib,
+            std::printf(
+                "working day: round %d in %.0f s, %d windows left open closed, %d of %d task dialogs, "
+                "%d web views so far: %.1f MiB (%+.1f), the heap %.1f MiB in use and %.1f freed but "
+                "held; web engine helpers %.1f MiB\n",
+                round, orvbench::elapsedMs(timer) / 1000, left, dialogs, kTaskDialogs, views.count(), mib,
                 mib - previous, heap.inUse, heap.heldFree, helpersMiB());
             const QByteArray figure = "working day: resident memory after round " + QByteArray::number(round)
                 + ", MiB, " + QGuiApplication::platformName().toLatin1() + " (baseline: after the log-in)";
