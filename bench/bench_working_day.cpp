@@ -17,15 +17,10 @@
 //
 // Run at an X server (bench/run does when DISPLAY is set) or offscreen:
 //   DISPLAY=:18 build-rel/bin/bench_working_day
+#include "benchclient.h"
 #include "benchsupport.h"
 
 #include <app/mainwindow/cmainwindow.h>
-#include <app/startup/appentry.h>
-#include <app/startup/loginhandover.h>
-#include <app/startup/mainthread.h>
-#include <app/startup/qtclient.h>
-#include <e2e/harness/clientparts.h>
-#include <e2e/harness/walkenvironment.h>
 #include <e2e/walk.h>
 #include <projects/csummarymanager.h>
 #include <projects/task/ctaskdetailswidget.h>
@@ -35,6 +30,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMap>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -124,6 +120,21 @@ HeapUse heapUse()
     return {double(info.uordblks + info.hblkhd) / (1024 * 1024), double(info.fordblks) / (1024 * 1024)};
 }
 
+// The windows that hold a native window (and so a backing store in the X
+// server's shared memory) while hidden, by class: "CFoo 2, CBar 1".
+QString hiddenWindows()
+{
+    QMap<QString, int> counts;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() && window->testAttribute(Qt::WA_WState_Created))
+            ++counts[QString::fromLatin1(window->metaObject()->className())];
+    }
+    QStringList parts;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        parts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    return parts.join(QStringLiteral(", "));
+}
+
 void writeMappings(int round)
 {
     if (!qEnvironmentVariableIsSet("ORV_BENCH_SMAPS"))
@@ -202,25 +213,8 @@ void WorkingDayBench::run()
 {
     e2etest::WalkEnvironment environment;
     environment.setUp();
-    ProcessOptions options;
-    options.installCrashHandler = false;
-    beginProcess({}, options);
-    MainThread &mainThread = MainThread::instance();
-    mainThread.setRunsQtClient(false);
-    mainThread.AttachCurrentThreadWithLoop(kitbase::FrameworkThread::LoopType::UI);
-    QSignalSpy handOver(CLoginHandOver::instance(), &CLoginHandOver::signal_handedOver);
     WebViewCounter views;
-    {
-        CQtClientSession session;
-        QVERIFY(QTest::qWaitForWindowExposed(session.loginWindow()));
-        QPushButton *button = e2etest::typeSeededLogin(session.loginWindow());
-        QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY2(handOver.wait(30000), qPrintable(environment.service().log()));
-        auto *main = qobject_cast<CMainWindow *>(handOver.first().first().value<QWidget *>());
-        QVERIFY(main);
-        QVERIFY(QTest::qWaitForWindowExposed(main));
-        QTRY_COMPARE(main->currentNavId(), NavigateParam::kHome);
+    orvbench::runLoggedIn(environment, [&](CMainWindow *main) {
         // The home page's first answers and the messaging log-in settle.
         idle(4000);
         const double loginMiB = orvbench::residentMiB();
@@ -249,6 +243,8 @@ void WorkingDayBench::run()
                 "held; web engine helpers %.1f MiB\n",
                 round, orvbench::elapsedMs(timer) / 1000, left, dialogs, kTaskDialogs, views.count(), mib,
                 mib - previous, heap.inUse, heap.heldFree, helpersMiB());
+            std::printf(
+                "working day: hidden windows kept after round %d: %s\n", round, qPrintable(hiddenWindows()));
             const QByteArray figure = "working day: resident memory after round " + QByteArray::number(round)
                 + ", MiB, " + QGuiApplication::platformName().toLatin1() + " (baseline: after the log-in)";
             orvbench::report(figure.constData(), 0, mib, loginMiB);
@@ -266,13 +262,7 @@ void WorkingDayBench::run()
             + QByteArray::number(views.count()) + " web views made and closed, MiB (baseline: before them)";
         orvbench::report(figure.constData(), 0, bare.second, bare.first);
         m_completed = bare.second > 0;
-
-        QCoreApplication::exit(0);
-        QuitIM(false);
-        delete main;
-    }
-    mainThread.DetachCurrentThread();
-    endProcess();
+    });
     environment.tearDown();
 }
 
@@ -280,10 +270,6 @@ void WorkingDayBench::run()
 
 int main(int argc, char **argv)
 {
-    // Drawn as the client draws (its start sets the same before its
-    // application): raster windows, no OpenGL driver loaded.
-    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
-    QApplication app(argc, argv);
     // A day takes longer than the five minutes QtTest gives a test function.
     if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
         qputenv("QTEST_FUNCTION_TIMEOUT", "7200000");
@@ -291,7 +277,7 @@ int main(int argc, char **argv)
     // A check of the walk that fails on a later round (a step that finds
     // what the first round left) is printed and the day goes on: the program
     // fails only when a figure is missing.
-    QTest::qExec(&bench, argc, argv);
+    orvbench::execDesktopBench(&bench, argc, argv);
     return bench.completed() ? 0 : 1;
 }
 

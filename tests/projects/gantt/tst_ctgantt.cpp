@@ -300,18 +300,7 @@ QStringList rowsWithoutTheirProject(CTGantt *chart)
 // while it paints, and every row in view still shows its project.
 void TestCompanyGantt::everyRowInViewShowsItsProjectAfterAnotherReply()
 {
-    QByteArray list = "{\"list\":[";
-    for (int i = 0; i < 60; ++i) {
-        list += QStringLiteral("%1{\"summaryBean\":{\"id\":%2,\"title\":\"项目%3\",\"tcategory\":1,"
-                               "\"tstate\":2,\"archived\":0,\"startDate\":\"2026-03-01\","
-                               "\"endDate\":\"2026-04-01\",\"createDate\":\"2026-01-01 09:%4:00\"}}")
-                    .arg(i ? QStringLiteral(",") : QString())
-                    .arg(7000 + i)
-                    .arg(i)
-                    .arg(i, 2, 10, QLatin1Char('0'))
-                    .toUtf8();
-    }
-    list += "]}";
+    const QByteArray list = sixtyProjects();
     m_service.answer(kSchedule, list);
     QSignalSpy listed(CDepartmentManager::instance(), &CDepartmentManager::signal_response_gettdxmlist);
     CDepartmentManager::instance()->FindTeamTaskSchedule(kCompany);
