@@ -126,8 +126,24 @@ QString hiddenWindows()
 {
     QMap<QString, int> counts;
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible() && window->testAttribute(Qt::WA_WState_Created))
-            ++counts[QString::fromLatin1(window->metaObject()->className())];
+        if (!window->isVisible() && window->testAttribute(Qt::WA_WState_Created)) {
+            QString name = QString::fromLatin1(window->metaObject()->className());
+            // A plain widget says what it holds.
+            if (name == QLatin1String("QWidget")) {
+                QStringList inner;
+                for (const QWidget *child : window->findChildren<QWidget *>()) {
+                    const QString kind = QString::fromLatin1(child->metaObject()->className());
+                    if (!inner.contains(kind) && inner.size() < 6)
+                        inner << kind;
+                }
+                name += QStringLiteral(" (\"%1\" %2x%3: %4)")
+                            .arg(window->objectName())
+                            .arg(window->width())
+                            .arg(window->height())
+                            .arg(inner.join(QLatin1Char(' ')));
+            }
+            ++counts[name];
+        }
     }
     QStringList parts;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
