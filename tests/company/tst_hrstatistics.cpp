@@ -9,6 +9,7 @@
 #include <company/hr/ccyxmitemwidget.h>
 #include <company/organization/orgnavigate.h>
 #include <company/statistics/ccyxmdtwidget.h>
+#include <company/statistics/cgrxmgsitemwidget.h>
 #include <company/statistics/ckqtablewidget.h>
 #include <company/statistics/cprojecthourspage.h>
 #include <company/statistics/crwwclpage.h>
@@ -799,6 +800,20 @@ private slots:
         QCOMPARE(dialog.hoursPage()->totalLabel()->text(), QStringLiteral("20.0"));
         QCOMPARE(dialog.hoursPage()->averageLabel()->text(), QStringLiteral("10.0"));
         QCOMPARE(dialog.hoursPage()->overtimeLabel()->text(), QStringLiteral("2.0"));
+        // The member with the most hours fills the bars' room; the other's
+        // bar is in proportion (7.5 of 12.5); each reads its own hours.
+        const auto rowAt = [&dialog](int i) {
+            CListWidget *list = dialog.hoursPage()->list();
+            return qobject_cast<CGrxmgsItemWidget *>(list->itemWidget(list->item(i)));
+        };
+        QVERIFY(rowAt(0) && rowAt(1));
+        QTRY_VERIFY(rowAt(0)->width() > CGrxmgsItemWidget::kReserved + 100);
+        const int room = rowAt(0)->width() - CGrxmgsItemWidget::kReserved;
+        QTRY_COMPARE(rowAt(1)->width(), rowAt(0)->width());
+        QCOMPARE(rowAt(0)->bar()->width(), room);
+        QCOMPARE(rowAt(0)->barLabel()->text(), QStringLiteral("12.5小时"));
+        QCOMPARE(rowAt(1)->bar()->width(), int(7.5 / 12.5 * room));
+        QCOMPARE(rowAt(1)->barLabel()->text(), QStringLiteral("7.5小时"));
         QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("company_hr_overview_hours")));
         // A second reply replaces the rows.
         QSignalSpy again(CWebService::instance(), &CWebService::signal_response_gettdxmcygslist);

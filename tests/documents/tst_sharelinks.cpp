@@ -6,9 +6,11 @@
 // the creation time, without links cancelled on the service, its selection
 // display, one request for a bulk cancel with the rows back on a refusal, a
 // password answer shown and a refusal restoring the switch; the assistant's
-// paging, download names and types, links without documents, and the pages
-// it opens.
+// paging, download names and types, the documents and the type and size a
+// download hands to the queue, links without documents, and the pages it
+// opens.
 #include <core/cconfigmanager.h>
+#include <core/cdownloadfiledb.h>
 #include <data/documents/cdownloader.h>
 #include <data/documents/csharecenter.h>
 #include <data/documents/documenthelpers.h>
@@ -35,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace servicetest;
@@ -45,6 +48,7 @@ const QString kCreate = QStringLiteral("/tc/KnowledgeShareService/linkShare");
 const QString kList = QStringLiteral("/tc/KnowledgeShareService/getShareManagePage");
 const QString kCancel = QStringLiteral("/tc/KnowledgeShareService/cancelShareList");
 const QString kPassword = QStringLiteral("/tc/KnowledgeShareService/upShareIsPas");
+const QString kBatch = QStringLiteral("/tc/spaceService/downloadFileBatch");
 const QString kWeb = QStringLiteral("http://127.0.0.1:9/web");
 
 QVariantMap link(qint64 id, const QString &title, int shareType, const QString &created, int deleteShare = 0)
@@ -437,6 +441,62 @@ private slots:
         m_list->findChild<QCheckBox *>(QStringLiteral("checkBox"))->click();
         m_list->findChild<QPushButton *>(QStringLiteral("dlupBtn"))->click();
         QCOMPARE(m_proposed, QStringList {proposed});
+    }
+
+    void downloadQueuesTheSharedDocuments_data()
+    {
+        QTest::addColumn<QVariantList>("links");
+        QTest::addColumn<QStringList>("arcIds"); // sorted
+        QTest::addColumn<int>("fileType");
+        QTest::addColumn<qint64>("fileSize");
+        QTest::newRow("one file") << QVariantList {link(2, "方案.docx", 0, "2026-12-01 08:00:00")}
+                                  << QStringList {"1002"} << 2 << qint64(2048);
+        QTest::newRow("one folder") << QVariantList {folderLink(1, "设计稿", "11")} << QStringList {"11"} << 0
+                                    << qint64(2048);
+        QTest::newRow("two ids in one link") << QVariantList {folderLink(3, "资料", "11,12")}
+                                             << QStringList {"11", "12"} << 11 << qint64(2048);
+        QTest::newRow("two links") << QVariantList {link(2, "方案.docx", 0, "2026-12-01 08:00:00"),
+            folderLink(1, "设计稿", "11")}
+                                   << QStringList {"1002", "11"} << 11 << qint64(4096);
+    }
+
+    void downloadQueuesTheSharedDocuments()
+    {
+        QFETCH(QVariantList, links);
+        QFETCH(QStringList, arcIds);
+        QFETCH(int, fileType);
+        QFETCH(qint64, fileSize);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        DocumentHelperHooks hooks = DocumentHelperHooks::installed();
+        hooks.saveFileDialog = [&dir](const QString &, const QString &proposed, const QString &) {
+            return dir.filePath(QFileInfo(proposed).fileName());
+        };
+        DocumentHelperHooks::install(hooks);
+        m_service.answer(kList, page(links));
+        makeList();
+        QSignalSpy ended(CDownLoader::instance(), &CDownLoader::signal_itemfinished);
+        m_list->findChild<QCheckBox *>(QStringLiteral("checkBox"))->click();
+        m_list->findChild<QPushButton *>(QStringLiteral("dlupBtn"))->click();
+
+        // The service is asked for the documents the links share, never for
+        // the links' own ids.
+        const auto sent = m_service.requestsTo(kBatch);
+        QVERIFY(!sent.isEmpty());
+        QStringList asked = headerTexts(sent.last(), "arcIds");
+        asked.sort();
+        QCOMPARE(asked, arcIds);
+        // The download list's row shows the type's icon and the size.
+        QList<DownloadFileInfo> rows;
+        CDownLoadFileDB::instance()->loadAll(rows);
+        const auto row = std::find_if(rows.cbegin(), rows.cend(),
+            [&dir](const DownloadFileInfo &info) { return info.strFilePath.startsWith(dir.path()); });
+        QVERIFY(row != rows.cend());
+        QCOMPARE(row->iFileType, fileType);
+        QCOMPARE(row->lFileSize, fileSize);
+        // The service refuses it (nothing is scripted); the next case starts with an idle queue.
+        QTRY_VERIFY(!ended.isEmpty());
+        CDownLoadFileDB::instance()->removeItem(row->strKey);
     }
 
     void linksWithoutDocumentsDownloadNothing()
