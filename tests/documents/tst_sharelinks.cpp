@@ -11,7 +11,9 @@
 // opens.
 #include <core/cconfigmanager.h>
 #include <core/cdownloadfiledb.h>
+#include <core/cuserdata.h>
 #include <data/documents/cdownloader.h>
+#include <data/documents/cofficehelper.h>
 #include <data/documents/csharecenter.h>
 #include <data/documents/documenthelpers.h>
 #include <documents/assistant/cfileassistantwindow.h>
@@ -31,11 +33,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -543,6 +547,72 @@ private slots:
         makeList();
         QTest::mouseClick(row(1)->findChild<QLabel *>(QStringLiteral("labelName")), Qt::LeftButton);
         QCOMPARE(m_browser.opened, QStringList {kWeb + QStringLiteral("/tc_web/share/1")});
+    }
+
+    void nameClickOpensWhatTheClickedLinkShares_data()
+    {
+        QTest::addColumn<int>("clicked"); // the row's link id
+        QTest::addColumn<QString>("opened"); // pdf:<id>, picture:, video:<id>, page:<address>
+        QTest::newRow("a text file: its first document's preview") << 2 << "pdf:21";
+        QTest::newRow("a picture: its first stored file") << 3 << "picture:";
+        QTest::newRow("a video: the player") << 4 << "video:41";
+        QTest::newRow("a web page: the link's page") << 5 << "page:" + kWeb + "/tc_web/share/5";
+    }
+
+    // Four links of four kinds side by side: the click on one name opens
+    // what that link shares, never a neighbour's.
+    void nameClickOpensWhatTheClickedLinkShares()
+    {
+        QFETCH(int, clicked);
+        QFETCH(QString, opened);
+        const auto shared = [](qint64 id, const char *title, int atype, const QString &arcIds) {
+            QVariantMap map = link(id, QString::fromUtf8(title), 0, "2026-12-01 08:00:00");
+            map.insert("atype", atype);
+            map.insert("arcId", arcIds);
+            return map;
+        };
+        QVariantMap picture = shared(3, "展台.png", 7, "31,32");
+        picture.insert("resource", "9031,9032");
+        QVariantMap video = shared(4, "宣传片.mp4", 9, "41");
+        QVariantMap web = shared(5, "网页", 2, "51");
+        web.insert("fileType", 1);
+        m_service.answer(kList, page({shared(2, "纪要.txt", 6, ",21,22"), picture, video, web}));
+        const QString pdfPage = g_pdfPreviewUrl;
+        g_pdfPreviewUrl = kWeb + QStringLiteral("/tc_web/tc/knowledge/previewPdf/?arcId=%1&title=");
+        const auto restore = qScopeGuard([pdfPage] {
+            g_pdfPreviewUrl = pdfPage;
+            DocumentHelperHooks hooks = DocumentHelperHooks::installed();
+            hooks.viewLocalPicture = nullptr;
+            hooks.playVideo = nullptr;
+            DocumentHelperHooks::install(hooks);
+        });
+        QStringList shown;
+        DocumentHelperHooks hooks = DocumentHelperHooks::installed();
+        hooks.viewLocalPicture
+            = [&shown](const QString &path) { shown << QStringLiteral("picture:") + path; };
+        hooks.playVideo
+            = [&shown](qint64 id, const QString &) { shown << QStringLiteral("video:%1").arg(id); };
+        DocumentHelperHooks::install(hooks);
+        // The picture's stored file is in the cache.
+        QFile cached(CUserData::cachePath(9031));
+        QVERIFY(cached.open(QIODevice::WriteOnly));
+        cached.write("png");
+        cached.close();
+        makeList();
+        QTest::mouseClick(row(clicked)->findChild<QLabel *>(QStringLiteral("labelName")), Qt::LeftButton);
+        QFile::remove(CUserData::cachePath(9031));
+        if (opened.startsWith(QStringLiteral("pdf:"))) {
+            QCOMPARE(
+                m_browser.opened, QStringList {office::pdfPreviewUrl(opened.mid(4).toLongLong()).toString()});
+        } else if (opened.startsWith(QStringLiteral("picture:"))) {
+            QCOMPARE(shown, QStringList {QStringLiteral("picture:") + CUserData::cachePath(9031)});
+        } else if (opened.startsWith(QStringLiteral("video:"))) {
+            QCOMPARE(shown, QStringList {opened});
+        } else {
+            QCOMPARE(m_browser.opened, QStringList {opened.mid(5)});
+        }
+        if (!opened.startsWith(QStringLiteral("page:")) && !opened.startsWith(QStringLiteral("pdf:")))
+            QVERIFY(m_browser.opened.isEmpty());
     }
 
     // --- the file assistant window
