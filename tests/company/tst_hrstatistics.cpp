@@ -842,6 +842,52 @@ private slots:
         QCOMPARE(servicetest::sentPaths(m_service).count(kSchedulePath), 1);
     }
 
+    // Two overview dialogs ask at once for two projects: each hours tab
+    // shows its own project's members whichever answer comes first, and a
+    // refused answer to its next question leaves its rows as they are.
+    void theHoursTabTakesOnlyItsOwnAnswer()
+    {
+        const auto member = [](qint64 id, const QString &name, double hours) {
+            return QVariantMap {{QStringLiteral("resourceId"), id}, {QStringLiteral("username"), name},
+                {QStringLiteral("sumHaur"), hours}};
+        };
+        const QByteArray first = servicetest::ServiceFixture::json(QVariantList {
+            member(1002, QStringLiteral("林雨桐"), 12.5), member(1003, QStringLiteral("袁媛"), 7.5)});
+        const QByteArray second
+            = servicetest::ServiceFixture::json(QVariantList {member(1004, QStringLiteral("周琳"), 3)});
+        // The second project's answer is sent first: the first one's waits.
+        m_service.server.route(
+            "POST", kMemberInfoPath, [first, second](const orvtest::RecordedRequest &request) {
+                const bool isFirst = servicetest::headerText(request, "taskTeamId") == QLatin1String("300");
+                orvtest::Answer answer = orvtest::Answer::envelopeRaw(200, isFirst ? first : second);
+                answer.delayMs = isFirst ? 300 : 0;
+                return answer;
+            });
+        CXmgsPage one;
+        CXmgsPage other;
+        one.resize(900, 500);
+        other.resize(900, 500);
+        one.show();
+        other.show();
+        QSignalSpy answered(CWebService::instance(), &CWebService::signal_response_gettdxmcygslist);
+        one.setProjectId(300, 501);
+        other.setProjectId(301, 501);
+        QTRY_COMPARE(answered.size(), 2);
+        QTRY_COMPARE(one.list()->count(), 2);
+        QTRY_COMPARE(other.list()->count(), 1);
+        QCOMPARE(one.totalLabel()->text(), QStringLiteral("20.0"));
+        QCOMPARE(other.totalLabel()->text(), QStringLiteral("3.0"));
+
+        m_service.server.route("POST", kMemberInfoPath,
+            orvtest::Answer::envelope(500, QVariant(), QStringLiteral("统计服务不可用")));
+        one.setProjectId(300, 501);
+        QVERIFY(answered.wait());
+        QCoreApplication::processEvents();
+        QCOMPARE(one.list()->count(), 2);
+        QCOMPARE(one.totalLabel()->text(), QStringLiteral("20.0"));
+        QCOMPARE(other.list()->count(), 1);
+    }
+
     void theProjectDynamicsTakesItsTwoRepliesInEitherOrder()
     {
         m_service.answer(kSchedulePath,
