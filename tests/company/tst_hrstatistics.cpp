@@ -7,6 +7,7 @@
 #include "companyfixture.h"
 
 #include <company/hr/ccyxmitemwidget.h>
+#include <company/hr/hourbar.h>
 #include <company/organization/orgnavigate.h>
 #include <company/statistics/ccyxmdtwidget.h>
 #include <company/statistics/cgrxmgsitemwidget.h>
@@ -471,6 +472,17 @@ private slots:
         QVERIFY(top);
         QTRY_COMPARE(top->barLabel()->text(), QStringLiteral("10.6小时"));
         QVERIFY(top->barLabel()->isVisibleTo(top));
+        // The most hours fill the bars' room, the others in proportion.
+        const QMap<qint64, float> hours {{1003, 10.6f}, {1002, 10.4f}, {1001, 10.0f}};
+        for (int row = 0; row < 3; ++row) {
+            auto *widget = qobject_cast<CGstjItemWidget *>(page.rowWidget(row));
+            QVERIFY(widget);
+            QTRY_VERIFY(widget->width() > CGstjItemWidget::kReserved);
+            const float own = hours.value(page.list()->item(row)->data(CTeamGSTJPage::kIdRole).toLongLong());
+            QTRY_COMPARE(widget->bar()->width(),
+                HourBar::width(own, 10.6f, widget->width() - CGstjItemWidget::kReserved));
+        }
+        QCOMPARE(top->bar()->width(), top->width() - CGstjItemWidget::kReserved);
         QVERIFY(orvtest::saveWindowShot(&page, QStringLiteral("company_hr_ranking")));
 
         page.filterBox()->setCurrentIndex(1);
