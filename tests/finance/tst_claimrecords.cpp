@@ -25,7 +25,6 @@
 #include <widgets/lists/clistwidget.h>
 
 #include <QComboBox>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -312,11 +311,8 @@ void TestClaimRecords::resubmittedFromTheCompanyPageSaysWhereToFindIt()
     CWarnWidget *notice = nullptr;
     QTRY_VERIFY(
         (notice = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup())) != nullptr);
-    QStringList texts;
-    for (QLabel *label : notice->findChildren<QLabel *>())
-        texts << label->text();
-    QVERIFY2(texts.join(QLatin1Char('|')).contains(QStringLiteral("你报销的申请已重新提交成功")),
-        qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY2(shownTexts(notice).contains(QStringLiteral("你报销的申请已重新提交成功")),
+        qPrintable(shownTexts(notice)));
     QTRY_VERIFY(!details || !details->isVisible());
     delete notice;
     delete details;
