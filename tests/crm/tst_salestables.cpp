@@ -585,6 +585,35 @@ private slots:
         QTRY_VERIFY(checkedIds(*page.table()).isEmpty());
     }
 
+    void closedCustomersAskForTheirMembersOnlyWhenAllAreShown_data()
+    {
+        QTest::addColumn<int>("memberAuth");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("every member's customers") << 1 << true;
+        QTest::newRow("own customers only") << 2 << false;
+    }
+    // The closed customers' 责任人 filter lists the members to choose from
+    // only for a role that sees every member's customers.
+    void closedCustomersAskForTheirMembersOnlyWhenAllAreShown()
+    {
+        QFETCH(int, memberAuth);
+        QFETCH(bool, asked);
+        QVERIFY(start(m_service, rowsOf(2, 2, 1)));
+        m_service.answer(
+            kListTabPath, servicetest::ServiceFixture::json(QVariantMap {{"memberAuth", memberAuth}}));
+        m_service.answer(kMemberListPath, servicetest::ServiceFixture::json(QVariantList()));
+        QVERIFY(loadCompany(kAdministered));
+        CTeamKhglYcjkhPage page;
+        page.resize(1300, 700);
+        page.show();
+        page.setTeamId(kAdministered);
+        QSignalSpy role(CXsglManager::instance(), &CXsglManager::signal_getxsglrole);
+        page.activate();
+        QVERIFY(role.wait());
+        QVERIFY(servicetest::settleReplies(m_service));
+        QCOMPARE(!m_service.server.requestsTo(kMemberListPath).isEmpty(), asked);
+    }
+
     void exportsSendTheChecksOfEveryPage_data()
     {
         QTest::addColumn<int>("state");
