@@ -436,29 +436,37 @@ private slots:
     {
         QTest::addColumn<qint64>("company");
         QTest::addColumn<bool>("admin");
-        QTest::newRow("administrator") << kAdministered << true;
-        QTest::newRow("member") << kMember << false;
+        QTest::addColumn<bool>("detailsLater"); // the company's details come after the page asked
+        QTest::newRow("administrator") << kAdministered << true << false;
+        QTest::newRow("member") << kMember << false << false;
+        QTest::newRow("administrator, the details coming later") << kAdministered << true << true;
     }
     void publicPoolRightsShowButtonsAndContacts()
     {
         QFETCH(qint64, company);
         QFETCH(bool, admin);
+        QFETCH(bool, detailsLater);
         QVERIFY(start(m_service, rowsOf(3, -1, 1)));
-        QVERIFY(loadCompany(company));
+        if (!detailsLater)
+            QVERIFY(loadCompany(company));
         CTeamGpglGplbPage page;
         page.resize(1300, 700);
         page.show();
         page.setTeamId(company);
         page.activate();
+        if (detailsLater)
+            QVERIFY(loadCompany(company));
         QTRY_COMPARE(page.table()->rowCount(), 3);
         QTRY_VERIFY(page.table()->isSettled());
         QCOMPARE(page.findChild<QPushButton *>(QStringLiteral("btnKhfp"))->isVisible(), admin);
         QCOMPARE(page.findChild<QPushButton *>(QStringLiteral("exportExcelButton"))->isVisible(), admin);
         QCOMPARE(page.findChild<QPushButton *>(QStringLiteral("btnTcgp"))->isVisible(), !admin);
-        CSalesRowWidget *row = page.table()->rowWidget(3);
         for (const char *column : {"dh_label", "wx_label", "yx_label"})
-            QCOMPARE(row->columnText(QString::fromLatin1(column)) == CSalesRowWidget::kMask, !admin);
-        QCOMPARE(row->columnText(QStringLiteral("khmc_label")), QStringLiteral("苏州恒通机电有限公司3"));
+            QTRY_COMPARE(
+                page.table()->rowWidget(3)->columnText(QString::fromLatin1(column)) == CSalesRowWidget::kMask,
+                !admin);
+        QCOMPARE(page.table()->rowWidget(3)->columnText(QStringLiteral("khmc_label")),
+            QStringLiteral("苏州恒通机电有限公司3"));
     }
 
     void pendingApprovalsOfferChecksOnlyToApprovers_data()
