@@ -102,6 +102,7 @@ private slots:
 
     void inviterStartsAndSendsTheStartNotice();
     void strokePointsLeaveTogetherWithTheEnd();
+    void aStrokeDrawnWithTheMouseLeaves();
     void startAnswerForAnotherIdHangsUp();
     void invitationWhileACallIsOpenIsRefused();
     void invitationForAnOpenSessionIsRefusedQuietly();
@@ -320,6 +321,32 @@ void TestWhiteboard::inviterStartsAndSendsTheStartNotice()
     QCOMPARE(inserted.at(0)["session_id"].toString(), "1002");
     QCOMPARE(inserted.at(0)["log_status"].toInt(), 6);
     QCOMPARE(inserted.at(0)["need_update_session"].toBool(), false);
+}
+
+// The person draws on the board with the mouse: the form hands the board's
+// presses and moves to it, and the stroke leaves for the peer.
+void TestWhiteboard::aStrokeDrawnWithTheMouseLeaves()
+{
+    CallFixture f;
+    QVERIFY(RtsManager::GetInstance()->StartRtsForm(RtsManager::kTypeData, "1002", ""));
+    f.settle();
+    auto *form = dynamic_cast<RtsForm *>(
+        dvz_comp::WindowsManager::GetInstance()->GetWindowsByClassName(RtsForm::kClassName).front());
+    const QString id = QString::fromStdString(form->GetSessionId());
+    inject("rts_ack", {{"session_id", id}, {"channel_type", 1}, {"accept", true}, {"uid", "1002"}});
+    inject("rts_connect", {{"session_id", id}, {"channel_type", 1}, {"code", 200}});
+    f.settle();
+    QVERIFY(visible(form, u"board_page"));
+    BoardControl *board = form->GetBoard();
+    const int before = calls("dvz_rts_send_data").size();
+    QTest::mousePress(board, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    QTest::mouseMove(board, QPoint(60, 40));
+    QTest::mouseMove(board, QPoint(80, 40));
+    QTest::mouseRelease(board, Qt::LeftButton, Qt::NoModifier, QPoint(80, 40));
+    QTRY_VERIFY(calls("dvz_rts_send_data").size() >= before + 2);
+    const QJsonArray sends = calls("dvz_rts_send_data");
+    QVERIFY2(sends.last()["data"].toString().contains(QStringLiteral("3:")),
+        qPrintable(sends.last()["data"].toString()));
 }
 
 void TestWhiteboard::strokePointsLeaveTogetherWithTheEnd()
