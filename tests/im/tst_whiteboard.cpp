@@ -102,7 +102,6 @@ private slots:
 
     void inviterStartsAndSendsTheStartNotice();
     void strokePointsLeaveTogetherWithTheEnd();
-    void aStrokeDrawnWithTheMouseLeaves();
     void startAnswerForAnotherIdHangsUp();
     void invitationWhileACallIsOpenIsRefused();
     void invitationForAnOpenSessionIsRefusedQuietly();
@@ -323,32 +322,6 @@ void TestWhiteboard::inviterStartsAndSendsTheStartNotice()
     QCOMPARE(inserted.at(0)["need_update_session"].toBool(), false);
 }
 
-// The person draws on the board with the mouse: the form hands the board's
-// presses and moves to it, and the stroke leaves for the peer.
-void TestWhiteboard::aStrokeDrawnWithTheMouseLeaves()
-{
-    CallFixture f;
-    QVERIFY(RtsManager::GetInstance()->StartRtsForm(RtsManager::kTypeData, "1002", ""));
-    f.settle();
-    auto *form = dynamic_cast<RtsForm *>(
-        dvz_comp::WindowsManager::GetInstance()->GetWindowsByClassName(RtsForm::kClassName).front());
-    const QString id = QString::fromStdString(form->GetSessionId());
-    inject("rts_ack", {{"session_id", id}, {"channel_type", 1}, {"accept", true}, {"uid", "1002"}});
-    inject("rts_connect", {{"session_id", id}, {"channel_type", 1}, {"code", 200}});
-    f.settle();
-    QVERIFY(visible(form, u"board_page"));
-    BoardControl *board = form->GetBoard();
-    const int before = calls("dvz_rts_send_data").size();
-    QTest::mousePress(board, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
-    QTest::mouseMove(board, QPoint(60, 40));
-    QTest::mouseMove(board, QPoint(80, 40));
-    QTest::mouseRelease(board, Qt::LeftButton, Qt::NoModifier, QPoint(80, 40));
-    QTRY_VERIFY(calls("dvz_rts_send_data").size() >= before + 2);
-    const QJsonArray sends = calls("dvz_rts_send_data");
-    QVERIFY2(sends.last()["data"].toString().contains(QStringLiteral("3:")),
-        qPrintable(sends.last()["data"].toString()));
-}
-
 void TestWhiteboard::strokePointsLeaveTogetherWithTheEnd()
 {
     CallFixture f;
@@ -390,6 +363,14 @@ void TestWhiteboard::strokePointsLeaveTogetherWithTheEnd()
     click(form, u"btn_clear");
     QCOMPARE(calls("dvz_rts_send_data").last()["data"].toString(), "6:0.000000,0.000000;");
     QCOMPARE(board->OwnStrokeCount(), size_t(0));
+    // Drawn with the mouse, as a person does: the form hands the board's
+    // presses and moves to it and the stroke leaves too.
+    const int before = sends.size() + 1;
+    QTest::mousePress(board, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    QTest::mouseMove(board, QPoint(60, 40));
+    QTest::mouseRelease(board, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
+    QTRY_VERIFY(calls("dvz_rts_send_data").size() >= before + 2);
+    QVERIFY(calls("dvz_rts_send_data").last()["data"].toString().contains(QStringLiteral("3:")));
 }
 
 void TestWhiteboard::startAnswerForAnotherIdHangsUp()
