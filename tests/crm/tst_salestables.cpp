@@ -481,16 +481,8 @@ private slots:
         QFETCH(int, memberAuth);
         QFETCH(bool, checkable);
         QVERIFY(start(m_service, rowsOf(3, 3, 1)));
-        m_service.answer(
-            kListTabPath, servicetest::ServiceFixture::json(QVariantMap {{"memberAuth", memberAuth}}));
-        QVERIFY(loadCompany(kAdministered));
         CTeamGpglDsplbPage page;
-        page.resize(1300, 700);
-        page.show();
-        page.setTeamId(kAdministered);
-        QSignalSpy role(CXsglManager::instance(), &CXsglManager::signal_getxsglrole);
-        page.activate();
-        QVERIFY(role.wait());
+        QVERIFY(showWithRole(page, kAdministered, memberAuth));
         QTRY_COMPARE(page.table()->rowCount(), 3);
         QTRY_VERIFY(page.table()->isSettled());
         QCOMPARE(page.table()->rowWidget(2)->checkBox()->isVisibleTo(page.table()), checkable);
@@ -519,17 +511,9 @@ private slots:
         QFETCH(bool, checks);
         QFETCH(bool, mark);
         QVERIFY(start(m_service, rowsOf(2, 1, 1, kMe) + rowsOf(2, 1, 10, 1002)));
-        m_service.answer(
-            kListTabPath, servicetest::ServiceFixture::json(QVariantMap {{"memberAuth", memberAuth}}));
         m_service.answer(kMemberListPath, servicetest::ServiceFixture::json(QVariantList()));
-        QVERIFY(loadCompany(company));
         CTeamKhglWcjkhPage page;
-        page.resize(1300, 700);
-        page.show();
-        page.setTeamId(company);
-        QSignalSpy role(CXsglManager::instance(), &CXsglManager::signal_getxsglrole);
-        page.activate();
-        QVERIFY(role.wait());
+        QVERIFY(showWithRole(page, company, memberAuth));
         page.reloadList(true);
         QTRY_COMPARE(page.table()->rowCount(), 4);
         QTRY_VERIFY(page.table()->isSettled());
@@ -607,17 +591,9 @@ private slots:
         QFETCH(int, memberAuth);
         QFETCH(bool, asked);
         QVERIFY(start(m_service, rowsOf(2, 2, 1)));
-        m_service.answer(
-            kListTabPath, servicetest::ServiceFixture::json(QVariantMap {{"memberAuth", memberAuth}}));
         m_service.answer(kMemberListPath, servicetest::ServiceFixture::json(QVariantList()));
-        QVERIFY(loadCompany(kAdministered));
         CTeamKhglYcjkhPage page;
-        page.resize(1300, 700);
-        page.show();
-        page.setTeamId(kAdministered);
-        QSignalSpy role(CXsglManager::instance(), &CXsglManager::signal_getxsglrole);
-        page.activate();
-        QVERIFY(role.wait());
+        QVERIFY(showWithRole(page, kAdministered, memberAuth));
         QVERIFY(servicetest::settleReplies(m_service));
         QCOMPARE(!m_service.server.requestsTo(kMemberListPath).isEmpty(), asked);
     }
@@ -920,6 +896,22 @@ private slots:
     }
 
 private:
+    // The page shown for a company whose sales role is memberAuth (1 every
+    // member's customers, 2 one's own), once the role came.
+    bool showWithRole(CSalesCustomerPage &page, qint64 company, int memberAuth)
+    {
+        m_service.answer(
+            kListTabPath, servicetest::ServiceFixture::json(QVariantMap {{"memberAuth", memberAuth}}));
+        if (!loadCompany(company))
+            return false;
+        page.resize(1300, 700);
+        page.show();
+        page.setTeamId(company);
+        QSignalSpy role(CXsglManager::instance(), &CXsglManager::signal_getxsglrole);
+        page.activate();
+        return role.wait();
+    }
+
     servicetest::ServiceFixture m_service;
 };
 
