@@ -105,12 +105,14 @@ private slots:
     {
         QTest::addColumn<int>("timeType");
         QTest::addColumn<bool>("byMember");
-        QTest::newRow("due today") << 1 << false;
-        QTest::newRow("due tomorrow") << 2 << false;
-        QTest::newRow("due this week") << 3 << false;
-        QTest::newRow("due after this week") << 0 << false;
-        QTest::newRow("carried out by one person") << -1 << true;
-        QTest::newRow("that person's, due this week") << 3 << true;
+        QTest::addColumn<bool>("fromMonday"); // today two days after a task due on a Monday
+        QTest::newRow("due today") << 1 << false << false;
+        QTest::newRow("due tomorrow") << 2 << false << false;
+        QTest::newRow("due this week") << 3 << false << false;
+        QTest::newRow("due this week, its Monday too") << 3 << false << true;
+        QTest::newRow("due after this week") << 0 << false << false;
+        QTest::newRow("carried out by one person") << -1 << true << false;
+        QTest::newRow("that person's, due this week") << 3 << true << false;
     }
 
     // The board asks with what its three filter fields hold; the columns
@@ -119,6 +121,7 @@ private slots:
     {
         QFETCH(int, timeType);
         QFETCH(bool, byMember);
+        QFETCH(bool, fromMonday);
         const auto shown = [](const SummaryListFilter &filter, QMap<qint64, ScheduleItemBean> &items) {
             QSignalSpy groups(tasks(), &CSummaryManager::signal_response_getrwjhlist);
             tasks()->findAllBoListByResource(CSummaryManager::kProjectOwner, kGateway, filter);
@@ -140,8 +143,9 @@ private slots:
         QDate today;
         qint64 person = 0;
         for (const ScheduleItemBean &item : qAsConst(all)) {
-            if (!today.isValid() && item.endDate.isValid())
-                today = serviceDay(item.endDate);
+            const QDate due = item.endDate.isValid() ? serviceDay(item.endDate) : QDate();
+            if (!today.isValid() && due.isValid() && (!fromMonday || due.dayOfWeek() == Qt::Monday))
+                today = fromMonday ? due.addDays(2) : due;
             for (qint64 id : item.participant) {
                 if (person == 0 && id != item.manager)
                     person = id;
