@@ -16,8 +16,11 @@
 #include <finance/approvals/cplspjzwidget.h>
 #include <finance/approvals/cspjzitem.h>
 #include <finance/approvals/cspjzpage.h>
+#include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/bookkeeping/cprojectjzpage.h>
+#include <finance/bookkeeping/cxjzmwidget.h>
 #include <finance/bookkeeping/czminfoitem.h>
+#include <finance/bookkeeping/czmtablewidget.h>
 #include <finance/claims/cfqjzitem.h>
 #include <finance/claims/cfqjzpage.h>
 #include <finance/claims/cfqmxwidget.h>
@@ -29,6 +32,7 @@
 #include <widgets/dialogs/cwarnwidget.h>
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -128,6 +132,58 @@ private slots:
         QVERIFY(loginAs(devtest::kAccount, kMe));
     }
     void cleanup() { closePopups(); }
+
+    // An expense just entered with 新建账目 stands in 申请报销 where the
+    // tab's table shows it (the newest first), not after all the others.
+    void anEntryJustMadeStandsInTheClaimListAsInTheTable()
+    {
+        QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
+        CProjectManager::instance()->GetProjectDetail(kProject);
+        QVERIFY(detail.wait(10000));
+        CProjectJzPage tab;
+        tab.resize(1100, 700);
+        tab.setProjectId(kProject);
+        tab.show();
+        tab.setTabActive(true);
+        QVERIFY(m_live.settle());
+        tab.button(QStringLiteral("xjzmButton"))->click();
+        auto *entry = waitForPopup<CXjzmWidget>();
+        QVERIFY(entry);
+        QTRY_COMPARE(entry->draftCount(), 3);
+        QVERIFY(m_live.settle());
+        CBjzmWidget *editor = entry->page(0);
+        const qint64 made = editor->accountRecord().id;
+        typeInto(editor->amountEdit(), QStringLiteral("88.5"));
+        QSignalSpy saved(editor, &CBjzmWidget::signal_clicked);
+        qobject_cast<QPushButton *>(editor->part(QStringLiteral("saveButton")))->click();
+        QVERIFY(saved.wait(10000));
+        QVERIFY(waitClosed(entry));
+        QVERIFY(m_live.settle());
+        QTRY_VERIFY(tab.table()->rowItem(made));
+        QTRY_VERIFY(!tab.table()->rebuildPending());
+
+        QTRY_VERIFY(tab.approversExist());
+        tab.button(QStringLiteral("sqbxButton"))->click();
+        auto *claim = waitForPopup<CSqbxWidget>();
+        QVERIFY(claim);
+        QVERIFY(m_live.settle());
+        QTRY_VERIFY(claim->rowIds().contains(made));
+        const QList<qint64> listed = claim->rowIds();
+        QList<qint64> tableOrder;
+        for (qint64 id : tab.table()->rowOrder()) {
+            if (listed.contains(id))
+                tableOrder << id;
+        }
+        QList<qint64> claimOrder;
+        for (qint64 id : listed) {
+            if (tableOrder.contains(id))
+                claimOrder << id;
+        }
+        QVERIFY(claimOrder.size() > 5);
+        QCOMPARE(claimOrder, tableOrder);
+        claim->close();
+        QVERIFY(waitClosed(claim));
+    }
 
     void aClaimComesBackWithTheEntriesTickedAndItsDecision()
     {
