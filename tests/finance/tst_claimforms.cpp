@@ -104,6 +104,20 @@ class TestClaimForms : public QObject
         return page;
     }
 
+    // The project's bookkeeping tab, shown with the project's record at hand.
+    bool showTab(CProjectJzPage &tab)
+    {
+        QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
+        CProjectManager::instance()->GetProjectDetail(kProject);
+        if (!detail.wait(10000))
+            return false;
+        tab.resize(1100, 700);
+        tab.setProjectId(kProject);
+        tab.show();
+        tab.setTabActive(true);
+        return m_live.settle();
+    }
+
     // The seeded claims that wait for this user's decision.
     QList<qint64> waitingForMe()
     {
@@ -137,15 +151,8 @@ private slots:
     // tab's table shows it (the newest first), not after all the others.
     void anEntryJustMadeStandsInTheClaimListAsInTheTable()
     {
-        QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
-        CProjectManager::instance()->GetProjectDetail(kProject);
-        QVERIFY(detail.wait(10000));
         CProjectJzPage tab;
-        tab.resize(1100, 700);
-        tab.setProjectId(kProject);
-        tab.show();
-        tab.setTabActive(true);
-        QVERIFY(m_live.settle());
+        QVERIFY(showTab(tab));
         tab.button(QStringLiteral("xjzmButton"))->click();
         auto *entry = waitForPopup<CXjzmWidget>();
         QVERIFY(entry);
@@ -192,15 +199,8 @@ private slots:
         // lists open on that day, so they hold it. (The project's entries
         // are claimed once, so the case runs once.)
         const orvtest::MachineZone machine(orvtest::kDayBehindZone);
-        QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
-        CProjectManager::instance()->GetProjectDetail(kProject);
-        QVERIFY(detail.wait(10000));
         CProjectJzPage tab;
-        tab.resize(1100, 700);
-        tab.setProjectId(kProject);
-        tab.show();
-        tab.setTabActive(true);
-        QVERIFY(m_live.settle());
+        QVERIFY(showTab(tab));
         QTRY_VERIFY(tab.approversExist());
         tab.button(QStringLiteral("sqbxButton"))->click();
         auto *dialog = waitForPopup<CSqbxWidget>();

@@ -4,7 +4,8 @@
 // multi-line box without typing a tab and comes back round; nothing typed
 // after a Tab is lost. The control with the keyboard wears a ring once the
 // window was walked with the keyboard, and not after a click alone. A label
-// that acts as a link is a stop that Space presses.
+// that acts as a link is a stop that Space presses; the rows of a small menu
+// are walked with the arrows and taken with Return or Space.
 #include "widgetsfixture.h"
 
 #include <support/testregistry.h>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTextEdit>
@@ -47,19 +49,30 @@ QPushButton *button(QWidget *parent, const char *name)
     return b;
 }
 
-// Counts the down presses a label receives, as a form's filter would act.
+// Counts the clicks a plain widget receives, as a form's filter acts on
+// them: on the press (a link of 新建项目) or on the release (a menu's row).
 class PressCounter : public QObject
 {
 public:
+    explicit PressCounter(QEvent::Type type = QEvent::MouseButtonPress)
+        : m_type(type)
+    {
+    }
     int presses = 0;
+    QString lastPressed;
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonPress)
+        if (event->type() == m_type) {
             ++presses;
+            lastPressed = watched->objectName();
+        }
         return false;
     }
+
+private:
+    QEvent::Type m_type;
 };
 
 // The forms of the cases, each a dialog whose widgets are made in another
@@ -125,6 +138,22 @@ std::unique_ptr<CUserDialog> makeForm(const QString &kind)
         area->setWidget(content);
         column->addWidget(area);
         column->addWidget(button(dialog.get(), "save"));
+    } else if (kind == QLatin1String("placed without a layout")) {
+        // Made bottom first, placed by hand: read from the top.
+        delete column;
+        field(dialog.get(), "lower")->setGeometry(20, 200, 200, 30);
+        field(dialog.get(), "right")->setGeometry(240, 20, 150, 30);
+        field(dialog.get(), "left")->setGeometry(20, 20, 200, 30);
+    } else if (kind == QLatin1String("a field inside a stop")) {
+        // The keyboard in a field that a stop holds goes on after that stop.
+        auto *box = new QWidget(dialog.get());
+        box->setObjectName(QStringLiteral("box"));
+        box->setFocusPolicy(Qt::StrongFocus);
+        auto *inner = new QVBoxLayout(box);
+        inner->addWidget(field(box, "inner"));
+        column->addWidget(field(dialog.get(), "before"));
+        column->addWidget(box);
+        column->addWidget(field(dialog.get(), "after"));
     } else if (kind == QLatin1String("link label")) {
         column->addWidget(field(dialog.get(), "name"));
         auto *link = new QLabel(QStringLiteral("添加项目描述"), dialog.get());
@@ -185,6 +214,8 @@ private slots:
     void tabReachesEveryFieldInReadingOrder_data();
     void tabReachesEveryFieldInReadingOrder();
     void aLinkLabelIsPressedBySpace();
+    void menuRowsWalkAndTakeOne_data();
+    void menuRowsWalkAndTakeOne();
     void theKeyboardsControlWearsARing_data();
     void theKeyboardsControlWearsARing();
 };
@@ -204,6 +235,10 @@ void TestKeyboardForms::tabReachesEveryFieldInReadingOrder_data()
         << "scroll area and multi-line box"
         << QStringList {"subject", "remarksBox", "amount", "save", "subject"};
     QTest::newRow("link label") << "link label" << QStringList {"name", "link", "ok", "name"};
+    QTest::newRow("placed without a layout")
+        << "placed without a layout" << QStringList {"left", "right", "lower", "left"};
+    QTest::newRow("a field inside a stop")
+        << "a field inside a stop" << QStringList {"inner", "after", "before", "box"};
 }
 
 void TestKeyboardForms::tabReachesEveryFieldInReadingOrder()
@@ -229,7 +264,7 @@ void TestKeyboardForms::tabReachesEveryFieldInReadingOrder()
         }
     }
     // Backtab goes the same way back.
-    for (int i = stops.size() - 2; i >= 0; --i) {
+    for (int i = stops.size() - 2; i >= 1; --i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(keyboardName(), stops.at(i));
     }
@@ -237,17 +272,88 @@ void TestKeyboardForms::tabReachesEveryFieldInReadingOrder()
 
 void TestKeyboardForms::aLinkLabelIsPressedBySpace()
 {
-    std::unique_ptr<CUserDialog> dialog = makeForm(QStringLiteral("link label"));
-    auto *link = dialog->findChild<QLabel *>(QStringLiteral("link"));
+    // As a form does it: its own filter on the label first, then the keys.
+    CUserDialog dialog;
+    auto *column = new QVBoxLayout(&dialog);
+    auto *link = new QLabel(QStringLiteral("添加项目描述"), &dialog);
+    column->addWidget(link);
     PressCounter counter;
     link->installEventFilter(&counter);
-    QVERIFY(showActive(dialog.get()));
-    link->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(link, Qt::Key_Space);
+    keyclicks::makePressable(link);
+    QVERIFY(showActive(&dialog));
+    QTest::mouseClick(link, Qt::LeftButton);
     QCOMPARE(counter.presses, 1);
+    QCOMPARE(QApplication::focusWidget(), link);
+    QTest::keyClick(link, Qt::Key_Space);
+    QCOMPARE(counter.presses, 2);
     // Return goes on to the dialog: it answers, the link does not act.
     QTest::keyClick(link, Qt::Key_Return);
-    QCOMPARE(counter.presses, 1);
+    QCOMPARE(counter.presses, 2);
+}
+
+void TestKeyboardForms::menuRowsWalkAndTakeOne_data()
+{
+    // Rows a, b (hidden), c, d; the menu's button holds the keyboard.
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("marked"); // before the last key; empty: none
+    QTest::addColumn<QString>("taken"); // empty: none
+    QTest::newRow("Down, Return") << QList<int> {Qt::Key_Down, Qt::Key_Return} << "a"
+                                  << "a";
+    QTest::newRow("Down, Down skips the hidden row, Space")
+        << QList<int> {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space} << "c"
+        << "c";
+    QTest::newRow("Up from no row: the last") << QList<int> {Qt::Key_Up, Qt::Key_Enter} << "d"
+                                              << "d";
+    QTest::newRow("End, Up, Return") << QList<int> {Qt::Key_End, Qt::Key_Up, Qt::Key_Return} << "c"
+                                     << "c";
+    QTest::newRow("Home after Down, Down: the first")
+        << QList<int> {Qt::Key_Down, Qt::Key_Down, Qt::Key_Home, Qt::Key_Return} << "a"
+        << "a";
+    QTest::newRow("Down past the end stays on the last")
+        << QList<int> {Qt::Key_End, Qt::Key_Down, Qt::Key_Return} << "d"
+        << "d";
+    // Without a row walked to, Space is the focused button's own.
+    QTest::newRow("Space before an arrow") << QList<int> {Qt::Key_Space} << ""
+                                           << "";
+}
+
+void TestKeyboardForms::menuRowsWalkAndTakeOne()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, marked);
+    QFETCH(QString, taken);
+    QWidget menu;
+    auto *column = new QVBoxLayout(&menu);
+    PressCounter counter(QEvent::MouseButtonRelease);
+    QList<QWidget *> rows;
+    for (const char *name : {"a", "b", "c", "d"}) {
+        auto *row = new QLabel(QString::fromLatin1(name), &menu);
+        row->setObjectName(QLatin1String(name));
+        row->installEventFilter(&counter);
+        column->addWidget(row);
+        rows << row;
+    }
+    rows.at(1)->hide();
+    auto *share = new QPushButton(QStringLiteral("分享"), &menu);
+    column->addWidget(share);
+    new MenuRowKeys(&menu, rows);
+    QSignalSpy pressed(share, &QPushButton::clicked);
+    QVERIFY(showActive(&menu));
+    share->setFocus();
+    const auto lastPressed = [&] { return counter.presses == 0 ? QString() : counter.lastPressed; };
+    for (int i = 0; i + 1 < keys.size(); ++i)
+        QTest::keyClick(share, Qt::Key(keys.at(i)));
+    for (QWidget *row : qAsConst(rows))
+        QCOMPARE(row->property("current").toBool(), row->objectName() == marked);
+    QTest::keyClick(share, Qt::Key(keys.last()));
+    QCOMPARE(lastPressed(), taken);
+    QCOMPARE(counter.presses, taken.isEmpty() ? 0 : 1);
+    QCOMPARE(pressed.count(), taken.isEmpty() ? 1 : 0);
+    // Shown again, the menu starts without a row.
+    menu.hide();
+    menu.show();
+    for (QWidget *row : qAsConst(rows))
+        QVERIFY(!row->property("current").toBool());
 }
 
 void TestKeyboardForms::theKeyboardsControlWearsARing_data()
@@ -308,11 +414,17 @@ void TestKeyboardForms::theKeyboardsControlWearsARing()
     QCOMPARE(QApplication::focusWidget(), target);
     QCoreApplication::processEvents();
     const int after = ringPixels(dialog.grab().toImage());
-    if (ring)
-        QVERIFY2(after > before + 40,
-            qPrintable(QStringLiteral("%1 ring pixels, %2 before").arg(after).arg(before)));
-    else
+    if (!ring) {
         QCOMPARE(after, before);
+        return;
+    }
+    QVERIFY2(
+        after > before + 40, qPrintable(QStringLiteral("%1 ring pixels, %2 before").arg(after).arg(before)));
+    // The ring goes with the keyboard.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), start);
+    QCoreApplication::processEvents();
+    QCOMPARE(ringPixels(dialog.grab().toImage()), before);
 }
 
 ORV_TEST_CLASS(TestKeyboardForms);

@@ -98,6 +98,7 @@ protected:
 // Gives a followed widget a focus frame while it has the keyboard.
 class Follower : public QObject
 {
+    Q_OBJECT
 public:
     explicit Follower(QWidget *widget)
         : QObject(widget)
@@ -131,14 +132,8 @@ private:
 
 void followWidget(QWidget *widget)
 {
-    if (!widget)
-        return;
-    // Not findChild: without a meta-object of its own it would take any child.
-    for (QObject *child : widget->children()) {
-        if (dynamic_cast<Follower *>(child))
-            return;
-    }
-    new Follower(widget);
+    if (widget && !widget->findChild<Follower *>(QString(), Qt::FindDirectChildrenOnly))
+        new Follower(widget);
 }
 
 } // namespace
@@ -173,3 +168,5 @@ void follow(QWidget *widget)
 }
 
 } // namespace focusring
+
+#include "focusring.moc"

@@ -16,6 +16,7 @@ const char kCurrent[] = "current";
 // Space on a pressable widget.
 class SpacePress : public QObject
 {
+    Q_OBJECT
 public:
     explicit SpacePress(QWidget *widget)
         : QObject(widget)
@@ -72,13 +73,8 @@ void click(QWidget *widget)
 
 void makePressable(QWidget *widget)
 {
-    if (!widget)
+    if (!widget || widget->findChild<SpacePress *>(QString(), Qt::FindDirectChildrenOnly))
         return;
-    // Not findChild: without a meta-object of its own it would take any child.
-    for (QObject *child : widget->children()) {
-        if (dynamic_cast<SpacePress *>(child))
-            return;
-    }
     widget->setFocusPolicy(Qt::StrongFocus);
     new SpacePress(widget);
     focusring::follow(widget);
@@ -157,3 +153,5 @@ bool MenuRowKeys::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
 }
+
+#include "keyclicks.moc"

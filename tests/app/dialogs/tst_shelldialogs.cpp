@@ -37,6 +37,21 @@ namespace {
 const QString kPasswordPath = QStringLiteral("/tw/itOrgManagerService/updatePwd");
 const QString kNewTaskPath = QStringLiteral("/tc/taskService/addTaskByTemplate");
 
+// A main window for the dialogs opened over its shade, active.
+std::unique_ptr<QWidget> showMainWindow()
+{
+    auto main = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    main->resize(1200, 800);
+    CWidgetManager::instance()->setMainWindow(main.get());
+    main->show();
+    main->activateWindow();
+    if (!QTest::qWaitForWindowActive(main.get())) {
+        CWidgetManager::instance()->setMainWindow(nullptr);
+        return nullptr;
+    }
+    return main;
+}
+
 void closePopups()
 {
     CWidgetManager *manager = CWidgetManager::instance();
@@ -252,12 +267,8 @@ void TestShellDialogs::enterInAPasswordFieldConfirmsAndNeverCloses()
 void TestShellDialogs::typingAtOnceGoesIntoTheOldPassword()
 {
     // Opened as the settings page opens it, over the main window's shade.
-    auto *main = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    main->resize(1200, 800);
-    CWidgetManager::instance()->setMainWindow(main);
-    main->show();
-    main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main));
+    std::unique_ptr<QWidget> main = showMainWindow();
+    QVERIFY(main);
     QPointer<QWidget> dialog
         = ShowWidgetByName<CUpdatePassword>(QStringLiteral("CUpdatePassword"), QStringLiteral("修改密码"));
     QVERIFY(dialog);
@@ -270,7 +281,6 @@ void TestShellDialogs::typingAtOnceGoesIntoTheOldPassword()
     dialog->close();
     QTRY_VERIFY(dialog.isNull());
     CWidgetManager::instance()->setMainWindow(nullptr);
-    delete main;
 }
 
 void TestShellDialogs::passwordRefusalShowsItsReasonInTheDialog_data()
@@ -370,12 +380,8 @@ void TestShellDialogs::enterInTheAboutDialogAnswersConfirm()
     const QString setting = g_agreementPageUrl;
     g_agreementPageUrl = QStringLiteral("https://agreements.example.com/terms.html");
     const auto restore = qScopeGuard([setting] { g_agreementPageUrl = setting; });
-    auto *main = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    main->resize(1200, 800);
-    CWidgetManager::instance()->setMainWindow(main);
-    main->show();
-    main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main));
+    std::unique_ptr<QWidget> main = showMainWindow();
+    QVERIFY(main);
     QPointer<QWidget> about = ShowWidgetByName<CAboutWidget>(QStringLiteral("CAboutWidget"));
     QVERIFY(about);
     auto *confirm = about->findChild<QPushButton *>(QStringLiteral("btnOk"));
@@ -397,7 +403,6 @@ void TestShellDialogs::enterInTheAboutDialogAnswersConfirm()
     about->close();
     QTRY_VERIFY(about.isNull() || !about->isVisible());
     CWidgetManager::instance()->setMainWindow(nullptr);
-    delete main;
 }
 
 void TestShellDialogs::quickCreateButtonsOpenTheirDialogs_data()

@@ -182,7 +182,8 @@ desk::Verdict wearsRing(desk::Driver &d, QWidget *widget)
             .toUtf8()};
 }
 
-// 新建任务 of the task group the tasks tab shows: the title, the web editor
+// 新建任务 of the task group the tasks tab shows (the step before chose
+// it): the title, the web editor
 // of the description, the executor, the urgency, the participants (the two
 // days take no keys: their calendars are the way to them), the attachment
 // buttons, the visibility switch, 新建; then back to the title. Closed
@@ -191,12 +192,12 @@ void walkKeyboardThroughANewTask(DeskWalk &walk)
 {
     desk::Driver &d = *walk.driver;
     CMainWindow *main = walk.main;
+    // The tasks tab the step before left, its group chosen.
     auto *home = qobject_cast<CProjectHome *>(main->shownPage());
-    QVERIFY2(home, "the project page is not shown");
-    CProjectPageWidget *page = home->projectPage();
-    QVERIFY2(d.click(page->tabButton(CProjectPageWidget::TaskTab)), d.why());
-    auto *tasks = qobject_cast<CProjectRwPage *>(page->tabPage(CProjectPageWidget::TaskTab));
-    QVERIFY(tasks && d.waitFor([tasks] { return tasks->treePage()->isVisible(); }));
+    auto *tasks = home
+        ? qobject_cast<CProjectRwPage *>(home->projectPage()->tabPage(CProjectPageWidget::TaskTab))
+        : nullptr;
+    QVERIFY2(tasks && tasks->treePage()->isVisible(), "the project's tasks tab is not shown");
     QVERIFY2(d.click(tasks->treePage()->findChild<QPushButton *>(QStringLiteral("btnXjrw"))), d.why());
     auto *dialog = waitForShown<CTaskInfoWidget>(d);
     QVERIFY2(dialog, "新建任务 did not open");
