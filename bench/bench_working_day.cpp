@@ -22,6 +22,8 @@
 
 #include <app/mainwindow/cmainwindow.h>
 #include <e2e/walk.h>
+#include <im/gui/session/session_form.h>
+#include <im/module/session/session_manager.h>
 #include <platform/ui/window.h>
 #include <projects/csummarymanager.h>
 #include <projects/task/ctaskdetailswidget.h>
@@ -135,6 +137,14 @@ QString hiddenWindows()
             // widget says what it holds.
             if (ui::Window *kit = ui::Window::FromWidget(window)) {
                 name = QStringLiteral("ui window %1").arg(QString::fromLatin1(typeid(*kit).name()));
+                // A chat says which, and whether the session manager still knows it.
+                if (auto *chat = dynamic_cast<dvz_comp::SessionForm *>(kit)) {
+                    const bool known
+                        = dvz_comp::SessionManager::GetInstance()->FindSessionBox(chat->GetSessionId())
+                        == chat;
+                    name += QStringLiteral(" (%1%2)").arg(QString::fromStdString(chat->GetSessionId()),
+                        known ? QString() : QStringLiteral(", let go"));
+                }
             } else if (name == QLatin1String("QWidget")) {
                 QStringList inner;
                 for (const QWidget *child : window->findChildren<QWidget *>()) {
