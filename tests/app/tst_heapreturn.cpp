@@ -100,6 +100,9 @@ void TestHeapReturn::hiddenWindowsLetTheirImagesGo()
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QTRY_COMPARE(window->backingStore()->size(), window->size());
     }
+    // Shown and painted windows ask for nothing: a release asked at every
+    // event would be put off for as long as the program is busy.
+    QVERIFY(!heap.isImageReleasePending());
     hidden.hide();
     // Hiding asks for no heap give-back, only for the images.
     QVERIFY(!heap.isPending());
