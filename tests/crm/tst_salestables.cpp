@@ -539,6 +539,9 @@ private slots:
         emit page.table()->headerRow()->checkBox()->clicked(true);
         QCOMPARE(checkedIds(*page.table()), (QList<qint64> {1, 2}));
         QVERIFY(page.table()->headerRow()->isSelected());
+        // On screen too: the user's own row shows its tick, another member's shows none.
+        QVERIFY(mine->checkBox()->isChecked());
+        QVERIFY(!theirs->checkBox()->isChecked());
     }
 
     void putIntoThePoolSendsTheChecksOfEveryPage()
