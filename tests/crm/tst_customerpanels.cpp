@@ -202,6 +202,27 @@ private slots:
         QTRY_COMPARE(log.rows().size(), 3);
     }
 
+    void aScopeChangeThatGetsNoAnswerSaysSoAndMaySendAgain()
+    {
+        TaskCustomerBean customer;
+        customer.id = 9580005;
+        customer.taskId = kCompany;
+        CKJFWWidget scope;
+        scope.show();
+        QSignalSpy lists(CWebService::instance(), &CWebService::signal_response_getdepartmentkjxlist);
+        scope.setCustomer(customer);
+        QVERIFY(lists.wait());
+        QTRY_COMPARE(scope.rows().size(), 8);
+        closeTip();
+        // The service is gone by the time the change is sent.
+        fixture.stop();
+        scope.rows().first()->checkBox()->click();
+        scope.sendButton()->click();
+        QTRY_COMPARE(tipText(), QStringLiteral("可见范围修改失败"));
+        QVERIFY(scope.isVisible());
+        QVERIFY(scope.sendButton()->isEnabled());
+    }
+
     void scopeSendsTheUncheckedDepartmentsOnceTheListIsThere()
     {
         // Customer 9580005 is hidden from 财务部 (2000006) and 人力行政部 (2000007).
