@@ -25,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QCollator>
+#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -185,6 +186,16 @@ private slots:
         QCOMPARE((QList<int> {rows.at(0)->timelinePosition(), rows.at(1)->timelinePosition(),
                      rows.at(2)->timelinePosition()}),
             (QList<int> {0, 1, 2}));
+        // The time line as drawn: no line below the last dot.
+        const auto lineShade = [](CKhzlBgjlItem *row, const char *box) {
+            auto *line = row->findChild<QWidget *>(QLatin1String(box))->findChild<QFrame *>();
+            const QImage image = row->grab().toImage();
+            const QPoint centre = line->mapTo(row, line->rect().center());
+            return qRed(image.pixel(centre));
+        };
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(lineShade(rows.at(i), "widgetDown"), i == 2 ? 255 : 229);
+        }
         QVERIFY(rows.at(1)->titleLabel()->text().endsWith(QStringLiteral(" 修改了客户资料")));
         QVERIFY(orvtest::saveWindowShot(&log, QStringLiteral("crm_change_log")));
 
