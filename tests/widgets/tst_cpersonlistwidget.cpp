@@ -143,6 +143,13 @@ void TestMemberPicker::pickAddAllAndConfirm()
     CSelectTreeWidget *tree = picker->treeWidget();
     CSelectListWidget *list = picker->listWidget();
     QCOMPARE(sortedIds(list->rowIds()), (QList<qint64> {servicetest::kUserId, 2009}));
+    // The group's manager stays; a plain member may be taken off.
+    for (int i = 0; i < list->count(); ++i) {
+        auto *row = qobject_cast<CSelectListItemWidget *>(list->rowWidget(list->item(i)));
+        QVERIFY(row);
+        QCOMPARE(row->findChild<QPushButton *>(QStringLiteral("removeButton"))->isVisibleTo(row),
+            row->id() == 2009);
+    }
 
     // A click on one person picks him; the tree greys every row of him.
     emit tree->itemClicked(tree->memberRows(2001).first(), 0);
