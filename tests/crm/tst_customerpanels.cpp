@@ -193,8 +193,13 @@ private slots:
             const QPoint centre = line->mapTo(row, line->rect().center());
             return qRed(image.pixel(centre));
         };
+        // The last entry's dot is the end's; every other's the same plain dot.
+        const auto dot = [](CKhzlBgjlItem *row) {
+            return row->findChild<QLabel *>(QStringLiteral("labelTag"))->grab().toImage();
+        };
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(lineShade(rows.at(i), "widgetDown"), i == 2 ? 255 : 229);
+            QCOMPARE(dot(rows.at(i)) == dot(rows.at(0)), i != 2);
         }
         QVERIFY(rows.at(1)->titleLabel()->text().endsWith(QStringLiteral(" 修改了客户资料")));
         QVERIFY(orvtest::saveWindowShot(&log, QStringLiteral("crm_change_log")));
