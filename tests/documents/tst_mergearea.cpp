@@ -9,6 +9,7 @@
 #include <data/documents/cdocumentcenter.h>
 #include <data/organisation/cusermanager.h>
 #include <documents/cfileinfoitemwidget.h>
+#include <documents/drive/csendfilewidget.h>
 #include <documents/explorerroles.h>
 #include <documents/mergearea/ccombineexplorerwidget.h>
 #include <documents/mergearea/ccombinerecwidget.h>
@@ -19,6 +20,7 @@
 
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QToolTip>
 #include <QtTest>
@@ -60,6 +62,8 @@ private slots:
     void rowsGroupByTypeAndNameTheKnownMerger();
     void cellsShowUnderTheirTitles();
     void aCutNameShowsWholeUnderThePointer();
+    void shareAndSendOpenTheirOwnDialog_data();
+    void shareAndSendOpenTheirOwnDialog();
     void screenshot();
 
 private:
@@ -225,6 +229,38 @@ void TestMergeArea::aCutNameShowsWholeUnderThePointer()
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), name);
     QToolTip::hideText();
+}
+
+void TestMergeArea::shareAndSendOpenTheirOwnDialog_data()
+{
+    QTest::addColumn<int>("operation"); // as the explorer's buttons report them
+    QTest::addColumn<QString>("title");
+    QTest::newRow("share") << 5 << QStringLiteral("共享");
+    QTest::newRow("send to the main folder") << 6 << QStringLiteral("发送文件");
+}
+
+void TestMergeArea::shareAndSendOpenTheirOwnDialog()
+{
+    QFETCH(int, operation);
+    QFETCH(QString, title);
+    const qint64 me = CUserManager::instance()->currentUserId();
+    cacheRecords(kProject, {merged(1, kProject, QStringLiteral("表格.xlsx"), 3, me)});
+    CCombineRecWidget dialog;
+    dialog.setProjectId(kProject);
+    dialog.show();
+    auto *list = dialog.findChild<CCombineExplorerWidget *>();
+    QVERIFY(list);
+    QTRY_COMPARE(itemsOf(list).size(), 1);
+    itemsOf(list).first()->setData(explorerrole::Checked, true);
+    dialog.onBtnClicked(operation);
+    QPointer<CSendFileWidget> send;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<CSendFileWidget *>(widget); found && found->isVisible())
+            send = found;
+    }
+    QVERIFY(send);
+    QCOMPARE(send->findChild<QLabel *>(QStringLiteral("labelSendShareTitle"))->text(), title);
+    delete send.data();
 }
 
 void TestMergeArea::screenshot()
