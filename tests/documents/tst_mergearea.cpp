@@ -64,6 +64,8 @@ private slots:
     void aCutNameShowsWholeUnderThePointer();
     void shareAndSendOpenTheirOwnDialog_data();
     void shareAndSendOpenTheirOwnDialog();
+    void openingADocumentChecksItForEditingAndAFolderAsksNothing_data();
+    void openingADocumentChecksItForEditingAndAFolderAsksNothing();
     void screenshot();
 
 private:
@@ -261,6 +263,31 @@ void TestMergeArea::shareAndSendOpenTheirOwnDialog()
     QVERIFY(send);
     QCOMPARE(send->findChild<QLabel *>(QStringLiteral("labelSendShareTitle"))->text(), title);
     delete send.data();
+}
+
+void TestMergeArea::openingADocumentChecksItForEditingAndAFolderAsksNothing_data()
+{
+    QTest::addColumn<int>("type"); // the record's "atype": 0 a folder
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("a document") << 3 << true;
+    QTest::newRow("a folder") << 0 << false;
+}
+
+void TestMergeArea::openingADocumentChecksItForEditingAndAFolderAsksNothing()
+{
+    QFETCH(int, type);
+    QFETCH(bool, checked);
+    const qint64 me = CUserManager::instance()->currentUserId();
+    cacheRecords(kProject, {merged(7, kProject, QStringLiteral("合并稿"), type, me)});
+    const QString check = QStringLiteral("/wopi/officeOnline/officeCheck");
+    CCombineRecWidget dialog;
+    dialog.setProjectId(kProject);
+    dialog.onShowFolder(7);
+    QVERIFY(servicetest::settleReplies(m_service));
+    const auto asked = m_service.server.requestsTo(check);
+    QCOMPARE(asked.size(), checked ? 1 : 0);
+    if (checked)
+        QCOMPARE(asked.first().header("arcId"), QByteArray("7"));
 }
 
 void TestMergeArea::screenshot()
