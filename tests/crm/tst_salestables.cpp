@@ -544,6 +544,9 @@ private slots:
         emit page.table()->headerRow()->checkBox()->clicked(true);
         QCOMPARE(checkedIds(*page.table()), (QList<qint64> {1, 2}));
         QVERIFY(page.table()->headerRow()->isSelected());
+        // On screen too: the user's own row shows its tick, another member's shows none.
+        QVERIFY(mine->checkBox()->isChecked());
+        QVERIFY(!theirs->checkBox()->isChecked());
     }
 
     void putIntoThePoolSendsTheChecksOfEveryPage()
@@ -817,6 +820,52 @@ private slots:
         dialog->okButton()->click();
         QTRY_VERIFY(!guard || !guard->isVisible());
         QTRY_VERIFY(checkedIds(*page.table()).isEmpty());
+    }
+
+    void takeOutWaitsForItsOwnAnswer_data()
+    {
+        QTest::addColumn<int>("otherCode"); // what another company's take-out is answered
+        QTest::addColumn<bool>("customers");
+        QTest::newRow("another company accepted first") << 200 << true;
+        QTest::newRow("another company refused first") << 403 << true;
+        QTest::newRow("nothing to take out") << 200 << false;
+    }
+    void takeOutWaitsForItsOwnAnswer()
+    {
+        QFETCH(int, otherCode);
+        QFETCH(bool, customers);
+        QVERIFY(start(m_service, rowsOf(2, -1, 1)));
+        QVERIFY(loadCompany(kMember));
+        // The dialog's own answer is held; another company's comes at once.
+        m_service.server.route("POST", kPutDiscsPath, [otherCode](const orvtest::RecordedRequest &request) {
+            return servicetest::headerText(request, "taskId") == QString::number(kMember)
+                ? orvtest::Answer::never()
+                : orvtest::Answer::envelope(otherCode, QVariant(), QStringLiteral("别的公司的回答"));
+        });
+        tcgpWidget dialog;
+        dialog.setCompanyId(kMember);
+        SaleCustomerBean customer;
+        customer.id = 30;
+        dialog.setCustomers(customers ? QList<SaleCustomerBean> {customer} : QList<SaleCustomerBean>());
+        dialog.show();
+        const QString tipBefore = currentTip();
+        dialog.okButton()->click();
+        if (!customers) {
+            QVERIFY(servicetest::flushRequests(m_service));
+            QVERIFY(m_service.requestsTo(kPutDiscsPath).isEmpty());
+            QVERIFY(dialog.okButton()->isEnabled());
+            return;
+        }
+        QVERIFY(m_service.server.waitForRequestsTo(kPutDiscsPath));
+        CXsglManager *manager = CXsglManager::instance();
+        QSignalSpy other(manager, &CXsglManager::signal_customerPutDiscs);
+        QSignalSpy otherRefused(manager, &CXsglManager::signal_customerPutDiscsFailed);
+        manager->requestPutDiscs(kOwned, {40});
+        QTRY_VERIFY(other.count() + otherRefused.count() == 1);
+        // Still waiting, as it was: open, its button off, nothing said.
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!dialog.okButton()->isEnabled());
+        QCOMPARE(currentTip(), tipBefore);
     }
 
     void approvalRefusalShowsTheMessage()

@@ -10,6 +10,7 @@
 #include <data/documents/cdocumentcenter.h>
 #include <data/organisation/cusermanager.h>
 #include <documents/cfileinfoitemwidget.h>
+#include <documents/drive/csendfilewidget.h>
 #include <documents/explorerroles.h>
 #include <documents/mergearea/ccombineexplorerwidget.h>
 #include <documents/mergearea/ccombinerecwidget.h>
@@ -20,6 +21,7 @@
 
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QToolTip>
 #include <QtTest>
@@ -61,6 +63,10 @@ private slots:
     void rowsGroupByTypeAndNameTheKnownMerger();
     void cellsShowUnderTheirTitles();
     void aCutNameShowsWholeUnderThePointer();
+    void shareAndSendOpenTheirOwnDialog_data();
+    void shareAndSendOpenTheirOwnDialog();
+    void openingADocumentChecksItForEditingAndAFolderAsksNothing_data();
+    void openingADocumentChecksItForEditingAndAFolderAsksNothing();
     void screenshot();
 
 private:
@@ -226,6 +232,63 @@ void TestMergeArea::aCutNameShowsWholeUnderThePointer()
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), name);
     QToolTip::hideText();
+}
+
+void TestMergeArea::shareAndSendOpenTheirOwnDialog_data()
+{
+    QTest::addColumn<int>("operation"); // as the explorer's buttons report them
+    QTest::addColumn<QString>("title");
+    QTest::newRow("share") << 5 << QStringLiteral("共享");
+    QTest::newRow("send to the main folder") << 6 << QStringLiteral("发送文件");
+}
+
+void TestMergeArea::shareAndSendOpenTheirOwnDialog()
+{
+    QFETCH(int, operation);
+    QFETCH(QString, title);
+    const qint64 me = CUserManager::instance()->currentUserId();
+    cacheRecords(kProject, {merged(1, kProject, QStringLiteral("表格.xlsx"), 3, me)});
+    CCombineRecWidget dialog;
+    dialog.setProjectId(kProject);
+    dialog.show();
+    auto *list = dialog.findChild<CCombineExplorerWidget *>();
+    QVERIFY(list);
+    QTRY_COMPARE(itemsOf(list).size(), 1);
+    itemsOf(list).first()->setData(explorerrole::Checked, true);
+    dialog.onBtnClicked(operation);
+    QPointer<CSendFileWidget> send;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<CSendFileWidget *>(widget); found && found->isVisible())
+            send = found;
+    }
+    QVERIFY(send);
+    QCOMPARE(send->findChild<QLabel *>(QStringLiteral("labelSendShareTitle"))->text(), title);
+    delete send.data();
+}
+
+void TestMergeArea::openingADocumentChecksItForEditingAndAFolderAsksNothing_data()
+{
+    QTest::addColumn<int>("type"); // the record's "atype": 0 a folder
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("a document") << 3 << true;
+    QTest::newRow("a folder") << 0 << false;
+}
+
+void TestMergeArea::openingADocumentChecksItForEditingAndAFolderAsksNothing()
+{
+    QFETCH(int, type);
+    QFETCH(bool, checked);
+    const qint64 me = CUserManager::instance()->currentUserId();
+    cacheRecords(kProject, {merged(7, kProject, QStringLiteral("合并稿"), type, me)});
+    const QString check = QStringLiteral("/wopi/officeOnline/officeCheck");
+    CCombineRecWidget dialog;
+    dialog.setProjectId(kProject);
+    dialog.onShowFolder(7);
+    QVERIFY(servicetest::settleReplies(m_service));
+    const auto asked = m_service.server.requestsTo(check);
+    QCOMPARE(asked.size(), checked ? 1 : 0);
+    if (checked)
+        QCOMPARE(asked.first().header("arcId"), QByteArray("7"));
 }
 
 void TestMergeArea::screenshot()

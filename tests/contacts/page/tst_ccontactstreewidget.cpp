@@ -387,7 +387,38 @@ void TestContactsTreeWidget::chatGroupsRowCountsGroupsAndCompaniesAndAnnouncesTe
         QTest::mousePress(group->findChild<QWidget *>(QStringLiteral("widget")), Qt::RightButton);
         QCOMPARE(chat.last().at(0).toInt(), kind);
         QCOMPARE(chat.last().at(1).toLongLong(), team);
+        // A discussion group and a company each show their own picture.
+        auto *icon = group->findChild<QLabel *>(QStringLiteral("labelIcon"));
+        QVERIFY(icon);
+        const QString picture = kind == 4
+            ? QStringLiteral(":/style/blue/contacts/tongxunl_data_icon_head.png")
+            : QStringLiteral(":/style/blue/contacts/tongxunl_gs_icon_head.png");
+        QCOMPARE(icon->pixmap(Qt::ReturnByValue).toImage(),
+            QPixmap(picture).scaled(icon->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).toImage());
     }
+
+    // A company's details, renamed: its row shows the new name; another company's details
+    // (one that shares a discussion group's id too) change no other row.
+    const auto title = [&](qint64 id) {
+        auto *group = qobject_cast<CQzItemWidget *>(shown.tree->itemWidget(row->groupRow(id), 0));
+        return group ? group->titleText() : QString();
+    };
+    const auto details = [this](qint64 id, const QString &name) {
+        m_data.service.answer(QStringLiteral("/tc/taskTeamService/findTaskTeamBo"),
+            servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("summaryBean"),
+                QVariantMap {{QStringLiteral("id"), id}, {QStringLiteral("title"), name},
+                    {QStringLiteral("tcategory"), 5},
+                    {QStringLiteral("managerName"), QStringLiteral("陈思远")}}}}));
+        QSignalSpy answered(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail);
+        CTeamManager::instance()->GetGsDetail(id);
+        return answered.wait();
+    };
+    QVERIFY(details(501, QStringLiteral("星河智造（集团）")));
+    QCOMPARE(title(501), QStringLiteral("星河智造（集团）"));
+    QVERIFY(details(30, QStringLiteral("同号公司")));
+    QCOMPARE(title(501), QStringLiteral("星河智造（集团）"));
+    QCOMPARE(title(30), QStringLiteral("技术分享会"));
+    QCOMPARE(title(31), QStringLiteral("年会节目筹备"));
 
     // Groups go by their latest activity, the latest first; a group with
     // something new moves to the top when the list comes again.
