@@ -192,6 +192,7 @@ bool DevStore::putRow(const QString &kind, const QVariantMap &row)
         m_error = query.lastError().text();
         return false;
     }
+    ++m_changes[kind];
     return true;
 }
 
@@ -201,7 +202,10 @@ bool DevStore::removeRow(const QString &kind, qint64 id)
     query.prepare(QStringLiteral("DELETE FROM records WHERE kind = ? AND id = ?"));
     query.addBindValue(kind);
     query.addBindValue(id);
-    return query.exec() && query.numRowsAffected() > 0;
+    if (!query.exec() || query.numRowsAffected() <= 0)
+        return false;
+    ++m_changes[kind];
+    return true;
 }
 
 qint64 DevStore::newId()

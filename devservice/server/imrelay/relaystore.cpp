@@ -1,0 +1,314 @@
+#include <devservice/server/imrelay/relaystore.h>
+
+#include <QAtomicInt>
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// Server ids of the relay start above every seeded or simulated one.
+constexpr qint64 kFirstId = 5000000;
+
+QString text(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject object(const QVariant &value)
+{
+    return QJsonDocument::fromJson(value.toByteArray()).object();
+}
+
+} // namespace
+
+RelayStore::RelayStore()
+{
+    static QAtomicInt serial;
+    m_connection = QStringLiteral("orv-imrelay-%1").arg(serial.fetchAndAddRelaxed(1));
+}
+
+RelayStore::~RelayStore()
+{
+    close();
+}
+
+bool RelayStore::open(const QString &filePath, QString *error)
+{
+    close();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        db.setDatabaseName(filePath);
+        if (!db.open()) {
+            *error = db.lastError().text();
+            return false;
+        }
+    }
+    const char *const schema[] = {
+        "PRAGMA journal_mode=WAL",
+        "PRAGMA synchronous=NORMAL",
+        "PRAGMA busy_timeout=2000",
+        "CREATE TABLE IF NOT EXISTS im_messages (server_id INTEGER PRIMARY KEY, client_id TEXT UNIQUE NOT "
+        "NULL,"
+        " time INTEGER NOT NULL, body TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS im_outbox (seq INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL,"
+        " kind TEXT NOT NULL, body TEXT NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS im_outbox_account ON im_outbox (account, seq)",
+        "CREATE TABLE IF NOT EXISTS im_read (reader TEXT NOT NULL, peer TEXT NOT NULL, time INTEGER NOT NULL,"
+        " PRIMARY KEY (reader, peer))",
+        "CREATE TABLE IF NOT EXISTS im_snapshot (key TEXT PRIMARY KEY, body TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS im_values (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS im_media (key TEXT PRIMARY KEY, file_id INTEGER NOT NULL,"
+        " owner TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS im_grants (key TEXT NOT NULL, grantee TEXT NOT NULL,"
+        " PRIMARY KEY (key, grantee))",
+    };
+    for (const char *sql : schema) {
+        if (!exec(QString::fromLatin1(sql))) {
+            *error = QSqlDatabase::database(m_connection).lastError().text();
+            return false;
+        }
+    }
+    m_nextId = qMax(kFirstId, value(QStringLiteral("next_id")).toLongLong());
+    QSqlQuery last(QSqlDatabase::database(m_connection));
+    if (last.exec(QStringLiteral("SELECT MAX(server_id) FROM im_messages")) && last.next())
+        m_nextId = qMax(m_nextId, last.value(0).toLongLong() + 1);
+    return true;
+}
+
+void RelayStore::close()
+{
+    if (!QSqlDatabase::contains(m_connection))
+        return;
+    if (m_open)
+        commit();
+    QSqlDatabase::database(m_connection, false).close();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+bool RelayStore::exec(const QString &sql)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    return query.exec(sql);
+}
+
+void RelayStore::begin()
+{
+    if (!m_open)
+        m_open = QSqlDatabase::database(m_connection).transaction();
+}
+
+void RelayStore::write()
+{
+    begin();
+}
+
+bool RelayStore::commit()
+{
+    if (!m_open)
+        return true;
+    m_open = false;
+    QSqlDatabase db = QSqlDatabase::database(m_connection);
+    if (db.commit())
+        return true;
+    db.rollback();
+    return false;
+}
+
+qint64 RelayStore::nextId()
+{
+    write();
+    const qint64 id = m_nextId++;
+    setValue(QStringLiteral("next_id"), QString::number(m_nextId));
+    return id;
+}
+
+bool RelayStore::putMessage(const QJsonObject &msg)
+{
+    write();
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral(
+        "INSERT OR REPLACE INTO im_messages (server_id, client_id, time, body) VALUES (?, ?, ?, ?)"));
+    query.addBindValue(msg.value(QStringLiteral("server_msg_id")).toVariant().toLongLong());
+    query.addBindValue(msg.value(QStringLiteral("client_msg_id")).toString());
+    query.addBindValue(msg.value(QStringLiteral("time")).toVariant().toLongLong());
+    query.addBindValue(text(msg));
+    return query.exec();
+}
+
+QJsonObject RelayStore::message(const QString &clientId) const
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("SELECT body FROM im_messages WHERE client_id = ?"));
+    query.addBindValue(clientId);
+    if (!query.exec() || !query.next())
+        return {};
+    return object(query.value(0));
+}
+
+void RelayStore::dropMessage(const QString &clientId)
+{
+    write();
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("DELETE FROM im_messages WHERE client_id = ?"));
+    query.addBindValue(clientId);
+    query.exec();
+}
+
+qint64 RelayStore::addEvent(const QString &account, const QString &kind, const QJsonObject &data)
+{
+    write();
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("INSERT INTO im_outbox (account, kind, body) VALUES (?, ?, ?)"));
+    query.addBindValue(account);
+    query.addBindValue(kind);
+    query.addBindValue(text(data));
+    if (!query.exec())
+        return 0;
+    return query.lastInsertId().toLongLong();
+}
+
+QList<RelayStore::Event> RelayStore::pendingEvents(const QString &account) const
+{
+    QList<Event> events;
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("SELECT seq, kind, body FROM im_outbox WHERE account = ? ORDER BY seq"));
+    query.addBindValue(account);
+    if (!query.exec())
+        return events;
+    while (query.next())
+        events.append({query.value(0).toLongLong(), query.value(1).toString(), object(query.value(2))});
+    return events;
+}
+
+void RelayStore::confirmEvents(const QString &account, qint64 upToSeq)
+{
+    write();
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("DELETE FROM im_outbox WHERE account = ? AND seq <= ?"));
+    query.addBindValue(account);
+    query.addBindValue(upToSeq);
+    query.exec();
+}
+
+void RelayStore::setRead(const QString &reader, const QString &peer, qint64 time)
+{
+    write();
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO im_read (reader, peer, time) VALUES (?, ?, ?)"));
+    query.addBindValue(reader);
+    query.addBindValue(peer);
+    query.addBindValue(time);
+    query.exec();
+}
+
+qint64 RelayStore::readUpTo(const QString &reader, const QString &peer) const
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("SELECT time FROM im_read WHERE reader = ? AND peer = ?"));
+    query.addBindValue(reader);
+    query.addBindValue(peer);
+    if (!query.exec() || !query.next())
+        return 0;
+    return query.value(0).toLongLong();
+}
+
+QMap<QString, QJsonObject> RelayStore::snapshot(const QString &prefix) const
+{
+    QMap<QString, QJsonObject> out;
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("SELECT key, body FROM im_snapshot WHERE key >= ? AND key < ?"));
+    query.addBindValue(prefix);
+    query.addBindValue(prefix + QChar(0xffff));
+    if (!query.exec())
+        return out;
+    while (query.next())
+        out.insert(query.value(0).toString().mid(prefix.size()), object(query.value(1)));
+    return out;
+}
+
+void RelayStore::putSnapshot(const QString &key, const QJsonObject &value)
+{
+    write();
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO im_snapshot (key, body) VALUES (?, ?)"));
+    query.addBindValue(key);
+    query.addBindValue(text(value));
+    query.exec();
+}
+
+void RelayStore::dropSnapshot(const QString &key)
+{
+    write();
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("DELETE FROM im_snapshot WHERE key = ?"));
+    query.addBindValue(key);
+    query.exec();
+}
+
+QString RelayStore::value(const QString &key) const
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("SELECT value FROM im_values WHERE key = ?"));
+    query.addBindValue(key);
+    if (!query.exec() || !query.next())
+        return QString();
+    return query.value(0).toString();
+}
+
+void RelayStore::setValue(const QString &key, const QString &value)
+{
+    write();
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO im_values (key, value) VALUES (?, ?)"));
+    query.addBindValue(key);
+    query.addBindValue(value);
+    query.exec();
+}
+
+bool RelayStore::putMedia(const QString &key, qint64 fileId, const QString &owner)
+{
+    write();
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO im_media (key, file_id, owner) VALUES (?, ?, ?)"));
+    query.addBindValue(key);
+    query.addBindValue(fileId);
+    query.addBindValue(owner);
+    return query.exec();
+}
+
+bool RelayStore::media(const QString &key, qint64 *fileId, QString *owner) const
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("SELECT file_id, owner FROM im_media WHERE key = ?"));
+    query.addBindValue(key);
+    if (!query.exec() || !query.next())
+        return false;
+    *fileId = query.value(0).toLongLong();
+    *owner = query.value(1).toString();
+    return true;
+}
+
+void RelayStore::grant(const QString &key, const QString &to)
+{
+    write();
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("INSERT OR IGNORE INTO im_grants (key, grantee) VALUES (?, ?)"));
+    query.addBindValue(key);
+    query.addBindValue(to);
+    query.exec();
+}
+
+QStringList RelayStore::grants(const QString &key) const
+{
+    QStringList out;
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("SELECT grantee FROM im_grants WHERE key = ?"));
+    query.addBindValue(key);
+    if (query.exec())
+        while (query.next())
+            out.append(query.value(0).toString());
+    return out;
+}
