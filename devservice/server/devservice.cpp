@@ -295,6 +295,9 @@ DevReply DevService::answer(const DevRequest &request)
     }
     QElapsedTimer timer;
     timer.start();
+    // The handler writes the file the relay writes too: what the relay holds goes first.
+    if (m_relay)
+        m_relay->flush();
     const DevFaults::Decision fault = m_faults.decide(request.path);
     // A refused request changes nothing; the other faults spoil the answer
     // of a request that was carried out.

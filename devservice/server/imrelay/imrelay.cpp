@@ -139,12 +139,13 @@ void ImRelay::accept()
                 onText(*c, text);
         };
         handlers.binary = [this, socket] {
-            if (Connection *c = m_connections.value(socket)) {
+            if (Connection *c = m_connections.value(socket))
                 refuse(*c, 0, kBadFrame, QStringLiteral("a binary frame"));
-                commit();
-            }
         };
         handlers.closed = [this, socket](const QString &why) { forget(socket, why); };
+        // What the frames of one turn of the loop wrote (all clients') is
+        // stored together, then their answers go.
+        handlers.turnDone = [this] { commitSoon(); };
         socket->setHandlers(handlers);
         conn->loginTimer = new QTimer(socket);
         conn->loginTimer->setSingleShot(true);
@@ -327,8 +328,22 @@ void ImRelay::sendFrame(Connection &conn, const QJsonObject &frame)
     }
 }
 
+void ImRelay::commitSoon()
+{
+    if (m_commitPending)
+        return;
+    m_commitPending = true;
+    QTimer::singleShot(0, this, [this] { commit(); });
+}
+
+void ImRelay::flush()
+{
+    commit();
+}
+
 void ImRelay::commit()
 {
+    m_commitPending = false;
     if (!m_store.commit()) {
         m_service.log(
             QStringLiteral("IM relay: a write of the relay's state failed; its answers are not sent"));
@@ -460,13 +475,25 @@ void ImRelay::sendPending(Connection &conn)
 
 void ImRelay::pushSysmsg(const QString &account, const QJsonObject &sysmsg)
 {
-    QJsonObject msg = sysmsg;
-    if (msg.value(QStringLiteral("msg_id")).toVariant().toLongLong() == 0)
-        msg.insert(QStringLiteral("msg_id"), m_store.nextId());
-    if (msg.value(QStringLiteral("msg_time")).toVariant().toLongLong() == 0)
-        msg.insert(QStringLiteral("msg_time"), m_service.nowMs());
-    msg.insert(QStringLiteral("to_account"), account);
-    deliver(account, QStringLiteral("sysmsg"), msg);
+    // A handler may push inside a transaction of the service's own records:
+    // kept once that request is answered, in the order pushed.
+    m_pushes.append({account, sysmsg});
+    if (m_pushes.size() == 1)
+        QTimer::singleShot(0, this, [this] { deliverPushes(); });
+}
+
+void ImRelay::deliverPushes()
+{
+    const auto pushes = std::exchange(m_pushes, {});
+    for (const auto &push : pushes) {
+        QJsonObject msg = push.second;
+        if (msg.value(QStringLiteral("msg_id")).toVariant().toLongLong() == 0)
+            msg.insert(QStringLiteral("msg_id"), m_store.nextId());
+        if (msg.value(QStringLiteral("msg_time")).toVariant().toLongLong() == 0)
+            msg.insert(QStringLiteral("msg_time"), m_service.nowMs());
+        msg.insert(QStringLiteral("to_account"), push.first);
+        deliver(push.first, QStringLiteral("sysmsg"), msg);
+    }
     commit();
 }
 

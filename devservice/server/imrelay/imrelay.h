@@ -82,6 +82,9 @@ public:
     void directoryChanged(qint64 actor = 0);
     // A system message of the service to one person (DevService::push).
     void pushSysmsg(const QString &account, const QJsonObject &sysmsg);
+    // Stores what the relay wrote so far and sends its answers: the service
+    // calls it before it answers a request, whose handler writes the same file.
+    void flush();
 
     // Whether a client of the account is logged in now.
     bool isOnline(const QString &account) const;
@@ -128,7 +131,10 @@ private:
     void tell(const QString &account, const QString &kind, const QJsonObject &data,
         const Connection *except = nullptr);
     void sendPending(Connection &conn);
+    void deliverPushes();
     void commit();
+    // At the end of this turn of the event loop: every frame it took, stored together.
+    void commitSoon();
 
     // ---- messages (relaymessages.cpp) ----
     void onSendMsg(Connection &conn, const QJsonObject &frame);
@@ -138,12 +144,16 @@ private:
     // Routes a message (from a person or a seeded peer): stored, then to the
     // receivers and the sender's other clients; the stored message.
     QJsonObject route(QJsonObject msg, const QString &from, const Connection *origin);
+    // The relay's part of a message: sender, name, time and server id; stored.
+    QJsonObject stamp(QJsonObject msg, const QString &from, int clientType);
     QStringList receiversOf(const QJsonObject &msg, const QString &from) const;
 
     // ---- directory and teams (relayteams.cpp) ----
     const QJsonObject &seed();
     QJsonObject directoryFor(const QString &account);
     QJsonObject team(const QString &tid);
+    QString nameOf(const QString &accid);
+    bool isPerson(const QString &accid);
     QStringList membersOf(const QString &tid);
     bool isMember(const QString &tid, const QString &account);
     int roleOf(const QString &tid, const QString &account);
@@ -197,6 +207,7 @@ private:
     QHash<QString, Handler> m_handlers;
     QJsonObject m_seed; // the service's IM seed, built again after each change
     QHash<QString, QJsonObject> m_teamIndex; // its teams by id
+    QHash<QString, QString> m_names; // its people's names by account
     bool m_seedStale = true;
     QHash<QString, QString> m_tokens; // SHA-256 of a file token -> account
     // Frames of this turn, sent once what it wrote is stored.
@@ -204,6 +215,8 @@ private:
     int m_peerDelayMs = 900;
     bool m_quietPeers = false;
     bool m_comparing = false;
+    bool m_commitPending = false;
+    QList<QPair<QString, QJsonObject>> m_pushes; // pushed, not yet kept
 
     // Calls and whiteboard sessions in progress, by channel or session id.
     struct Call

@@ -51,8 +51,7 @@ void ImRelay::onVchatStart(Connection &conn, const QJsonObject &frame)
     const int req = frame.value(QLatin1String(dvzlink::kReq)).toInt();
     const QString callee = frame.value(QStringLiteral("uids")).toArray().first().toString();
     const int mode = frame.value(QStringLiteral("mode")).toInt(1) == 2 ? 2 : 1;
-    if (callee.isEmpty() || callee == conn.account
-        || m_service.store().row(QStringLiteral("person"), callee.toLongLong()).isEmpty()) {
+    if (callee.isEmpty() || callee == conn.account || !isPerson(callee)) {
         reply(conn, req, kNotExist);
         return;
     }
@@ -216,8 +215,7 @@ void ImRelay::onRtsStart(Connection &conn, const QJsonObject &frame)
     const int req = frame.value(QLatin1String(dvzlink::kReq)).toInt();
     const QString to = frame.value(QStringLiteral("uid")).toString();
     const int type = frame.value(QStringLiteral("type")).toInt(kDataChannel);
-    if (to.isEmpty() || to == conn.account
-        || m_service.store().row(QStringLiteral("person"), to.toLongLong()).isEmpty()) {
+    if (to.isEmpty() || to == conn.account || !isPerson(to)) {
         reply(conn, req, kNotExist);
         return;
     }

@@ -47,22 +47,27 @@ QStringList ImRelay::receiversOf(const QJsonObject &msg, const QString &from) co
     return out;
 }
 
-QJsonObject ImRelay::route(QJsonObject msg, const QString &from, const Connection *origin)
+QJsonObject ImRelay::stamp(QJsonObject msg, const QString &from, int clientType)
 {
     // What the sender's client keeps for itself never travels: its file's
-    // local path names nothing on the receiver's machine.
-    for (const char *key : {"local_res_path", "log_status", "log_sub_status", "session_id", "code"})
+    // local path names nothing on the receiver's machine. A notification
+    // keeps its state (read).
+    for (const char *key : {"local_res_path", "log_sub_status", "session_id", "code"})
         msg.remove(QLatin1String(key));
+    if (msg.value(QStringLiteral("msg_type")).toInt() != 5)
+        msg.remove(QStringLiteral("log_status"));
     msg.insert(QStringLiteral("from_id"), from);
-    msg.insert(QStringLiteral("from_nick"),
-        m_service.store()
-            .row(QStringLiteral("person"), from.toLongLong())
-            .value(QStringLiteral("pname"))
-            .toString());
-    msg.insert(QStringLiteral("from_client_type"), origin ? origin->clientType : 4);
+    msg.insert(QStringLiteral("from_nick"), nameOf(from));
+    msg.insert(QStringLiteral("from_client_type"), clientType);
     msg.insert(QStringLiteral("time"), m_service.nowMs());
     msg.insert(QStringLiteral("server_msg_id"), m_store.nextId());
     m_store.putMessage(msg);
+    return msg;
+}
+
+QJsonObject ImRelay::route(QJsonObject msg, const QString &from, const Connection *origin)
+{
+    msg = stamp(msg, from, origin ? origin->clientType : 4);
     const QStringList receivers = receiversOf(msg, from);
     // A file of the relay's store may be fetched by those it was sent to.
     const QString url = attachOf(msg).value(QStringLiteral("url")).toString();
@@ -109,7 +114,7 @@ void ImRelay::onSendMsg(Connection &conn, const QJsonObject &frame)
                 {QStringLiteral("time"), earlier.value(QStringLiteral("time"))}});
         return;
     }
-    if (toType == 0 && m_service.store().row(QStringLiteral("person"), to.toLongLong()).isEmpty()) {
+    if (toType == 0 && !isPerson(to)) {
         reply(conn, req, kNotExist, {{QLatin1String(dvzlink::kMessage), QStringLiteral("对方不存在")}});
         return;
     }

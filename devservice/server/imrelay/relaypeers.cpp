@@ -130,17 +130,8 @@ void ImRelay::peersAfterLogin(const QString &account)
                     return;
                 m_store.setValue(saidKey, QStringLiteral("1"));
                 // Said to this person only: the team's other members did not hear it.
-                QJsonObject msg = saysTo.isEmpty() ? peerText(0, account, says) : peerText(1, saysTo, says);
-                msg.insert(QStringLiteral("from_id"), accid);
-                msg.insert(QStringLiteral("from_nick"),
-                    m_service.store()
-                        .row(QStringLiteral("person"), accid.toLongLong())
-                        .value(QStringLiteral("pname"))
-                        .toString());
-                msg.insert(QStringLiteral("from_client_type"), 4);
-                msg.insert(QStringLiteral("time"), m_service.nowMs());
-                msg.insert(QStringLiteral("server_msg_id"), m_store.nextId());
-                m_store.putMessage(msg);
+                const QJsonObject msg = stamp(
+                    saysTo.isEmpty() ? peerText(0, account, says) : peerText(1, saysTo, says), accid, 4);
                 deliver(account, QStringLiteral("receive_msg"), msg);
             });
         }

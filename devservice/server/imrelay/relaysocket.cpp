@@ -37,6 +37,8 @@ RelaySocket::RelaySocket(QTcpSocket *socket, qint64 maxMessageBytes, Handlers ha
 {
     m_socket->setParent(this);
     m_socket->setReadBufferSize(kReadBufferBytes);
+    // Small frames leave at once, not after the client's acknowledgement of the last.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(m_socket, &QTcpSocket::readyRead, this, &RelaySocket::readInput);
     connect(m_socket, &QTcpSocket::disconnected, this, [this] { finish(QString()); });
     if (m_socket->bytesAvailable() > 0)
@@ -62,6 +64,8 @@ void RelaySocket::readInput()
     int frames = 0;
     while (m_state == State::Open && frames < kFramesPerTurn && takeFrame())
         ++frames;
+    if (frames > 0 && m_handlers.turnDone)
+        m_handlers.turnDone();
     if (m_state == State::Open && (frames == kFramesPerTurn || m_socket->bytesAvailable() > 0)
         && !m_readPending) {
         m_readPending = true;
@@ -202,8 +206,8 @@ void RelaySocket::writeFrame(int opcode, const QByteArray &payload)
         qToBigEndian<quint64>(quint64(size), length);
         frame.append(reinterpret_cast<const char *>(length), 8);
     }
+    frame.append(payload);
     m_socket->write(frame);
-    m_socket->write(payload);
 }
 
 void RelaySocket::sendText(const QString &text)

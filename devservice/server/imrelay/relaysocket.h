@@ -34,6 +34,8 @@ public:
         // The connection ended; `why` says why when the relay's side ended it
         // for bad input ("" when the client closed or went away).
         std::function<void(const QString &why)> closed;
+        // The frames of this turn were taken (what they wrote may be stored now).
+        std::function<void()> turnDone;
     };
 
     RelaySocket(QTcpSocket *socket, qint64 maxMessageBytes, Handlers handlers, QObject *parent = nullptr);

@@ -38,18 +38,17 @@ RelayStore::~RelayStore()
 bool RelayStore::open(const QString &filePath, QString *error)
 {
     close();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-        db.setDatabaseName(filePath);
-        if (!db.open()) {
-            *error = db.lastError().text();
-            return false;
-        }
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_db.setDatabaseName(filePath);
+    if (!m_db.open()) {
+        *error = m_db.lastError().text();
+        return false;
     }
     const char *const schema[] = {
         "PRAGMA journal_mode=WAL",
         "PRAGMA synchronous=NORMAL",
         "PRAGMA busy_timeout=2000",
+        "PRAGMA temp_store=MEMORY",
         "CREATE TABLE IF NOT EXISTS im_messages (server_id INTEGER PRIMARY KEY, client_id TEXT UNIQUE NOT "
         "NULL,"
         " time INTEGER NOT NULL, body TEXT NOT NULL)",
@@ -67,12 +66,12 @@ bool RelayStore::open(const QString &filePath, QString *error)
     };
     for (const char *sql : schema) {
         if (!exec(QString::fromLatin1(sql))) {
-            *error = QSqlDatabase::database(m_connection).lastError().text();
+            *error = m_db.lastError().text();
             return false;
         }
     }
     m_nextId = qMax(kFirstId, value(QStringLiteral("next_id")).toLongLong());
-    QSqlQuery last(QSqlDatabase::database(m_connection));
+    QSqlQuery last(m_db);
     if (last.exec(QStringLiteral("SELECT MAX(server_id) FROM im_messages")) && last.next())
         m_nextId = qMax(m_nextId, last.value(0).toLongLong() + 1);
     return true;
@@ -84,20 +83,33 @@ void RelayStore::close()
         return;
     if (m_open)
         commit();
-    QSqlDatabase::database(m_connection, false).close();
+    m_statements.clear();
+    m_db.close();
+    m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connection);
 }
 
 bool RelayStore::exec(const QString &sql)
 {
-    QSqlQuery query(QSqlDatabase::database(m_connection));
+    QSqlQuery query(m_db);
     return query.exec(sql);
+}
+
+QSqlQuery &RelayStore::statement(const QString &sql) const
+{
+    auto found = m_statements.find(sql);
+    if (found == m_statements.end()) {
+        found = m_statements.insert(sql, QSqlQuery(m_db));
+        found->prepare(sql);
+    }
+    found->finish();
+    return *found;
 }
 
 void RelayStore::begin()
 {
     if (!m_open)
-        m_open = QSqlDatabase::database(m_connection).transaction();
+        m_open = m_db.transaction();
 }
 
 void RelayStore::write()
@@ -109,27 +121,31 @@ bool RelayStore::commit()
 {
     if (!m_open)
         return true;
+    // The ids handed out this turn: kept with the rest of the turn.
+    if (m_nextIdDirty) {
+        m_nextIdDirty = false;
+        setValue(QStringLiteral("next_id"), QString::number(m_nextId));
+    }
+    for (QSqlQuery &query : m_statements)
+        query.finish();
     m_open = false;
-    QSqlDatabase db = QSqlDatabase::database(m_connection);
-    if (db.commit())
+    if (m_db.commit())
         return true;
-    db.rollback();
+    m_db.rollback();
     return false;
 }
 
 qint64 RelayStore::nextId()
 {
     write();
-    const qint64 id = m_nextId++;
-    setValue(QStringLiteral("next_id"), QString::number(m_nextId));
-    return id;
+    m_nextIdDirty = true;
+    return m_nextId++;
 }
 
 bool RelayStore::putMessage(const QJsonObject &msg)
 {
     write();
-    QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.prepare(QStringLiteral(
+    QSqlQuery &query = statement(QStringLiteral(
         "INSERT OR REPLACE INTO im_messages (server_id, client_id, time, body) VALUES (?, ?, ?, ?)"));
     query.addBindValue(msg.value(QStringLiteral("server_msg_id")).toVariant().toLongLong());
     query.addBindValue(msg.value(QStringLiteral("client_msg_id")).toString());
@@ -140,8 +156,7 @@ bool RelayStore::putMessage(const QJsonObject &msg)
 
 QJsonObject RelayStore::message(const QString &clientId) const
 {
-    QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.prepare(QStringLiteral("SELECT body FROM im_messages WHERE client_id = ?"));
+    QSqlQuery &query = statement(QStringLiteral("SELECT body FROM im_messages WHERE client_id = ?"));
     query.addBindValue(clientId);
     if (!query.exec() || !query.next())
         return {};
@@ -151,8 +166,7 @@ QJsonObject RelayStore::message(const QString &clientId) const
 void RelayStore::dropMessage(const QString &clientId)
 {
     write();
-    QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.prepare(QStringLiteral("DELETE FROM im_messages WHERE client_id = ?"));
+    QSqlQuery &query = statement(QStringLiteral("DELETE FROM im_messages WHERE client_id = ?"));
     query.addBindValue(clientId);
     query.exec();
 }
@@ -160,8 +174,8 @@ void RelayStore::dropMessage(const QString &clientId)
 qint64 RelayStore::addEvent(const QString &account, const QString &kind, const QJsonObject &data)
 {
     write();
-    QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.prepare(QStringLiteral("INSERT INTO im_outbox (account, kind, body) VALUES (?, ?, ?)"));
+    QSqlQuery &query
+        = statement(QStringLiteral("INSERT INTO im_outbox (account, kind, body) VALUES (?, ?, ?)"));
     query.addBindValue(account);
     query.addBindValue(kind);
     query.addBindValue(text(data));
@@ -173,8 +187,8 @@ qint64 RelayStore::addEvent(const QString &account, const QString &kind, const Q
 QList<RelayStore::Event> RelayStore::pendingEvents(const QString &account) const
 {
     QList<Event> events;
-    QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.prepare(QStringLiteral("SELECT seq, kind, body FROM im_outbox WHERE account = ? ORDER BY seq"));
+    QSqlQuery &query
+        = statement(QStringLiteral("SELECT seq, kind, body FROM im_outbox WHERE account = ? ORDER BY seq"));
     query.addBindValue(account);
     if (!query.exec())
         return events;
@@ -186,8 +200,7 @@ QList<RelayStore::Event> RelayStore::pendingEvents(const QString &account) const
 void RelayStore::confirmEvents(const QString &account, qint64 upToSeq)
 {
     write();
-    QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.prepare(QStringLiteral("DELETE FROM im_outbox WHERE account = ? AND seq <= ?"));
+    QSqlQuery &query = statement(QStringLiteral("DELETE FROM im_outbox WHERE account = ? AND seq <= ?"));
     query.addBindValue(account);
     query.addBindValue(upToSeq);
     query.exec();
@@ -196,8 +209,8 @@ void RelayStore::confirmEvents(const QString &account, qint64 upToSeq)
 void RelayStore::setRead(const QString &reader, const QString &peer, qint64 time)
 {
     write();
-    QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.prepare(QStringLiteral("INSERT OR REPLACE INTO im_read (reader, peer, time) VALUES (?, ?, ?)"));
+    QSqlQuery &query
+        = statement(QStringLiteral("INSERT OR REPLACE INTO im_read (reader, peer, time) VALUES (?, ?, ?)"));
     query.addBindValue(reader);
     query.addBindValue(peer);
     query.addBindValue(time);
@@ -206,8 +219,7 @@ void RelayStore::setRead(const QString &reader, const QString &peer, qint64 time
 
 qint64 RelayStore::readUpTo(const QString &reader, const QString &peer) const
 {
-    QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.prepare(QStringLiteral("SELECT time FROM im_read WHERE reader = ? AND peer = ?"));
+    QSqlQuery &query = statement(QStringLiteral("SELECT time FROM im_read WHERE reader = ? AND peer = ?"));
     query.addBindValue(reader);
     query.addBindValue(peer);
     if (!query.exec() || !query.next())
@@ -218,8 +230,8 @@ qint64 RelayStore::readUpTo(const QString &reader, const QString &peer) const
 QMap<QString, QJsonObject> RelayStore::snapshot(const QString &prefix) const
 {
     QMap<QString, QJsonObject> out;
-    QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.prepare(QStringLiteral("SELECT key, body FROM im_snapshot WHERE key >= ? AND key < ?"));
+    QSqlQuery &query
+        = statement(QStringLiteral("SELECT key, body FROM im_snapshot WHERE key >= ? AND key < ?"));
     query.addBindValue(prefix);
     query.addBindValue(prefix + QChar(0xffff));
     if (!query.exec())
@@ -232,8 +244,8 @@ QMap<QString, QJsonObject> RelayStore::snapshot(const QString &prefix) const
 void RelayStore::putSnapshot(const QString &key, const QJsonObject &value)
 {
     write();
-    QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.prepare(QStringLiteral("INSERT OR REPLACE INTO im_snapshot (key, body) VALUES (?, ?)"));
+    QSqlQuery &query
+        = statement(QStringLiteral("INSERT OR REPLACE INTO im_snapshot (key, body) VALUES (?, ?)"));
     query.addBindValue(key);
     query.addBindValue(text(value));
     query.exec();
@@ -242,16 +254,14 @@ void RelayStore::putSnapshot(const QString &key, const QJsonObject &value)
 void RelayStore::dropSnapshot(const QString &key)
 {
     write();
-    QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.prepare(QStringLiteral("DELETE FROM im_snapshot WHERE key = ?"));
+    QSqlQuery &query = statement(QStringLiteral("DELETE FROM im_snapshot WHERE key = ?"));
     query.addBindValue(key);
     query.exec();
 }
 
 QString RelayStore::value(const QString &key) const
 {
-    QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.prepare(QStringLiteral("SELECT value FROM im_values WHERE key = ?"));
+    QSqlQuery &query = statement(QStringLiteral("SELECT value FROM im_values WHERE key = ?"));
     query.addBindValue(key);
     if (!query.exec() || !query.next())
         return QString();
@@ -261,8 +271,8 @@ QString RelayStore::value(const QString &key) const
 void RelayStore::setValue(const QString &key, const QString &value)
 {
     write();
-    QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.prepare(QStringLiteral("INSERT OR REPLACE INTO im_values (key, value) VALUES (?, ?)"));
+    QSqlQuery &query
+        = statement(QStringLiteral("INSERT OR REPLACE INTO im_values (key, value) VALUES (?, ?)"));
     query.addBindValue(key);
     query.addBindValue(value);
     query.exec();
@@ -271,8 +281,8 @@ void RelayStore::setValue(const QString &key, const QString &value)
 bool RelayStore::putMedia(const QString &key, qint64 fileId, const QString &owner)
 {
     write();
-    QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.prepare(QStringLiteral("INSERT OR REPLACE INTO im_media (key, file_id, owner) VALUES (?, ?, ?)"));
+    QSqlQuery &query
+        = statement(QStringLiteral("INSERT OR REPLACE INTO im_media (key, file_id, owner) VALUES (?, ?, ?)"));
     query.addBindValue(key);
     query.addBindValue(fileId);
     query.addBindValue(owner);
@@ -281,8 +291,7 @@ bool RelayStore::putMedia(const QString &key, qint64 fileId, const QString &owne
 
 bool RelayStore::media(const QString &key, qint64 *fileId, QString *owner) const
 {
-    QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.prepare(QStringLiteral("SELECT file_id, owner FROM im_media WHERE key = ?"));
+    QSqlQuery &query = statement(QStringLiteral("SELECT file_id, owner FROM im_media WHERE key = ?"));
     query.addBindValue(key);
     if (!query.exec() || !query.next())
         return false;
@@ -294,8 +303,8 @@ bool RelayStore::media(const QString &key, qint64 *fileId, QString *owner) const
 void RelayStore::grant(const QString &key, const QString &to)
 {
     write();
-    QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.prepare(QStringLiteral("INSERT OR IGNORE INTO im_grants (key, grantee) VALUES (?, ?)"));
+    QSqlQuery &query
+        = statement(QStringLiteral("INSERT OR IGNORE INTO im_grants (key, grantee) VALUES (?, ?)"));
     query.addBindValue(key);
     query.addBindValue(to);
     query.exec();
@@ -304,8 +313,7 @@ void RelayStore::grant(const QString &key, const QString &to)
 QStringList RelayStore::grants(const QString &key) const
 {
     QStringList out;
-    QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.prepare(QStringLiteral("SELECT grantee FROM im_grants WHERE key = ?"));
+    QSqlQuery &query = statement(QStringLiteral("SELECT grantee FROM im_grants WHERE key = ?"));
     query.addBindValue(key);
     if (query.exec())
         while (query.next())

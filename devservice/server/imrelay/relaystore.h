@@ -16,9 +16,12 @@
 // Threads: one connection, used on the thread that opened it (the service's).
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -80,9 +83,14 @@ public:
 
 private:
     bool exec(const QString &sql);
+    // A statement prepared once and kept (reset before each use).
+    QSqlQuery &statement(const QString &sql) const;
     void write();
 
     QString m_connection;
+    QSqlDatabase m_db;
+    mutable QHash<QString, QSqlQuery> m_statements;
     bool m_open = false;
     qint64 m_nextId = 0;
+    bool m_nextIdDirty = false;
 };

@@ -124,8 +124,24 @@ const QJsonObject &ImRelay::seed()
             const QJsonObject team = value.toObject();
             m_teamIndex.insert(team.value(QStringLiteral("tid")).toString(), team);
         }
+        m_names.clear();
+        for (const QJsonValue &value : m_seed.value(QStringLiteral("accounts")).toArray())
+            m_names.insert(value.toObject().value(QStringLiteral("accid")).toString(),
+                value.toObject().value(QStringLiteral("name")).toString());
     }
     return m_seed;
+}
+
+QString ImRelay::nameOf(const QString &accid)
+{
+    seed();
+    return m_names.value(accid);
+}
+
+bool ImRelay::isPerson(const QString &accid)
+{
+    seed();
+    return m_names.contains(accid);
 }
 
 QJsonObject ImRelay::team(const QString &tid)
@@ -379,6 +395,8 @@ void ImRelay::compareFriends()
 
 void ImRelay::writeTeam(const QString &tid, const std::function<void(QVariantMap &)> &change)
 {
+    // The service's records are written over its own connection: the relay's turn is stored first.
+    commit();
     DevStore &store = m_service.store();
     QVariantMap row = store.row(QStringLiteral("imTeam"), tid.toLongLong());
     if (row.isEmpty())
