@@ -1,7 +1,7 @@
 // The IM relay of the local service under load: 50 people logged in over
-// 127.0.0.1 exchange 10,000 text messages (each sends to the next, a few at
-// a time in flight), every message stored before its ack and delivered to
-// its receiver; beside it, in the same run, a bare QWebSocket echo server on
+// 127.0.0.1 exchange 10,000 text messages (each sends to the next, and its
+// next one when the last has arrived), every message stored before its ack
+// and delivered to its receiver; beside it, in the same run, a bare QWebSocket echo server on
 // the same loopback with the same clients and the same traffic. The relay
 // (and the echo server) run on a thread of their own, the clients on this
 // one. Figures: the latency from the send to the receiver's arrival (p50,
@@ -286,7 +286,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int total = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 10000;
     const int clients = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 50;
-    const int window = argc > 3 ? QString::fromLatin1(argv[3]).toInt() : 4;
+    const int window = argc > 3 ? QString::fromLatin1(argv[3]).toInt() : 1;
     const QString only = argc > 4 ? QString::fromLatin1(argv[4]) : QString();
     const Result echo = only == QLatin1String("relay") ? Result() : runEcho(clients, total, window);
     const Result relay = only == QLatin1String("echo")

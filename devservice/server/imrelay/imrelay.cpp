@@ -20,6 +20,9 @@ constexpr int kUidPassError = 302;
 constexpr int kBadFrame = 400;
 constexpr int kForbidden = 403;
 constexpr int kTooMany = 414;
+// What arrives within this time is stored in one transaction: a commit
+// costs about as much for one message as for fifty.
+constexpr int kCommitWindowMs = 2;
 // How long a closed connection may take to finish its closing handshake.
 constexpr int kCloseGraceMs = 1000;
 constexpr int kPolicyViolation = 1008;
@@ -177,18 +180,16 @@ void ImRelay::onText(Connection &conn, const QString &text)
         // goes on is closed; the others are not held up by it.
         refuse(
             conn, 0, kTooMany, QStringLiteral("too many frames (over %1 a second)").arg(m_limits.perSecond));
-        commit();
         return;
     }
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         refuse(conn, 0, kBadFrame, QStringLiteral("a malformed frame"));
-        commit();
         return;
     }
+    // Stored with the rest of the turn (the socket's turnDone).
     dispatch(conn, doc.object());
-    commit();
 }
 
 void ImRelay::dispatch(Connection &conn, const QJsonObject &frame)
@@ -333,7 +334,7 @@ void ImRelay::commitSoon()
     if (m_commitPending)
         return;
     m_commitPending = true;
-    QTimer::singleShot(0, this, [this] { commit(); });
+    QTimer::singleShot(kCommitWindowMs, Qt::PreciseTimer, this, [this] { commit(); });
 }
 
 void ImRelay::flush()

@@ -7,6 +7,11 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 // Server ids of the relay start above every seeded or simulated one.
@@ -23,6 +28,56 @@ QJsonObject object(const QVariant &value)
 }
 
 } // namespace
+
+// Copies the write-ahead log into the database file now and then, on a
+// thread and a connection of its own, so that the disk's waits of a
+// checkpoint never hold up the relay's thread.
+class RelayStore::Checkpoints
+{
+public:
+    explicit Checkpoints(const QString &filePath)
+        : m_thread([this, filePath] { run(filePath); })
+    {
+    }
+    ~Checkpoints()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+private:
+    void run(const QString &filePath)
+    {
+        static QAtomicInt serial;
+        const QString name = QStringLiteral("orv-imrelay-checkpoints-%1").arg(serial.fetchAndAddRelaxed(1));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(filePath);
+            if (db.open()) {
+                QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout=100"));
+                std::unique_lock<std::mutex> lock(m_mutex);
+                while (
+                    !m_wake.wait_for(lock, std::chrono::milliseconds(kEveryMs), [this] { return m_stop; })) {
+                    lock.unlock();
+                    QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+                    lock.lock();
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    static constexpr int kEveryMs = 500;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::thread m_thread;
+};
 
 RelayStore::RelayStore()
 {
@@ -49,6 +104,9 @@ bool RelayStore::open(const QString &filePath, QString *error)
         "PRAGMA synchronous=NORMAL",
         "PRAGMA busy_timeout=2000",
         "PRAGMA temp_store=MEMORY",
+        // Its commits never copy the log into the file (and wait for the
+        // disk): the checkpoint thread below does that beside it.
+        "PRAGMA wal_autocheckpoint=0",
         "CREATE TABLE IF NOT EXISTS im_messages (server_id INTEGER PRIMARY KEY, client_id TEXT UNIQUE NOT "
         "NULL,"
         " time INTEGER NOT NULL, body TEXT NOT NULL)",
@@ -70,6 +128,7 @@ bool RelayStore::open(const QString &filePath, QString *error)
             return false;
         }
     }
+    m_checkpoints = std::make_unique<Checkpoints>(filePath);
     m_nextId = qMax(kFirstId, value(QStringLiteral("next_id")).toLongLong());
     QSqlQuery last(m_db);
     if (last.exec(QStringLiteral("SELECT MAX(server_id) FROM im_messages")) && last.next())
@@ -83,6 +142,7 @@ void RelayStore::close()
         return;
     if (m_open)
         commit();
+    m_checkpoints.reset();
     m_statements.clear();
     m_db.close();
     m_db = QSqlDatabase();

@@ -13,7 +13,10 @@
 // disk on each commit (synchronous NORMAL in WAL mode): a commit survives the
 // process ending, which is what a restart of the service needs.
 //
-// Threads: one connection, used on the thread that opened it (the service's).
+// Threads: one connection, used on the thread that opened it (the service's);
+// a thread of its own with a connection of its own copies the log into the
+// file (a checkpoint) every half second, so that the disk's waits stay off
+// the service's thread.
 #pragma once
 
 #include <QHash>
@@ -24,6 +27,8 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class RelayStore
 {
@@ -82,6 +87,8 @@ public:
     QStringList grants(const QString &key) const;
 
 private:
+    class Checkpoints;
+
     bool exec(const QString &sql);
     // A statement prepared once and kept (reset before each use).
     QSqlQuery &statement(const QString &sql) const;
@@ -93,4 +100,5 @@ private:
     bool m_open = false;
     qint64 m_nextId = 0;
     bool m_nextIdDirty = false;
+    std::unique_ptr<Checkpoints> m_checkpoints;
 };
