@@ -176,9 +176,12 @@ fi
 echo "run: local service at $address, IM relay at $im_address (data: $data, log: $data/devservice.log)"
 if [ "$join" = 1 ]; then
     # The second person's own HOME: their settings, login and message log.
-    mkdir -p "$join_home"
+    mkdir -p "$join_home/.run"
+    chmod 700 "$join_home/.run"
     export HOME="$join_home"
     unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
+    # A runtime folder of its own: the one-client-at-a-time lock is the first person's.
+    export XDG_RUNTIME_DIR="$join_home/.run"
     echo "run: a second person (HOME $join_home): log in with account 13800000002 and password orv12345"
 else
     echo "run: log in with account 13800000001 and password orv12345"

@@ -125,6 +125,7 @@ private slots:
 
     void loginIsCheckedAgainstThePersonsRecord_data();
     void loginIsCheckedAgainstThePersonsRecord();
+    void anEarlierConversationIsItsOwnersOnly();
     void messageReachesThePeerWithTheRelaysIdsAndIsReadOnlyWhenRead();
     void teamMessageReachesEveryMemberAndTheSendersOtherClients();
     void anAbsentPersonGetsWhatWasSentAtTheNextLoginInOrderAndOnce();
@@ -133,6 +134,7 @@ private slots:
     void groupChangesOnTheWebAreTeamEventsForMembersAndLeavers();
     void aNewNicknameReachesEveryoneConnected();
     void aSeededPeerAnswersOnlyWhileNobodyIsLoggedInAsIt();
+    void aSeededPeerCallsEachPersonOnce();
     void callSignallingReachesTheOtherSide_data();
     void callSignallingReachesTheOtherSide();
     void whiteboardStrokesReachTheOtherSide();
@@ -193,6 +195,32 @@ void TestImRelay::loginIsCheckedAgainstThePersonsRecord()
         for (const QList<QVariant> &line : logged)
             QVERIFY(password.isEmpty() || !line.first().toString().contains(password, Qt::CaseInsensitive));
     }
+}
+
+void TestImRelay::anEarlierConversationIsItsOwnersOnly()
+{
+    // The seed's one-to-one history is 陈思远's, its session the other person:
+    // 林雨桐's directory has none of it (her client would show his side of it
+    // as her own), 陈思远's has both directions of it.
+    const auto oneToOne = [this](const QString &accid) {
+        RelayClient *client = person(accid);
+        QList<QJsonObject> found;
+        const QJsonObject directory = client->waitFor(QStringLiteral("directory"));
+        for (const QJsonValue &value : directory.value(QStringLiteral("messages")).toArray())
+            if (value.toObject().value(QStringLiteral("to_type")).toInt() == 0)
+                found.append(value.toObject());
+        return found;
+    };
+    const QList<QJsonObject> his = oneToOne(kChen);
+    int fromHim = 0;
+    int toHim = 0;
+    for (const QJsonObject &msg : his) {
+        fromHim += msg.value(QStringLiteral("from_id")).toString() == kChen;
+        toHim += msg.value(QStringLiteral("to_accid")).toString() == kChen;
+    }
+    QVERIFY(fromHim > 0);
+    QVERIFY(toHim > 0);
+    QVERIFY(oneToOne(kLin).isEmpty());
 }
 
 void TestImRelay::messageReachesThePeerWithTheRelaysIdsAndIsReadOnlyWhenRead()
@@ -476,6 +504,28 @@ void TestImRelay::aSeededPeerAnswersOnlyWhileNobodyIsLoggedInAsIt()
     QVERIFY(chen->events(QStringLiteral("receive_msg")).isEmpty());
     QVERIFY(chen->events(QStringLiteral("receipt")).isEmpty());
     QVERIFY(chen->events(QStringLiteral("sysmsg")).isEmpty());
+}
+
+void TestImRelay::aSeededPeerCallsEachPersonOnce()
+{
+    const QString caller = QStringLiteral("1000000"); // the seed's assistant, which calls in
+    relay().setPeerCallIn(0);
+    const auto invitation = [&caller](const QJsonObject &e) {
+        return e.value(QStringLiteral("type")).toInt() == 2
+            && e.value(QStringLiteral("json")).toObject().value(QStringLiteral("uid")).toString() == caller;
+    };
+    RelayClient *chen = person(kChen);
+    const QJsonObject ring = chen->waitFor(QStringLiteral("vchat_event"), invitation);
+    QVERIFY(!ring.isEmpty());
+    QCOMPARE(codeOf(chen->request(QStringLiteral("vchat_ack"),
+                 {{QStringLiteral("channel_id"), ring.value(QStringLiteral("channel_id"))},
+                     {QStringLiteral("accept"), false}})),
+        200);
+    // Another person is called too; 陈思远 again after a new login is not.
+    QVERIFY(!person(kZhao)->waitFor(QStringLiteral("vchat_event"), invitation).isEmpty());
+    dropClients();
+    RelayClient *again = person(kChen);
+    QVERIFY(again->waitFor(QStringLiteral("vchat_event"), invitation, 500).isEmpty());
 }
 
 void TestImRelay::callSignallingReachesTheOtherSide_data()

@@ -66,6 +66,7 @@ private slots:
     void teamChangesReachTheLocalTeams();
     void aPictureTravelsThroughTheServicesStore();
     void aCallRingsTheOtherSideAndIsAnswered();
+    void aRefusalFollowedByTheHangUpIsHeardAsARefusal();
 
 private:
     bool startService();
@@ -427,6 +428,30 @@ void TestDvzLinked::aCallRingsTheOtherSideAndIsAnswered()
                  ->waitFor(QStringLiteral("vchat_event"),
                      [](const QJsonObject &e) { return e.value("type").toInt() == 11; })
                  .isEmpty());
+}
+
+void TestDvzLinked::aRefusalFollowedByTheHangUpIsHeardAsARefusal()
+{
+    // The call window refuses as it closes and ends the call right after,
+    // in one go: the caller hears the refusal, not a hang-up.
+    QCOMPARE(login(passwordOf(kChen)).last(), qMakePair(3, 200));
+    qint64 invited = 0;
+    dvz::VChat::SetCbFunc([&](int type, int64_t channelId, int, const std::string &) {
+        if (type == 2)
+            invited = channelId;
+    });
+    RelayClient *caller = zhao();
+    const QJsonObject started
+        = caller->request(QStringLiteral("vchat_start"), {{"mode", 2}, {"uids", QJsonArray {kChen}}});
+    QCOMPARE(started.value("code").toInt(), 200);
+    QTRY_COMPARE(invited, started.value("channel_id").toVariant().toLongLong());
+    QVERIFY(dvz::VChat::CalleeAck(invited, false, ""));
+    dvz::VChat::End(
+        QJsonDocument(QJsonObject {{"session_id", kZhao}}).toJson(QJsonDocument::Compact).toStdString());
+    const QJsonObject answer = caller->waitFor(QStringLiteral("vchat_event"),
+        [](const QJsonObject &e) { return e.value("type").toInt() == 4 || e.value("type").toInt() == 11; });
+    QCOMPARE(answer.value("type").toInt(), 4);
+    QCOMPARE(answer.value("json").toObject().value("accept").toInt(), 0);
 }
 
 ORV_TEST_CLASS(TestDvzLinked, "net");

@@ -279,7 +279,7 @@ void ImRelay::forget(RelaySocket *socket, const QString &why)
         tell(conn->account, QStringLiteral("multispot"), gone, conn);
         m_service.log(QStringLiteral("IM relay: %1 left (%2 clients of the account remain)")
                           .arg(conn->account)
-                          .arg(clientsOf(conn->account).size() - 1));
+                          .arg(clientsOf(conn->account).size()));
     }
     delete conn;
     socket->deleteLater();

@@ -93,6 +93,8 @@ public:
     void setPeerDelay(int ms) { m_peerDelayMs = ms; }
     // Seeded peers that answer but start nothing after a login.
     void setQuietPeers(bool quiet) { m_quietPeers = quiet; }
+    // Milliseconds after a login a seeded peer that calls in rings (-1: the seed's; tests set it).
+    void setPeerCallIn(int ms) { m_peerCallInMs = ms; }
 
 signals:
     // A frame was refused or a connection closed for bad input (the log line).
@@ -191,7 +193,8 @@ private:
     void onRtsHangup(Connection &conn, const QJsonObject &frame);
     void vchatEvent(const QString &account, int type, qint64 channel, int code, const QJsonObject &json,
         const Connection *except = nullptr);
-    void peerCallsIn(const QString &account, const QString &peerId);
+    // Rings the person from the seeded peer; whether it rang.
+    bool peerCallsIn(const QString &account, const QString &peerId);
     void endCallsOf(Connection &conn);
 
     // ---- files (relaymedia.cpp) ----
@@ -214,6 +217,7 @@ private:
     QList<QPair<QPointer<RelaySocket>, QJsonObject>> m_queued;
     int m_peerDelayMs = 900;
     bool m_quietPeers = false;
+    int m_peerCallInMs = -1;
     bool m_comparing = false;
     bool m_commitPending = false;
     QList<QPair<QString, QJsonObject>> m_pushes; // pushed, not yet kept

@@ -86,17 +86,18 @@ void ImRelay::onVchatStart(Connection &conn, const QJsonObject &frame)
     });
 }
 
-void ImRelay::peerCallsIn(const QString &account, const QString &peerId)
+bool ImRelay::peerCallsIn(const QString &account, const QString &peerId)
 {
     if (!isOnline(account) || !peerAnswers(peerId))
-        return;
+        return false;
     for (const Call &call : qAsConst(m_calls))
         if (call.caller == account || call.callee == account)
-            return; // in a call already
+            return false; // in a call already
     const qint64 channel = m_store.nextId();
     m_calls.insert(channel, {peerId, account, 2, false});
     vchatEvent(
         account, kInvitation, channel, kOk, {{QStringLiteral("uid"), peerId}, {QStringLiteral("type"), 2}});
+    return true;
 }
 
 void ImRelay::onVchatAck(Connection &conn, const QJsonObject &frame)
@@ -185,8 +186,10 @@ void ImRelay::onVchatEnd(Connection &conn, const QJsonObject &frame)
 
 void ImRelay::endCallsOf(Connection &conn)
 {
-    if (clientsOf(conn.account).size() > 1)
-        return; // another client of the account may hold the call
+    // Called once the connection is gone from the list: another client of
+    // the account may hold the call.
+    if (!clientsOf(conn.account).isEmpty())
+        return;
     for (auto it = m_calls.begin(); it != m_calls.end();) {
         if (it->caller == conn.account || it->callee == conn.account) {
             const QString other = it->caller == conn.account ? it->callee : it->caller;

@@ -135,8 +135,14 @@ void ImRelay::peersAfterLogin(const QString &account)
                 deliver(account, QStringLiteral("receive_msg"), msg);
             });
         }
-        const int callsInMs = entry.value(QStringLiteral("calls_in_ms")).toInt();
-        if (callsInMs > 0)
-            later(callsInMs, [this, account, accid] { peerCallsIn(account, accid); });
+        // A call, once for each person too: the relay outlives a client's session.
+        const int callsInMs
+            = m_peerCallInMs >= 0 ? m_peerCallInMs : entry.value(QStringLiteral("calls_in_ms")).toInt();
+        const QString calledKey = QStringLiteral("called:%1/%2").arg(accid, account);
+        if (entry.value(QStringLiteral("calls_in_ms")).toInt() > 0 && m_store.value(calledKey).isEmpty())
+            later(callsInMs, [this, account, accid, calledKey] {
+                if (m_store.value(calledKey).isEmpty() && peerCallsIn(account, accid))
+                    m_store.setValue(calledKey, QStringLiteral("1"));
+            });
     }
 }

@@ -192,10 +192,13 @@ QJsonObject ImRelay::directoryFor(const QString &account)
     QJsonArray messages;
     for (const QJsonValue &value : all.value(QStringLiteral("messages")).toArray()) {
         const QJsonObject msg = value.toObject();
+        // An earlier one-to-one conversation is its owner's (its session the
+        // other person); a team's belongs to every member.
+        const QString session = msg.value(QStringLiteral("session_id")).toString();
+        const QString from = msg.value(QStringLiteral("from_id")).toString();
         const bool mine = msg.value(QStringLiteral("to_type")).toInt() == 1
             ? isMember(msg.value(QStringLiteral("to_accid")).toString(), account)
-            : msg.value(QStringLiteral("from_id")).toString() == account
-                || msg.value(QStringLiteral("to_accid")).toString() == account;
+            : (from == session ? msg.value(QStringLiteral("to_accid")).toString() : from) == account;
         if (mine)
             messages.append(msg);
     }

@@ -413,12 +413,17 @@ DVZ_EXPORT void dvz_vchat_end(const char *json)
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     if (s.linked) {
         // The other side hears the hang-up (or, while it rings, the end of the ringing).
+        // It goes after what the client asked before on the SDK's thread: a window
+        // that refuses as it closes answers first and hangs up next.
         const QJsonValue channel = s.vchat.contains(QStringLiteral("channel_id"))
             ? s.vchat.value(QStringLiteral("channel_id"))
             : s.vchat.value(QStringLiteral("invited_channel"));
-        s.linked->Notify(dvzlink::kVchatEnd,
-            {{QStringLiteral("channel_id"), channel},
-                {QStringLiteral("session_id"), ParseObject(json).value(QStringLiteral("session_id"))}});
+        const QJsonObject end {{QStringLiteral("channel_id"), channel},
+            {QStringLiteral("session_id"), ParseObject(json).value(QStringLiteral("session_id"))}};
+        s.Post("dvz_vchat_end", [&s, end] {
+            if (s.linked)
+                s.linked->Notify(dvzlink::kVchatEnd, end);
+        });
         s.vchat.remove(QStringLiteral("invited_channel"));
     }
     s.vchat.remove(QStringLiteral("channel_id"));
