@@ -263,6 +263,8 @@ void ImRelay::forget(RelaySocket *socket, const QString &why)
     Connection *conn = m_connections.take(socket);
     if (!conn)
         return;
+    if (conn->loggedIn)
+        m_byAccount.remove(conn->account, conn);
     if (!conn->closing && !why.isEmpty()) {
         // Closed by the socket for what the client sent (a frame too large, a broken frame).
         const QString who = conn->account.isEmpty() ? conn->peer : conn->account;
@@ -289,16 +291,16 @@ void ImRelay::forget(RelaySocket *socket, const QString &why)
 QList<ImRelay::Connection *> ImRelay::clientsOf(const QString &account) const
 {
     QList<Connection *> out;
-    for (Connection *conn : m_connections)
-        if (conn->loggedIn && !conn->closing && conn->account == account)
-            out.append(conn);
+    for (auto it = m_byAccount.constFind(account); it != m_byAccount.cend() && it.key() == account; ++it)
+        if (!it.value()->closing)
+            out.append(it.value());
     return out;
 }
 
 bool ImRelay::isOnline(const QString &account) const
 {
-    for (const Connection *conn : m_connections)
-        if (conn->loggedIn && !conn->closing && conn->account == account)
+    for (auto it = m_byAccount.constFind(account); it != m_byAccount.cend() && it.key() == account; ++it)
+        if (!it.value()->closing)
             return true;
     return false;
 }
@@ -311,17 +313,38 @@ void ImRelay::reply(Connection &conn, int req, int code, QJsonObject fields)
     sendFrame(conn, fields);
 }
 
+void ImRelay::replySent(Connection &conn, int req, qint64 serverId, qint64 time)
+{
+    // reply() for the answer of every message sent, written without a QJsonObject.
+    const auto key = [](const char *name) { return QByteArray("\"") + name + "\":"; };
+    QByteArray json = '{' + key(dvzlink::kCode) + QByteArray::number(kOk) + ',' + key(dvzlink::kKind) + '"'
+        + dvzlink::kReply + "\"," + key(dvzlink::kReq) + QByteArray::number(req) + ",\"server_msg_id\":"
+        + QByteArray::number(serverId) + ",\"time\":" + QByteArray::number(time) + '}';
+    sendJson(conn, json);
+}
+
 void ImRelay::sendFrame(Connection &conn, const QJsonObject &frame)
+{
+    sendJson(conn, QJsonDocument(frame).toJson(QJsonDocument::Compact));
+}
+
+void ImRelay::sendJson(Connection &conn, const QByteArray &json)
 {
     if (conn.closing || !conn.socket)
         return;
     if (m_store.inTransaction()) {
         // Sent once what this turn wrote is stored.
-        m_queued.append({conn.socket, frame});
+        m_queued.append({conn.socket, json});
         return;
     }
-    conn.socket->sendText(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
-    if (conn.socket->bytesToWrite() > m_limits.queueBytes) {
+    conn.socket->sendText(json);
+    conn.socket->flush();
+    checkQueue(conn);
+}
+
+void ImRelay::checkQueue(Connection &conn)
+{
+    if (conn.socket && conn.socket->bytesToWrite() > m_limits.queueBytes) {
         // It stopped reading: what it was sent and did not confirm stays kept.
         RelaySocket *socket = conn.socket;
         closeFor(conn, QStringLiteral("it stopped reading (over %1 bytes queued)").arg(m_limits.queueBytes));
@@ -353,11 +376,22 @@ void ImRelay::commit()
     }
     const auto queued = std::move(m_queued);
     m_queued.clear();
+    // Each client's frames of the turn leave in one write.
+    QList<QPointer<RelaySocket>> written;
     for (const auto &item : queued) {
-        if (!item.first)
+        Connection *conn = item.first ? m_connections.value(item.first) : nullptr;
+        if (!conn || conn->closing || !conn->socket)
             continue;
-        if (Connection *conn = m_connections.value(item.first))
-            sendFrame(*conn, item.second);
+        conn->socket->sendText(item.second);
+        if (!written.contains(item.first))
+            written.append(item.first);
+    }
+    for (const QPointer<RelaySocket> &socket : qAsConst(written)) {
+        if (!socket)
+            continue;
+        socket->flush();
+        if (Connection *conn = m_connections.value(socket))
+            checkQueue(*conn);
     }
 }
 
@@ -392,6 +426,7 @@ void ImRelay::onLogin(Connection &conn, const QJsonObject &frame)
     }
     conn.account = account;
     conn.loggedIn = true;
+    m_byAccount.insert(account, &conn);
     conn.loginTimer->stop();
     conn.device = frame.value(QStringLiteral("device_id")).toString().left(64);
     conn.clientType = frame.value(QStringLiteral("client_type")).toInt(4);
@@ -447,23 +482,57 @@ void ImRelay::deliverWith(
 {
     if (account.isEmpty())
         return;
-    const qint64 seq = m_store.addEvent(account, kind, data);
+    if (live.isEmpty()) {
+        deliverJson(account, kind, QJsonDocument(data).toJson(QJsonDocument::Compact));
+        return;
+    }
+    const qint64 seq = m_store.addEvent(account, kind, QJsonDocument(data).toJson(QJsonDocument::Compact));
     QJsonObject now = data;
     for (auto it = live.begin(); it != live.end(); ++it)
         now.insert(it.key(), it.value());
-    const QJsonObject frame {{QLatin1String(dvzlink::kKind), kind}, {QLatin1String(dvzlink::kData), now},
-        {QLatin1String(dvzlink::kSeq), seq}};
+    const QByteArray frame = frameJson(kind, QJsonDocument(now).toJson(QJsonDocument::Compact), seq);
     for (Connection *conn : clientsOf(account))
-        sendFrame(*conn, frame);
+        sendJson(*conn, frame);
+}
+
+void ImRelay::deliverJson(const QString &account, const QString &kind, const QByteArray &dataJson)
+{
+    if (account.isEmpty())
+        return;
+    const qint64 seq = m_store.addEvent(account, kind, dataJson);
+    const QByteArray frame = frameJson(kind, dataJson, seq);
+    for (Connection *conn : clientsOf(account))
+        sendJson(*conn, frame);
+}
+
+QByteArray ImRelay::frameJson(const QString &kind, const QByteArray &dataJson, qint64 seq)
+{
+    // The frame around data written once: the kinds are plain names, nothing to escape.
+    QByteArray frame;
+    frame.reserve(dataJson.size() + kind.size() + 48);
+    frame.append("{\"data\":").append(dataJson).append(",\"kind\":\"").append(kind.toLatin1()).append('"');
+    if (seq > 0)
+        frame.append(",\"seq\":").append(QByteArray::number(seq));
+    frame.append('}');
+    return frame;
 }
 
 void ImRelay::tell(
     const QString &account, const QString &kind, const QJsonObject &data, const Connection *except)
 {
-    const QJsonObject frame {{QLatin1String(dvzlink::kKind), kind}, {QLatin1String(dvzlink::kData), data}};
-    for (Connection *conn : clientsOf(account))
+    tellJson(account, kind, QJsonDocument(data).toJson(QJsonDocument::Compact), except);
+}
+
+void ImRelay::tellJson(
+    const QString &account, const QString &kind, const QByteArray &dataJson, const Connection *except)
+{
+    const QList<Connection *> clients = clientsOf(account);
+    if (clients.isEmpty() || (clients.size() == 1 && clients.first() == except))
+        return;
+    const QByteArray frame = frameJson(kind, dataJson, 0);
+    for (Connection *conn : clients)
         if (conn != except)
-            sendFrame(*conn, frame);
+            sendJson(*conn, frame);
 }
 
 void ImRelay::sendPending(Connection &conn)

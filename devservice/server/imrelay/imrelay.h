@@ -113,7 +113,13 @@ private:
     bool takeToken(Connection &conn);
     void refuse(Connection &conn, int req, int code, const QString &why);
     void reply(Connection &conn, int req, int code, QJsonObject fields = {});
+    // The 200 answer of a message sent: its server id and time.
+    void replySent(Connection &conn, int req, qint64 serverId, qint64 time);
     void sendFrame(Connection &conn, const QJsonObject &frame);
+    // A frame already written as compact JSON.
+    void sendJson(Connection &conn, const QByteArray &json);
+    // Closes a client that stopped reading what it is sent.
+    void checkQueue(Connection &conn);
     QList<Connection *> clientsOf(const QString &account) const;
     // What acts as another account: a sender or author named in the frame.
     bool actsAsOther(const Connection &conn, const QJsonObject &frame) const;
@@ -132,6 +138,13 @@ private:
     // Only to the clients connected now (nothing is kept).
     void tell(const QString &account, const QString &kind, const QJsonObject &data,
         const Connection *except = nullptr);
+    // deliver() and tell() with the data written as compact JSON once (a
+    // message goes to the store and to every client as the same text).
+    void deliverJson(const QString &account, const QString &kind, const QByteArray &dataJson);
+    void tellJson(const QString &account, const QString &kind, const QByteArray &dataJson,
+        const Connection *except = nullptr);
+    // {"data":..., "kind":..., "seq":...} (no seq when 0).
+    static QByteArray frameJson(const QString &kind, const QByteArray &dataJson, qint64 seq);
     void sendPending(Connection &conn);
     void deliverPushes();
     void commit();
@@ -147,7 +160,8 @@ private:
     // receivers and the sender's other clients; the stored message.
     QJsonObject route(QJsonObject msg, const QString &from, const Connection *origin);
     // The relay's part of a message: sender, name, time and server id; stored.
-    QJsonObject stamp(QJsonObject msg, const QString &from, int clientType);
+    // `json`, when given, gets the stored message as compact JSON.
+    QJsonObject stamp(QJsonObject msg, const QString &from, int clientType, QByteArray *json = nullptr);
     QStringList receiversOf(const QJsonObject &msg, const QString &from) const;
 
     // ---- directory and teams (relayteams.cpp) ----
@@ -207,14 +221,16 @@ private:
     Limits m_limits;
     std::unique_ptr<QTcpServer> m_server;
     QHash<RelaySocket *, Connection *> m_connections;
+    QMultiHash<QString, Connection *> m_byAccount; // the logged-in ones
     QHash<QString, Handler> m_handlers;
     QJsonObject m_seed; // the service's IM seed, built again after each change
     QHash<QString, QJsonObject> m_teamIndex; // its teams by id
     QHash<QString, QString> m_names; // its people's names by account
+    QHash<QString, QJsonObject> m_peers; // its seeded peers by account
     bool m_seedStale = true;
     QHash<QString, QString> m_tokens; // SHA-256 of a file token -> account
     // Frames of this turn, sent once what it wrote is stored.
-    QList<QPair<QPointer<RelaySocket>, QJsonObject>> m_queued;
+    QList<QPair<QPointer<RelaySocket>, QByteArray>> m_queued;
     int m_peerDelayMs = 900;
     bool m_quietPeers = false;
     int m_peerCallInMs = -1;

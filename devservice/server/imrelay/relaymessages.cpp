@@ -47,7 +47,7 @@ QStringList ImRelay::receiversOf(const QJsonObject &msg, const QString &from) co
     return out;
 }
 
-QJsonObject ImRelay::stamp(QJsonObject msg, const QString &from, int clientType)
+QJsonObject ImRelay::stamp(QJsonObject msg, const QString &from, int clientType, QByteArray *json)
 {
     // What the sender's client keeps for itself never travels: its file's
     // local path names nothing on the receiver's machine. A notification
@@ -61,13 +61,17 @@ QJsonObject ImRelay::stamp(QJsonObject msg, const QString &from, int clientType)
     msg.insert(QStringLiteral("from_client_type"), clientType);
     msg.insert(QStringLiteral("time"), m_service.nowMs());
     msg.insert(QStringLiteral("server_msg_id"), m_store.nextId());
-    m_store.putMessage(msg);
+    const QByteArray written = QJsonDocument(msg).toJson(QJsonDocument::Compact);
+    m_store.putMessage(msg, written);
+    if (json)
+        *json = written;
     return msg;
 }
 
 QJsonObject ImRelay::route(QJsonObject msg, const QString &from, const Connection *origin)
 {
-    msg = stamp(msg, from, origin ? origin->clientType : 4);
+    QByteArray json;
+    msg = stamp(msg, from, origin ? origin->clientType : 4, &json);
     const QStringList receivers = receiversOf(msg, from);
     // A file of the relay's store may be fetched by those it was sent to.
     const QString url = attachOf(msg).value(QStringLiteral("url")).toString();
@@ -79,9 +83,9 @@ QJsonObject ImRelay::route(QJsonObject msg, const QString &from, const Connectio
                  : receivers.value(0));
     }
     for (const QString &account : receivers)
-        deliver(account, QStringLiteral("receive_msg"), msg);
+        deliverJson(account, QStringLiteral("receive_msg"), json);
     // The sender's other clients show it too.
-    tell(from, QStringLiteral("receive_msg"), msg, origin);
+    tellJson(from, QStringLiteral("receive_msg"), json, origin);
     return msg;
 }
 
@@ -138,9 +142,8 @@ void ImRelay::onSendMsg(Connection &conn, const QJsonObject &frame)
         }
     }
     const QJsonObject stored = route(msg, conn.account, &conn);
-    reply(conn, req, kOk,
-        {{QStringLiteral("server_msg_id"), stored.value(QStringLiteral("server_msg_id"))},
-            {QStringLiteral("time"), stored.value(QStringLiteral("time"))}});
+    replySent(
+        conn, req, stored.value(QStringLiteral("server_msg_id")).toVariant().toLongLong(), timeOf(stored));
     peersAnswer(stored);
 }
 

@@ -24,12 +24,8 @@ QJsonObject peerText(int toType, const QString &to, const QString &body)
 
 QJsonObject ImRelay::peer(const QString &accid)
 {
-    for (const QJsonValue &value : seed().value(QStringLiteral("peers")).toArray()) {
-        const QJsonObject entry = value.toObject();
-        if (entry.value(QStringLiteral("accid")).toString() == accid)
-            return entry;
-    }
-    return {};
+    seed();
+    return m_peers.value(accid);
 }
 
 bool ImRelay::peerAnswers(const QString &accid)

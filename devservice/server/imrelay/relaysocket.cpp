@@ -210,10 +210,16 @@ void RelaySocket::writeFrame(int opcode, const QByteArray &payload)
     m_socket->write(frame);
 }
 
-void RelaySocket::sendText(const QString &text)
+void RelaySocket::sendText(const QByteArray &utf8)
 {
     if (m_state == State::Open)
-        writeFrame(kText, text.toUtf8());
+        writeFrame(kText, utf8);
+}
+
+void RelaySocket::flush()
+{
+    if (m_state != State::Handshake)
+        m_socket->flush();
 }
 
 void RelaySocket::close(int code, const QString &reason)

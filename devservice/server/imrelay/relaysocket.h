@@ -43,7 +43,10 @@ public:
     // Set before the event loop runs again: nothing is read until then.
     void setHandlers(Handlers handlers) { m_handlers = std::move(handlers); }
 
-    void sendText(const QString &text);
+    // A text frame of the UTF-8 text, buffered until flush() or the next turn of the event loop.
+    void sendText(const QByteArray &utf8);
+    // Writes what is buffered now, as far as the system takes it.
+    void flush();
     // A close frame with the code and reason, then the end of the connection.
     void close(int code, const QString &reason);
     void abort();

@@ -202,7 +202,7 @@ qint64 RelayStore::nextId()
     return m_nextId++;
 }
 
-bool RelayStore::putMessage(const QJsonObject &msg)
+bool RelayStore::putMessage(const QJsonObject &msg, const QByteArray &json)
 {
     write();
     QSqlQuery &query = statement(QStringLiteral(
@@ -210,7 +210,7 @@ bool RelayStore::putMessage(const QJsonObject &msg)
     query.addBindValue(msg.value(QStringLiteral("server_msg_id")).toVariant().toLongLong());
     query.addBindValue(msg.value(QStringLiteral("client_msg_id")).toString());
     query.addBindValue(msg.value(QStringLiteral("time")).toVariant().toLongLong());
-    query.addBindValue(text(msg));
+    query.addBindValue(json); // UTF-8 as it is: read back by fromJson
     return query.exec();
 }
 
@@ -231,14 +231,14 @@ void RelayStore::dropMessage(const QString &clientId)
     query.exec();
 }
 
-qint64 RelayStore::addEvent(const QString &account, const QString &kind, const QJsonObject &data)
+qint64 RelayStore::addEvent(const QString &account, const QString &kind, const QByteArray &dataJson)
 {
     write();
     QSqlQuery &query
         = statement(QStringLiteral("INSERT INTO im_outbox (account, kind, body) VALUES (?, ?, ?)"));
     query.addBindValue(account);
     query.addBindValue(kind);
-    query.addBindValue(text(data));
+    query.addBindValue(dataJson);
     if (!query.exec())
         return 0;
     return query.lastInsertId().toLongLong();

@@ -50,7 +50,8 @@ public:
     qint64 nextId();
 
     // A routed message, stored before its ack.
-    bool putMessage(const QJsonObject &msg);
+    // `json` is the message as compact JSON (written once by the caller, who sends it too).
+    bool putMessage(const QJsonObject &msg, const QByteArray &json);
     QJsonObject message(const QString &clientId) const;
     void dropMessage(const QString &clientId);
 
@@ -61,7 +62,8 @@ public:
         QString kind;
         QJsonObject data;
     };
-    qint64 addEvent(const QString &account, const QString &kind, const QJsonObject &data);
+    // `dataJson`: the event's data as compact JSON.
+    qint64 addEvent(const QString &account, const QString &kind, const QByteArray &dataJson);
     QList<Event> pendingEvents(const QString &account) const;
     void confirmEvents(const QString &account, qint64 upToSeq);
 

@@ -124,6 +124,9 @@ const QJsonObject &ImRelay::seed()
             const QJsonObject team = value.toObject();
             m_teamIndex.insert(team.value(QStringLiteral("tid")).toString(), team);
         }
+        m_peers.clear();
+        for (const QJsonValue &value : m_seed.value(QStringLiteral("peers")).toArray())
+            m_peers.insert(value.toObject().value(QStringLiteral("accid")).toString(), value.toObject());
         m_names.clear();
         for (const QJsonValue &value : m_seed.value(QStringLiteral("accounts")).toArray())
             m_names.insert(value.toObject().value(QStringLiteral("accid")).toString(),
