@@ -4,6 +4,7 @@
 
 #include <app/login/cloginwidget.h>
 #include <app/mainpages/logcategories.h>
+#include <app/startup/heapreturn.h>
 #include <core/cconfigmanager.h>
 #include <core/processobjects.h>
 #include <data/dataobjects.h>
@@ -160,6 +161,7 @@ CQtClientSession::CQtClientSession()
     m_config->loadConfig();
     installOfficeDialogs();
 
+    m_heapReturn = std::make_unique<CHeapReturn>();
     m_loginWindow = ShowWidgetByName<CLoginWidget>(QStringLiteral("CLoginWidget"));
     showCrashNotice(MainThread::instance().takeCrashNotice(), m_loginWindow);
 }

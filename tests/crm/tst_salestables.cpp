@@ -645,7 +645,23 @@ private slots:
         QTRY_COMPARE(ended, 1);
     }
 
-    // Two exports in the queue: each tip tells how its own file ended, once.
+    // An export that fails without a word from the service says so plainly.
+    void anExportCutShortTellsItFailed()
+    {
+        QVERIFY(start(m_service, rowsOf(3, -1, 1)));
+        m_service.server.route(
+            "POST", kDiskExcelPath, orvtest::Answer::cutShort(QByteArray(4096, 'x'), 1000));
+        QTemporaryDir dir;
+        int saved = 0;
+        saveExportsIn(dir, &saved);
+        orvtest::ShownTips recorder;
+        QVERIFY(salesexport::exportCustomers(salesexport::CustomerList::PublicPool, kAdministered, {1}));
+        QTRY_COMPARE(recorder.texts, QStringList {QStringLiteral("下载失败，请稍后重试")});
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out1.xls"))));
+    }
+
+    // Two exports in the queue: each tip tells how its own file ended, once,
+    // a refused one with the service's reason.
     void eachExportTellsItsOwnEnd()
     {
         QVERIFY(start(m_service, rowsOf(3, -1, 1)));
@@ -656,21 +672,12 @@ private slots:
         m_service.server.route("POST", kOrderExcelPath, orvtest::Answer::raw(QByteArray(2048, 'x')));
         QTemporaryDir dir;
         int saved = 0;
-        DocumentHelperHooks hooks = DocumentHelperHooks::installed();
-        hooks.saveFileDialog = [&](const QString &, const QString &, const QString &) {
-            return dir.filePath(QStringLiteral("out%1.xls").arg(++saved));
-        };
-        DocumentHelperHooks::install(hooks);
-        // Earlier cases' downloads end before this case listens.
-        QTRY_VERIFY(
-            CDownLoader::instance()->runningKey().isEmpty() && CDownLoader::instance()->pendingCount() == 0);
-        QCoreApplication::processEvents();
+        saveExportsIn(dir, &saved);
         orvtest::ShownTips recorder;
         QVERIFY(salesexport::exportCustomers(salesexport::CustomerList::PublicPool, kAdministered, {1}));
         QVERIFY(salesexport::exportCustomers(salesexport::CustomerList::Closed, kAdministered, {2}));
         QTRY_COMPARE(recorder.texts.size(), 2);
-        QCOMPARE(recorder.texts,
-            (QStringList {QStringLiteral("下载失败，请稍后重试"), QStringLiteral("导出成功")}));
+        QCOMPARE(recorder.texts, (QStringList {QStringLiteral("导出太频繁"), QStringLiteral("导出成功")}));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out1.xls"))));
         QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("out2.xls"))).size(), 2048);
         // No third tip comes later.
@@ -883,6 +890,20 @@ private slots:
     }
 
 private:
+    // Exports are saved as out1.xls, out2.xls, ... in `dir`, once earlier
+    // cases' downloads have ended (their tips would be counted here).
+    void saveExportsIn(const QTemporaryDir &dir, int *saved)
+    {
+        DocumentHelperHooks hooks = DocumentHelperHooks::installed();
+        hooks.saveFileDialog = [&dir, saved](const QString &, const QString &, const QString &) {
+            return dir.filePath(QStringLiteral("out%1.xls").arg(++*saved));
+        };
+        DocumentHelperHooks::install(hooks);
+        QTRY_VERIFY(
+            CDownLoader::instance()->runningKey().isEmpty() && CDownLoader::instance()->pendingCount() == 0);
+        QCoreApplication::processEvents();
+    }
+
     servicetest::ServiceFixture m_service;
 };
 

@@ -78,8 +78,15 @@ private slots:
             return;
         const QVariantList list = data(result).toList();
         QCOMPARE(list.size(), found ? 1 : 0);
-        if (found)
-            QCOMPARE(list.first().toMap().value(QStringLiteral("id")).toLongLong(), found);
+        if (!found)
+            return;
+        // What the add-friend dialog shows of a stranger, and nothing more of
+        // the record (age, e-mail, job, company, address stay with the person).
+        const QVariantMap person = list.first().toMap();
+        QCOMPARE(person.value(QStringLiteral("id")).toLongLong(), found);
+        QCOMPARE(person.value(QStringLiteral("username")).toString(), account.trimmed());
+        QVERIFY(!person.value(QStringLiteral("pname")).toString().isEmpty());
+        QCOMPARE(person.keys(), QStringList({"id", "pname", "username"}));
     }
 
     void friendRequestReachesThePerson()
