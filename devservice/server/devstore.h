@@ -49,6 +49,11 @@ public:
     // opened: a cheap way to tell whether a request changed them.
     quint64 changesOf(const QString &kind) const { return m_changes.value(kind); }
 
+    // Bytes of the system's random source (tokens, salts, keys).
+    static QByteArray randomBytes(int count);
+    // Compares without stopping at the first difference (secrets, digests).
+    static bool sameBytes(const QByteArray &a, const QByteArray &b);
+
     // The row without its "_" keys.
     static QVariantMap wire(const QVariantMap &row);
     static QVariantList wireList(const QList<QVariantMap> &rows);

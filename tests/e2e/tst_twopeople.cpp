@@ -101,12 +101,7 @@ void TestTwoPeople::initTestCase()
     QVERIFY(!m_two.firstToken.isEmpty() && !m_two.secondToken.isEmpty());
 
     // The first person: the client's frame here, logged in through its window.
-    ProcessOptions options;
-    options.installCrashHandler = false;
-    beginProcess({}, options);
-    MainThread &mainThread = MainThread::instance();
-    mainThread.setRunsQtClient(false);
-    mainThread.AttachCurrentThreadWithLoop(kitbase::FrameworkThread::LoopType::UI);
+    e2etest::beginClientFrame();
     QSignalSpy handOver(CLoginHandOver::instance(), &CLoginHandOver::signal_handedOver);
     m_session = std::make_unique<CQtClientSession>();
     auto *login = qobject_cast<CLoginWidget *>(m_session->loginWindow());

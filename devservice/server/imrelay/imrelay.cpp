@@ -1,4 +1,5 @@
 #include <devservice/server/devservice.h>
+#include <devservice/server/devstore.h>
 #include <devservice/server/imrelay/imrelay.h>
 #include <devservice/server/imrelay/relayconnection.h>
 #include <devservice/server/imrelay/relaysocket.h>
@@ -8,7 +9,6 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QJsonDocument>
-#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -32,26 +32,6 @@ QString hashOf(const QString &token)
 {
     return QString::fromLatin1(
         QCryptographicHash::hash(token.toLatin1(), QCryptographicHash::Sha256).toHex());
-}
-
-QString randomHex(int bytes)
-{
-    QByteArray raw(bytes, Qt::Uninitialized);
-    QRandomGenerator *random = QRandomGenerator::system();
-    for (int i = 0; i < bytes; ++i)
-        raw[i] = char(random->bounded(256));
-    return QString::fromLatin1(raw.toHex());
-}
-
-// Compares without stopping at the first difference.
-bool sameText(const QByteArray &a, const QByteArray &b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (int i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
-    return diff == 0;
 }
 
 } // namespace
@@ -415,7 +395,7 @@ void ImRelay::onLogin(Connection &conn, const QJsonObject &frame)
         person.value(QStringLiteral("username")).toString().toUtf8(), QCryptographicHash::Md5)
                                     .toHex();
     if (person.isEmpty() || person.value(QStringLiteral("username")).toString().isEmpty()
-        || !sameText(password, expected)) {
+        || !DevStore::sameBytes(password, expected)) {
         m_service.log(QStringLiteral("IM relay: login of %1 refused: wrong account or password")
                           .arg(number ? account : QStringLiteral("(not an account)")));
         reply(
@@ -431,7 +411,7 @@ void ImRelay::onLogin(Connection &conn, const QJsonObject &frame)
     conn.device = frame.value(QStringLiteral("device_id")).toString().left(64);
     conn.clientType = frame.value(QStringLiteral("client_type")).toInt(4);
     conn.loginTime = m_service.nowMs();
-    const QString token = randomHex(32);
+    const QString token = QString::fromLatin1(DevStore::randomBytes(32).toHex());
     conn.tokenHash = hashOf(token);
     m_tokens.insert(conn.tokenHash, account);
 

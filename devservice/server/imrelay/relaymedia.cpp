@@ -16,7 +16,6 @@
 #include <platform/sdk/api/dvzlink.h>
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QUrl>
 
 namespace {
@@ -27,10 +26,7 @@ constexpr int kNotFound = 404;
 
 QString mediaKey()
 {
-    QByteArray raw(16, Qt::Uninitialized);
-    for (int i = 0; i < raw.size(); ++i)
-        raw[i] = char(QRandomGenerator::system()->bounded(256));
-    return QString::fromLatin1(raw.toHex());
+    return QString::fromLatin1(DevStore::randomBytes(16).toHex());
 }
 
 } // namespace

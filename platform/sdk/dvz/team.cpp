@@ -73,6 +73,17 @@ void LinkedTeamRequest(Server &s, const char *kind, const QJsonObject &frame, in
 }
 
 // Answers a join application or an invitation: accepted adds the member.
+// The team's information with the changed fields (its id stays).
+void ApplyTeamInfo(Server &s, const QString &team, const QJsonObject &change)
+{
+    QJsonObject info = s.teams.value(team);
+    for (auto it = change.begin(); it != change.end(); ++it)
+        if (it.key() != QLatin1String("tid"))
+            info.insert(it.key(), it.value());
+    info.insert(QStringLiteral("update_timetag"), s.Now());
+    s.teams.insert(team, info);
+}
+
 void AnswerJoin(const char *entry, const char *tid, const char *who, bool accept, int id, bool self,
     dvz_json_cb_func cb, const void *ud)
 {
@@ -224,14 +235,7 @@ DVZ_EXPORT void dvz_team_update_team_info_async(
         if (s.linked && set == kOk) {
             LinkedTeamRequest(s, dvzlink::kTeamUpdate,
                 {{QStringLiteral("tid"), team}, {QStringLiteral("info"), change}}, kNotifyInfoUpdated, team,
-                cb, ud, [&s, team, change] {
-                    QJsonObject info = s.teams.value(team);
-                    for (auto it = change.begin(); it != change.end(); ++it)
-                        if (it.key() != QLatin1String("tid"))
-                            info.insert(it.key(), it.value());
-                    info.insert(QStringLiteral("update_timetag"), s.Now());
-                    s.teams.insert(team, info);
-                });
+                cb, ud, [&s, team, change] { ApplyTeamInfo(s, team, change); });
             return;
         }
         int code = set;
@@ -241,12 +245,7 @@ DVZ_EXPORT void dvz_team_update_team_info_async(
         else if (code == kOk && role != 1 && role != 2)
             code = kForbidden;
         if (code == kOk) {
-            QJsonObject info = s.teams.value(team);
-            for (auto it = change.begin(); it != change.end(); ++it)
-                if (it.key() != QLatin1String("tid"))
-                    info.insert(it.key(), it.value());
-            info.insert(QStringLiteral("update_timetag"), s.Now());
-            s.teams.insert(team, info);
+            ApplyTeamInfo(s, team, change);
             QJsonObject kept = change;
             kept.remove(QStringLiteral("tid"));
             s.KeepTeamChange(team, kept);
