@@ -16,6 +16,7 @@
 #include <widgets/desktopopen.h>
 #include <widgets/dialogs/cofficetipwidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/keyboard/focusring.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <app/startup/mainthread.h>
@@ -100,6 +101,8 @@ QString chineseTranslationPath()
 
 void applyStyle(const QString &name)
 {
+    // Under the sheet: the controls it draws leave their focus to this style.
+    focusring::install();
     QFile file(QStringLiteral(":/style/%1/%1.css").arg(name));
     if (!file.open(QIODevice::ReadOnly))
         return;

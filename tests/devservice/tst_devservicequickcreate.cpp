@@ -16,6 +16,7 @@ const QString kFindApply = QStringLiteral("/tc/userContactService/findContactApp
 const QString kNewTask = QStringLiteral("/tc/taskService/addTaskByTemplate");
 const QString kTaskById = QStringLiteral("/tc/taskService/findTaskBOById");
 const QString kGroups = QStringLiteral("/tc/schedule/summaryService/findAllBoListByResource");
+const QString kCompanyCopyTree = QStringLiteral("/tc/taskService/findTaskTeamArcTree4Copy");
 constexpr qint64 kSecondPerson = 1000002;
 constexpr qint64 kCompany = 3000001;
 
@@ -151,6 +152,15 @@ private slots:
         const devtest::HttpResult again = fixture.post(
             kTaskById, headers({{QStringLiteral("taskId"), summary.value(QStringLiteral("id")).toString()}}));
         QCOMPARE(code(again), 200);
+        // A company's new project is offered among the company's places to
+        // copy documents to.
+        if (bean.value("ownerType") == QLatin1String("40010001")) {
+            bool offered = false;
+            for (const QVariant &entry :
+                data(fixture.post(kCompanyCopyTree, headers())).toMap().value("list").toList())
+                offered = offered || entry.toMap().value("id").toString() == summary.value("id").toString();
+            QVERIFY(offered);
+        }
     }
 
     void aProjectFromATemplateStartsWithItsTaskGroups_data()

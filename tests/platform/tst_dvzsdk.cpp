@@ -59,6 +59,8 @@ private slots:
     void cleanup();
     void loginStepsAndFinalCode_data();
     void loginStepsAndFinalCode();
+    void reloginAnswersByTheAccount_data();
+    void reloginAnswersByTheAccount();
     void seedFileIsReadAtLogin();
     void sentMessageLandsInLogSessionThenAck();
     void sendBeforeLoginFails();
@@ -147,6 +149,30 @@ void TestDvzSdk::loginStepsAndFinalCode()
     const QJsonObject call = dvz::Test::Calls("dvz_client_login").last().toObject();
     QVERIFY(!call.contains("password"));
     QCOMPARE(call.value("has_password").toBool(), !password.isEmpty());
+}
+
+void TestDvzSdk::reloginAnswersByTheAccount_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<int>("code");
+    QTest::newRow("a seeded account comes back") << "1001" << 200;
+    QTest::newRow("an account the service does not know stays out") << "4242" << 302;
+}
+
+// The link dropped and came back: the SDK logs the account in again by
+// itself, and says so through the relogin callback.
+void TestDvzSdk::reloginAnswersByTheAccount()
+{
+    QFETCH(QString, account);
+    QFETCH(int, code);
+    login(*m_sdk, account.toStdString());
+    QList<int> answers;
+    dvz::Client::RegReloginCb([&answers](const dvz::LoginRes &res) { answers << res.res_code; });
+    dvz::Client::Relogin();
+    QVERIFY(m_sdk->settle());
+    QTRY_COMPARE(answers, QList<int> {code});
+    QCOMPARE(dvz::Test::QueryObject("login").value("logged_in").toBool(), code == 200);
+    dvz::Client::RegReloginCb(nullptr);
 }
 
 void TestDvzSdk::seedFileIsReadAtLogin()

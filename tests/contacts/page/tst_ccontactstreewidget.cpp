@@ -386,6 +386,23 @@ void TestContactsTreeWidget::chatGroupsRowCountsGroupsAndCompaniesAndAnnouncesTe
         QCOMPARE(chat.last().at(0).toInt(), kind);
         QCOMPARE(chat.last().at(1).toLongLong(), team);
     }
+
+    // Groups go by their latest activity, the latest first; a group with
+    // something new moves to the top when the list comes again.
+    const auto place = [row](qint64 id) {
+        QTreeWidgetItem *item = row->groupRow(id);
+        return item && item->parent() ? item->parent()->indexOfChild(item) : -1;
+    };
+    QVERIFY(place(31) < place(30));
+    QVERIFY(place(30) < place(32));
+    QVERIFY(m_data.loadChatGroups({chatGroup(30, QStringLiteral("技术分享会"), 7030, QStringLiteral("王磊"),
+                                       QStringLiteral("2026-12-01 09:00:00")),
+        chatGroup(31, QStringLiteral("年会节目筹备"), 7031, QStringLiteral("刘佳怡"),
+            QStringLiteral("2026-12-10 09:00:00")),
+        chatGroup(32, QStringLiteral("午餐约饭群"), 0, QStringLiteral("周婷婷"),
+            QStringLiteral("2026-12-20 12:00:00"))}));
+    QTRY_VERIFY(place(32) >= 0 && place(32) < place(31));
+    QVERIFY(place(31) < place(30));
 }
 
 void TestContactsTreeWidget::activationReannouncesTheChoiceUntilTheFriendIsGone()
