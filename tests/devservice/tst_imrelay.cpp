@@ -671,12 +671,17 @@ void TestImRelay::messageFilesGoThroughTheServicesStore()
     QCOMPARE(fetch(zhao->token()), bytes);
     QVERIFY(!fetch(sun->token()).contains("some picture bytes"));
     QVERIFY(!fetch(QStringLiteral("no-such-token")).contains("some picture bytes"));
-    // Nor does someone who may not fetch it send it on.
+    // Nor does someone who may not fetch it send it on, as any kind of file
+    // message (picture, voice, video, file).
     QJsonObject copy = picture;
     copy.insert(QStringLiteral("client_msg_id"), QUuid::createUuid().toString(QUuid::WithoutBraces));
     copy.insert(QStringLiteral("to_accid"), kChen);
-    QCOMPARE(codeOf(sun->request(QStringLiteral("send_msg"), {{QStringLiteral("msg"), copy}})), 403);
+    for (const int type : {1, 2, 3, 6}) {
+        copy.insert(QStringLiteral("msg_type"), type);
+        QCOMPARE(codeOf(sun->request(QStringLiteral("send_msg"), {{QStringLiteral("msg"), copy}})), 403);
+    }
     // The person it reached may forward it.
+    copy.insert(QStringLiteral("msg_type"), 1);
     copy.insert(QStringLiteral("to_accid"), kSun);
     QCOMPARE(codeOf(zhao->request(QStringLiteral("send_msg"), {{QStringLiteral("msg"), copy}})), 200);
     QCOMPARE(fetch(sun->token()), bytes);
