@@ -15,10 +15,9 @@
 
 namespace {
 
-constexpr int kOk = 200;
+using namespace relaycode;
+
 constexpr int kUidPassError = 302;
-constexpr int kBadFrame = 400;
-constexpr int kForbidden = 403;
 constexpr int kTooMany = 414;
 // What arrives within this time is stored in one transaction: a commit
 // costs about as much for one message as for fifty.

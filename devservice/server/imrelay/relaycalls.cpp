@@ -14,10 +14,7 @@
 
 namespace {
 
-constexpr int kOk = 200;
-constexpr int kForbidden = 403;
-constexpr int kNotExist = 404;
-constexpr int kBadFrame = 400;
+using namespace relaycode;
 
 enum VchatEvent {
     kInvitation = 2,

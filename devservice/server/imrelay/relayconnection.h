@@ -13,6 +13,14 @@
 #include <QString>
 #include <QTimer>
 
+// The answer codes the SDK's callers read, shared by the relay's files.
+namespace relaycode {
+constexpr int kOk = 200;
+constexpr int kBadFrame = 400;
+constexpr int kForbidden = 403;
+constexpr int kNotExist = 404;
+} // namespace relaycode
+
 struct ImRelay::Connection
 {
     QPointer<RelaySocket> socket;

@@ -11,10 +11,8 @@
 
 namespace {
 
-constexpr int kOk = 200;
-constexpr int kBadFrame = 400;
-constexpr int kForbidden = 403;
-constexpr int kNotExist = 404;
+using namespace relaycode;
+
 constexpr int kTooLarge = 414;
 constexpr int kRecallExpired = 508;
 constexpr qint64 kRecallWindowMs = 2 * 60 * 1000;

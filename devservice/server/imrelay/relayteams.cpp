@@ -15,9 +15,8 @@
 
 namespace {
 
-constexpr int kOk = 200;
-constexpr int kForbidden = 403;
-constexpr int kNotExist = 404;
+using namespace relaycode;
+
 constexpr int kAlreadyMember = 809;
 
 // Team notification ids (what the client's team event handling reads).
