@@ -133,6 +133,7 @@ private slots:
     void recallWorksForItsAuthorWithinTwoMinutes();
     void groupChangesOnTheWebAreTeamEventsForMembersAndLeavers();
     void aNewNicknameReachesEveryoneConnected();
+    void friendChangesOnTheWebReachThePerson();
     void aSeededPeerAnswersOnlyWhileNobodyIsLoggedInAsIt();
     void aSeededPeerCallsEachPersonOnce();
     void callSignallingReachesTheOtherSide_data();
@@ -481,6 +482,54 @@ void TestImRelay::aNewNicknameReachesEveryoneConnected()
     fixture.post(QStringLiteral("/tw/itOrgManagerService/updateOrgPersonBeanByPid"),
         {{QStringLiteral("proxyUserToken"), linToken}, {QStringLiteral("pid"), kLin},
             {QStringLiteral("pname"), QStringLiteral("林雨桐")}});
+}
+
+void TestImRelay::friendChangesOnTheWebReachThePerson()
+{
+    RelayClient *chen = person(kChen);
+    const QString stranger = QStringLiteral("1000041"); // no friend of his either way
+    const QVariantMap web {{QStringLiteral("proxyUserToken"), fixture.login(QStringLiteral("13800000001"))}};
+    auto post = [&](const QString &path, QVariantMap headers, const QByteArray &body = QByteArray()) {
+        headers.insert(web);
+        return fixture.post(QStringLiteral("/tc/userContactService/") + path, headers, body)
+            .envelope.value(QStringLiteral("code"))
+            .toInt();
+    };
+    auto friendEvent = [&](int type) {
+        return chen->waitFor(QStringLiteral("friend_change"), [type, stranger](const QJsonObject &e) {
+            const QJsonObject content = e.value(QStringLiteral("content")).toObject();
+            const QString accid = type == 3 ? content.value(QStringLiteral("profile"))
+                                                  .toObject()
+                                                  .value(QStringLiteral("accid"))
+                                                  .toString()
+                                            : content.value(QStringLiteral("accid")).toString();
+            return e.value(QStringLiteral("type")).toInt() == type && accid == stranger;
+        });
+    };
+    const QVariantMap friends {{QStringLiteral("teamId"), QStringLiteral("7500001")}}; // his 我的好友
+    // Into his 我的好友: a friend now.
+    QCOMPARE(post(QStringLiteral("addPersonToTeamForce"), friends,
+                 QByteArray("[\"") + stranger.toLatin1() + "\"]"),
+        200);
+    QVERIFY(!friendEvent(1).isEmpty());
+    // A remark name of his for him: the profile as he shows it.
+    QCOMPARE(
+        post(QStringLiteral("updatePersonMemoName"),
+            {{QStringLiteral("sourceId"), stranger}, {QStringLiteral("memoName"), QStringLiteral("小周")}}),
+        200);
+    QCOMPARE(friendEvent(3)
+                 .value(QStringLiteral("content"))
+                 .toObject()
+                 .value(QStringLiteral("profile"))
+                 .toObject()
+                 .value(QStringLiteral("alias"))
+                 .toString(),
+        QStringLiteral("小周"));
+    // Out of it again: no longer his friend.
+    QVariantMap out = friends;
+    out.insert(QStringLiteral("perId"), stranger);
+    QCOMPARE(post(QStringLiteral("deletePersonFromTeam"), out), 200);
+    QVERIFY(!friendEvent(2).isEmpty());
 }
 
 void TestImRelay::aSeededPeerAnswersOnlyWhileNobodyIsLoggedInAsIt()
