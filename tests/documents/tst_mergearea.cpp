@@ -5,6 +5,7 @@
 // cell under its title.
 #include "tipcheck.h"
 
+#include <core/formathelpers.h>
 #include <core/serviceurls.h>
 #include <data/documents/cdocumentcenter.h>
 #include <data/organisation/cusermanager.h>
@@ -182,9 +183,9 @@ void TestMergeArea::cellsShowUnderTheirTitles()
     QVERIFY(row);
     const QStringList cells {
         QStringLiteral("labelFirst"), QStringLiteral("labelSecond"), QStringLiteral("labelThird")};
-    // The merge time is an instant, shown in this machine's zone.
-    const QString day
-        = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1766100000000)).toString(QStringLiteral("yyyy/MM/dd"));
+    // The merge time is an instant, shown on the service's clock.
+    const QString day = serviceTimeText(
+        QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1766100000000)), QStringLiteral("yyyy/MM/dd"));
     const QStringList texts {QStringLiteral("2.00KB"), day, QStringLiteral("我自己")};
     for (int n = 0; n < cells.size(); ++n) {
         auto *title = dialog.explorer()->findChild<QLabel *>(QStringLiteral("label_%1").arg(n));

@@ -77,6 +77,8 @@ private slots:
     void theSelectTimerGivesUpOnAKeyThatNeverGetsARow();
     void chatGroupsRowCountsGroupsAndCompaniesAndAnnouncesTeams();
     void activationReannouncesTheChoiceUntilTheFriendIsGone();
+    void aLeftGroupsChatDoesNotComeBackOnTheNextVisit_data();
+    void aLeftGroupsChatDoesNotComeBackOnTheNextVisit();
     void destroyingTheTreeWhileRowsAreBuiltStopsTheBuild();
     void aLargeGroupMakesWidgetsOnlyForMembersInView();
     void aRefreshShowsEveryChangeOfAMember_data();
@@ -421,6 +423,48 @@ void TestContactsTreeWidget::activationReannouncesTheChoiceUntilTheFriendIsGone(
     tree.activate();
     QCOMPARE(chat.count(), 2);
     QCOMPARE(special.count(), 2);
+}
+
+// A group the user left while the address book was not shown (left from
+// its chat window, another page open): its chat does not come back on the
+// next visit, whether its row went while the tree was hidden or is still
+// to go.
+void TestContactsTreeWidget::aLeftGroupsChatDoesNotComeBackOnTheNextVisit_data()
+{
+    QTest::addColumn<bool>("rowGoesWhileHidden");
+    QTest::newRow("its row went while hidden") << true;
+    QTest::newRow("its row is still there") << false;
+}
+
+void TestContactsTreeWidget::aLeftGroupsChatDoesNotComeBackOnTheNextVisit()
+{
+    QFETCH(bool, rowGoesWhileHidden);
+    const QVariantMap kept = chatGroup(30, QStringLiteral("技术分享会"), 7030, QStringLiteral("王磊"),
+        QStringLiteral("2026-12-01 09:00:00"));
+    QVERIFY(m_data.loadContacts());
+    QVERIFY(m_data.loadChatGroups({kept,
+        chatGroup(31, QStringLiteral("年会节目筹备"), 7031, QStringLiteral("刘佳怡"),
+            QStringLiteral("2026-12-10 09:00:00"))}));
+    ShownTree shown;
+    QVERIFY(shown.built());
+    CWdqzItemWidget *row = shown.tree->chatGroupsWidget();
+    QTRY_VERIFY(row->groupRow(31));
+    auto *group = qobject_cast<CQzItemWidget *>(shown.tree->itemWidget(row->groupRow(31), 0));
+    QVERIFY(group);
+    QSignalSpy chat(shown.tree.data(), &CContactsTreeWidget::signal_chatclicked);
+    QTest::mousePress(group->findChild<QWidget *>(QStringLiteral("widget")), Qt::LeftButton);
+    QCOMPARE(chat.count(), 1);
+    QCOMPARE(chat.last().at(1).toLongLong(), qint64(7031));
+
+    shown.tree->hide();
+    QVERIFY(m_data.loadChatGroups({kept}));
+    TaskBo gone;
+    QTRY_VERIFY(!CChatGroupManager::instance()->chatGroupById(31, gone));
+    if (rowGoesWhileHidden)
+        shown.tree->closeChatOfItem(row->groupRow(31));
+    shown.tree->show();
+    shown.tree->activate();
+    QCOMPARE(chat.count(), 1);
 }
 
 void TestContactsTreeWidget::destroyingTheTreeWhileRowsAreBuiltStopsTheBuild()
