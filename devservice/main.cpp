@@ -2,9 +2,12 @@
 // on a machine of its own. Usage:
 //   orv-devservice [--port N] [--data DIR] [--reset] [--seed DIR]
 //                  [--client-version N] [--offer-update] [--faults RULES]
-// Once listening it prints one line on stdout,
+//                  [--im-port N] [--no-im] [--im-quiet-peers]
+// Once listening it prints on stdout
 //   orv-devservice listening on http://127.0.0.1:<port>
-// and nothing else there; its log goes to stderr and DIR/devservice.log.
+//   orv-devservice IM relay on ws://127.0.0.1:<port>
+// (the second line unless --no-im) and nothing else there; its log goes to
+// stderr and DIR/devservice.log.
 #include <devservice/server/devservice.h>
 
 #include <QCommandLineParser>
@@ -86,8 +89,15 @@ int main(int argc, char **argv)
             "POST /devservice/faults with a header \"faults\" sets other rules (\"off\": none); "
             "SIGUSR1 switches them off, SIGUSR2 on again."),
         QStringLiteral("RULES"));
+    const QCommandLineOption imPortOption(QStringLiteral("im-port"),
+        QStringLiteral(
+            "Port of the IM relay on 127.0.0.1 (the SDK stand-in's linked mode); 0 picks a free one."),
+        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption noImOption(QStringLiteral("no-im"), QStringLiteral("Run without the IM relay."));
+    const QCommandLineOption quietPeersOption(QStringLiteral("im-quiet-peers"),
+        QStringLiteral("The IM relay's seeded peers answer but call, write or apply on their own never."));
     parser.addOptions({portOption, dataOption, resetOption, seedOption, clientVersionOption,
-        offerUpdateOption, faultsOption});
+        offerUpdateOption, faultsOption, imPortOption, noImOption, quietPeersOption});
     parser.process(app);
 
     DevServiceOptions options;
@@ -98,6 +108,14 @@ int main(int argc, char **argv)
         return 2;
     }
     options.port = quint16(port);
+    const uint imPort = parser.value(imPortOption).toUInt(&portOk);
+    if (!portOk || imPort > 65535) {
+        std::fprintf(stderr, "orv-devservice: bad IM port %s\n", qPrintable(parser.value(imPortOption)));
+        return 2;
+    }
+    options.imPort = quint16(imPort);
+    options.imRelay = !parser.isSet(noImOption);
+    options.imQuietPeers = parser.isSet(quietPeersOption);
     options.dataDir = parser.isSet(dataOption)
         ? QDir(parser.value(dataOption)).absolutePath()
         : QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
@@ -125,6 +143,8 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("orv-devservice listening on %s\n", qPrintable(service.baseUrl()));
+    if (!service.imAddress().isEmpty())
+        std::printf("orv-devservice IM relay on %s\n", qPrintable(service.imAddress()));
     std::fflush(stdout);
 
     handleSignals(app, service);

@@ -5,6 +5,7 @@
 #include "switchtable.h"
 
 #include <app/imhost/imsdk/im_keys.h>
+#include <app/imhost/imsdk/im_sdk_start.h>
 #include <core/configlocation.h>
 #include <core/localzone.h>
 #include <core/userfiles.h>
@@ -53,8 +54,10 @@ void beginProcess(const QStringList &arguments, const ProcessOptions &options)
     SwitchTable::instance().load(arguments);
     // The IM keys of config.ini take effect before the SDK starts (the Qt
     // side reads the rest of the file later, from the same place).
-    dvz_comp::ImKeys::Set(dvz_comp::ImKeys::FromConfig(
-        configlocation::findConfigFile(QDir::currentPath(), QFileInfo(os::programPath()).absolutePath())));
+    const QString config
+        = configlocation::findConfigFile(QDir::currentPath(), QFileInfo(os::programPath()).absolutePath());
+    dvz_comp::ImKeys::Set(dvz_comp::ImKeys::FromConfig(config));
+    dvz_comp::SetLinkAddress(dvz_comp::LinkAddressFromConfig(config));
     messagingside::startSdk();
 }
 

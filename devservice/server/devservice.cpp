@@ -3,6 +3,7 @@
 #include <devservice/server/devservice.h>
 #include <devservice/server/devupdate.h>
 #include <devservice/server/handlers/handlers.h>
+#include <devservice/server/imrelay/imrelay.h>
 #include <devservice/server/imseed.h>
 
 #include <QDateTime>
@@ -17,6 +18,17 @@ namespace {
 const QString kStateFile = QStringLiteral("state.db");
 const QString kLogFile = QStringLiteral("devservice.log");
 const QString kImSeedFile = QStringLiteral("im_seed.json");
+// The records the IM relay's directory is made of: a request that writes one
+// of them has the relay compare.
+const char *const kDirectoryKinds[] = {"person", "friend", "imTeam", "imTeamCustom", "imAlias"};
+
+quint64 directoryChanges(const DevStore &store)
+{
+    quint64 sum = 0;
+    for (const char *kind : kDirectoryKinds)
+        sum += store.changesOf(QLatin1String(kind));
+    return sum;
+}
 
 } // namespace
 
@@ -26,7 +38,12 @@ DevService::DevService(QObject *parent)
 {
 }
 
-DevService::~DevService() = default;
+DevService::~DevService()
+{
+    // The relay's frames and pushes end before the state it uses.
+    m_pushSink = nullptr;
+    m_relay.reset();
+}
 
 qint64 DevService::nowMs() const
 {
@@ -41,6 +58,16 @@ QString DevService::filesDir() const
 QString DevService::imSeedPath() const
 {
     return m_options.dataDir + QLatin1Char('/') + kImSeedFile;
+}
+
+QString DevService::statePath() const
+{
+    return m_options.dataDir + QLatin1Char('/') + kStateFile;
+}
+
+QString DevService::imAddress() const
+{
+    return m_relay ? m_relay->address() : QString();
 }
 
 quint16 DevService::port() const
@@ -71,6 +98,10 @@ bool DevService::start(const DevServiceOptions &options, QString *error)
     if (!prepareState(error))
         return false;
     handlers::addAll(m_table);
+    if (m_options.imRelay) {
+        m_relay = std::make_unique<ImRelay>(*this);
+        m_relay->addRoutes(m_table);
+    }
     if (!devupdate::prepare(m_options.dataDir, offeredVersion(), error))
         return false;
 
@@ -85,7 +116,21 @@ bool DevService::start(const DevServiceOptions &options, QString *error)
     // Written once the port is known: the seed names pictures by their address.
     if (!writeImSeed(error))
         return false;
+    if (m_relay) {
+        if (!m_relay->start(m_options.imPort, error)) {
+            m_relay.reset();
+            m_server.reset();
+            return false;
+        }
+        ImRelay *relay = m_relay.get();
+        relay->setQuietPeers(m_options.imQuietPeers);
+        setPushSink([relay](const QString &account, const QJsonObject &sysmsg) {
+            relay->pushSysmsg(account, sysmsg);
+        });
+    }
     log(QStringLiteral("listening on %1, data in %2").arg(baseUrl(), m_options.dataDir));
+    if (m_relay)
+        log(QStringLiteral("IM relay listening on %1").arg(m_relay->address()));
     if (!m_faults.isEmpty())
         log(QStringLiteral("faults on: %1").arg(m_faults.spec()));
     return true;
@@ -127,6 +172,12 @@ bool DevService::writeImSeed(QString *error)
         *error = QStringLiteral("cannot write %1").arg(imSeedPath());
         return false;
     }
+    // Compared once the request that changed the records is answered (its
+    // writes are all done by then).
+    if (m_answering)
+        m_directoryDirty = true;
+    else if (m_relay)
+        m_relay->directoryChanged();
     return true;
 }
 
@@ -244,6 +295,9 @@ DevReply DevService::answer(const DevRequest &request)
     }
     QElapsedTimer timer;
     timer.start();
+    // The handler writes the file the relay writes too: what the relay holds goes first.
+    if (m_relay)
+        m_relay->flush();
     const DevFaults::Decision fault = m_faults.decide(request.path);
     // A refused request changes nothing; the other faults spoil the answer
     // of a request that was carried out.
@@ -261,7 +315,13 @@ DevReply DevService::answer(const DevRequest &request)
             reply = DevReply::error(devcode::kLoggedOut, QStringLiteral("登录已失效，请重新登录"));
         } else {
             HandlerContext context(request, *this, personId);
+            const quint64 before = directoryChanges(m_store);
+            m_answering = true;
+            m_directoryDirty = false;
             reply = entry->handler(context);
+            m_answering = false;
+            if (m_relay && (m_directoryDirty || directoryChanges(m_store) != before))
+                m_relay->directoryChanged(personId);
         }
     }
     spoil(reply, fault);

@@ -32,6 +32,7 @@
 #include <memory>
 
 class DevHttpServer;
+class ImRelay;
 
 struct DevServiceOptions
 {
@@ -48,6 +49,14 @@ struct DevServiceOptions
     bool offerUpdate = false;
     // The fault mode's rules (DevFaults), switched on from the start.
     DevFaults faults;
+    // The IM relay for the SDK stand-in's linked mode, on a port of its own
+    // (0: a free one).
+    bool imRelay = true;
+    quint16 imPort = 0;
+    // The relay's seeded peers still answer, but start nothing themselves
+    // (no call, word or application after a login): for walks that must not
+    // be interrupted.
+    bool imQuietPeers = false;
 };
 
 class DevService : public QObject
@@ -69,6 +78,12 @@ public:
     // Uploaded and seeded files live here, named by their file id.
     QString filesDir() const;
     QString imSeedPath() const;
+    // The state file (its IM relay keeps its tables there too).
+    QString statePath() const;
+    // The IM relay, null when the service runs without it; its address
+    // ("ws://127.0.0.1:<port>"), empty then.
+    ImRelay *imRelay() const { return m_relay.get(); }
+    QString imAddress() const;
     const DevServiceOptions &options() const { return m_options; }
     // The version the version query answers: the client's own, or the next.
     int offeredVersion() const { return m_options.clientVersion + (m_options.offerUpdate ? 1 : 0); }
@@ -89,7 +104,8 @@ public:
     // Answers one request through the table (the server calls it).
     DevReply answer(const DevRequest &request);
 
-    // Writes the IM seed file from the current data set.
+    // Writes the IM seed file from the current data set; the IM relay then
+    // compares its teams, name cards and friends with what it saw last.
     bool writeImSeed(QString *error);
 
     // An IM system message from the service's own account to one person:
@@ -121,4 +137,10 @@ private:
     std::function<qint64()> m_clock;
     DevFaults m_faults;
     PushSink m_pushSink;
+    std::unique_ptr<ImRelay> m_relay;
+    // The person of the request being answered (0: none), and whether it
+    // changed what the IM relay's directory is made of.
+    qint64 m_actor = 0;
+    bool m_answering = false;
+    bool m_directoryDirty = false;
 };

@@ -22,15 +22,6 @@ constexpr int kHashBytes = 32;
 // Ids the service hands out start here, above every seeded id.
 constexpr qint64 kFirstNewId = 90000001;
 
-QByteArray randomBytes(int count)
-{
-    QByteArray bytes(count, Qt::Uninitialized);
-    QRandomGenerator *random = QRandomGenerator::system();
-    for (int i = 0; i < count; ++i)
-        bytes[i] = char(random->bounded(256));
-    return bytes;
-}
-
 QByteArray derive(const QString &secret, const QByteArray &salt)
 {
     const QByteArray bytes = secret.toUtf8();
@@ -47,8 +38,23 @@ QByteArray tokenHash(const QString &token)
     return QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256);
 }
 
-// Compares without stopping at the first difference.
-bool sameBytes(const QByteArray &a, const QByteArray &b)
+QVariantMap parseRow(const QByteArray &json)
+{
+    return devtext::readJson(json).toMap();
+}
+
+} // namespace
+
+QByteArray DevStore::randomBytes(int count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    QRandomGenerator *random = QRandomGenerator::system();
+    for (int i = 0; i < count; ++i)
+        bytes[i] = char(random->bounded(256));
+    return bytes;
+}
+
+bool DevStore::sameBytes(const QByteArray &a, const QByteArray &b)
 {
     if (a.size() != b.size())
         return false;
@@ -57,13 +63,6 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
         diff |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
     return diff == 0;
 }
-
-QVariantMap parseRow(const QByteArray &json)
-{
-    return devtext::readJson(json).toMap();
-}
-
-} // namespace
 
 DevStore::DevStore()
 {
@@ -192,6 +191,7 @@ bool DevStore::putRow(const QString &kind, const QVariantMap &row)
         m_error = query.lastError().text();
         return false;
     }
+    ++m_changes[kind];
     return true;
 }
 
@@ -201,7 +201,10 @@ bool DevStore::removeRow(const QString &kind, qint64 id)
     query.prepare(QStringLiteral("DELETE FROM records WHERE kind = ? AND id = ?"));
     query.addBindValue(kind);
     query.addBindValue(id);
-    return query.exec() && query.numRowsAffected() > 0;
+    if (!query.exec() || query.numRowsAffected() <= 0)
+        return false;
+    ++m_changes[kind];
+    return true;
 }
 
 qint64 DevStore::newId()

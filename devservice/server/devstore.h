@@ -11,6 +11,7 @@
 // Threads: one connection, used only on the thread that opened it.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -44,6 +45,14 @@ public:
     bool removeRow(const QString &kind, qint64 id);
     // A fresh id, above every seeded one.
     qint64 newId();
+    // How many rows of the kind were written or removed since the store was
+    // opened: a cheap way to tell whether a request changed them.
+    quint64 changesOf(const QString &kind) const { return m_changes.value(kind); }
+
+    // Bytes of the system's random source (tokens, salts, keys).
+    static QByteArray randomBytes(int count);
+    // Compares without stopping at the first difference (secrets, digests).
+    static bool sameBytes(const QByteArray &a, const QByteArray &b);
 
     // The row without its "_" keys.
     static QVariantMap wire(const QVariantMap &row);
@@ -89,4 +98,5 @@ private:
 
     QString m_connection;
     QString m_error;
+    QHash<QString, quint64> m_changes;
 };

@@ -6,6 +6,7 @@
 #include <devservice/server/clientpaths.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlertable.h>
+#include <platform/sdk/api/dvzlink.h>
 #include <support/testregistry.h>
 
 #include <QDir>
@@ -543,6 +544,9 @@ private slots:
         client.insert(handlers::backstagePagesPrefix());
         // A share link's page, which the browser opens.
         client.insert(handlers::sharePagesPrefix());
+        // The IM relay's file routes, which the SDK stand-in asks in its linked mode.
+        client.insert(QLatin1String(dvzlink::kUploadPath));
+        client.insert(QLatin1String(dvzlink::kFetchPath));
         for (const QString &path : fixture.service().table().paths())
             QVERIFY2(client.contains(path), qPrintable(path));
     }

@@ -24,7 +24,7 @@ class TestDevServiceProgram : public QObject
     Q_OBJECT
 
 private slots:
-    void theProgramPrintsOneReadyLineAndEndsOnTerminate()
+    void theProgramPrintsItsReadyLinesAndEndsOnTerminate()
     {
         QTemporaryDir dir;
         QProcess process;
@@ -41,6 +41,14 @@ private slots:
                                                   .match(line);
         QVERIFY2(ready.hasMatch(), qPrintable(line));
         QVERIFY(ready.captured(2).toInt() > 0);
+        // The IM relay's address follows on a line of its own, on a port of its own.
+        QTRY_VERIFY_WITH_TIMEOUT(process.canReadLine(), 10000);
+        const QString relayLine = QString::fromUtf8(process.readLine()).trimmed();
+        const QRegularExpressionMatch relay
+            = QRegularExpression(QStringLiteral("^orv-devservice IM relay on ws://127\\.0\\.0\\.1:(\\d+)$"))
+                  .match(relayLine);
+        QVERIFY2(relay.hasMatch(), qPrintable(relayLine));
+        QVERIFY(relay.captured(1) != ready.captured(2));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("im_seed.json"))));
 
         QNetworkAccessManager network;
@@ -57,7 +65,7 @@ private slots:
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
-        // Nothing but the ready line on stdout.
+        // Nothing but the ready lines on stdout.
         QCOMPARE(process.readAllStandardOutput(), QByteArray());
         QVERIFY(process.readAllStandardError().contains("/tw/userService/login 200 code=200"));
     }

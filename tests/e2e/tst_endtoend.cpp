@@ -69,12 +69,8 @@ void TestEndToEnd::cleanupTestCase()
 
 void TestEndToEnd::logsInWithSeededAccountAndQuitsCleanly()
 {
-    ProcessOptions options;
-    options.installCrashHandler = false; // QtTest reports crashes itself
-    beginProcess({}, options);
+    e2etest::beginClientFrame();
     MainThread &mainThread = MainThread::instance();
-    mainThread.setRunsQtClient(false);
-    mainThread.AttachCurrentThreadWithLoop(kitbase::FrameworkThread::LoopType::UI);
 
     QSignalSpy handOver(CLoginHandOver::instance(), &CLoginHandOver::signal_handedOver);
     {

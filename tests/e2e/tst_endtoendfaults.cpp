@@ -8,6 +8,7 @@
 // their own retry buttons where they offer them. The dialogs and sub-pages
 // those pages open (faultdialogs.cpp) go the same way after the pages.
 #include "faultdialogs.h"
+#include "harness/clientparts.h"
 #include "harness/walkenvironment.h"
 
 #include <app/home/chomepagewidget.h>
@@ -388,12 +389,8 @@ void TestEndToEndFaults::walk(CMainWindow *main)
 
 void TestEndToEndFaults::everyWaitEndsUnderFaultsAndThePagesWorkOnceTheyStop()
 {
-    ProcessOptions options;
-    options.installCrashHandler = false; // QtTest reports crashes itself
-    beginProcess({}, options);
+    e2etest::beginClientFrame();
     MainThread &mainThread = MainThread::instance();
-    mainThread.setRunsQtClient(false);
-    mainThread.AttachCurrentThreadWithLoop(kitbase::FrameworkThread::LoopType::UI);
 
     QSignalSpy handOver(CLoginHandOver::instance(), &CLoginHandOver::signal_handedOver);
     {

@@ -4,14 +4,24 @@
 #include <app/imhost/imframe/modal_wnd/async_modal_runner.h>
 #include <app/imhost/imsdk/im_keys.h>
 #include <app/imhost/imsdk/server_conf.h>
+#include <core/configlocation.h>
+#include <platform/kitbase/logger.h>
 #include <platform/sdk/wrapper/dvzclient.h>
 #include <platform/sdk/wrapper/dvztalk.h>
 #include <platform/sdk/wrapper/dvzteam.h>
 #include <platform/sdk/wrapper/dvzvchat.h>
 
+#include <QRegularExpression>
+
 namespace dvz_comp {
 
 namespace {
+    std::string &LinkAddress()
+    {
+        static std::string address;
+        return address;
+    }
+
     // The callback registration: a process-wide object without state.
     class ImSdkCallbacks
     {
@@ -105,9 +115,33 @@ ImSdkHooks &ImSdkHooks::Get()
     return hooks;
 }
 
+std::string LinkAddressFromConfig(const QString &iniPath)
+{
+    if (iniPath.isEmpty())
+        return std::string();
+    const QString link = configlocation::readIniValues(iniPath).value(QStringLiteral("IM/link")).trimmed();
+    if (link.isEmpty())
+        return std::string();
+    static const QRegularExpression local(QStringLiteral("^ws://(127\\.0\\.0\\.1|localhost):\\d{1,5}/?$"));
+    if (!local.match(link).hasMatch()) {
+        KITLOG_WAR("config.ini [IM] link is not an address on this machine; it is left out");
+        return std::string();
+    }
+    return link.toStdString();
+}
+
+void SetLinkAddress(const std::string &address)
+{
+    LinkAddress() = address;
+}
+
 dvz::SDKConfig BuildSdkConfig()
 {
     dvz::SDKConfig config = ReadSdkConfig(ServerConfPath());
+    if (!LinkAddress().empty() && config.default_link_address.empty()) {
+        config.default_link_address.push_back(LinkAddress());
+        config.use_private_server = true;
+    }
     config.database_encrypt_key = ImKeys::Get().sdkDatabaseKey;
     config.app_key = ImKeys::Get().appKey;
     return config;

@@ -16,6 +16,8 @@
 
 #include <platform/sdk/wrapper/dvztypes.h>
 
+#include <QString>
+
 #include <functional>
 #include <list>
 #include <string>
@@ -58,8 +60,17 @@ struct ImSdkHooks
     static ImSdkHooks &Get();
 };
 
+// The IM relay of the local service, from config.ini's group [IM]
+// ("link=ws://127.0.0.1:<port>", which the run command writes): the SDK
+// gets it as its link address (when server_conf.txt names none), and the
+// stand-in SDK then reaches the other people's clients through that relay.
+// Only an address on this machine is taken; anything else is logged and
+// left out. Empty: no relay (the stand-in simulates the service in-process).
+std::string LinkAddressFromConfig(const QString &iniPath);
+void SetLinkAddress(const std::string &address);
+
 // The SDK configuration StartImSdk passes: server_conf.txt's settings, the
-// SDK database key and the application key of ImKeys.
+// link address above, the SDK database key and the application key of ImKeys.
 dvz::SDKConfig BuildSdkConfig();
 void StartImSdk();
 void ShutdownImSdk();

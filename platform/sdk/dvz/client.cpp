@@ -3,6 +3,9 @@
 
 #include <platform/kitbase/digest.h>
 #include <platform/kitbase/fileutil.h>
+#include <platform/sdk/dvz/linked.h>
+
+#include <QDir>
 
 using namespace dvzsim;
 
@@ -40,6 +43,12 @@ DVZ_EXPORT bool dvz_client_init(
     s.config = ParseObject(config_json);
     if (app_data_dir && *app_data_dir)
         s.appDataName = Str(app_data_dir);
+    // Given the local service's IM relay as its link address, the stand-in
+    // is a client of that relay; otherwise it simulates the service itself.
+    s.linked.reset();
+    const QUrl relay = LinkedMode::AddressOf(s.config);
+    if (relay.isValid())
+        s.linked = std::make_unique<LinkedMode>(s, relay);
     s.initialised = true;
     return true;
 }
@@ -51,6 +60,7 @@ DVZ_EXPORT void dvz_client_cleanup(const char *)
     s.Record("dvz_client_cleanup", {});
     // Nothing is delivered after the clean-up: the process may be ending.
     s.thread.Clear();
+    s.linked.reset();
     s.loggedIn = false;
     s.initialised = false;
     s.CloseLog();
@@ -69,7 +79,14 @@ DVZ_EXPORT void dvz_client_login(const char *app_key, const char *account, const
     const int set = s.TakeResult("dvz_client_login");
     const QString accid = Str(account);
     const bool hasPassword = password && *password;
-    s.Post("dvz_client_login", [&s, cb, ud, set, accid, hasPassword] {
+    // Kept only for the relay's login and its re-logins, never recorded.
+    const QString secret = Str(password);
+    const QString appKey = Str(app_key);
+    s.Post("dvz_client_login", [&s, cb, ud, set, accid, hasPassword, secret, appKey] {
+        if (s.linked && set == kOk) {
+            s.linked->Login(accid, secret, appKey, cb, ud);
+            return;
+        }
         if (s.accounts.isEmpty())
             s.LoadSeedFile();
         SendJson(cb, LoginResult(kOk, 1), ud);
@@ -98,6 +115,10 @@ DVZ_EXPORT void dvz_client_relogin(const char *)
     s.Record("dvz_client_relogin", {});
     const int set = s.TakeResult("dvz_client_relogin");
     s.Post("dvz_client_relogin", [&s, set] {
+        if (s.linked && set == kOk) {
+            s.linked->Relogin();
+            return;
+        }
         int code = set;
         if (code == kOk && !s.accounts.contains(s.account))
             code = kUidPassError;
@@ -117,6 +138,15 @@ DVZ_EXPORT void dvz_client_logout(int type, const char *, dvz_code_cb_func cb, c
     s.Record("dvz_client_logout", args);
     const int code = s.TakeResult("dvz_client_logout");
     s.Post("dvz_client_logout", [&s, cb, ud, code] {
+        if (s.linked && code == kOk) {
+            s.linked->Logout([&s, cb, ud](int result) {
+                s.loggedIn = false;
+                s.CloseLog();
+                if (cb)
+                    cb(result, ud);
+            });
+            return;
+        }
         if (code == kOk) {
             s.loggedIn = false;
             s.CloseLog();

@@ -3,6 +3,7 @@
 #include <platform/sdk/dvz/chatlogkey.h>
 
 #include <platform/kitbase/timeutil.h>
+#include <platform/sdk/dvz/linked.h>
 
 #include <QDir>
 #include <QFile>
@@ -75,6 +76,8 @@ const char *ReturnText(const std::string &text)
     buffer = text;
     return buffer.c_str();
 }
+
+Server::~Server() = default;
 
 Server &Server::Get()
 {
@@ -369,8 +372,9 @@ bool Server::LoadSeedFile()
 bool Server::LearnTeam(const QString &tid)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    if (tid.isEmpty() || teams.contains(tid))
-        return !tid.isEmpty();
+    // Linked, the relay tells of every team as it changes: there is no file to look in.
+    if (tid.isEmpty() || teams.contains(tid) || linked)
+        return teams.contains(tid);
     // Read again only when the file changed since it was last read.
     const QFileInfo file(SeedFilePath());
     if (!file.exists() || file.lastModified() == m_seedFileTime)
@@ -512,9 +516,11 @@ QJsonObject Server::Deliver(QJsonObject msg, bool batch)
     const QString from = msg.value(QStringLiteral("from_id")).toString();
     if (!msg.contains(QStringLiteral("from_nick")))
         msg.insert(QStringLiteral("from_nick"), NickOf(from));
-    msg.insert(QStringLiteral("server_msg_id"), NextServerId());
+    // A message of the relay keeps the server id it was given there.
+    if (msg.value(QStringLiteral("server_msg_id")).toVariant().toLongLong() == 0)
+        msg.insert(QStringLiteral("server_msg_id"), NextServerId());
     if (!msg.contains(QStringLiteral("log_status")))
-        msg.insert(QStringLiteral("log_status"), 1);
+        msg.insert(QStringLiteral("log_status"), from == account ? 6 : 1);
     if (!msg.contains(QStringLiteral("from_client_type")))
         msg.insert(QStringLiteral("from_client_type"), 4);
     msg.insert(QStringLiteral("session_id"), SessionOf(msg, account));
@@ -692,6 +698,7 @@ void Server::ResetState(bool keepCallbacks)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     thread.Clear();
+    linked.reset();
     CloseLog();
     account.clear();
     loggedIn = false;
@@ -824,6 +831,33 @@ void Server::SyncFriends()
     event.insert(QStringLiteral("content"), QJsonObject {{QStringLiteral("profiles"), profiles}});
     const std::string text = ToText(event);
     Fire<dvz_json_cb_func>("dvz_friend_reg_changed_cb", text.c_str());
+}
+
+qint64 Server::KeptNumber(const char *key)
+{
+    if (!m_db.IsValid()
+        || m_db.Execute("CREATE TABLE IF NOT EXISTS kept(key TEXT PRIMARY KEY, value INTEGER)")
+            != kitdb::kResultOk)
+        return 0;
+    kitdb::SQLiteStatement stmt;
+    if (m_db.Query(stmt, "SELECT value FROM kept WHERE key = ?;") != kitdb::kResultOk)
+        return 0;
+    stmt.BindText(1, key);
+    return stmt.NextRow() == kitdb::kResultRow ? stmt.GetInt64Field(0) : 0;
+}
+
+void Server::KeepNumber(const char *key, qint64 value)
+{
+    if (!m_db.IsValid()
+        || m_db.Execute("CREATE TABLE IF NOT EXISTS kept(key TEXT PRIMARY KEY, value INTEGER)")
+            != kitdb::kResultOk)
+        return;
+    kitdb::SQLiteStatement stmt;
+    if (m_db.Query(stmt, "INSERT OR REPLACE INTO kept(key, value) VALUES (?, ?);") != kitdb::kResultOk)
+        return;
+    stmt.BindText(1, key);
+    stmt.BindInt64(2, value);
+    stmt.NextRow();
 }
 
 } // namespace dvzsim

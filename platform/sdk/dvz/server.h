@@ -28,10 +28,13 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
 namespace dvzsim {
+
+class LinkedMode;
 
 // Result codes the simulation answers with.
 enum Codes {
@@ -192,6 +195,10 @@ public:
 
     void ResetState(bool keepCallbacks);
 
+    // A number kept in the logged-in account's message log (0 when none).
+    qint64 KeptNumber(const char *key);
+    void KeepNumber(const char *key, qint64 value);
+
     // State (under mutex).
     QJsonObject config;
     QString appDataName = QStringLiteral("Darivaz");
@@ -218,9 +225,13 @@ public:
     QJsonObject rts; // sessions, controls, data
     QString audioText;
     QSet<QString> failingDownloads; // urls that fail
+    // The linked mode (a client of the local service's IM relay), null in
+    // the in-process mode.
+    std::unique_ptr<LinkedMode> linked;
 
 private:
     Server() = default;
+    ~Server();
     static QString SeedFilePath();
     QJsonObject ReadSeedFile();
 
@@ -251,5 +262,8 @@ void SetTalking(Server &s, bool talking);
 void PeerCallsIn(Server &s);
 // A seeded peer invited to a whiteboard session answers it (rts_peer.cpp).
 void PeerJoinsWhiteboard(Server &s, const QString &session, const QString &peer, int type);
+// Applies an event of the simulated service by its injection kind (the test
+// entries and the linked mode's relay both come here); false for an unknown kind.
+bool ApplyInjection(Server &s, const QString &kind, const QJsonObject &event);
 
 } // namespace dvzsim

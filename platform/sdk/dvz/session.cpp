@@ -1,4 +1,6 @@
 // Entry points of the session, system-message and file (nos) families.
+#include <platform/sdk/api/dvzlink.h>
+#include <platform/sdk/dvz/linked.h>
 #include <platform/sdk/dvz/server.h>
 
 #include <platform/kitbase/digest.h>
@@ -221,14 +223,25 @@ DVZ_EXPORT void dvz_sysmsg_send_custom_notification(const char *json, const char
     s.Record("dvz_sysmsg_send_custom_notification", msg);
     const int set = s.TakeResult("dvz_sysmsg_send_custom_notification");
     s.Post("dvz_sysmsg_send_custom_notification", [&s, msg, set] {
-        const int code = (set == kOk && !s.loggedIn) ? int(kSendFailed) : set;
-        QJsonObject ack;
-        ack.insert(QStringLiteral("session_id"), msg.value(QStringLiteral("to_account")));
-        ack.insert(QStringLiteral("msg_id"), msg.value(QStringLiteral("client_msg_id")));
-        ack.insert(QStringLiteral("code"), code);
-        ack.insert(QStringLiteral("msg_time"), s.Now());
-        const std::string text = ToText(ack);
-        s.Fire<dvz_json_cb_func>("dvz_sysmsg_reg_custom_notification_ack_cb", text.c_str());
+        auto ack = [&s, msg](int code, qint64 time) {
+            QJsonObject ack;
+            ack.insert(QStringLiteral("session_id"), msg.value(QStringLiteral("to_account")));
+            ack.insert(QStringLiteral("msg_id"), msg.value(QStringLiteral("client_msg_id")));
+            ack.insert(QStringLiteral("code"), code);
+            ack.insert(QStringLiteral("msg_time"), time ? time : s.Now());
+            const std::string text = ToText(ack);
+            s.Fire<dvz_json_cb_func>("dvz_sysmsg_reg_custom_notification_ack_cb", text.c_str());
+        };
+        if (s.linked && set == kOk && s.loggedIn) {
+            s.linked->Request(
+                dvzlink::kCustom, {{QStringLiteral("sysmsg"), msg}}, [ack](const QJsonObject &reply) {
+                    const int code = reply.value(QLatin1String(dvzlink::kCode)).toInt();
+                    ack(code == kOk ? int(kOk) : int(kSendFailed),
+                        reply.value(QStringLiteral("time")).toVariant().toLongLong());
+                });
+            return;
+        }
+        ack((set == kOk && !s.loggedIn) ? int(kSendFailed) : set, 0);
     });
 }
 
@@ -313,25 +326,33 @@ DVZ_EXPORT void dvz_nos_download_media(const char *msg_json, dvz_nos_download_cb
             = kitbase::ParseUTF8Json(msg.value(QStringLiteral("msg_attach")).toString().toUtf8()).object();
         const QString id = msg.value(QStringLiteral("client_msg_id")).toString();
         const QString url = attach.value(QStringLiteral("url")).toString();
+        const auto finish = [&s, msg, id, cb, ud, progress, progress_ud](int code, const QString &target) {
+            if (code == kOk && progress) {
+                const qint64 size = QFileInfo(target).size();
+                progress(size, size, progress_ud);
+            }
+            const std::string path = code == kOk ? Std(target) : std::string();
+            const std::string session = Std(msg.value(QStringLiteral("session_id")).toString().isEmpty()
+                    ? Server::SessionOf(msg, s.account)
+                    : msg.value(QStringLiteral("session_id")).toString());
+            const std::string res = Std(id);
+            if (cb)
+                cb(code, path.c_str(), session.c_str(), res.c_str(), ud);
+            s.Fire<dvz_nos_download_cb_func>(
+                "dvz_nos_reg_download_cb", code, path.c_str(), session.c_str(), res.c_str());
+        };
         QString target;
         int code = set;
         if (s.stoppedDownloads.remove(id))
             code = kCancelled;
+        if (code == kOk && s.linked && !s.failingDownloads.contains(url)) {
+            // Fetched over HTTP from the service's store, by the address the message carries.
+            s.linked->Fetch(url, DownloadFolder(s, msg), DownloadName(msg, attach), finish);
+            return;
+        }
         if (code == kOk)
             code = FetchFile(s, url, DownloadFolder(s, msg), DownloadName(msg, attach), &target);
-        if (code == kOk && progress) {
-            const qint64 size = QFileInfo(target).size();
-            progress(size, size, progress_ud);
-        }
-        const std::string path = code == kOk ? Std(target) : std::string();
-        const std::string session = Std(msg.value(QStringLiteral("session_id")).toString().isEmpty()
-                ? Server::SessionOf(msg, s.account)
-                : msg.value(QStringLiteral("session_id")).toString());
-        const std::string res = Std(id);
-        if (cb)
-            cb(code, path.c_str(), session.c_str(), res.c_str(), ud);
-        s.Fire<dvz_nos_download_cb_func>(
-            "dvz_nos_reg_download_cb", code, path.c_str(), session.c_str(), res.c_str());
+        finish(code, target);
     });
 }
 
@@ -356,21 +377,28 @@ DVZ_EXPORT void dvz_nos_download(const char *url, dvz_code_str_cb_func cb, const
     s.Post("dvz_nos_download", [&s, address, cb, ud, progress, progress_ud, set] {
         const QString folder = s.LocalAppDataDir() + s.appDataName + QStringLiteral("/nos_cache/");
         const QString name = QString::fromStdString(kitbase::GetMd5(Std(address)));
+        const auto finish = [cb, ud, progress, progress_ud](int code, const QString &target) {
+            if (code == kOk && progress) {
+                const qint64 size = QFileInfo(target).size();
+                progress(size, size, progress_ud);
+            }
+            if (cb) {
+                const std::string path = code == kOk ? Std(target) : std::string();
+                cb(code, path.c_str(), ud);
+            }
+        };
         QString target;
         int code = set;
         if (code == kOk) {
             // The cache keeps one file per address: a fetch again takes its place.
             QFile::remove(QDir(folder).filePath(name));
+            if (s.linked && !s.failingDownloads.contains(address)) {
+                s.linked->Fetch(address, folder, name, finish);
+                return;
+            }
             code = FetchFile(s, address, folder, name, &target);
         }
-        if (code == kOk && progress) {
-            const qint64 size = QFileInfo(target).size();
-            progress(size, size, progress_ud);
-        }
-        if (cb) {
-            const std::string path = code == kOk ? Std(target) : std::string();
-            cb(code, path.c_str(), ud);
-        }
+        finish(code, target);
     });
 }
 

@@ -1,4 +1,6 @@
 // Entry points of the talk and message-log families.
+#include <platform/sdk/api/dvzlink.h>
+#include <platform/sdk/dvz/linked.h>
 #include <platform/sdk/dvz/server.h>
 
 #include <QFileInfo>
@@ -21,10 +23,17 @@ qint64 TimeOf(const QJsonObject &msg)
     return msg.value(QStringLiteral("time")).toVariant().toLongLong();
 }
 
-void FinishSend(Server &s, QJsonObject msg, int code)
+// The relay's server id and time of a linked send (0: the simulation gives them).
+struct Sent
+{
+    qint64 serverId = 0;
+    qint64 time = 0;
+};
+
+void FinishSend(Server &s, QJsonObject msg, int code, Sent sent = {})
 {
     const QString id = msg.value(QStringLiteral("client_msg_id")).toString();
-    if (s.stoppedSends.remove(id))
+    if (s.stoppedSends.remove(id) && sent.serverId == 0)
         code = kCancelled;
     else if (code == kOk && !s.loggedIn)
         code = kSendFailed;
@@ -32,10 +41,10 @@ void FinishSend(Server &s, QJsonObject msg, int code)
     msg.insert(QStringLiteral("from_client_type"), 4);
     if (!msg.contains(QStringLiteral("from_nick")))
         msg.insert(QStringLiteral("from_nick"), s.NickOf(s.account));
-    msg.insert(QStringLiteral("time"), s.Now());
+    msg.insert(QStringLiteral("time"), sent.time ? sent.time : s.Now());
     msg.insert(QStringLiteral("session_id"), Server::SessionOf(msg, s.account));
     if (code == kOk)
-        msg.insert(QStringLiteral("server_msg_id"), s.NextServerId());
+        msg.insert(QStringLiteral("server_msg_id"), sent.serverId ? sent.serverId : s.NextServerId());
     msg.insert(QStringLiteral("log_status"), code == kOk ? 6 : (code == kCancelled ? 9 : 5));
     msg.insert(QStringLiteral("code"), code);
     if (s.loggedIn) {
@@ -49,8 +58,52 @@ void FinishSend(Server &s, QJsonObject msg, int code)
     ack.insert(QStringLiteral("msg_time"), msg.value(QStringLiteral("time")));
     const std::string text = ToText(ack);
     s.Fire<dvz_json_cb_func>("dvz_talk_reg_ack_cb", text.c_str());
-    if (code == kOk)
+    if (code == kOk && !s.linked)
         s.PeerAnswer(msg);
+}
+
+// A linked send: the relay gives the message its server id and time and
+// routes it; a file goes to the service's store first, its address into the
+// attachment, and reports its progress as it uploads.
+void LinkedSend(Server &s, QJsonObject msg, dvz_progress_cb_func progress, const void *ud)
+{
+    const QString id = msg.value(QStringLiteral("client_msg_id")).toString();
+    if (s.stoppedSends.contains(id)) {
+        FinishSend(s, msg, kCancelled);
+        return;
+    }
+    if (IsFileMessage(msg.value(QStringLiteral("msg_type")).toInt())) {
+        QJsonObject attach
+            = kitbase::ParseUTF8Json(msg.value(QStringLiteral("msg_attach")).toString().toUtf8()).object();
+        const QString path = msg.value(QStringLiteral("local_res_path")).toString();
+        // A forwarded (or already stored) file keeps the address it has.
+        if (attach.value(QStringLiteral("url")).toString().isEmpty()) {
+            s.linked->Upload(
+                path,
+                [&s, progress, ud, id](qint64 done, qint64 total) {
+                    if (progress && !s.stoppedSends.contains(id))
+                        progress(done, total, ud);
+                },
+                [&s, msg, attach, progress, ud](int code, const QString &url) mutable {
+                    if (code != kOk || !s.linked) {
+                        FinishSend(s, msg, kSendFailed);
+                        return;
+                    }
+                    attach.insert(QStringLiteral("url"), url);
+                    msg.insert(QStringLiteral("msg_attach"), kitbase::UTF8ToQString(ToText(attach)));
+                    LinkedSend(s, msg, progress, ud);
+                });
+            return;
+        }
+    }
+    s.linked->Request(dvzlink::kSendMsg, {{QStringLiteral("msg"), msg}}, [&s, msg](const QJsonObject &reply) {
+        int code = reply.value(QLatin1String(dvzlink::kCode)).toInt();
+        if (code == kTimeout)
+            code = kSendFailed;
+        FinishSend(s, msg, code == kOk ? int(kOk) : code,
+            {reply.value(QStringLiteral("server_msg_id")).toVariant().toLongLong(),
+                reply.value(QStringLiteral("time")).toVariant().toLongLong()});
+    });
 }
 
 void Answer(dvz_msglog_res_cb_func cb, int code, const QString &id, const void *ud)
@@ -72,6 +125,18 @@ DVZ_EXPORT void dvz_talk_send_msg(
     s.Record("dvz_talk_send_msg", msg);
     const int code = s.TakeResult("dvz_talk_send_msg");
     const int type = msg.value(QStringLiteral("msg_type")).toInt();
+    {
+        std::lock_guard<std::recursive_mutex> lock(s.mutex);
+        if (s.linked && code == kOk) {
+            s.Post("dvz_talk_send_msg", [&s, msg, progress, ud] {
+                if (s.linked)
+                    LinkedSend(s, msg, progress, ud);
+                else
+                    FinishSend(s, msg, kSendFailed);
+            });
+            return;
+        }
+    }
     if (IsFileMessage(type)) {
         // Files report their progress up to 100 % before the ack.
         const QString path = msg.value(QStringLiteral("local_res_path")).toString();
@@ -117,6 +182,21 @@ DVZ_EXPORT void dvz_talk_recall_msg(
     const QString notifyText = Str(notify);
     s.Post("dvz_talk_recall_msg", [&s, asked, notifyText, cb, ud, set] {
         const QString id = asked.value(QStringLiteral("client_msg_id")).toString();
+        if (s.linked && set == kOk) {
+            // Only the relay knows the message's time there, and whose it is.
+            s.linked->Request(dvzlink::kRecall,
+                {{QStringLiteral("msg_id"), id}, {QStringLiteral("notify"), notifyText}},
+                [&s, id, cb, ud](const QJsonObject &reply) {
+                    const int code = reply.value(QLatin1String(dvzlink::kCode)).toInt();
+                    if (code == kOk)
+                        s.RemoveMessage(id);
+                    if (cb) {
+                        const std::string text = ToText(reply.value(QStringLiteral("notices")).toArray());
+                        cb(code, text.c_str(), ud);
+                    }
+                });
+            return;
+        }
         const QJsonObject msg = s.messages.value(id);
         int code = set;
         if (code == kOk && msg.isEmpty())
@@ -234,6 +314,12 @@ DVZ_EXPORT void dvz_msglog_send_receipt_async(
         const QString session = Server::SessionOf(msg, s.account);
         if (code == kOk)
             s.receiptSent.insert(session, qMax(s.receiptSent.value(session), TimeOf(msg)));
+        // The writer learns it from the relay; the message is named by its id only.
+        if (code == kOk && s.linked && msg.value(QStringLiteral("to_type")).toInt() == 0)
+            s.linked->Notify(dvzlink::kReceipt,
+                {{QStringLiteral("msg"),
+                    QJsonObject {
+                        {QStringLiteral("client_msg_id"), msg.value(QStringLiteral("client_msg_id"))}}}});
         QJsonObject status;
         status.insert(QStringLiteral("status"), 2);
         status.insert(QStringLiteral("session_id"), session);

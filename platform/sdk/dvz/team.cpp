@@ -1,4 +1,6 @@
 // Entry points of the team family.
+#include <platform/sdk/api/dvzlink.h>
+#include <platform/sdk/dvz/linked.h>
 #include <platform/sdk/dvz/server.h>
 
 using namespace dvzsim;
@@ -50,7 +52,38 @@ void NoticeToTeam(Server &s, const QString &tid, int id, const QJsonObject &data
     s.Deliver(msg);
 }
 
+// A team request of the linked mode: the relay checks and applies it and
+// tells the members (the caller's clients too); `applied` follows here at
+// once on success, then the caller's callback gets the relay's event.
+void LinkedTeamRequest(Server &s, const char *kind, const QJsonObject &frame, int id, const QString &tid,
+    dvz_json_cb_func cb, const void *ud, std::function<void()> applied = {})
+{
+    s.linked->Request(kind, frame, [&s, id, tid, cb, ud, applied](const QJsonObject &reply) {
+        const int code = reply.value(QLatin1String(dvzlink::kCode)).toInt();
+        if (code == kOk && applied)
+            applied();
+        QJsonObject event = s.TeamEventJson(code, id, tid,
+            reply.value(QStringLiteral("event")).toObject().value(QStringLiteral("ids")).toArray());
+        const QJsonObject given = reply.value(QStringLiteral("event")).toObject();
+        for (const char *key : {"flag", "member"})
+            if (given.contains(QLatin1String(key)))
+                event.insert(QLatin1String(key), given.value(QLatin1String(key)));
+        SendEvent(s, cb, ud, event, false);
+    });
+}
+
 // Answers a join application or an invitation: accepted adds the member.
+// The team's information with the changed fields (its id stays).
+void ApplyTeamInfo(Server &s, const QString &team, const QJsonObject &change)
+{
+    QJsonObject info = s.teams.value(team);
+    for (auto it = change.begin(); it != change.end(); ++it)
+        if (it.key() != QLatin1String("tid"))
+            info.insert(it.key(), it.value());
+    info.insert(QStringLiteral("update_timetag"), s.Now());
+    s.teams.insert(team, info);
+}
+
 void AnswerJoin(const char *entry, const char *tid, const char *who, bool accept, int id, bool self,
     dvz_json_cb_func cb, const void *ud)
 {
@@ -61,6 +94,18 @@ void AnswerJoin(const char *entry, const char *tid, const char *who, bool accept
     const QString other = Str(who);
     s.Post(entry, [&s, team, other, accept, id, self, cb, ud, set] {
         const QString joining = self ? s.account : other;
+        if (s.linked && set == kOk) {
+            const char *kind = self ? (accept ? dvzlink::kTeamAcceptInvite : dvzlink::kTeamRejectInvite)
+                                    : (accept ? dvzlink::kTeamPassApply : dvzlink::kTeamRejectApply);
+            LinkedTeamRequest(s, kind,
+                {{QStringLiteral("tid"), team},
+                    {self ? QStringLiteral("inviter") : QStringLiteral("applicant"), other}},
+                id, team, cb, ud, [&s, team, joining, accept] {
+                    if (accept && !s.IsMember(team, joining))
+                        s.AddTeamMember(team, joining);
+                });
+            return;
+        }
         int code = set;
         if (code == kOk && !s.teams.contains(team))
             code = kNotExist;
@@ -187,6 +232,12 @@ DVZ_EXPORT void dvz_team_update_team_info_async(
     const QString team = Str(tid);
     const QJsonObject change = ParseObject(info_json);
     s.Post("dvz_team_update_team_info_async", [&s, team, change, cb, ud, set] {
+        if (s.linked && set == kOk) {
+            LinkedTeamRequest(s, dvzlink::kTeamUpdate,
+                {{QStringLiteral("tid"), team}, {QStringLiteral("info"), change}}, kNotifyInfoUpdated, team,
+                cb, ud, [&s, team, change] { ApplyTeamInfo(s, team, change); });
+            return;
+        }
         int code = set;
         const int role = s.members.value(team).value(s.account).value(QStringLiteral("type")).toInt();
         if (code == kOk && !s.teams.contains(team))
@@ -194,12 +245,7 @@ DVZ_EXPORT void dvz_team_update_team_info_async(
         else if (code == kOk && role != 1 && role != 2)
             code = kForbidden;
         if (code == kOk) {
-            QJsonObject info = s.teams.value(team);
-            for (auto it = change.begin(); it != change.end(); ++it)
-                if (it.key() != QLatin1String("tid"))
-                    info.insert(it.key(), it.value());
-            info.insert(QStringLiteral("update_timetag"), s.Now());
-            s.teams.insert(team, info);
+            ApplyTeamInfo(s, team, change);
             QJsonObject kept = change;
             kept.remove(QStringLiteral("tid"));
             s.KeepTeamChange(team, kept);
@@ -221,6 +267,17 @@ DVZ_EXPORT void dvz_team_mute_member_async(
     const QString team = Str(tid);
     const QString who = Str(accid);
     s.Post("dvz_team_mute_member_async", [&s, team, who, set_mute, cb, ud, set] {
+        if (s.linked && set == kOk) {
+            LinkedTeamRequest(s, dvzlink::kTeamMute,
+                {{QStringLiteral("tid"), team}, {QStringLiteral("accid"), who},
+                    {QStringLiteral("mute"), set_mute}},
+                kNotifyMuteMember, team, cb, ud, [&s, team, who, set_mute] {
+                    QJsonObject member = s.members.value(team).value(who);
+                    member.insert(QStringLiteral("mute"), set_mute);
+                    s.members[team].insert(who, member);
+                });
+            return;
+        }
         int code = set;
         const int role = s.members.value(team).value(s.account).value(QStringLiteral("type")).toInt();
         if (code == kOk && !s.IsMember(team, who))

@@ -78,8 +78,35 @@ const QMap<QString, Injection> &Injections()
                 s.Fire<dvz_code_str_cb_func>("dvz_talk_reg_recall_msg_cb", int(kOk), text.c_str());
             }},
         {QStringLiteral("team_event"),
-            [](Server &s, const QJsonObject &o) { FireJson(s, "dvz_team_reg_team_event_cb", o); }},
+            [](Server &s, const QJsonObject &o) {
+                // With "state" (the relay's), the team as it is now comes
+                // first: {"team": <a seed file team>} or {"removed": true}.
+                QJsonObject event = o;
+                const QJsonObject state = event.take(QStringLiteral("state")).toObject();
+                const QString tid = Text(o, "tid");
+                if (!state.isEmpty() && !tid.isEmpty()) {
+                    s.teams.remove(tid);
+                    s.members.remove(tid);
+                    if (!state.value(QStringLiteral("removed")).toBool())
+                        s.SeedTeam(state.value(QStringLiteral("team")).toObject());
+                }
+                if (!event.contains(QStringLiteral("team_info")))
+                    event.insert(QStringLiteral("team_info"), s.teams.value(tid));
+                FireJson(s, "dvz_team_reg_team_event_cb", event);
+            }},
         {QStringLiteral("sysmsg"), [](Server &s, const QJsonObject &o) { s.DeliverSysmsg(o); }},
+        {QStringLiteral("directory"),
+            [](Server &s, const QJsonObject &o) {
+                // The people, friends and teams as the service has them now
+                // (a seed file's form), in place of what was known.
+                s.accounts.clear();
+                s.friends.clear();
+                s.teams.clear();
+                s.members.clear();
+                s.blackMute.clear();
+                s.peers.clear();
+                s.Seed(o);
+            }},
         {QStringLiteral("kickout"),
             [](Server &s, const QJsonObject &o) {
                 s.loggedIn = false;
@@ -111,12 +138,31 @@ const QMap<QString, Injection> &Injections()
             [](Server &s, const QJsonObject &o) {
                 const QJsonObject content = o.value(QStringLiteral("content")).toObject();
                 const QString accid = Text(content, "accid");
+                QMap<QString, QJsonObject> &own = s.friends[s.account];
                 if (Int(o, "type") == 2)
-                    s.friends[s.account].remove(accid);
+                    own.remove(accid);
                 else if (Int(o, "type") == 1 && !accid.isEmpty())
-                    s.friends[s.account].insert(accid,
+                    own.insert(accid,
                         QJsonObject {{QStringLiteral("accid"), accid}, {QStringLiteral("flag"), 1},
                             {QStringLiteral("alias"), QString()}});
+                // An updated profile, or the whole list: what they say is kept too.
+                QJsonArray profiles = content.value(QStringLiteral("profiles")).toArray();
+                if (Int(o, "type") == 3)
+                    profiles = QJsonArray {content.value(QStringLiteral("profile"))};
+                for (const QJsonValue &value : profiles) {
+                    const QJsonObject profile = value.toObject();
+                    const QString who = Text(profile, "accid");
+                    if (who.isEmpty() || (Int(o, "type") != 3 && Int(o, "type") != 5))
+                        continue;
+                    if (profile.value(QStringLiteral("flag")).toInt(1) != 1) {
+                        own.remove(who);
+                        continue;
+                    }
+                    QJsonObject merged = own.value(who);
+                    for (auto it = profile.begin(); it != profile.end(); ++it)
+                        merged.insert(it.key(), it.value());
+                    own.insert(who, merged);
+                }
                 FireJson(s, "dvz_friend_reg_changed_cb", o);
             }},
         {QStringLiteral("name_card_change"),
@@ -261,6 +307,18 @@ const QMap<QString, Injection> &Injections()
 }
 } // namespace
 
+namespace dvzsim {
+bool ApplyInjection(Server &s, const QString &kind, const QJsonObject &event)
+{
+    const auto &table = Injections();
+    const auto found = table.constFind(kind);
+    if (found == table.constEnd())
+        return false;
+    found.value()(s, event);
+    return true;
+}
+} // namespace dvzsim
+
 extern "C" {
 
 DVZ_EXPORT void dvz_test_reset(bool keep_callbacks)
@@ -321,8 +379,7 @@ DVZ_EXPORT bool dvz_test_inject(const char *event, const char *json)
         object = doc.object();
     }
     Server &s = Server::Get();
-    const Injection injection = table.value(name);
-    s.Post("inject", [&s, injection, object] { injection(s, object); });
+    s.Post("inject", [&s, name, object] { ApplyInjection(s, name, object); });
     return true;
 }
 

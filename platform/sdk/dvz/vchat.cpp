@@ -1,4 +1,6 @@
 // Entry points of the call (vchat) and whiteboard (rts) families.
+#include <platform/sdk/api/dvzlink.h>
+#include <platform/sdk/dvz/linked.h>
 #include <platform/sdk/dvz/server.h>
 
 #include <QFile>
@@ -282,8 +284,30 @@ DVZ_EXPORT bool dvz_vchat_start(
     if (!s.loggedIn)
         return false;
     const int code = s.TakeResult("dvz_vchat_start");
-    const qint64 channel = s.NextServerId();
     const QJsonArray uids = args.value(QStringLiteral("uids")).toArray();
+    if (s.linked && code == kOk) {
+        // The relay gives the channel and rings the other person.
+        const QString peer = uids.isEmpty() ? QString() : uids.first().toString();
+        s.vchat.insert(QStringLiteral("peer"), peer);
+        s.vchat.insert(QStringLiteral("mode"), mode);
+        s.Post("dvz_vchat_start", [&s, mode, uids] {
+            if (!s.linked) {
+                FireVchat(s, kEventStartResult, 0, kSendFailed, {});
+                return;
+            }
+            s.linked->Request(dvzlink::kVchatStart,
+                {{QStringLiteral("mode"), mode}, {QStringLiteral("uids"), uids}},
+                [&s](const QJsonObject &reply) {
+                    const int result = reply.value(QLatin1String(dvzlink::kCode)).toInt();
+                    const qint64 channel = reply.value(QStringLiteral("channel_id")).toVariant().toLongLong();
+                    if (result == kOk)
+                        s.vchat.insert(QStringLiteral("channel_id"), channel);
+                    FireVchat(s, kEventStartResult, channel, result, {});
+                });
+        });
+        return true;
+    }
+    const qint64 channel = s.NextServerId();
     if (code == kOk) {
         s.vchat.insert(QStringLiteral("channel_id"), channel);
         s.vchat.insert(QStringLiteral("peer"), uids.isEmpty() ? QString() : uids.first().toString());
@@ -310,6 +334,24 @@ DVZ_EXPORT bool dvz_vchat_callee_ack(int64_t channel_id, bool accept, const char
     const int code = s.TakeResult("dvz_vchat_callee_ack");
     if (accept && code == kOk)
         s.vchat.insert(QStringLiteral("channel_id"), static_cast<qint64>(channel_id));
+    if (s.linked && code == kOk) {
+        s.Post("dvz_vchat_callee_ack", [&s, channel_id, accept] {
+            const auto answered = [&s, channel_id, accept](int result) {
+                FireVchat(s, kEventMyAnswer, channel_id, result, {{QStringLiteral("accept"), accept}});
+            };
+            if (!s.linked) {
+                answered(kSendFailed);
+                return;
+            }
+            s.linked->Request(dvzlink::kVchatAck,
+                {{QStringLiteral("channel_id"), static_cast<qint64>(channel_id)},
+                    {QStringLiteral("accept"), accept}},
+                [answered](const QJsonObject &reply) {
+                    answered(reply.value(QLatin1String(dvzlink::kCode)).toInt());
+                });
+        });
+        return true;
+    }
     s.Post("dvz_vchat_callee_ack", [&s, channel_id, accept, code] {
         QJsonObject answer;
         answer.insert(QStringLiteral("accept"), accept);
@@ -330,6 +372,12 @@ DVZ_EXPORT bool dvz_vchat_control(int64_t channel_id, int type)
     s.Record("dvz_vchat_control", args);
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     AppendTo(s, "controls", args);
+    if (s.linked) {
+        s.linked->Notify(dvzlink::kVchatControl,
+            {{QStringLiteral("channel_id"), static_cast<qint64>(channel_id)},
+                {QStringLiteral("type"), type}});
+        return true;
+    }
     // A seeded peer in the call agrees to turn to video and opens its camera.
     const QString peer = s.vchat.value(QStringLiteral("peer")).toString();
     if (type == kControlAskVideo && s.vchat.value(QStringLiteral("talking")).toBool()
@@ -363,6 +411,21 @@ DVZ_EXPORT void dvz_vchat_end(const char *json)
     Server &s = Server::Get();
     s.Record("dvz_vchat_end", ParseObject(json));
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    if (s.linked) {
+        // The other side hears the hang-up (or, while it rings, the end of the ringing).
+        // It goes after what the client asked before on the SDK's thread: a window
+        // that refuses as it closes answers first and hangs up next.
+        const QJsonValue channel = s.vchat.contains(QStringLiteral("channel_id"))
+            ? s.vchat.value(QStringLiteral("channel_id"))
+            : s.vchat.value(QStringLiteral("invited_channel"));
+        const QJsonObject end {{QStringLiteral("channel_id"), channel},
+            {QStringLiteral("session_id"), ParseObject(json).value(QStringLiteral("session_id"))}};
+        s.Post("dvz_vchat_end", [&s, end] {
+            if (s.linked)
+                s.linked->Notify(dvzlink::kVchatEnd, end);
+        });
+        s.vchat.remove(QStringLiteral("invited_channel"));
+    }
     s.vchat.remove(QStringLiteral("channel_id"));
     s.vchat.remove(QStringLiteral("peer"));
     s.vchat.remove(QStringLiteral("peer_camera"));
@@ -559,7 +622,29 @@ DVZ_EXPORT void dvz_rts_start(int type, const char *uid, const char *apns_text, 
     s.Record("dvz_rts_start", args);
     const int set = s.TakeResult("dvz_rts_start");
     const QString peer = Str(uid);
-    s.Post("dvz_rts_start", [&s, type, peer, cb, ud, set] {
+    const QString info = Str(custom_info);
+    s.Post("dvz_rts_start", [&s, type, peer, info, cb, ud, set] {
+        if (s.linked && set == kOk && s.loggedIn) {
+            s.linked->Request(dvzlink::kRtsStart,
+                {{QStringLiteral("type"), type}, {QStringLiteral("uid"), peer},
+                    {QStringLiteral("custom_info"), info}},
+                [&s, type, peer, cb, ud](const QJsonObject &reply) {
+                    int code = reply.value(QLatin1String(dvzlink::kCode)).toInt();
+                    const QString session
+                        = code == kOk ? reply.value(QStringLiteral("session_id")).toString() : QString();
+                    if (code == kOk)
+                        s.rts.insert(session,
+                            QJsonObject {{QStringLiteral("peer"), peer}, {QStringLiteral("type"), type}});
+                    else if (code == kTimeout)
+                        code = kNotLoggedIn;
+                    if (cb) {
+                        const std::string id = Std(session);
+                        const std::string who = Std(peer);
+                        cb(code, id.c_str(), type, who.c_str(), ud);
+                    }
+                });
+            return;
+        }
         const int code = (set == kOk && !s.loggedIn) ? int(kNotLoggedIn) : set;
         const QString session = code == kOk ? QString::fromLatin1(dvz_tool_get_uuid()) : QString();
         if (code == kOk)
@@ -586,9 +671,21 @@ DVZ_EXPORT void dvz_rts_ack(const char *session_id, int channel_type, bool accep
     s.Record("dvz_rts_ack", args);
     const int code = s.TakeResult("dvz_rts_ack");
     const std::string session = session_id ? session_id : "";
-    s.Post("dvz_rts_ack", [cb, ud, code, session, channel_type, accept] {
-        if (cb)
-            cb(code, session.c_str(), channel_type, accept, ud);
+    s.Post("dvz_rts_ack", [&s, cb, ud, code, session, channel_type, accept] {
+        const auto answer = [cb, ud, session, channel_type, accept](int result) {
+            if (cb)
+                cb(result, session.c_str(), channel_type, accept, ud);
+        };
+        if (s.linked && code == kOk) {
+            s.linked->Request(dvzlink::kRtsAck,
+                {{QStringLiteral("session_id"), QString::fromStdString(session)},
+                    {QStringLiteral("channel_type"), channel_type}, {QStringLiteral("accept"), accept}},
+                [answer](const QJsonObject &reply) {
+                    answer(reply.value(QLatin1String(dvzlink::kCode)).toInt());
+                });
+            return;
+        }
+        answer(code);
     });
 }
 
@@ -597,7 +694,11 @@ DVZ_EXPORT void dvz_rts_control(const char *session_id, const char *info, const 
     QJsonObject args;
     args.insert(QStringLiteral("session_id"), Str(session_id));
     args.insert(QStringLiteral("info"), Str(info));
-    Server::Get().Record("dvz_rts_control", args);
+    Server &s = Server::Get();
+    s.Record("dvz_rts_control", args);
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    if (s.linked)
+        s.linked->Notify(dvzlink::kRtsControl, args);
 }
 
 DVZ_EXPORT void dvz_rts_hangup(const char *session_id, const char *)
@@ -607,6 +708,8 @@ DVZ_EXPORT void dvz_rts_hangup(const char *session_id, const char *)
     args.insert(QStringLiteral("session_id"), Str(session_id));
     s.Record("dvz_rts_hangup", args);
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    if (s.linked)
+        s.linked->Notify(dvzlink::kRtsHangup, args);
     s.rts.remove(Str(session_id));
 }
 
@@ -618,7 +721,13 @@ DVZ_EXPORT void dvz_rts_send_data(
     args.insert(QStringLiteral("channel_type"), channel_type);
     args.insert(QStringLiteral("data"), data ? kitbase::UTF8ToQString(data, int(size)) : QString());
     args.insert(QStringLiteral("uid"), Str(uid));
-    Server::Get().Record("dvz_rts_send_data", args);
+    Server &s = Server::Get();
+    s.Record("dvz_rts_send_data", args);
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    if (s.linked) {
+        args.remove(QStringLiteral("uid"));
+        s.linked->Notify(dvzlink::kRtsData, args);
+    }
 }
 
 } // extern "C"

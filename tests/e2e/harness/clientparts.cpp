@@ -1,12 +1,24 @@
 #include "clientparts.h"
 
 #include <app/mainwindow/cmainwindow.h>
+#include <app/startup/appentry.h>
+#include <app/startup/mainthread.h>
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 namespace e2etest {
+
+void beginClientFrame()
+{
+    ProcessOptions options;
+    options.installCrashHandler = false;
+    beginProcess({}, options);
+    MainThread &mainThread = MainThread::instance();
+    mainThread.setRunsQtClient(false);
+    mainThread.AttachCurrentThreadWithLoop(kitbase::FrameworkThread::LoopType::UI);
+}
 
 const QString kSeededAccount = QStringLiteral("13800000001");
 const QString kSeededPassword = QStringLiteral("orv12345");

@@ -19,6 +19,11 @@ constexpr int kReplyWaitMs = 35000;
 extern const QString kSeededAccount;
 extern const QString kSeededPassword;
 
+// The client's frame in this process as main begins it (no crash handler:
+// QtTest reports crashes itself), the main thread's UI loop attached and its
+// Qt client left to the test; endProcess() ends it.
+void beginClientFrame();
+
 // Types the seeded account and password into the login window's fields, as
 // keys, and returns its 登录 button to click; nullptr when a field or the
 // button is missing.

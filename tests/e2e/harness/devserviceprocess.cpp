@@ -46,6 +46,15 @@ bool DevServiceProcess::start(const QStringList &extraArguments)
         return false;
     }
     m_address = match.captured(1);
+    static const QRegularExpression relay(
+        QStringLiteral("^orv-devservice IM relay on (ws://127\\.0\\.0\\.1:\\d+)"));
+    while (!m_process.canReadLine()) {
+        if (!m_process.waitForReadyRead(30000)) {
+            m_error = QStringLiteral("no IM relay line; log: ") + log();
+            return false;
+        }
+    }
+    m_imAddress = relay.match(QString::fromUtf8(m_process.readLine()).trimmed()).captured(1);
     return true;
 }
 
@@ -66,7 +75,7 @@ QString DevServiceProcess::log()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-bool DevServiceProcess::writeConfig(const QString &folder) const
+bool DevServiceProcess::writeConfig(const QString &folder, bool linked) const
 {
     QFile file(QDir(folder).filePath(QStringLiteral("config.ini")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -75,6 +84,8 @@ bool DevServiceProcess::writeConfig(const QString &folder) const
                               "[VersionNumber]\nVN=1.0.0\nSTR_VN=1.0.0\n")
                    .arg(m_address)
                    .toUtf8());
+    if (linked)
+        file.write(QStringLiteral("\n[IM]\nlink=%1\n").arg(m_imAddress).toUtf8());
     return true;
 }
 

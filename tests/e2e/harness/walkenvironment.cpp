@@ -12,8 +12,9 @@
 
 namespace e2etest {
 
-WalkEnvironment::WalkEnvironment(QStringList serviceArguments)
+WalkEnvironment::WalkEnvironment(QStringList serviceArguments, bool linked)
     : m_serviceArguments(std::move(serviceArguments))
+    , m_linked(linked)
 {
     const QString extra = qEnvironmentVariable("ORV_E2E_SERVICE_ARGS");
     m_serviceArguments += extra.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -26,7 +27,7 @@ void WalkEnvironment::setUp()
     // The single-instance marker of this walk only (and of its OrvClient).
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_workFolder.path()));
     QVERIFY2(m_service.start(m_serviceArguments), qPrintable(m_service.error()));
-    QVERIFY(m_service.writeConfig(m_workFolder.path()));
+    QVERIFY(m_service.writeConfig(m_workFolder.path(), m_linked));
     qputenv("DVZ_SEED_FILE", QFile::encodeName(m_service.seedFile()));
     // The IM stand-in's message log of this walk only (a log left by an
     // earlier walk would show its chats instead of the seeded ones).

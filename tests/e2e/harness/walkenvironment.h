@@ -18,7 +18,9 @@ public:
     // `serviceArguments` go to orv-devservice after its own (for example
     // {"--faults", ...}); the environment variable ORV_E2E_SERVICE_ARGS adds
     // more, separated by spaces, for a walk started by hand.
-    explicit WalkEnvironment(QStringList serviceArguments = {});
+    // Linked: the client's messaging side reaches the other people through
+    // the service's IM relay (config.ini's [IM] link), as run.sh has it.
+    explicit WalkEnvironment(QStringList serviceArguments = {}, bool linked = false);
 
     // Fails the running test function (QVERIFY) when anything is missing.
     void setUp();
@@ -30,6 +32,7 @@ public:
 
 private:
     QStringList m_serviceArguments;
+    bool m_linked = false;
     DevServiceProcess m_service;
     QTemporaryDir m_workFolder;
     QString m_startFolder;

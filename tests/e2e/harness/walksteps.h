@@ -54,6 +54,29 @@ public:
         }
     }
 
+    // The steps' names by their keys, for a test that runs them as rows.
+    static std::vector<const char *> names()
+    {
+        std::vector<Step> steps = list();
+        std::stable_sort(
+            steps.begin(), steps.end(), [](const Step &a, const Step &b) { return a.order < b.order; });
+        std::vector<const char *> out;
+        for (const Step &step : steps)
+            out.push_back(step.name);
+        return out;
+    }
+    // Runs the step of that name; false when there is none.
+    static bool runNamed(Context &context, const QByteArray &name)
+    {
+        for (const Step &step : list()) {
+            if (name == step.name) {
+                step.run(context);
+                return true;
+            }
+        }
+        return false;
+    }
+
 private:
     struct Step
     {
