@@ -36,9 +36,13 @@
 #    keeps it opaque where no compositing manager runs (a translucent window
 #    comes out black there);
 #  - no button or label is given one character as its icon: icons are
-#    pictures of the icon tables (resources/icons/*.tsv).
+#    pictures of the icon tables (resources/icons/*.tsv);
+#  - the link graph holds (cmake/linkgraph.py --check, over a graph that a
+#    scratch configure writes): a library uses every library it links and
+#    links, directly or below, every library whose header it includes, and
+#    the README's Layer cells match the graph.
 # Prints one line per fault ("file:line: what") and exits 1 when there is any.
-# Usage: scripts/check.sh [format|layers|looks]   (all when no argument)
+# Usage: scripts/check.sh [format|layers|looks|links]   (all when no argument)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -185,6 +189,25 @@ check_pages() {
     fi
 }
 
+# The link graph against the sources (cmake/linkgraph.py --check). CMake
+# writes the graph as it configures; a scratch configure without tests or
+# benchmarks takes a few seconds and leaves no trace.
+check_links() {
+    local scratch out status=0
+    scratch="$(mktemp -d)"
+    if ! cmake -S . -B "$scratch" -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF \
+        --graphviz="$scratch/links.dot" >"$scratch/configure.log" 2>&1; then
+        echo "check: configuring for the link graph failed:"
+        tail -n 20 "$scratch/configure.log"
+        rm -rf "$scratch"
+        return 1
+    fi
+    out="$(python3 cmake/linkgraph.py --check "$scratch/links.dot")" || status=1
+    rm -rf "$scratch"
+    [ "$status" -eq 0 ] || grep -v '^longest chain' <<<"$out"
+    return "$status"
+}
+
 # Prints "file:line: reason" for each "file:line:text" line of its input.
 report() {
     local reason="$1" line
@@ -236,8 +259,11 @@ fi
 if [ "$what" = all ] || [ "$what" = looks ]; then
     check_looks || failed=1
 fi
+if [ "$what" = all ] || [ "$what" = links ]; then
+    check_links || failed=1
+fi
 if [ "$failed" -ne 0 ]; then
     echo "check: FAILED (see the lines above)"
     exit 1
 fi
-echo "check: sources formatted, layers kept, looks kept"
+echo "check: sources formatted, layers kept, looks kept, link graph proven"
