@@ -1,6 +1,7 @@
 #include <apps/templates/cxmmbinfowidget.h>
 #include <apps/templates/cxmmbitem.h>
 #include <apps/templates/cydxmmbwidget.h>
+#include <core/processobjects.h>
 
 #include <data/cbitmapmanager.h>
 #include <data/projects/cxmmbmanager.h>
@@ -43,7 +44,8 @@ CXmmbItem QPushButton#ydxmmbButton { border: 0px; }
 
 const QPixmap &cachedPixmap(const QString &path)
 {
-    static QHash<QString, QPixmap> pixmaps;
+    static processobjects::Kept<QHash<QString, QPixmap>> kept("template pictures");
+    QHash<QString, QPixmap> &pixmaps = kept.get();
     auto it = pixmaps.find(path);
     if (it == pixmaps.end())
         it = pixmaps.insert(path, QPixmap(path));

@@ -1,5 +1,7 @@
 #include "taskrowdrawing.h"
 
+#include <core/processobjects.h>
+
 #include <data/cbitmapmanager.h>
 
 #include <QFont>
@@ -44,18 +46,26 @@ namespace {
         return shape == Shape::HomeRow ? titleFont() : smallFont();
     }
 
+    // The few pictures every row paints, read once until the next reset.
+    const QPixmap &rowPicture(const QString &resource)
+    {
+        static processobjects::Kept<QHash<QString, QPixmap>> kept("task row pictures");
+        QHash<QString, QPixmap> &pictures = kept.get();
+        auto found = pictures.find(resource);
+        if (found == pictures.end())
+            found = pictures.insert(resource, QPixmap(resource));
+        return found.value();
+    }
+
     const QPixmap &statusPicture(bool struck)
     {
-        static const QPixmap open(QStringLiteral(":/style/blue/team/team_task_xinjian_unfinished_n.png"));
-        static const QPixmap done(QStringLiteral(":/style/blue/team/team_task_xinjian_unfinished_a.png"));
-        return struck ? done : open;
+        return rowPicture(struck ? QStringLiteral(":/style/blue/team/team_task_xinjian_unfinished_a.png")
+                                 : QStringLiteral(":/style/blue/team/team_task_xinjian_unfinished_n.png"));
     }
 
     const QPixmap &defaultAvatar()
     {
-        static const QPixmap picture(
-            QStringLiteral(":/style/blue/zhanghaoshezhi/noticeCentre_friend_img_client.png"));
-        return picture;
+        return rowPicture(QStringLiteral(":/style/blue/zhanghaoshezhi/noticeCentre_friend_img_client.png"));
     }
 
     QRect centredIn(const QRect &area, const QSize &size)
@@ -69,7 +79,8 @@ namespace {
     // The kept cuts are bounded: a screenful or two of rows.
     QString elided(const QString &text, const QFont &font, int width)
     {
-        static QHash<QString, QString> cuts;
+        static processobjects::Kept<QHash<QString, QString>> kept("task row cuts");
+        QHash<QString, QString> &cuts = kept.get();
         QString key = text;
         key += QChar(0x1f);
         key += QString::number(width);

@@ -1,5 +1,7 @@
 #include "rowpictures.h"
 
+#include <core/processobjects.h>
+
 #include <QHash>
 #include <QIcon>
 #include <QImageReader>
@@ -27,7 +29,9 @@ namespace {
 
 QPixmap picture(const QString &resource, const QSize &size)
 {
-    static QHash<QString, QPixmap> pictures;
+    // Painted again after a reset (a new login, another screen's scale).
+    static processobjects::Kept<QHash<QString, QPixmap>> kept("rowpictures");
+    QHash<QString, QPixmap> &pictures = kept.get();
     const QString key = QStringLiteral("%1@%2x%3").arg(resource).arg(size.width()).arg(size.height());
     auto found = pictures.constFind(key);
     if (found == pictures.constEnd())
