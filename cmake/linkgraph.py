@@ -42,9 +42,11 @@ BUILD_ORDER = {
 # Headers of another library that hold no code to link (tables of names and
 # numbers, expanded where they are included), each user with its reason. The
 # local service answers the client's requests with the client's own tables of
-# addresses and behaviour codes, and links no library of the client.
+# addresses and behaviour codes, and links no library of the client; the
+# core's icon table of activity kinds names the behaviour codes.
 HEADER_ONLY = {
     "orv_devservice_server": ("core/serviceurls.def", "data/syncbehaviour.h"),
+    "orv_core": ("data/syncbehaviour.h",),
 }
 
 # Sources a library compiles in from another folder instead of linking that
