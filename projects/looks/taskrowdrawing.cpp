@@ -1,6 +1,7 @@
 #include "taskrowdrawing.h"
 
 #include <core/processobjects.h>
+#include <widgets/lists/rowpictures.h>
 
 #include <data/cbitmapmanager.h>
 
@@ -46,26 +47,17 @@ namespace {
         return shape == Shape::HomeRow ? titleFont() : smallFont();
     }
 
-    // The few pictures every row paints, read once until the next reset.
-    const QPixmap &rowPicture(const QString &resource)
-    {
-        static processobjects::Kept<QHash<QString, QPixmap>> kept("task row pictures");
-        QHash<QString, QPixmap> &pictures = kept.get();
-        auto found = pictures.find(resource);
-        if (found == pictures.end())
-            found = pictures.insert(resource, QPixmap(resource));
-        return found.value();
-    }
-
     const QPixmap &statusPicture(bool struck)
     {
-        return rowPicture(struck ? QStringLiteral(":/style/blue/team/team_task_xinjian_unfinished_a.png")
-                                 : QStringLiteral(":/style/blue/team/team_task_xinjian_unfinished_n.png"));
+        return rowpictures::original(struck
+                ? QStringLiteral(":/style/blue/team/team_task_xinjian_unfinished_a.png")
+                : QStringLiteral(":/style/blue/team/team_task_xinjian_unfinished_n.png"));
     }
 
     const QPixmap &defaultAvatar()
     {
-        return rowPicture(QStringLiteral(":/style/blue/zhanghaoshezhi/noticeCentre_friend_img_client.png"));
+        return rowpictures::original(
+            QStringLiteral(":/style/blue/zhanghaoshezhi/noticeCentre_friend_img_client.png"));
     }
 
     QRect centredIn(const QRect &area, const QSize &size)

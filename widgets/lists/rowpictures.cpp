@@ -40,6 +40,16 @@ QPixmap picture(const QString &resource, const QSize &size)
     return found.value();
 }
 
+const QPixmap &original(const QString &resource)
+{
+    static processobjects::Kept<QHash<QString, QPixmap>> kept("row pictures as they are");
+    QHash<QString, QPixmap> &pictures = kept.get();
+    auto found = pictures.find(resource);
+    if (found == pictures.end())
+        found = pictures.insert(resource, QPixmap(resource));
+    return found.value();
+}
+
 void show(QLabel *label, const QString &resource)
 {
     if (label->alignment() != Qt::AlignCenter)
