@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int kProjectCategory = 0;
-constexpr int kCompanyCategory = 5;
+constexpr int kProjectCategory = syncbehaviour::kProjectRecord;
+constexpr int kCompanyCategory = syncbehaviour::kCompanyRecord;
 // Record kinds whose object is a company named by "ext1".
 using syncbehaviour::kCompanyJoined;
 using syncbehaviour::kCompanyLeft;
@@ -341,10 +341,10 @@ bool CProjectNotifyWidget::navigationFor(int category, qint64 objectId, int kind
         param.payload[1] = 15;
         param.payload[2] = 1;
         break;
-    case 101105008:
+    case syncbehaviour::kPublicPoolNotice:
         param.payload[1] = 15;
         break;
-    case 101105009:
+    case syncbehaviour::kCustomersNotice:
         param.payload[1] = 14;
         break;
     case kCompanyJoined:

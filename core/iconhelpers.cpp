@@ -1,4 +1,5 @@
 #include <core/iconhelpers.h>
+#include <data/syncbehaviour.h>
 
 #include <QHash>
 
@@ -156,15 +157,16 @@ QString taskActionIcon(int action)
 {
     static const QString get = QStringLiteral("/style/blue/common/team_task_popupBox_icon_get.png");
     static const QString edit = QStringLiteral("/style/blue/common/team_task_popupBox_icon_edit.png");
+    using namespace syncbehaviour;
     static const QHash<int, QString> table = {
-        {5, get},
-        {10001002, edit},
-        {10001003, QStringLiteral("/style/blue/common/team_task_popupBox_icon_reply.png")},
-        {10002001, QStringLiteral("/style/blue/common/team_task_popupBox_icon_newOne.png")},
-        {10002009, QStringLiteral("/style/blue/common/team_task_popupBox_icon_restart.png")},
-        {10002010, QStringLiteral("/style/blue/common/team_task_popupBox_icon_success.png")},
-        {10002015, edit},
-        {10002016, get},
+        {kClaimPictureKind, get},
+        {kTaskEvaluationEdited, edit},
+        {kTaskReplied, QStringLiteral("/style/blue/common/team_task_popupBox_icon_reply.png")},
+        {kTaskMade, QStringLiteral("/style/blue/common/team_task_popupBox_icon_newOne.png")},
+        {kTaskRestarted, QStringLiteral("/style/blue/common/team_task_popupBox_icon_restart.png")},
+        {kTaskFinished, QStringLiteral("/style/blue/common/team_task_popupBox_icon_success.png")},
+        {kTaskEdited, edit},
+        {kTaskClaimed, get},
     };
     return lookup(table, action);
 }

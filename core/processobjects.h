@@ -160,4 +160,47 @@ private:
     bool m_joined = false;
 };
 
+// A process-wide value kept as a function-local static that is no object of
+// its own: a cache, a queue of waiting answers. It joins at its first use,
+// with a reset that puts it back to a fresh T (an empty cache), and at the
+// end it is emptied the same way and joins again at its next use. What it
+// keeps may depend on the session, the data or the machine's zone, so none
+// of it survives a reset:
+//
+//     static processobjects::Kept<QHash<QString, QPixmap>> pictures("rowpictures");
+//     QHash<QString, QPixmap> &cache = pictures.get();
+//
+// GUI thread only, as the caches it holds; the value lives until the
+// process's statics go.
+template <class T>
+class Kept
+{
+public:
+    explicit Kept(const char *name)
+        : m_name(name)
+    {
+    }
+    Kept(const Kept &) = delete;
+    Kept &operator=(const Kept &) = delete;
+
+    T &get()
+    {
+        if (!m_joined) {
+            m_joined = true;
+            join(
+                m_name, [this] { m_value = T(); },
+                [this] {
+                    m_value = T();
+                    m_joined = false;
+                });
+        }
+        return m_value;
+    }
+
+private:
+    const char *m_name;
+    T m_value {};
+    bool m_joined = false;
+};
+
 } // namespace processobjects

@@ -45,13 +45,14 @@ CDataSyncManager *CDataSyncManager::instance()
 
 TaskNoticeScope CDataSyncManager::groupNoticeScope(int behType)
 {
+    using namespace syncbehaviour;
     switch (behType) {
-    case 20001001:
-    case 20001002:
-    case 20001005:
+    case kGroupMade:
+    case kGroupDeleted:
+    case kGroupMemberRemoved:
         return TaskNoticeScope::GroupList;
-    case 20001003:
-    case 20001004:
+    case kGroupChanged:
+    case kGroupStateChanged:
         return TaskNoticeScope::Group;
     default:
         return TaskNoticeScope::None;
@@ -66,12 +67,12 @@ TaskNoticeScope CDataSyncManager::taskNoticeScope(int behType)
     case kTaskDeleted:
     case kTaskMemberRemoved:
         return TaskNoticeScope::TaskList;
-    case 10002004:
+    case kTaskStateChanged:
     case kTaskRestarted:
     case kTaskFinished:
         return TaskNoticeScope::Task;
-    case 10002003:
-    case 10002011:
+    case kTaskChanged:
+    case kTaskDetailsChanged:
         return TaskNoticeScope::TaskInPlace;
     default:
         return TaskNoticeScope::None;
@@ -108,9 +109,9 @@ void CDataSyncManager::onSrcDataMassage(const QByteArray &msg)
 
 void CDataSyncManager::dispatchSync(const BehSummaryBean &bean)
 {
-    if (bean.tCategory == 5)
+    if (bean.tCategory == syncbehaviour::kCompanyRecord)
         onCompanySync(bean);
-    else if (bean.tCategory == 0)
+    else if (bean.tCategory == syncbehaviour::kProjectRecord)
         onProjectSync(bean);
 }
 

@@ -3,6 +3,7 @@
 #include <core/cconfigmanager.h>
 #include <core/constants.h>
 #include <core/cwebservice.h>
+#include <core/methodtype.h>
 #include <core/serviceurls.h>
 #include <data/dataconstants.h>
 #include <data/organisation/cusermanager.h>
@@ -56,6 +57,16 @@ void postManagerChange(int type, const ManagerChange &change)
         {QStringLiteral("managerId"), number(change.managerId)},
         {QStringLiteral("quitTask"), change.quitTask ? QStringLiteral("true") : QStringLiteral("false")}};
     post(type, m, g_url_taskService_updateTaskManager, tokenHeadersWith(m));
+}
+
+void logRefused(const QLoggingCategory &category, int type)
+{
+    logRefused(category, methodTypeName(type));
+}
+
+void logRefused(const QLoggingCategory &category, const QString &call)
+{
+    qCDebug(category).noquote() << call + QStringLiteral("接口调用失败!");
 }
 
 } // namespace datarequest

@@ -12,6 +12,7 @@
 #include <data/managerchange.h>
 #include <data/requestended.h>
 
+#include <QLoggingCategory>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -49,6 +50,13 @@ void postUntagged(
 // Sends the hand-over of a project or company as the headers "taskId", "managerId" (decimal texts) and
 // "quitTask" ("true" or "false"); the same keys and texts are the call tag.
 void postManagerChange(int type, const ManagerChange &change);
+
+// Writes the debug line of a reply that the service refused, naming the call:
+// "<call>接口调用失败!", the call being the request kind's name
+// ("MethodType_GetDepartmentList") or the words given. A reply slot that
+// serves one call of its own words writes those instead.
+void logRefused(const QLoggingCategory &category, int type);
+void logRefused(const QLoggingCategory &category, const QString &call);
 
 // Passes the failures of requests of `kinds` that got no answer (network
 // failure, time-out: CWebService::signal_request_failed) on to `manager`'s own

@@ -3,6 +3,7 @@
 #include "cmydocitemwidget.h"
 
 #include <core/iconhelpers.h>
+#include <widgets/lists/failurepane.h>
 
 #include <QLabel>
 #include <QLayout>
@@ -117,11 +118,8 @@ void showLoadFailure(
         return;
     QPushButton *button = retryButton(emptyStack);
     if (!button && label->parentWidget() && label->parentWidget()->layout()) {
-        button = new QPushButton(QStringLiteral("重试"), label->parentWidget());
+        button = FailurePane::makeRetryButton(label->parentWidget(), QStringLiteral("重试"));
         button->setObjectName(QStringLiteral("btnRetry"));
-        button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;"
-                                             "font:14px \"微软雅黑\";}QPushButton:hover{color:#73bbff;}"));
         if (auto *column = qobject_cast<QBoxLayout *>(label->parentWidget()->layout()))
             column->insertWidget(column->indexOf(label) + 1, button, 0, Qt::AlignHCenter);
         else

@@ -1,5 +1,7 @@
 #include <projects/answerline.h>
 
+#include <core/processobjects.h>
+
 #include <QHash>
 #include <QList>
 
@@ -7,10 +9,12 @@ namespace answerline {
 
 namespace {
 
+    // Emptied at every reset: a request of the last session answers nobody
+    // of the next, and a queue it left would hold the next one's first answer.
     QHash<QString, QList<qint64>> &lines()
     {
-        static QHash<QString, QList<qint64>> waiting;
-        return waiting;
+        static processobjects::Kept<QHash<QString, QList<qint64>>> waiting("answerline");
+        return waiting.get();
     }
 
 } // namespace

@@ -5,7 +5,7 @@
 #  - core/ and data/ include no widget header (widgets/, webwidgets/,
 #    platform/ui/, app/, a form's ui_*.h, or a header of QtWidgets,
 #    QtMultimediaWidgets, QtWebEngineWidgets), core/ includes nothing of
-#    data/, and the plain widgets (widgets/ but widgets/datawidgets/, the
+#    data/ (but the table of behaviour codes, data/syncbehaviour.h), and the plain widgets (widgets/ but widgets/datawidgets/, the
 #    library orv_widgets, which does not link orv_data) include nothing of
 #    data/ or widgets/datawidgets/;
 #  - the feature folders (projects, company, crm, contacts, im, documents,
@@ -36,9 +36,14 @@
 #    keeps it opaque where no compositing manager runs (a translucent window
 #    comes out black there);
 #  - no button or label is given one character as its icon: icons are
-#    pictures of the icon tables (resources/icons/*.tsv).
+#    pictures of the icon tables (resources/icons/*.tsv);
+#  - a behaviour code is written as a number only in data/syncbehaviour.h;
+#  - the link graph holds (cmake/linkgraph.py --check, over a graph that a
+#    scratch configure writes): a library uses every library it links and
+#    links, directly or below, every library whose header it includes, and
+#    the README's Layer cells match the graph.
 # Prints one line per fault ("file:line: what") and exits 1 when there is any.
-# Usage: scripts/check.sh [format|layers|looks]   (all when no argument)
+# Usage: scripts/check.sh [format|layers|looks|links]   (all when no argument)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -77,7 +82,10 @@ check_layers() {
     local out
     out="$(
         git ls-files -z 'core/*' 'data/*' | xargs -0 -r grep -nE "$pattern" || true
-        git ls-files -z 'core/*' | xargs -0 -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]data/' || true
+        # data/syncbehaviour.h holds names and numbers only (the behaviour
+        # codes), which the core's icon table of activity kinds reads too.
+        git ls-files -z 'core/*' | xargs -0 -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]data/' |
+            grep -vE ':[[:space:]]*#[[:space:]]*include[[:space:]]*<data/syncbehaviour\.h>' || true
         git ls-files -z 'widgets/*' ':!:widgets/datawidgets/*' |
             xargs -0 -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](data|widgets/datawidgets)/' || true
     )"
@@ -185,6 +193,25 @@ check_pages() {
     fi
 }
 
+# The link graph against the sources (cmake/linkgraph.py --check). CMake
+# writes the graph as it configures; a scratch configure without tests or
+# benchmarks takes a few seconds and leaves no trace.
+check_links() {
+    local scratch out status=0
+    scratch="$(mktemp -d)"
+    if ! cmake -S . -B "$scratch" -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF \
+        --graphviz="$scratch/links.dot" >"$scratch/configure.log" 2>&1; then
+        echo "check: configuring for the link graph failed:"
+        tail -n 20 "$scratch/configure.log"
+        rm -rf "$scratch"
+        return 1
+    fi
+    out="$(python3 cmake/linkgraph.py --check "$scratch/links.dot")" || status=1
+    rm -rf "$scratch"
+    [ "$status" -eq 0 ] || grep -v '^longest chain' <<<"$out"
+    return "$status"
+}
+
 # Prints "file:line: reason" for each "file:line:text" line of its input.
 report() {
     local reason="$1" line
@@ -221,6 +248,20 @@ check_looks() {
     return "$failed_looks"
 }
 
+# A behaviour code ("behType": 10001xxx and 10002xxx of tasks, 20001xxx of
+# task groups, 101xxxxxx and 103xxxxxx of the data-sync notices) is written as
+# a number only in data/syncbehaviour.h; everywhere else it is used by its
+# name. Tests and benchmarks write the service's numbers as they come.
+check_codes() {
+    local out
+    out="$(git ls-files -z '*.cpp' '*.h' ':!:tests/*' ':!:bench/*' ':!:data/syncbehaviour.h' |
+        xargs -0 -r grep -nE '\b(1000[12][0-9]{3}|2000[0-9]{4}|10[13][0-9]{6})\b' || true)"
+    if [ -n "$out" ]; then
+        report "a behaviour code is used by its name of data/syncbehaviour.h (add the name there if it has none)" <<<"$out"
+        return 1
+    fi
+}
+
 if [ "$what" = all ] || [ "$what" = format ]; then
     check_format || failed=1
 fi
@@ -236,8 +277,14 @@ fi
 if [ "$what" = all ] || [ "$what" = looks ]; then
     check_looks || failed=1
 fi
+if [ "$what" = all ] || [ "$what" = layers ]; then
+    check_codes || failed=1
+fi
+if [ "$what" = all ] || [ "$what" = links ]; then
+    check_links || failed=1
+fi
 if [ "$failed" -ne 0 ]; then
     echo "check: FAILED (see the lines above)"
     exit 1
 fi
-echo "check: sources formatted, layers kept, looks kept"
+echo "check: sources formatted, layers kept, looks kept, link graph proven"

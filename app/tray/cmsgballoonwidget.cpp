@@ -25,7 +25,7 @@ bool isContactActivity(int behType)
 
 bool isProjectActivity(int behType)
 {
-    return behType == 101109001 || behType == 101109002;
+    return behType == syncbehaviour::kAdministratorAdded || behType == syncbehaviour::kAdministratorRemoved;
 }
 
 } // namespace

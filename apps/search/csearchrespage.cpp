@@ -5,6 +5,7 @@
 #include <data/csearchmanager.h>
 #include <data/requestended.h>
 #include <widgets/lists/cspinner.h>
+#include <widgets/lists/failurepane.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
 #include <QComboBox>
@@ -50,7 +51,7 @@ CSearchResPage::CSearchResPage(int kind, int rowHeight, QWidget *parent)
     , m_noDataIcon(new QLabel)
     , m_loading(new CSpinner(100))
     , m_noDataText(new QLabel(kNothingFound))
-    , m_retry(new QPushButton(QStringLiteral("重试")))
+    , m_retry(FailurePane::makeRetryButton(nullptr, QStringLiteral("重试")))
 {
     m_list = new QListWidget;
     auto *layout = new QVBoxLayout(this);
@@ -96,8 +97,6 @@ CSearchResPage::CSearchResPage(int kind, int rowHeight, QWidget *parent)
     emptyLayout->addWidget(m_loading, 0, Qt::AlignHCenter);
     emptyLayout->addWidget(m_noDataText, 0, Qt::AlignHCenter);
     m_retry->setObjectName(QStringLiteral("searchRetryButton"));
-    m_retry->setCursor(Qt::PointingHandCursor);
-    m_retry->setFixedSize(90, 30);
     m_retry->hide();
     emptyLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
     connect(m_retry, &QPushButton::clicked, this, &CSearchResPage::onRetry);

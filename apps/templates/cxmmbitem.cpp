@@ -6,6 +6,7 @@
 #include <data/projects/cxmmbmanager.h>
 #include <widgets/controls/celidedlabel.h>
 #include <widgets/ctools.h>
+#include <widgets/lists/rowpictures.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QEvent>
@@ -40,15 +41,6 @@ CXmmbItem QLabel#label_title[status="xj"]:hover { color: #409cf2; }
 CXmmbItem QLabel#label_title[selected="true"], CXmmbItem QLabel#label_title[selected="true"]:hover { font: 63 14px "微软雅黑"; color: rgba(255, 255, 255, 150); background-color: rgba(255, 255, 255, 0); image: url(:/style/blue/yingyong/check.png); font-weight: 400; }
 CXmmbItem QPushButton#ydxmmbButton { border: 0px; }
 )";
-
-const QPixmap &cachedPixmap(const QString &path)
-{
-    static QHash<QString, QPixmap> pixmaps;
-    auto it = pixmaps.find(path);
-    if (it == pixmaps.end())
-        it = pixmaps.insert(path, QPixmap(path));
-    return it.value();
-}
 
 // A part's look follows a property of it: restyle the one part, and only
 // once it has been styled.
@@ -95,7 +87,7 @@ CXmmbItem::CXmmbItem(QWidget *parent)
     createLabel->setObjectName(QStringLiteral("label_cjmb"));
     createLabel->setFixedSize(20, 20);
     createLabel->setAlignment(Qt::AlignCenter);
-    createLabel->setPixmap(cachedPixmap(QStringLiteral(":/style/blue/yingyong/xjxmmb.png")));
+    createLabel->setPixmap(rowpictures::original(QStringLiteral(":/style/blue/yingyong/xjxmmb.png")));
     createRow->addStretch();
     createRow->addWidget(createLabel);
     m_title = new CElidedLabel(m_face);
@@ -112,7 +104,7 @@ CXmmbItem::CXmmbItem(QWidget *parent)
     m_moveButton->setObjectName(QStringLiteral("ydxmmbButton"));
     m_moveButton->setFixedSize(20, 20);
     m_moveButton->setCursor(Qt::PointingHandCursor);
-    m_moveButton->setIcon(QIcon(cachedPixmap(QStringLiteral(":/style/blue/yingyong/ydxmmb.png"))));
+    m_moveButton->setIcon(QIcon(rowpictures::original(QStringLiteral(":/style/blue/yingyong/ydxmmb.png"))));
     m_moveButton->setIconSize(QSize(20, 20));
     moveColumn->addWidget(m_moveButton);
     moveColumn->addStretch();

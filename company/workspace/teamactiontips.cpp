@@ -1,6 +1,7 @@
 #include <company/workspace/teamactiontips.h>
 
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cteammanager.h>
 #include <widgets/ctools.h>
@@ -19,11 +20,12 @@ using Key = QPair<int, qint64>;
 
 // The tips waiting for an answer, oldest first: the same change twice in a
 // row waits for two answers, one tip each. An empty tip was shown already,
-// before its answer.
+// before its answer. None outlives a reset: a tip of the last session would
+// be shown for the next one's answer.
 QHash<Key, QStringList> &pending()
 {
-    static QHash<Key, QStringList> tips;
-    return tips;
+    static processobjects::Kept<QHash<Key, QStringList>> tips("teamactiontips");
+    return tips.get();
 }
 
 Key keyOf(Source source, int action, qint64 companyId)

@@ -17,6 +17,7 @@
 #include <widgets/ctools.h>
 #include <widgets/datawidgets/avatars/cpersonitemwidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/lists/failurepane.h>
 #include <widgets/lists/iselectableitem.h>
 #include <widgets/showwidgetbyname.h>
 
@@ -241,12 +242,8 @@ void CContactsTreeWidget::onContactsFailed()
     text->setObjectName(QStringLiteral("failureText"));
     text->setStyleSheet(QStringLiteral("color:#999999;"));
     row->addWidget(text);
-    auto *retry = new QPushButton(QStringLiteral("重试"), widget);
+    QPushButton *retry = FailurePane::makeRetryButton(widget, QStringLiteral("重试"));
     retry->setObjectName(QStringLiteral("btnRetry"));
-    retry->setCursor(Qt::PointingHandCursor);
-    retry->setFlat(true);
-    retry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;}"
-                                        "QPushButton:hover{color:#73bbff;}"));
     row->addWidget(retry);
     row->addStretch();
     setItemWidget(m_failureRow, 0, widget);

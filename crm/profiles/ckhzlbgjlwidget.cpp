@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int kTwoParagraphsA = 101108004;
-constexpr int kTwoParagraphsB = 101108005;
+constexpr int kTwoParagraphsA = syncbehaviour::kCustomerChangedTwoTexts;
+constexpr int kTwoParagraphsB = syncbehaviour::kCustomerChangedTwoTextsToo;
 const QString kWhite = QStringLiteral("background-color: rgb(255, 255, 255);border:none;");
 const QString kGrey = QStringLiteral("background-color: rgb(229, 229, 229);border:none;");
 const QString kDot

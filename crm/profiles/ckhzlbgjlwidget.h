@@ -7,6 +7,7 @@
 #pragma once
 
 #include <core/records/activityrecords.h>
+#include <data/syncbehaviour.h>
 #include <widgets/dialogs/cuserdialog.h>
 
 #include <QHash>
@@ -26,7 +27,7 @@ class CKhzlBgjlItem : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kCreated = 101108003;
+    static constexpr int kCreated = syncbehaviour::kCustomerMade;
     static constexpr int kDesignedHeight = 146;
 
     explicit CKhzlBgjlItem(QWidget *parent = nullptr);

@@ -184,9 +184,9 @@ int CMessageManager::handlePushMessage(const PushMessageRecord &push)
         break;
     case 2:
         switch (bean.behType) {
-        case 101100113:
-        case 101100114:
-        case 101108001:
+        case syncbehaviour::kUncountedProjectNotice:
+        case syncbehaviour::kUncountedProjectNoticeToo:
+        case syncbehaviour::kUncountedCustomerNotice:
             return 1;
         case syncbehaviour::kRestarted:
         case syncbehaviour::kFinished:

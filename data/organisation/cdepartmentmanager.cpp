@@ -26,9 +26,6 @@ namespace {
 const QString kDpmIdKey = QStringLiteral("dpmId");
 const QString kListKey = QStringLiteral("list");
 const QString kTrue = QStringLiteral("true");
-// The service's own text for every failed organisation call.
-const char kCallFailed[] = "新建项目接口调用失败!";
-
 QString decimal(qint64 value)
 {
     return datarequest::number(value);
@@ -357,7 +354,7 @@ void CDepartmentManager::onResponseGetDepartmentList(const QVariant &tag, const 
 {
     reportOutcome(MethodType_GetDepartmentList, tag, dataMap);
     if (!IsResponseOk(dataMap)) {
-        qCDebug(lcDataDepartments) << kCallFailed;
+        datarequest::logRefused(lcDataDepartments(), MethodType_GetDepartmentList);
         return;
     }
     const qint64 companyId = readerutil::toInt64(tag);
@@ -377,7 +374,7 @@ void CDepartmentManager::onResponseGetDepartmentList(const QVariant &tag, const 
 void CDepartmentManager::onResponseGetBmcyList(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qCDebug(lcDataDepartments) << kCallFailed;
+        datarequest::logRefused(lcDataDepartments(), MethodType_GetBmcyList);
         return;
     }
     const QVariantMap tagMap = readerutil::toObject(tag);
@@ -403,7 +400,7 @@ void CDepartmentManager::onResponseGetBmcyList(const QVariant &tag, const QVaria
 void CDepartmentManager::onResponseCreateDepartment(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qCDebug(lcDataDepartments) << kCallFailed;
+        datarequest::logRefused(lcDataDepartments(), MethodType_CreateDepartment);
         datahooks::showTip(ResponseMessage(dataMap));
         return;
     }
@@ -422,7 +419,7 @@ void CDepartmentManager::onResponseDeleteDepartment(const QVariant &tag, const Q
     reportOutcome(MethodType_DeleteDepartment, tag, dataMap);
     if (!IsResponseOk(dataMap)) {
         // The user asked for the deletion; tell them why nothing changed.
-        qCDebug(lcDataDepartments) << kCallFailed;
+        datarequest::logRefused(lcDataDepartments(), MethodType_DeleteDepartment);
         datahooks::showTip(ResponseMessage(dataMap));
         return;
     }
@@ -433,7 +430,7 @@ void CDepartmentManager::onResponseRenameDepartment(const QVariant &tag, const Q
 {
     reportOutcome(MethodType_RenameDepartment, tag, dataMap);
     if (!IsResponseOk(dataMap)) {
-        qCDebug(lcDataDepartments) << kCallFailed;
+        datarequest::logRefused(lcDataDepartments(), MethodType_RenameDepartment);
         datahooks::showTip(ResponseMessage(dataMap));
         return;
     }
@@ -457,7 +454,7 @@ void CDepartmentManager::onResponseUpdateDepartmentMember(const QVariant &tag, c
         CTeamManager::instance()->GetGsDetail(companyId);
         text += QStringLiteral("成功");
     } else {
-        qCDebug(lcDataDepartments) << kCallFailed;
+        datarequest::logRefused(lcDataDepartments(), type);
         text = ResponseMessage(dataMap);
     }
     datahooks::showTip(text);
@@ -484,7 +481,7 @@ void CDepartmentManager::onResponseUpdateBmfzr(const QVariant &tag, const QVaria
             emit signal_response_getdepartmentlist(companyId);
         }
     } else {
-        qCDebug(lcDataDepartments) << kCallFailed;
+        datarequest::logRefused(lcDataDepartments(), MethodType_UpdateBmfzr);
         text = ResponseMessage(dataMap);
     }
     datahooks::showTip(text);
@@ -493,7 +490,7 @@ void CDepartmentManager::onResponseUpdateBmfzr(const QVariant &tag, const QVaria
 void CDepartmentManager::onResponseGetTeamInviteLink(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qCDebug(lcDataDepartments) << kCallFailed;
+        datarequest::logRefused(lcDataDepartments(), QStringLiteral("团队邀请链接"));
         // Whoever shows the link says that none came.
         reportOutcome(MethodType_GetTeamInviteLink, tag, dataMap);
         return;
@@ -511,7 +508,7 @@ void CDepartmentManager::onResponseEditAdminGroup(const QVariant &tag, const QVa
 {
     const qint64 companyId = readerutil::toInt64(tag);
     if (!IsResponseOk(dataMap)) {
-        qCDebug(lcDataDepartments) << kCallFailed;
+        datarequest::logRefused(lcDataDepartments(), MethodType_EditAdminGroup);
         emit signal_adminGroupEdited(companyId, false, ResponseMessage(dataMap));
         return;
     }
@@ -541,7 +538,7 @@ void CDepartmentManager::onResponseFindTaskMember(const QVariant &tag, const QVa
 void CDepartmentManager::onResponseSystemChecking(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qCDebug(lcDataDepartments) << kCallFailed;
+        datarequest::logRefused(lcDataDepartments(), MethodType_SYSTEM_CHECKING);
         return;
     }
     WorkShiftBean rule;

@@ -22,7 +22,6 @@ const QString kPersonIdKey = QStringLiteral("personId");
 const QString kYearKey = QStringLiteral("year");
 const QString kMonthKey = QStringLiteral("month");
 const QString kListKey = QStringLiteral("list");
-const char kCallFailed[] = "新建项目接口调用失败!";
 
 QString decimal(qint64 value)
 {
@@ -35,11 +34,13 @@ QVariantMap replyData(const QVariantMap &dataMap)
     return readerutil::toObject(dataMap.value(kDataKey));
 }
 
-bool replyOk(const QVariantMap &dataMap)
+// True for an accepted reply; a refused one of kind `type` is logged by its
+// kind's name.
+bool replyOk(int type, const QVariantMap &dataMap)
 {
     if (IsResponseOk(dataMap))
         return true;
-    qCDebug(lcDataDepartments) << kCallFailed;
+    datarequest::logRefused(lcDataDepartments(), type);
     return false;
 }
 
@@ -270,7 +271,7 @@ void CDepartmentManager::EditMembershipAttendance(WorkShiftBean rule)
 
 void CDepartmentManager::onResponseGetGzdtXmtj(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap))
+    if (!replyOk(MethodType_GetGzdtXmtj, dataMap))
         return;
     const QVariantMap tagMap = readerutil::toObject(tag);
     const MemberKey key(
@@ -283,7 +284,7 @@ void CDepartmentManager::onResponseGetGzdtXmtj(const QVariant &tag, const QVaria
 
 void CDepartmentManager::onResponseGetGzdtCyxmList(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap))
+    if (!replyOk(MethodType_GetGzdtCyxmList, dataMap))
         return;
     const QVariantMap tagMap = readerutil::toObject(tag);
     const MemberKey key(
@@ -300,7 +301,7 @@ void CDepartmentManager::onResponseGetGzdtCyxmList(const QVariant &tag, const QV
 
 void CDepartmentManager::onResponseGetGzdtGzpjList(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap))
+    if (!replyOk(MethodType_GetGzdtGzpjList, dataMap))
         return;
     const QVariantMap tagMap = readerutil::toObject(tag);
     const MemberKey key(readerutil::toInt64(tagMap.value(kTaskIdKey)),
@@ -316,7 +317,7 @@ void CDepartmentManager::onResponseGetGzdtGzpjList(const QVariant &tag, const QV
 
 void CDepartmentManager::onResponseGetGsxmBmList(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap))
+    if (!replyOk(MethodType_GetGsxmBmList, dataMap))
         return;
     const qint64 companyId = readerutil::toInt64(tag);
     QList<MemberGroupBean> &departments = m_projectDepartments[companyId];
@@ -333,7 +334,7 @@ void CDepartmentManager::onResponseGetGsxmBmList(const QVariant &tag, const QVar
 
 void CDepartmentManager::onResponseGetGsxmBmXmList(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap)) {
+    if (!replyOk(MethodType_GetGsxmBmXmList, dataMap)) {
         // The page waiting for the list ends its loading state with the
         // service's reason instead of turning until the next request.
         reportOutcome(MethodType_GetGsxmBmXmList, tag, dataMap);
@@ -381,7 +382,7 @@ void CDepartmentManager::onResponseGetGsxmBmXmList(const QVariant &tag, const QV
 
 void CDepartmentManager::onResponseGetTdxmList(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap))
+    if (!replyOk(MethodType_GetTdxmList, dataMap))
         return;
     const qint64 companyId = readerutil::toInt64(tag);
     QSet<qint64> &ids = m_companyProjectIds[companyId];
@@ -396,7 +397,7 @@ void CDepartmentManager::onResponseGetTdxmList(const QVariant &tag, const QVaria
 
 void CDepartmentManager::onResponseGetXmjdList(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap))
+    if (!replyOk(MethodType_GetXmJdList, dataMap))
         return;
     const qint64 companyId = readerutil::toInt64(tag);
     readerutil::forEachObject(replyData(dataMap).value(kListKey), [this](const QVariantMap &element) {
@@ -408,7 +409,7 @@ void CDepartmentManager::onResponseGetXmjdList(const QVariant &tag, const QVaria
 
 void CDepartmentManager::onResponseGetTdxmWcd(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap))
+    if (!replyOk(MethodType_GetTdxmWcd, dataMap))
         return;
     const qint64 companyId = readerutil::toInt64(tag);
     TaskOutlineBO outline;
@@ -423,7 +424,7 @@ void CDepartmentManager::onResponseTdZpxm(const QVariant &tag, const QVariantMap
     const qint64 request = readerutil::toInt64(tag);
     const qint64 companyId = m_assignmentCompanies.value(request, request);
     m_assignmentCompanies.remove(request);
-    if (!replyOk(dataMap))
+    if (!replyOk(MethodType_GetTdZpxm, dataMap))
         return;
     GetDepartmentList(companyId);
     FindTeamTaskSchedule(companyId);
@@ -431,7 +432,7 @@ void CDepartmentManager::onResponseTdZpxm(const QVariant &tag, const QVariantMap
 
 void CDepartmentManager::onResponseFindAttendance(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap))
+    if (!replyOk(MethodType_FindTeamAttendance, dataMap))
         return;
     const QVariantMap data = replyData(dataMap);
     WorkShiftBean rule;

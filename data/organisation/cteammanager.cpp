@@ -427,7 +427,7 @@ void CTeamManager::onResponseModifyProject(const QVariant &tag, const QVariantMa
 {
     reportAction(TeamActionRename, tag.toLongLong(), dataMap);
     if (!IsResponseOk(dataMap)) {
-        qCDebug(lcDataTeams) << "新建项目接口调用失败!";
+        datarequest::logRefused(lcDataTeams(), MethodType_ModifyProject);
         return;
     }
     TaskBo record;
@@ -443,7 +443,7 @@ void CTeamManager::onResponseDeedTeam(const QVariant &tag, const QVariantMap &da
     const qint64 taskId = m.value(kTaskIdKey).toLongLong();
     reportAction(TeamActionTransfer, taskId, dataMap);
     if (!IsResponseOk(dataMap)) {
-        qCDebug(lcDataTeams) << "新建项目接口调用失败!";
+        datarequest::logRefused(lcDataTeams(), MethodType_DeedTeam);
         return;
     }
     if (m.value(QStringLiteral("quitTask")).toBool()) {

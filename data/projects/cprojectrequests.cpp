@@ -333,7 +333,7 @@ void CProjectManager::onResponseQueryCopyProject(const QVariant &tag, const QVar
     const bool ok = IsResponseOk(dataMap);
     const readerutil::MapReader data(readerutil::toObject(dataMap.value(kDataKey)));
     if (!ok)
-        qCDebug(lcDataProjects) << "新建项目接口调用失败!";
+        datarequest::logRefused(lcDataProjects(), MethodType_QueryCopyPro);
     emit signal_copyContents(tag.toLongLong(), ok, ok ? data.int32("arcSummaryCount") : 0,
         ok ? data.int32("scheduleSummaryCount") : 0, ok ? QString() : ResponseMessage(dataMap));
 }
@@ -370,7 +370,7 @@ void CProjectManager::onResponseCreateProject(const QVariant &, const QVariantMa
 void CProjectManager::onResponseModifyProject(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qCDebug(lcDataProjects) << "新建项目接口调用失败!";
+        datarequest::logRefused(lcDataProjects(), MethodType_ModifyProject);
         return;
     }
     TaskSummaryBean summary;

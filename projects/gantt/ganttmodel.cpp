@@ -1,6 +1,7 @@
 #include "ganttmodel.h"
 
 #include <core/formathelpers.h>
+#include <core/processobjects.h>
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
@@ -23,9 +24,11 @@ namespace {
     // The charts' scale runs in this machine's zone, and a local date-time
     // built from a day asks the C library for the zone's offset each time:
     // a plan of thousands of rows paid that three times a row, for the few
-    // days its rows share. A local date-time is its day and time of day, so
-    // a kept one is the same value as one built anew; a plan of more
-    // distinct days than kKeptDays starts the keeping again.
+    // days its rows share. A local date-time is its day and time of day, and
+    // the summer or winter time the zone had when it was built: in another
+    // zone a kept one can stand an hour off one built anew. So the kept days
+    // go at every reset (a new login, a test that changes the zone); a plan
+    // of more distinct days than kKeptDays starts the keeping again.
     constexpr int kKeptDays = 4096;
 
     QDateTime keptTime(QHash<qint64, QDateTime> &kept, const QDate &day, const QTime &time)
@@ -42,14 +45,14 @@ namespace {
 
     QDateTime dayStart(const QDate &day)
     {
-        static QHash<qint64, QDateTime> kept;
-        return day.isValid() ? keptTime(kept, day, QTime(0, 0)) : QDateTime();
+        static processobjects::Kept<QHash<qint64, QDateTime>> kept("gantt day starts");
+        return day.isValid() ? keptTime(kept.get(), day, QTime(0, 0)) : QDateTime();
     }
 
     QDateTime dayEnd(const QDate &day)
     {
-        static QHash<qint64, QDateTime> kept;
-        return day.isValid() ? keptTime(kept, day, kDayEnd) : QDateTime();
+        static processobjects::Kept<QHash<qint64, QDateTime>> kept("gantt day ends");
+        return day.isValid() ? keptTime(kept.get(), day, kDayEnd) : QDateTime();
     }
 
     // Today's first and last moment on the chart, taken once for a scan.

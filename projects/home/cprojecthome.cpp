@@ -39,13 +39,13 @@ using namespace syncbehaviour;
 
 bool refreshesDetail(int code)
 {
-    return code == kDetailChanged || code == 101100109 || code == kMemberChanged || code == 101101103
-        || code == kAdministratorAdded || code == kAdministratorRemoved;
+    return code == kDetailChanged || code == kDetailChangedOtherwise || code == kMemberChanged
+        || code == kMemberChangedOtherwise || code == kAdministratorAdded || code == kAdministratorRemoved;
 }
 
 bool reloadsLists(int code)
 {
-    return (code >= 101100110 && code <= 101100112) || code == kDiscussionGroupsChanged;
+    return (code >= kListsChangedFirst && code <= kListsChangedLast) || code == kDiscussionGroupsChanged;
 }
 
 } // namespace
@@ -331,7 +331,7 @@ void CProjectHome::closeWithNotice(const QString &text)
 
 void CProjectHome::onResponseSyncProject(const BehSummaryBean &bean)
 {
-    if (bean.tCategory != 0)
+    if (bean.tCategory != kProjectRecord)
         return;
     const int code = bean.behType;
     const qint64 id = bean.resId;

@@ -1,5 +1,8 @@
 #include "taskrowdrawing.h"
 
+#include <core/processobjects.h>
+#include <widgets/lists/rowpictures.h>
+
 #include <data/cbitmapmanager.h>
 
 #include <QFont>
@@ -46,16 +49,15 @@ namespace {
 
     const QPixmap &statusPicture(bool struck)
     {
-        static const QPixmap open(QStringLiteral(":/style/blue/team/team_task_xinjian_unfinished_n.png"));
-        static const QPixmap done(QStringLiteral(":/style/blue/team/team_task_xinjian_unfinished_a.png"));
-        return struck ? done : open;
+        return rowpictures::original(struck
+                ? QStringLiteral(":/style/blue/team/team_task_xinjian_unfinished_a.png")
+                : QStringLiteral(":/style/blue/team/team_task_xinjian_unfinished_n.png"));
     }
 
     const QPixmap &defaultAvatar()
     {
-        static const QPixmap picture(
+        return rowpictures::original(
             QStringLiteral(":/style/blue/zhanghaoshezhi/noticeCentre_friend_img_client.png"));
-        return picture;
     }
 
     QRect centredIn(const QRect &area, const QSize &size)
@@ -69,7 +71,8 @@ namespace {
     // The kept cuts are bounded: a screenful or two of rows.
     QString elided(const QString &text, const QFont &font, int width)
     {
-        static QHash<QString, QString> cuts;
+        static processobjects::Kept<QHash<QString, QString>> kept("task row cuts");
+        QHash<QString, QString> &cuts = kept.get();
         QString key = text;
         key += QChar(0x1f);
         key += QString::number(width);

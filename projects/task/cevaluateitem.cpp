@@ -7,6 +7,7 @@
 #include <core/iconhelpers.h>
 #include <core/records/organisationrecords.h>
 #include <data/organisation/cusermanager.h>
+#include <data/syncbehaviour.h>
 #include <widgets/ctools.h>
 
 #include <QMouseEvent>
@@ -18,8 +19,8 @@ namespace {
 constexpr int kLogEntry = 10001;
 constexpr int kEvaluation = 10002;
 constexpr int kOtherEntry = 10003;
-constexpr int kReply = 10001003;
-constexpr int kClaimed = 10002016;
+using syncbehaviour::kTaskClaimed;
+using syncbehaviour::kTaskReplied;
 
 const QString kWhite = QStringLiteral("background-color: rgb(255, 255, 255);border:none;");
 const QString kGrey = QStringLiteral("background-color: rgb(229, 229, 229);border:none;");
@@ -49,20 +50,21 @@ CEvaluateItem::~CEvaluateItem() = default;
 
 QString CEvaluateItem::actionText(int behType)
 {
+    using namespace syncbehaviour;
     switch (behType) {
-    case 10001002:
+    case kTaskEvaluationEdited:
         return QStringLiteral("编辑了任务的评价内容");
-    case 10001003:
+    case kTaskReplied:
         return QStringLiteral("回复了任务");
-    case 10002001:
+    case kTaskMade:
         return QStringLiteral("新建了任务");
-    case 10002009:
+    case kTaskRestarted:
         return QStringLiteral("重启了任务");
-    case 10002010:
+    case kTaskFinished:
         return QStringLiteral("完成了任务");
-    case 10002015:
+    case kTaskEdited:
         return QStringLiteral("编辑了任务");
-    case 10002016:
+    case kTaskClaimed:
         return QStringLiteral("领取了任务");
     default:
         return QString();
@@ -98,7 +100,7 @@ void CEvaluateItem::setData(const ActionBean &action)
         ui->pushButton->hide();
         ui->pushButton_2->hide();
         ui->label_3->setText(text);
-        if (action.behType == kClaimed) {
+        if (action.behType == kTaskClaimed) {
             ui->label_2->setText(action.ext1);
         } else if (!action.ext1.isEmpty()) {
             ui->widget_bk->show();
@@ -108,8 +110,8 @@ void CEvaluateItem::setData(const ActionBean &action)
         break;
     case kEvaluation:
         if (text.isEmpty()) {
-            ui->label->setStyleSheet(iconStyle(kReply));
-            text = actionText(kReply);
+            ui->label->setStyleSheet(iconStyle(kTaskReplied));
+            text = actionText(kTaskReplied);
         }
         ui->label_3->setText(text);
         if (!action.descript.isEmpty()) {

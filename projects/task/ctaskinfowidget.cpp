@@ -10,6 +10,7 @@
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
+#include <data/syncbehaviour.h>
 #include <widgets/ctools.h>
 #include <widgets/showwidgetbyname.h>
 
@@ -17,8 +18,8 @@
 
 namespace {
 
-constexpr int kTaskDeleted = 10002002;
-constexpr int kMemberRemoved = 10002005;
+using syncbehaviour::kTaskDeleted;
+using syncbehaviour::kTaskMemberRemoved;
 
 } // namespace
 
@@ -218,7 +219,7 @@ void CTaskInfoWidget::onResponseSyncTask(const BehSummaryBean &bean)
         close();
         return;
     }
-    if (bean.behType != kMemberRemoved)
+    if (bean.behType != kTaskMemberRemoved)
         return;
     const qint64 removed = bean.ext1.toLongLong();
     if (canEditTask() || removed == m_task.creatorId || !CUserManager::instance()->isCurrentUser(removed))

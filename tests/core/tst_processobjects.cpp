@@ -87,6 +87,7 @@ private slots:
     void ownedObjectResetsTheCurrentObject();
     void ownedObjectMadeFromManyThreadsIsOne();
     void ownedObjectReachedWhileMadeEndsAfterItsUser();
+    void keptValueIsEmptiedAtResetAndAtTheEnd();
 };
 
 void TestProcessObjects::resetInOrderEndInReverse()
@@ -253,6 +254,27 @@ void TestProcessObjects::ownedObjectReachedWhileMadeEndsAfterItsUser()
     // The user ends while what it holds still stands.
     processobjects::shutdown();
     QCOMPARE(endLog, (QStringList {"Dependent", "Counted"}));
+}
+
+void TestProcessObjects::keptValueIsEmptiedAtResetAndAtTheEnd()
+{
+    processobjects::shutdown();
+    static processobjects::Kept<QStringList> kept("KeptList");
+    kept.get() << QStringLiteral("kept");
+    kept.get() << QStringLiteral("twice");
+    QCOMPARE(processobjects::names(), QStringList {"KeptList"});
+    processobjects::resetAll();
+    QVERIFY(kept.get().isEmpty());
+    kept.get() << QStringLiteral("again");
+    processobjects::shutdown();
+    QVERIFY(processobjects::names().isEmpty());
+    // Used after the end, it joins again, once, and starts empty.
+    QVERIFY(kept.get().isEmpty());
+    kept.get() << QStringLiteral("after the end");
+    QCOMPARE(processobjects::names(), QStringList {"KeptList"});
+    processobjects::resetAll();
+    QVERIFY(kept.get().isEmpty());
+    processobjects::shutdown();
 }
 
 ORV_TEST_CLASS(TestProcessObjects);

@@ -34,9 +34,9 @@ QString FailurePane::text() const
     return m_text->text();
 }
 
-QPushButton *FailurePane::makeRetryButton(QWidget *parent)
+QPushButton *FailurePane::makeRetryButton(QWidget *parent, const QString &words)
 {
-    auto *retry = new QPushButton(QStringLiteral("重新加载"), parent);
+    auto *retry = new QPushButton(words, parent);
     retry->setObjectName(QStringLiteral("retryButton"));
     retry->setCursor(Qt::PointingHandCursor);
     retry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;"

@@ -2,7 +2,9 @@
 // 重新加载 link under it that emits retryClicked (the page asks again). Every
 // page shows its failure with this one pane: as a page of its own (a column
 // with the text and the link in its middle), or, where a page says why in a
-// text it already shows, with only the pane's link under that text.
+// text it already shows, with only the pane's link under that text (the
+// failure rows of the address book, the search results and the document
+// pickers too, whose link says "重试").
 // GUI thread only.
 #pragma once
 
@@ -23,8 +25,10 @@ public:
     QPushButton *retryButton() const { return m_retry; }
 
     // The pane's 重新加载 link alone, for a page that says why in a text of
-    // its own: the same look and name ("retryButton").
-    static QPushButton *makeRetryButton(QWidget *parent = nullptr);
+    // its own: the same look and name ("retryButton"). A row whose link has
+    // always said "重试" (a list's failure row) gives those words.
+    static QPushButton *makeRetryButton(
+        QWidget *parent = nullptr, const QString &words = QStringLiteral("重新加载"));
 
 signals:
     void retryClicked();

@@ -1,5 +1,7 @@
 #include "rowpictures.h"
 
+#include <core/processobjects.h>
+
 #include <QHash>
 #include <QIcon>
 #include <QImageReader>
@@ -27,12 +29,24 @@ namespace {
 
 QPixmap picture(const QString &resource, const QSize &size)
 {
-    static QHash<QString, QPixmap> pictures;
+    // Painted again after a reset (a new login, another screen's scale).
+    static processobjects::Kept<QHash<QString, QPixmap>> kept("rowpictures");
+    QHash<QString, QPixmap> &pictures = kept.get();
     const QString key = QStringLiteral("%1@%2x%3").arg(resource).arg(size.width()).arg(size.height());
     auto found = pictures.constFind(key);
     if (found == pictures.constEnd())
         found = pictures.insert(
             key, resource.isEmpty() ? QPixmap() : QIcon(resource).pixmap(drawnSize(resource, size)));
+    return found.value();
+}
+
+const QPixmap &original(const QString &resource)
+{
+    static processobjects::Kept<QHash<QString, QPixmap>> kept("row pictures as they are");
+    QHash<QString, QPixmap> &pictures = kept.get();
+    auto found = pictures.find(resource);
+    if (found == pictures.end())
+        found = pictures.insert(resource, QPixmap(resource));
     return found.value();
 }
 

@@ -15,6 +15,10 @@ namespace rowpictures {
 // The picture of `resource` (":/..."; empty: none) for a cell of `size`.
 QPixmap picture(const QString &resource, const QSize &size);
 
+// The picture of `resource` as it is (not fitted to a cell), for a row that
+// paints it itself or shows it at its own size; read once, until a reset.
+const QPixmap &original(const QString &resource);
+
 // Shows the picture in `label` centred, as an image of its style sheet
 // would be, at the label's minimum size (the cells of rows are fixed).
 void show(QLabel *label, const QString &resource);

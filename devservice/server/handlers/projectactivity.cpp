@@ -16,7 +16,7 @@ namespace {
     constexpr qint64 kTaskRecordBase = 8000000000000LL;
     constexpr qint64 kCommentRecordBase = 8100000000000LL;
 
-    constexpr int kTaskCommented = 10001003;
+    constexpr int kTaskCommented = syncbehaviour::kTaskReplied;
 
     qint64 ms(const QVariant &value)
     {

@@ -13,6 +13,8 @@
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
 
+#include <data/syncbehaviour.h>
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -29,8 +31,8 @@ namespace {
     const QString kProcess = QStringLiteral("crmProcess");
     const QString kHidden = QStringLiteral("_hiddenDepartments");
 
-    constexpr int kCreated = 101108003;
-    constexpr int kChanged = 101108005;
+    constexpr int kCreated = syncbehaviour::kCustomerMade;
+    constexpr int kChanged = syncbehaviour::kCustomerChangedTwoTextsToo;
 
     QString text(const QVariantMap &map, const char *key)
     {

@@ -188,8 +188,13 @@ void TestModalRunner::cancelAllGivesUpOnAHungWindowWithoutKillingIt()
     // The thread still runs with its window; it ends normally later.
     QVERIFY(hung->running);
     QVERIFY(!hung->deleted);
+    processobjects::resetAll();
+    QVERIFY(!hung->deleted);
     BlockingWindow::Close(*hung);
     QTRY_VERIFY(!hung->running);
+    // Once its thread has ended (just after its window returned), a reset
+    // lets the window go.
+    QTRY_VERIFY((processobjects::resetAll(), hung->deleted.load()));
 }
 
 void TestModalRunner::nullWindowStartsNothing()

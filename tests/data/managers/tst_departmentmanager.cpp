@@ -13,6 +13,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -49,9 +50,13 @@ QList<qint64> idsOf(const QList<MemberGroupBean> &departments)
 }
 
 QStringList capturedLog;
+// Lines come from the network thread too; a case that reads them while they
+// come takes the lock.
+QMutex capturedLogLock;
 
 void captureMessage(QtMsgType, const QMessageLogContext &, const QString &text)
 {
+    QMutexLocker locker(&capturedLogLock);
     capturedLog.append(text);
 }
 
@@ -87,6 +92,8 @@ private slots:
     void departmentItems();
     void departmentOrder();
     void tokenNeverLogged();
+    void refusedReplyIsLoggedByItsCall_data();
+    void refusedReplyIsLoggedByItsCall();
 
 private:
     CDepartmentManager *departments() { return CDepartmentManager::instance(); }
@@ -639,8 +646,78 @@ void TestDepartmentManager::tokenNeverLogged()
     QVERIFY(!capturedLog.isEmpty());
     for (const QString &line : qAsConst(capturedLog))
         QVERIFY2(!line.contains(kToken), qPrintable(line));
-    // One debug line per failed reply.
-    QCOMPARE(capturedLog.count(QStringLiteral("新建项目接口调用失败!")), 2);
+    // One debug line per failed reply, naming its call.
+    QCOMPARE(capturedLog.count(QStringLiteral("MethodType_GetDepartmentList接口调用失败!")), 1);
+    QCOMPARE(capturedLog.count(QStringLiteral("MethodType_AddDepartmentMember接口调用失败!")), 1);
+}
+
+namespace {
+enum class RefusedCall { List, AddMember, MoveMember, ResetInvitation, Administrators, ProjectDepartments };
+} // namespace
+Q_DECLARE_METATYPE(RefusedCall)
+
+void TestDepartmentManager::refusedReplyIsLoggedByItsCall_data()
+{
+    QTest::addColumn<RefusedCall>("call");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("department list") << RefusedCall::List << kListPath
+                                     << QStringLiteral("MethodType_GetDepartmentList接口调用失败!");
+    QTest::newRow("member added") << RefusedCall::AddMember << kAddMemberPath
+                                  << QStringLiteral("MethodType_AddDepartmentMember接口调用失败!");
+    QTest::newRow("member moved, same reply slot")
+        << RefusedCall::MoveMember << kMoveMemberPath
+        << QStringLiteral("MethodType_UpdateDepartmentMember接口调用失败!");
+    QTest::newRow("invitation reset")
+        << RefusedCall::ResetInvitation << kResetInvitePath << QStringLiteral("团队邀请链接接口调用失败!");
+    QTest::newRow("administrators") << RefusedCall::Administrators << kAdminPath
+                                    << QStringLiteral("MethodType_EditAdminGroup接口调用失败!");
+    QTest::newRow("statistics: project departments")
+        << RefusedCall::ProjectDepartments
+        << QStringLiteral("/tc/taskDepartmentService/findProjectDepartmentList")
+        << QStringLiteral("MethodType_GetGsxmBmList接口调用失败!");
+}
+
+// A refused reply writes one debug line, and the line says which call it was.
+void TestDepartmentManager::refusedReplyIsLoggedByItsCall()
+{
+    QFETCH(RefusedCall, call);
+    QFETCH(QString, path);
+    QFETCH(QString, line);
+    datahooks::setTipFunction([](const QString &) {});
+    m_service.answer(path, "null", 500, QStringLiteral("失败"));
+    capturedLog.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    switch (call) {
+    case RefusedCall::List:
+        departments()->GetDepartmentList(kCompany);
+        break;
+    case RefusedCall::AddMember:
+        departments()->AddDepartmentMember(kCompany, 501, {1});
+        break;
+    case RefusedCall::MoveMember:
+        departments()->UpdateMember(kCompany, 501, 502, {1}, false);
+        break;
+    case RefusedCall::ResetInvitation:
+        departments()->ResetMemberInvitation(kCompany, 7);
+        break;
+    case RefusedCall::Administrators:
+        departments()->EditAdminGroup(kCompany, {1});
+        break;
+    case RefusedCall::ProjectDepartments:
+        departments()->FindProjectDepartmentList(kCompany, 0, 10);
+        break;
+    }
+    const bool written = QTest::qWaitFor([&line] {
+        QMutexLocker locker(&capturedLogLock);
+        return capturedLog.contains(line);
+    });
+    qInstallMessageHandler(previous);
+    QVERIFY2(written, qPrintable(capturedLog.join(QLatin1Char('\n'))));
+    int refusals = 0;
+    for (const QString &logged : qAsConst(capturedLog))
+        refusals += logged.endsWith(QStringLiteral("接口调用失败!")) ? 1 : 0;
+    QCOMPARE(refusals, 1);
 }
 
 ORV_TEST_CLASS(TestDepartmentManager, "net");

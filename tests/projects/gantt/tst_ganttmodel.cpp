@@ -4,6 +4,7 @@
 #include "ganttfixture.h"
 
 #include <core/formathelpers.h>
+#include <support/machinezone.h>
 #include <support/testregistry.h>
 
 #include <QtTest>
@@ -63,6 +64,8 @@ private slots:
     void cleanup();
     void spanOfRow_data();
     void spanOfRow();
+    void barDaysFollowTheZoneAfterAReset_data();
+    void barDaysFollowTheZoneAfterAReset();
     void todayIsTheServicesUnlessFixed();
     void groupWithoutEndKeepsType2UntilRefresh();
     void taskColourFollowsStatusAndOnlyStatus1CountsAsDone();
@@ -128,6 +131,41 @@ void TestGanttModel::spanOfRow()
     QCOMPARE(span.completion, completion);
     if (start.isValid())
         QCOMPARE(span.start, QDateTime(start, QTime(0, 0)));
+}
+
+void TestGanttModel::barDaysFollowTheZoneAfterAReset_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QDate>("day");
+    QTest::newRow("Shanghai, then New York in summer")
+        << QByteArray("Asia/Shanghai") << QByteArray("America/New_York") << QDate(2026, 7, 1);
+    QTest::newRow("New York in summer, then Shanghai")
+        << QByteArray("America/New_York") << QByteArray("Asia/Shanghai") << QDate(2026, 7, 1);
+    QTest::newRow("New York in winter, then London in summer")
+        << QByteArray("America/New_York") << QByteArray("Europe/London") << QDate(2026, 1, 15);
+}
+
+// A bar starts at the machine's midnight of its first day and ends at the
+// last second of its last: after a reset, in the zone the machine has now,
+// not in the one its days were first worked out in.
+void TestGanttModel::barDaysFollowTheZoneAfterAReset()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(QDate, day);
+    {
+        const orvtest::MachineZone machine(before);
+        const gantt::RowSpan first = gantt::rowSpan(day, day.addDays(1), kToday);
+        QCOMPARE(first.start.toMSecsSinceEpoch(), QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch());
+    }
+    const orvtest::MachineZone machine(after);
+    servicetest::resetEverything();
+    const gantt::RowSpan span = gantt::rowSpan(day, day.addDays(1), kToday);
+    QCOMPARE(span.start.toMSecsSinceEpoch(), QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch());
+    QCOMPARE(span.end.toMSecsSinceEpoch(), QDateTime(day.addDays(1), QTime(23, 59, 59)).toMSecsSinceEpoch());
+    QCOMPARE(gantt::chartDay(QDateTime(day, QTime(12, 0), Qt::OffsetFromUTC, 8 * 3600)).toMSecsSinceEpoch(),
+        QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch());
 }
 
 void TestGanttModel::todayIsTheServicesUnlessFixed()

@@ -10,11 +10,31 @@ namespace {
 // A new thread says it runs at once; this only guards against a system that never starts it.
 const int64_t kStartTimeoutMs = 30000;
 
-// Runners whose thread did not end in time: kept, so that the thread never
-// touches freed memory.
-std::list<std::shared_ptr<AsyncModalRunner>> &abandonedRunners()
+using Runners = std::list<std::shared_ptr<AsyncModalRunner>>;
+
+// Lets go of the runners whose thread has ended since it was left.
+void releaseEnded(Runners &runners)
 {
-    static auto *runners = new std::list<std::shared_ptr<AsyncModalRunner>>;
+    runners.remove_if([](const std::shared_ptr<AsyncModalRunner> &runner) { return runner->WaitForEnd(0); });
+}
+
+// Runners whose thread did not end in time: kept, so that the thread never
+// touches freed memory, and never destroyed (its destructor would wait for
+// such a thread as the process ends). A reset and the end let go of those
+// whose thread has ended meanwhile. GUI thread only.
+Runners &abandonedRunners()
+{
+    static auto *runners = new Runners;
+    static bool joined = false;
+    if (!joined) {
+        joined = true;
+        processobjects::join(
+            "abandoned modal runners", [] { releaseEnded(*runners); },
+            [] {
+                releaseEnded(*runners);
+                joined = false;
+            });
+    }
     return *runners;
 }
 
