@@ -400,6 +400,48 @@ private slots:
         QVERIFY(bm->rowOf(1000)->isExpanded());
     }
 
+    // Asking again empties the department manager's page until the answer:
+    // an answer the page had not shown yet when it asked again is never
+    // rebuilt from the emptied page, so no repaint meanwhile shows the list
+    // empty, scrolled back to the top, its open cards closed.
+    void askingAgainBeforeAnAnswerIsShownKeepsRowsPlaceAndOpenCards()
+    {
+        QJsonArray many;
+        for (int i = 0; i < 300; ++i)
+            many.append(project(1000 + i, QStringLiteral("项目%1").arg(i),
+                msOf(2026, 12, 1) - qint64(i / 7) * 31 * 86400000LL, i % 5 == 0 ? 2 : 0));
+        m_service.answer(kProjectsPath, page(many));
+        auto widget = openWidget(false);
+        CTeamBmXmPage *bm = widget->departmentPage();
+        QListWidget *list = bm->list();
+        QTRY_COMPARE(list->count(), 300);
+        QTRY_VERIFY(bm->rowOf(1000));
+        QVERIFY(servicetest::settleReplies(m_service));
+        QTest::mousePress(bm->rowOf(1000)->toggle(), Qt::LeftButton);
+        const int openHeight = bm->itemOf(1000)->sizeHint().height();
+        QScrollBar *bar = list->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        QTRY_VERIFY(!bm->rowOf(1000));
+        const int scrolled = bar->value();
+
+        // An answer in, not painted yet; then the page asks again.
+        emit CDepartmentManager::instance()->signal_response_getgsxmbmxmlist(kCompany);
+        QVERIFY(bm->rebuildPending());
+        QSignalSpy answered(
+            CDepartmentManager::instance(), &CDepartmentManager::signal_response_getgsxmbmxmlist);
+        bm->onResponseSxChanged();
+        bm->repaint();
+        QCOMPARE(list->count(), 300);
+        QCOMPARE(bar->value(), scrolled);
+        QCOMPARE(bm->itemOf(1000)->sizeHint().height(), openHeight);
+
+        QVERIFY(answered.wait());
+        QTRY_VERIFY(!bm->rebuildPending());
+        QCOMPARE(list->count(), 300);
+        QCOMPARE(bar->value(), scrolled);
+        QCOMPARE(bm->itemOf(1000)->sizeHint().height(), openHeight);
+    }
+
     // The rows are kept across answers: after a later answer every row,
     // and every card in view, is what a page that had only that answer
     // shows, whether the answer holds more projects, one fewer, far fewer,
