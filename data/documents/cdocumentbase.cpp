@@ -5,9 +5,15 @@
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/serviceurls.h>
+#include <data/changeorder.h>
 #include <data/dataconstants.h>
 #include <data/datarequest.h>
 #include <data/organisation/cusermanager.h>
+
+QVariantMap CDocumentBase::pageTag(const QVariantMap &tag) const
+{
+    return m_changes ? m_changes->stamp(tag) : tag;
+}
 
 void CDocumentBase::upload(
     int type, const QVariant &tag, const QString &url, const QVariantMap &headers, const QVariant &body)
@@ -34,7 +40,8 @@ void CDocumentBase::requestFolderDocuments(int ownerType, qint64 ownerId, qint64
 void CDocumentBase::openFolder(qint64) { }
 
 // One page of a folder, newest first; the header map is the tag, so the
-// answer names the folder, owner and page it belongs to.
+// answer names the folder, owner and page it belongs to (and when it was
+// asked).
 void CDocumentBase::requestSortedFolderDocuments(
     int ownerType, qint64 ownerId, qint64 folderId, int start, int pageSize)
 {
@@ -47,7 +54,7 @@ void CDocumentBase::requestSortedFolderDocuments(
     headers.insert(QStringLiteral("category"), QStringLiteral("1"));
     headers.insert(QStringLiteral("sortFields"), QVariantList {QStringLiteral("createDate desc")});
     datarequest::post(
-        MethodType_GetDocumentByRange, headers, g_url_knowledgeService_findArcSummarys, headers);
+        MethodType_GetDocumentByRange, pageTag(headers), g_url_knowledgeService_findArcSummarys, headers);
 }
 
 void CDocumentBase::requestProjectFolderDocuments(qint64, qint64, int, int) { }

@@ -30,5 +30,5 @@ void CTemplateDocument::requestSortedFolderDocuments(
     headers.insert(QStringLiteral("pageSize"), decimal(pageSize));
     headers.insert(QStringLiteral("sortFields"), QVariantList {QStringLiteral("createDate desc")});
     datarequest::post(
-        MethodType_GetDocumentByRange, headers, g_url_knowledgeService_findArcSummarys, headers);
+        MethodType_GetDocumentByRange, pageTag(headers), g_url_knowledgeService_findArcSummarys, headers);
 }

@@ -124,13 +124,13 @@ void TestGanttStaleLists::listAskedBeforeTheMoveKeepsTheMovedDates()
     QFETCH(int, list);
     QFETCH(int, move);
     QFETCH(QDate, movedEnd);
-    // The list is answered late, so its answer with the old dates comes in
-    // after the move's.
+    // The list is held at the service until the move is answered, so its
+    // answer with the old dates comes in after the move's.
     const QString listPath = list == FullList ? groupPath("findAllBoListByResource")
         : list == GroupPage                   ? groupPath("findBoListByTask")
                                               : itemPath("findItemListBySummary");
     const QByteArray listData = list == FullList ? kFullList : list == GroupPage ? kGroupPage : kTaskList;
-    m_service.server.route("POST", listPath, orvtest::Answer::envelopeRaw(200, listData).withDelay(400));
+    m_service.server.route("POST", listPath, orvtest::Answer::envelopeRaw(200, listData).heldUntil("list"));
     QSignalSpy groupLists(manager(), &CSummaryManager::signal_response_getrwjhlist);
     QSignalSpy taskLists(manager(), &CSummaryManager::signal_response_getrwlist);
     QSignalSpy taskUpdates(manager(), &CSummaryManager::signal_response_updaterwitem);
@@ -143,6 +143,7 @@ void TestGanttStaleLists::listAskedBeforeTheMoveKeepsTheMovedDates()
     QVERIFY(groupLists.isEmpty() && taskLists.isEmpty());
     QCOMPARE(cachedEnd(move), movedEnd);
 
+    m_service.server.release("list");
     QTRY_COMPARE_WITH_TIMEOUT(groupLists.size() + taskLists.size(), 1, 5000);
     QCOMPARE(cachedEnd(move), movedEnd);
 }
