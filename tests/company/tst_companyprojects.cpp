@@ -771,7 +771,9 @@ private slots:
         QTRY_VERIFY(widget->refreshTimer()->isActive());
         QTRY_VERIFY(!widget->refreshTimer()->isActive());
         QCOMPARE(widget->departmentItem(3), research);
-        // The same company again neither clears nor asks.
+        // The same company again neither clears nor asks (counted once every
+        // list asked above has come back).
+        QVERIFY(servicetest::settleReplies(m_service));
         const int asked = m_service.server.requestsTo(kDepartmentsPath).size();
         widget->setTeamId(kCompany);
         QCOMPARE(list->count(), 4);
@@ -916,8 +918,9 @@ private:
         widget->activate();
         if (waitForRows)
             [&] { QTRY_COMPARE(widget->departmentPage()->list()->count(), 4); }();
-        // The opening requests are all in before a test counts its own.
-        [&] { QVERIFY(servicetest::flushRequests(m_service)); }();
+        // The opening requests are all answered before a test counts its own:
+        // sent is not yet received (they travel on several connections).
+        [&] { QVERIFY(servicetest::settleReplies(m_service)); }();
         return widget;
     }
 
