@@ -177,7 +177,7 @@ repeatOnce()
 echo "stress: $repeats repeats at -j$jobs beside $load busy processes on $cores cores," \
     "$twoCoreRepeats on two cores beside $twoCoreLoad; logs in $out"
 failedRepeats=0
-startLoad "$load"
+[ "$repeats" -eq 0 ] || startLoad "$load"
 for ((r = 1; r <= repeats; r++)); do
     repeatOnce "run$r" "$jobs" || {
         failedRepeats=$((failedRepeats + 1))

@@ -78,6 +78,17 @@ QJsonArray timeline()
         project(14, QStringLiteral("仓储机器人二期"), msOf(2025, 12, 1))};
 }
 
+// 300 projects, ids 1000 on, a month every 7, every fifth with two
+// sub-projects.
+QJsonArray manyProjects()
+{
+    QJsonArray many;
+    for (int i = 0; i < 300; ++i)
+        many.append(project(1000 + i, QStringLiteral("项目%1").arg(i),
+            msOf(2026, 12, 1) - qint64(i / 7) * 31 * 86400000LL, i % 5 == 0 ? 2 : 0));
+    return many;
+}
+
 QByteArray departments()
 {
     auto department
@@ -364,17 +375,10 @@ private slots:
 
     void aNewAnswerClosesTheCardsInViewAndKeepsOthersOpen()
     {
-        // 300 projects, a month every 7, every fifth with two sub-projects.
-        QJsonArray many;
-        for (int i = 0; i < 300; ++i)
-            many.append(project(1000 + i, QStringLiteral("项目%1").arg(i),
-                msOf(2026, 12, 1) - qint64(i / 7) * 31 * 86400000LL, i % 5 == 0 ? 2 : 0));
-        m_service.answer(kProjectsPath, page(many));
-        auto widget = openWidget(false);
+        auto widget = openManyProjects();
+        QVERIFY(widget);
         CTeamBmXmPage *bm = widget->departmentPage();
         QListWidget *list = bm->list();
-        QTRY_COMPARE(list->count(), 300);
-        QTRY_VERIFY(bm->rowOf(1000));
         const int closedHeight = bm->itemOf(1000)->sizeHint().height();
         QTest::mousePress(bm->rowOf(1000)->toggle(), Qt::LeftButton);
         const int openHeight = bm->itemOf(1000)->sizeHint().height();
@@ -406,16 +410,10 @@ private slots:
     // empty, scrolled back to the top, its open cards closed.
     void askingAgainBeforeAnAnswerIsShownKeepsRowsPlaceAndOpenCards()
     {
-        QJsonArray many;
-        for (int i = 0; i < 300; ++i)
-            many.append(project(1000 + i, QStringLiteral("项目%1").arg(i),
-                msOf(2026, 12, 1) - qint64(i / 7) * 31 * 86400000LL, i % 5 == 0 ? 2 : 0));
-        m_service.answer(kProjectsPath, page(many));
-        auto widget = openWidget(false);
+        auto widget = openManyProjects();
+        QVERIFY(widget);
         CTeamBmXmPage *bm = widget->departmentPage();
         QListWidget *list = bm->list();
-        QTRY_COMPARE(list->count(), 300);
-        QTRY_VERIFY(bm->rowOf(1000));
         QVERIFY(servicetest::settleReplies(m_service));
         QTest::mousePress(bm->rowOf(1000)->toggle(), Qt::LeftButton);
         const int openHeight = bm->itemOf(1000)->sizeHint().height();
@@ -535,17 +533,10 @@ private slots:
 
     void scrolledRowsShowTheirOwnProjectsStripsAndSubProjects()
     {
-        // 300 projects, a month every 7, every fifth with two sub-projects.
-        QJsonArray many;
-        for (int i = 0; i < 300; ++i)
-            many.append(project(1000 + i, QStringLiteral("项目%1").arg(i),
-                msOf(2026, 12, 1) - qint64(i / 7) * 31 * 86400000LL, i % 5 == 0 ? 2 : 0));
-        m_service.answer(kProjectsPath, page(many));
-        auto widget = openWidget(false);
+        auto widget = openManyProjects();
+        QVERIFY(widget);
         CTeamBmXmPage *bm = widget->departmentPage();
         QListWidget *list = bm->list();
-        QTRY_COMPARE(list->count(), 300);
-        QTRY_VERIFY(bm->rowOf(1000));
         QTest::mousePress(bm->rowOf(1000)->toggle(), Qt::LeftButton);
         // The icons of a sub-project the user may not enter and of one they may.
         QStringList icons;
@@ -921,6 +912,22 @@ private:
         // The opening requests are all answered before a test counts its own:
         // sent is not yet received (they travel on several connections).
         [&] { QVERIFY(servicetest::settleReplies(m_service)); }();
+        return widget;
+    }
+
+    // The page showing manyProjects(), its first card made; none when it
+    // never showed them.
+    std::unique_ptr<CTeamProjectWidget> openManyProjects()
+    {
+        m_service.answer(kProjectsPath, page(manyProjects()));
+        auto widget = openWidget(false);
+        CTeamBmXmPage *bm = widget->departmentPage();
+        [&] {
+            QTRY_COMPARE(bm->list()->count(), 300);
+            QTRY_VERIFY(bm->rowOf(1000));
+        }();
+        if (QTest::currentTestFailed())
+            return nullptr;
         return widget;
     }
 
