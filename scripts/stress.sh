@@ -14,6 +14,8 @@
 #   -t N        repeats held to two cores (default 1; 0: none)
 #   -T N        busy processes on those two cores (default 0: a small machine
 #               of its own; 2 makes it a busy one)
+#   -c CPUS     the two cores (taskset list, default 0,1): others than those
+#               another pinned job holds
 #   -L LABEL    only the tests of a label (ctest -L)
 #   -R REGEX    only the tests whose name matches (ctest -R)
 #   -E REGEX    leave out the tests whose name matches (ctest -E)
@@ -33,6 +35,7 @@ jobs="$cores"
 load="$cores"
 twoCoreRepeats=1
 twoCoreLoad=0
+twoCores=""
 build="${ORV_BUILD_DIR:-$root/build}"
 out=""
 zones=1
@@ -53,6 +56,7 @@ while [ $# -gt 0 ]; do
     -l) load="$2"; shift 2 ;;
     -t) twoCoreRepeats="$2"; shift 2 ;;
     -T) twoCoreLoad="$2"; shift 2 ;;
+    -c) twoCores="$2"; shift 2 ;;
     -L | -R | -E) select+=("$1" "$2"); shift 2 ;;
     -b) build="$(cd "$2" && pwd)"; shift 2 ;;
     -o) out="$2"; shift 2 ;;
@@ -188,8 +192,10 @@ stopLoad
 
 if [ "$stopEarly" -eq 0 ] || [ "$failedRepeats" -eq 0 ]; then
     # Two cores: what a small machine gives.
-    twoCores="0,1"
-    [ "$cores" -ge 2 ] || twoCores="0"
+    if [ -z "$twoCores" ]; then
+        twoCores="0,1"
+        [ "$cores" -ge 2 ] || twoCores="0"
+    fi
     for ((r = 1; r <= twoCoreRepeats; r++)); do
         startLoad "$twoCoreLoad" "$twoCores"
         repeatOnce "twocores$r" 2 taskset -c "$twoCores" || failedRepeats=$((failedRepeats + 1))
