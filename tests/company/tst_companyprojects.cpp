@@ -10,6 +10,7 @@
 #include <core/cnavigatemanager.h>
 #include <core/cwebservice.h>
 #include <data/organisation/cdepartmentmanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <support/failedanswers.h>
 #include <support/machinezone.h>
 #include <support/screenshots.h>
@@ -770,6 +771,39 @@ private slots:
         QCOMPARE(list->count(), 4);
         QVERIFY(servicetest::settleReplies(m_service));
         QCOMPARE(m_service.server.requestsTo(kDepartmentsPath).size(), asked);
+    }
+
+    // A project made in this company brings its page and departments again;
+    // one made in another company leaves them.
+    void aProjectMadeInTheCompanyAsksAgain_data()
+    {
+        QTest::addColumn<qint64>("owner");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("this company") << kCompany << 1;
+        QTest::newRow("another company") << qint64(777) << 0;
+    }
+    void aProjectMadeInTheCompanyAsksAgain()
+    {
+        QFETCH(qint64, owner);
+        QFETCH(int, asked);
+        auto widget = openWidget();
+        const int pages = m_service.server.requestsTo(kProjectsPath).size();
+        const int departmentLists = m_service.server.requestsTo(kDepartmentsPath).size();
+        m_service.answer(QStringLiteral("/tc/taskService/addTaskByTemplate"),
+            QJsonDocument(
+                QJsonObject {{"id", "9001"}, {"title", QStringLiteral("新项目")},
+                    {"ownerType", CProjectManager::kOwnerTypeCompany}, {"ownerId", QString::number(owner)}})
+                .toJson(QJsonDocument::Compact));
+        QSignalSpy made(CProjectManager::instance(), &CProjectManager::signal_response_addgsxm);
+        NewProject project;
+        project.title = QStringLiteral("新项目");
+        project.ownerType = CProjectManager::kOwnerTypeCompany;
+        project.ownerId = owner;
+        CProjectManager::instance()->CreateProject(QVariant(), project);
+        QVERIFY(made.wait());
+        QVERIFY(servicetest::settleReplies(m_service));
+        QCOMPARE(m_service.server.requestsTo(kProjectsPath).size() - pages, asked);
+        QCOMPARE(m_service.server.requestsTo(kDepartmentsPath).size() - departmentLists, asked);
     }
 
     void aHiddenPageAsksOnlyWhenActivated()
