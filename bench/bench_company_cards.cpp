@@ -41,19 +41,25 @@ int main(int argc, char **argv)
     server.route("POST", QStringLiteral("/tc/taskService/getMyCompanyList"),
         orvtest::Answer::envelope(200, companies));
 
+    // The page makes its rows in its slot of the answer's signal: the figure
+    // starts at that signal, before the page's slot.
+    orvbench::StartAtSignal answer(CTeamManager::instance(), &CTeamManager::signal_response_getprojects);
     CTeamHomePage page;
     page.resize(700, 800);
     page.show();
     QSignalSpy listed(CTeamManager::instance(), &CTeamManager::signal_response_getprojects);
+    answer.arm("company list: shown");
     page.activate();
     if (!listed.wait(30000))
         return 1;
-    const orvbench::ListTiming plain
-        = orvbench::showBeside(QStringLiteral("company list"), names, QSize(300, 800), [&page] {
-              while (page.listWidget()->count() < kCompanies)
-                  QCoreApplication::processEvents();
-              return page.listWidget();
-          });
+    const orvbench::ListTiming plain = orvbench::showBeside(
+        QStringLiteral("company list"), names, QSize(300, 800),
+        [&page] {
+            while (page.listWidget()->count() < kCompanies)
+                QCoreApplication::processEvents();
+            return page.listWidget();
+        },
+        answer.take());
 
     QElapsedTimer timer;
     timer.start();

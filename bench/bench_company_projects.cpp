@@ -66,33 +66,38 @@ int main(int argc, char **argv)
     CDepartmentManager *manager = CDepartmentManager::instance();
     QSignalSpy answered(manager, &CDepartmentManager::signal_response_getgsxmbmxmlist);
 
+    // The page takes the answer in its slot of the manager's signal: each
+    // figure starts at that signal, before the page's slot.
+    orvbench::StartAtSignal answer(manager, &CDepartmentManager::signal_response_getgsxmbmxmlist);
     CTeamBmXmPage page;
     page.resize(1100, 800);
     page.show();
+    answer.arm("company project timeline: shown");
     page.setTeamId(kCompany);
     if (!answered.wait(60000))
         return 1;
-    const orvbench::ListTiming plain
-        = orvbench::showBeside(QStringLiteral("company project timeline"), titles, QSize(1100, 800), [&page] {
-              while (page.list()->count() < kProjects)
-                  QCoreApplication::processEvents();
-              return page.list();
-          });
+    const orvbench::ListTiming plain = orvbench::showBeside(
+        QStringLiteral("company project timeline"), titles, QSize(1100, 800),
+        [&page] {
+            while (page.list()->count() < kProjects)
+                QCoreApplication::processEvents();
+            return page.list();
+        },
+        answer.take());
 
     server.route(
         "POST", path, orvtest::Answer::envelope(200, QVariantMap {{"count", kProjects}, {"list", second}}));
+    answer.arm("company project timeline: replaced");
     page.onResponseSxChanged();
     if (!answered.wait(60000))
         return 1;
-    QElapsedTimer timer;
-    timer.start();
-    orvbench::CountedPart counted("company project timeline: replaced");
+    orvbench::StartedFigure replaced = answer.take();
     while (page.rebuildPending() || page.list()->count() != kProjects)
         QCoreApplication::processEvents();
     orvbench::settle();
-    counted.finish();
+    replaced.counted->finish();
     orvbench::report(
-        "company project timeline: replaced", kProjects, orvbench::elapsedMs(timer), plain.shownMs);
+        "company project timeline: replaced", kProjects, orvbench::elapsedMs(replaced.clock), plain.shownMs);
     std::printf("company project timeline: %d row widgets\n", page.madeRowCount());
     return 0;
 }

@@ -80,20 +80,28 @@ int main(int argc, char **argv)
     }
     server.route("POST", QStringLiteral("/tc/KnowledgeShareService/getShareManagePage"),
         orvtest::Answer::envelope(200, QVariantMap {{"count", rowCount}, {"list", links}}));
+    // The assistant makes the rows in its slot of the answer's signal: the
+    // figure starts at that signal, before the assistant's slot.
+    CShareCenter *centre = CShareCenter::instance();
+    orvbench::StartAtSignal answer(centre, &CShareCenter::signal_response_getsharelinklist);
+    answer.arm("share links: shown");
     CShareLinkExplorerWidget shareList;
     CShareLinkAssistant assistant;
     assistant.setListWidget(&shareList);
     shareList.resize(450, 700);
     shareList.show();
-    QSignalSpy listed(CShareCenter::instance(), &CShareCenter::signal_response_getsharelinklist);
+    QSignalSpy listed(centre, &CShareCenter::signal_response_getsharelinklist);
     assistant.reload(4);
     if (!listed.wait(60000))
         return 1;
-    orvbench::showBeside(QStringLiteral("share links"), names, QSize(450, 700), [&shareList] {
-        while (shareList.isRebuildPending() || shareList.rowWidgetCount() == 0)
-            QCoreApplication::processEvents();
-        return shareList.listWidget();
-    });
+    orvbench::showBeside(
+        QStringLiteral("share links"), names, QSize(450, 700),
+        [&shareList] {
+            while (shareList.isRebuildPending() || shareList.rowWidgetCount() == 0)
+                QCoreApplication::processEvents();
+            return shareList.listWidget();
+        },
+        answer.take());
     std::printf("share links: %d row widgets\n", shareList.rowWidgetCount());
     return 0;
 }

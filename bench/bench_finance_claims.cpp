@@ -79,7 +79,9 @@ void measure(const QString &name, ClaimDayList::Look look)
     QElapsedTimer timer;
     timer.start();
     const double cpu = orvbench::threadCpuMs();
+    orvbench::CountedPart counted((name + QStringLiteral(": every claim changed and refilled")).toUtf8());
     refillInPlace(days, changed);
+    counted.finish();
     std::printf("%s: refilled in %.1f ms of the GUI thread's CPU time\n", qPrintable(name),
         orvbench::threadCpuMs() - cpu);
     orvbench::report(qPrintable(name + QStringLiteral(": every claim changed and refilled")), kClaims,

@@ -76,38 +76,41 @@ int main(int argc, char **argv)
     server.route("POST", path, orvtest::Answer::envelope(200, QVariantMap {{"list", entries(1)}}));
 
     CExpenseManager *manager = CExpenseManager::instance();
+    // The table takes each answer in its slot of the manager's signal: each
+    // figure starts at that signal, before the table's slot.
+    orvbench::StartAtSignal answer(manager, &CExpenseManager::signal_getxmzmlist);
     CZmTableWidget table;
     table.setProjectId(kProject);
     table.resize(1100, 700);
     table.show();
     QSignalSpy listed(manager, &CExpenseManager::signal_getxmzmlist);
+    answer.arm("bookkeeping entries: shown");
     manager->requestListAccountRecord(kProject, 0, 0, QDate(), QDate());
     if (!listed.wait(30000))
         return 1;
+    orvbench::StartedFigure shown = answer.take();
     QStringList texts;
     for (const QVariant &entry : entries(1))
         texts << entry.toMap().value("createName").toString();
-    const orvbench::ListTiming plain
-        = orvbench::showBeside(QStringLiteral("bookkeeping entries"), texts, QSize(1100, 700), [&table] {
-              rebuildAfterReport(table);
-              return table.listWidget();
-          });
+    const orvbench::ListTiming plain = orvbench::showBeside(
+        QStringLiteral("bookkeeping entries"), texts, QSize(1100, 700),
+        [&table] {
+            rebuildAfterReport(table);
+            return table.listWidget();
+        },
+        std::move(shown));
     std::printf("bookkeeping entries: %d widgets in the view\n", rowWidgets(table));
 
     server.route("POST", path, orvtest::Answer::envelope(200, QVariantMap {{"list", entries(2)}}));
+    answer.arm("bookkeeping entries: every entry changed, rebuilt in place");
     manager->requestListAccountRecord(kProject, 0, 0, QDate(), QDate());
     if (!listed.wait(30000))
         return 1;
-    QElapsedTimer timer;
-    timer.start();
-    const double cpu = orvbench::threadCpuMs();
-    orvbench::CountedPart counted("bookkeeping entries: every entry changed, rebuilt in place");
+    orvbench::StartedFigure rebuilt = answer.take();
     if (!rebuildAfterReport(table))
         return 1;
-    counted.finish();
-    std::printf("bookkeeping entries: rebuilt in place in %.1f ms of the GUI thread's CPU time\n",
-        orvbench::threadCpuMs() - cpu);
+    rebuilt.counted->finish();
     orvbench::report("bookkeeping entries: every entry changed, rebuilt in place", kEntries,
-        orvbench::elapsedMs(timer), plain.shownMs);
+        orvbench::elapsedMs(rebuilt.clock), plain.shownMs);
     return table.listWidget()->count() == kEntries ? 0 : 1;
 }

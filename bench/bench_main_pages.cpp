@@ -18,17 +18,12 @@
 //
 // Run offscreen or on an X server:
 //   QT_QPA_PLATFORM=offscreen build-rel/bin/bench_main_pages
+#include "benchclient.h"
 #include "benchsupport.h"
 
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>
-#include <app/startup/appentry.h>
-#include <app/startup/loginhandover.h>
-#include <app/startup/mainthread.h>
-#include <app/startup/qtclient.h>
-#include <e2e/harness/clientparts.h>
-#include <e2e/harness/walkenvironment.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -345,24 +340,7 @@ void MainPagesBench::run()
 {
     e2etest::WalkEnvironment environment;
     environment.setUp();
-    ProcessOptions options;
-    options.installCrashHandler = false;
-    beginProcess({}, options);
-    MainThread &mainThread = MainThread::instance();
-    mainThread.setRunsQtClient(false);
-    mainThread.AttachCurrentThreadWithLoop(kitbase::FrameworkThread::LoopType::UI);
-    QSignalSpy handOver(CLoginHandOver::instance(), &CLoginHandOver::signal_handedOver);
-    {
-        CQtClientSession session;
-        QVERIFY(QTest::qWaitForWindowExposed(session.loginWindow()));
-        QPushButton *button = e2etest::typeSeededLogin(session.loginWindow());
-        QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY2(handOver.wait(30000), qPrintable(environment.service().log()));
-        auto *main = qobject_cast<CMainWindow *>(handOver.first().first().value<QWidget *>());
-        QVERIFY(main);
-        QVERIFY(QTest::qWaitForWindowExposed(main));
-        QTRY_COMPARE(main->currentNavId(), NavigateParam::kHome);
+    orvbench::runLoggedIn(environment, [this](CMainWindow *main) {
         // The home page's first answers and the messaging log-in settle.
         guiWorkDuring(4000);
         const double homeMiB = orvbench::residentMiB();
@@ -392,13 +370,7 @@ void MainPagesBench::run()
         const QVector<Opened> again = openEvery(main);
         QVERIFY(!again.isEmpty());
         report(again, true);
-
-        QCoreApplication::exit(0);
-        QuitIM(false);
-        delete main;
-    }
-    mainThread.DetachCurrentThread();
-    endProcess();
+    });
     environment.tearDown();
 }
 
@@ -406,12 +378,8 @@ void MainPagesBench::run()
 
 int main(int argc, char **argv)
 {
-    // Drawn as the client draws (its start sets the same before its
-    // application): raster windows, no OpenGL driver loaded.
-    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
-    QApplication app(argc, argv);
     MainPagesBench bench;
-    return QTest::qExec(&bench, argc, argv);
+    return orvbench::execDesktopBench(&bench, argc, argv);
 }
 
 #include "bench_main_pages.moc"

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -173,13 +174,16 @@ struct ScrollTiming
 };
 
 // Moves the view from top to bottom in about 50 jumps, letting it lay out
-// and paint after each.
-inline ScrollTiming scrollThrough(QAbstractScrollArea *view)
+// and paint after each. The whole scroll is one counted part (`figure`), so
+// its instructions can be told from the machine's load as a total's can.
+inline ScrollTiming scrollThrough(
+    QAbstractScrollArea *view, const QByteArray &figure = QByteArrayLiteral("scroll"))
 {
     ScrollTiming timing;
     QScrollBar *bar = view->verticalScrollBar();
     QElapsedTimer total;
     total.start();
+    CountedPart counted(figure);
     for (int value = 0; value <= bar->maximum(); value += qMax(1, bar->maximum() / 50)) {
         QElapsedTimer step;
         step.start();
@@ -194,6 +198,7 @@ inline ScrollTiming scrollThrough(QAbstractScrollArea *view)
         if (bar->maximum() == 0)
             break;
     }
+    counted.finish();
     timing.totalMs = elapsedMs(total);
     return timing;
 }
@@ -222,7 +227,7 @@ inline ListTiming plainList(const QStringList &texts, const QSize &size)
     settle();
     counted.finish();
     timing.shownMs = elapsedMs(timer);
-    timing.scroll = scrollThrough(&plain);
+    timing.scroll = scrollThrough(&plain, QByteArrayLiteral("QListView: scroll"));
     return timing;
 }
 
@@ -234,32 +239,93 @@ inline QAbstractScrollArea *scrollAreaOf(QWidget *list)
     return list ? list->findChild<QAbstractScrollArea *>() : nullptr;
 }
 
+// The clock and the counted part of a figure, started when its work
+// starts. A list whose rows are made as an answer comes in starts one from
+// the answer's signal (connected before the list's own slot), before the
+// rows are made; a figure started after that wait would time nothing.
+struct StartedFigure
+{
+    QElapsedTimer clock;
+    std::unique_ptr<CountedPart> counted;
+
+    void start(const QByteArray &figure)
+    {
+        clock.start();
+        counted = std::make_unique<CountedPart>(figure);
+    }
+    bool isStarted() const { return clock.isValid(); }
+};
+
+// Starts a figure at the first emission of a signal after arm(), ahead of
+// every slot connected to it after this was made (slots run in the order
+// they were connected): for a list that makes its rows in its own slot of an
+// answer's signal, made after this. A clock started after waiting for that
+// signal would find the rows made and time nothing.
+class StartAtSignal
+{
+public:
+    template <typename Sender, typename Signal>
+    StartAtSignal(Sender *sender, Signal signal)
+    {
+        m_connection = QObject::connect(sender, signal, [this] {
+            if (m_figure.isEmpty())
+                return;
+            m_started.start(m_figure);
+            m_figure.clear();
+        });
+    }
+    StartAtSignal(const StartAtSignal &) = delete;
+    StartAtSignal &operator=(const StartAtSignal &) = delete;
+    ~StartAtSignal() { QObject::disconnect(m_connection); }
+
+    void arm(const QByteArray &figure)
+    {
+        m_figure = figure;
+        m_started = StartedFigure();
+    }
+    // The figure started at the signal (not started when it did not come).
+    StartedFigure take() { return std::move(m_started); }
+
+private:
+    QMetaObject::Connection m_connection;
+    QByteArray m_figure;
+    StartedFigure m_started;
+};
+
 // The loop of a list benchmark. `show` fills the project's list and shows
 // it, and returns the list to scroll; it is timed up to the first paint
-// after it returns. Then the list is scrolled through, and a QListView over
-// `texts` at `size` is measured the same way. Reports "<name>: shown" and
-// "<name>: worst scroll step" against the QListView; returns the QListView's
-// timing for the caller's further figures.
-inline ListTiming showBeside(
-    const QString &name, const QStringList &texts, const QSize &size, const std::function<QWidget *()> &show)
+// after it returns, from `started` when the work began before the call
+// (started with the figure "<name>: shown"). Then the list is scrolled
+// through, and a QListView over `texts` at `size` is measured the same way.
+// Reports "<name>: shown" and "<name>: worst scroll step" against the
+// QListView; returns the QListView's timing for the caller's further
+// figures.
+inline ListTiming showBeside(const QString &name, const QStringList &texts, const QSize &size,
+    const std::function<QWidget *()> &show, StartedFigure started)
 {
-    QElapsedTimer timer;
-    timer.start();
-    CountedPart counted((name + QStringLiteral(": shown")).toUtf8());
+    if (!started.isStarted())
+        started.start((name + QStringLiteral(": shown")).toUtf8());
     QWidget *list = show();
     if (list)
         list->window()->repaint();
     settle();
-    counted.finish();
-    const double shownMs = elapsedMs(timer);
+    started.counted->finish();
+    const double shownMs = elapsedMs(started.clock);
     QAbstractScrollArea *area = scrollAreaOf(list);
-    const ScrollTiming scroll = area ? scrollThrough(area) : ScrollTiming();
+    const ScrollTiming scroll
+        = area ? scrollThrough(area, (name + QStringLiteral(": scroll")).toUtf8()) : ScrollTiming();
     const ListTiming plain = plainList(texts, size);
     const int count = texts.size();
     report(qPrintable(name + QStringLiteral(": shown")), count, shownMs, plain.shownMs);
     report(qPrintable(name + QStringLiteral(": worst scroll step")), count, scroll.worstStepMs,
         plain.scroll.worstStepMs);
     return plain;
+}
+
+inline ListTiming showBeside(
+    const QString &name, const QStringList &texts, const QSize &size, const std::function<QWidget *()> &show)
+{
+    return showBeside(name, texts, size, show, StartedFigure());
 }
 
 } // namespace orvbench

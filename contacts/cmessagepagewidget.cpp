@@ -156,8 +156,13 @@ void CMessagePageWidget::refreshTips()
         const int category = categoryOfType(entry->type());
         const int count = messages->messageCount(category);
         if (entry->type() == m_currentType && count != 0) {
-            // The clearing reports the category again; the next paint
-            // finishes the walk with the cleared number.
+            // A notice came for the page she is reading: its number is
+            // cleared as read, so the page fetches it to show it (it would
+            // otherwise stay unseen until she switched pages). The clearing
+            // reports the category again; the next paint finishes the walk
+            // with the cleared number.
+            if (IMessagePage *p = page(ui->stackedWidget->currentIndex()))
+                p->activatePage(1);
             messages->clearMessage(category, 0);
             return;
         }

@@ -27,8 +27,8 @@ namespace {
 constexpr int kProjectCategory = 0;
 constexpr int kCompanyCategory = 5;
 // Record kinds whose object is a company named by "ext1".
-constexpr int kCompanyJoined = 101110001;
-constexpr int kCompanyLeft = 101110002;
+using syncbehaviour::kCompanyJoined;
+using syncbehaviour::kCompanyLeft;
 // Review states of a decided document review.
 constexpr int kReviewApproved = 2;
 constexpr int kReviewRejected = 3;

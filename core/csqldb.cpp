@@ -1,6 +1,7 @@
 #include "csqldb.h"
 
 #include <core/logcategories.h>
+#include <core/userfiles.h>
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -95,8 +96,7 @@ QString moveAside(const QString &filePath)
     if (!QFile::rename(filePath, target))
         return QString();
     // A journal left beside the new file would be played into it.
-    for (const QLatin1String suffix :
-        {QLatin1String("-journal"), QLatin1String("-wal"), QLatin1String("-shm")}) {
+    for (const QString &suffix : CSqlDB::journalSuffixes()) {
         if (QFile::exists(filePath + suffix))
             QFile::rename(filePath + suffix, target + suffix);
     }
@@ -133,6 +133,11 @@ CSqlDB::~CSqlDB()
         QSqlDatabase::removeDatabase(name);
 }
 
+QStringList CSqlDB::journalSuffixes()
+{
+    return {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+}
+
 QString CSqlDB::defaultFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/filesdb.db");
@@ -165,7 +170,11 @@ QSqlError CSqlDB::open()
         if (!db.open())
             return db.lastError();
     }
-    return setUpSchema(db);
+    const QSqlError error = setUpSchema(db);
+    // The user's settings and download list are the user's alone; the
+    // journals SQLite makes beside it take the file's mode.
+    userfiles::restrictToOwner(m_filePath);
+    return error;
 }
 
 QSqlDatabase CSqlDB::database()

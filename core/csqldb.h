@@ -52,6 +52,10 @@ public:
 
     QString filePath() const { return m_filePath; }
 
+    // The files SQLite keeps beside a database ("-journal", "-wal",
+    // "-shm"): they belong to it wherever it goes.
+    static QStringList journalSuffixes();
+
     // Milliseconds a statement waits for a file locked by another writer.
     static constexpr int BusyTimeoutMs = 5000;
 

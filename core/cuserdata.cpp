@@ -98,7 +98,9 @@ bool CUserData::write(const UserData &data)
     // The rest is kept even without the password; the caller learns that
     // not everything was.
     QSaveFile file(dataFilePath());
-    if (!file.open(QIODevice::WriteOnly))
+    // The account and the password slot are the user's alone: the file is
+    // narrowed before anything is written into it.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
         return false;
     QDataStream out(&file);
     out << data.rememberFlag << data.autoLoginFlag << data.account << slot << data.lastVersion;

@@ -29,6 +29,16 @@ constexpr int kMemberChanged = 101101102;
 constexpr int kSalesApproval = 101105007;
 constexpr int kAdministratorAdded = 101109001;
 constexpr int kAdministratorRemoved = 101109002;
+// Rows of the notice centre's company notices ("ext1" the company): the
+// user was added to a company or taken out of it.
+constexpr int kCompanyJoined = 101110001;
+constexpr int kCompanyLeft = 101110002;
+
+// Friend notices (push type 1): a request waits for the user, a request was
+// answered, the contacts changed otherwise (reloaded, nothing counted).
+constexpr int kFriendRequest = 103101100;
+constexpr int kFriendAnswered = 103101101;
+constexpr int kFriendsChanged = 103101102;
 
 // Task notices (signal_syncTask) of a task (itemId set); those of a task
 // group carry itemId 0 and codes 20001001 to 20001005.

@@ -542,9 +542,10 @@ void CSummaryManager::uploadOnlineArc(qint64 itemId, const QList<qint64> &docume
 
 void CSummaryManager::findArcSummarys(qint64 itemId)
 {
-    // Sent without the user's token. The tag names the task, so that an
-    // empty list still marks that task's attachments as loaded.
-    QVariantMap headers;
+    // With the user's token: the service answers a task's attachments to
+    // its members only. The tag names the task, so that an empty list still
+    // marks that task's attachments as loaded.
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kTaskIdKey, number(itemId));
     headers.insert(QStringLiteral("category"), QStringLiteral("14"));
     headers.insert(QStringLiteral("folderId"), QStringLiteral("14"));

@@ -63,6 +63,9 @@ public:
     // not answer in time, the HTML last given or read.
     QString html();
 
+    // Whether the editor page has loaded and takes text.
+    bool isPageReady() const { return m_pageReady; }
+
     int htmlTimeoutMs() const { return m_htmlTimeoutMs; }
     void setHtmlTimeoutMs(int ms) { m_htmlTimeoutMs = ms; }
 

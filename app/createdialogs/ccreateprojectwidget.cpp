@@ -15,6 +15,7 @@
 #include <widgets/dialogs/dialogframe.h>
 #include <widgets/inputs/climitlineedit.h>
 #include <widgets/inputs/climittextedit.h>
+#include <widgets/keyboard/keyclicks.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QButtonGroup>
@@ -85,8 +86,10 @@ CCreateProjectWidget::CCreateProjectWidget(QWidget *parent)
     connect(projects, &CProjectManager::signal_response_createproject, this,
         &CCreateProjectWidget::onResponseCreateProject);
     connect(projects, &CProjectManager::signal_request_failed, this, &CCreateProjectWidget::onRequestFailed);
-    for (QLabel *label : {m_descriptionLink, m_dateLink, m_templateLink})
+    for (QLabel *label : {m_descriptionLink, m_dateLink, m_templateLink}) {
         label->installEventFilter(this);
+        keyclicks::makePressable(label);
+    }
     CTeamManager::instance()->GetProjects(0, 999);
 }
 
@@ -332,16 +335,27 @@ bool CCreateProjectWidget::eventFilter(QObject *watched, QEvent *event)
             m_descriptionLink->setText(QStringLiteral("项目描述："));
             m_description->show();
             growToForm();
+            retireLink(m_descriptionLink);
         } else if (watched == m_dateLink) {
             m_dateLink->setStyleSheet(QString::fromUtf8(kPlainStyle));
             m_dateLink->setText(QStringLiteral("起止时间："));
             m_dateRow->show();
             growToForm();
+            retireLink(m_dateLink);
         } else if (watched == m_templateLink) {
             openTemplateChooser();
         }
     }
     return CUserDialog::eventFilter(watched, event);
+}
+
+void CCreateProjectWidget::retireLink(QLabel *link)
+{
+    // A link that opened its part is a caption now: the keyboard goes on to
+    // what it opened (the description box), and Tab stops there no more.
+    if (link->hasFocus())
+        focusNextChild();
+    link->setFocusPolicy(Qt::NoFocus);
 }
 
 void CCreateProjectWidget::openTemplateChooser()

@@ -68,6 +68,7 @@ private:
     // A block opened or a company added makes the form taller: the dialog
     // grows where the screen has room rather than scroll a form that fits.
     void growToForm();
+    void retireLink(QLabel *link);
     void finishWaiting();
     bool isMyReply(const QVariant &tag) const;
 

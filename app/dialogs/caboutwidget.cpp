@@ -125,6 +125,11 @@ CAboutWidget::CAboutWidget(QWidget *parent)
     layout->addLayout(notesHolder, 1);
     layout->addLayout(buttons);
 
+    // Enter answers 确认, the dialog's one answer, not the link beside the
+    // version that was made before it.
+    ok->setDefault(true);
+    ok->setFocus();
+
     connect(ok, &QPushButton::clicked, this, &QDialog::close);
     connect(agreement, &QPushButton::clicked, this, &CAboutWidget::onBtnProtolClicked);
 }

@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <core/processobjects.h>
+#include <core/userfiles.h>
 
 #include <array>
 #include <utility>
@@ -41,6 +42,9 @@ bool CBubGuidManager::setGuide(const QString &group, const QString &key, bool va
     settings.beginGroup(group);
     settings.setValue(key, value);
     settings.endGroup();
+    settings.sync();
+    // What the user has seen is the user's alone; later writes keep the mode.
+    userfiles::restrictToOwner(settings.fileName());
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <core/screenpictures.h>
 #include <platform/windowlooks/translucency.h>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -172,6 +173,26 @@ bool CGuideWidget::eventFilter(QObject *watched, QEvent *event)
     }
     event->accept();
     return true;
+}
+
+void CGuideWidget::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        endTour();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The button drawn on the picture: the next one, or on the last
+        // picture the end of the tour.
+        if (!ui->labelXyb->isHidden())
+            onBtnNextClicked();
+        else
+            endTour();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void CGuideWidget::resizeEvent(QResizeEvent *event)

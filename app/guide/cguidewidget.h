@@ -1,7 +1,8 @@
 // The beginner tutorial: eleven pictures of the main window with callouts,
 // shown one after the other over the dimmed main window. The pictures carry
 // their own buttons; invisible hotspots over them go to the next picture,
-// jump ahead from the first one, or end the tour. Small pictures
+// jump ahead from the first one, or end the tour; Escape ends it too, and
+// Return or Enter takes the picture's own button. Small pictures
 // (873 x 546) are used when the window is less than 800 pixels high.
 //
 // One tutorial window at a time (instance/current); ending the tour by a
@@ -52,6 +53,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

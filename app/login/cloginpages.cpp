@@ -117,8 +117,18 @@ void CLoginWidget::onResponseGetVerificode(const QVariant &tag, const QVariantMa
     // A refused code request (an unknown number, too many requests) makes
     // its button usable again at once: no code is on its way, and the
     // service's tip says why.
-    if (!reply.contains(kCodeKey) || IsResponseOk(reply))
+    if (!reply.contains(kCodeKey))
         return;
+    if (IsResponseOk(reply)) {
+        // A code on its way: the countdown runs on. A result other than 200
+        // inside a good envelope is only noted; the service says nothing to
+        // the user then.
+        QString token;
+        int result = 0;
+        if (reply.contains(kDataKey) && !ReadVerifiCodeResult(reply, token, result))
+            qCDebug(lcLogin) << "验证码发送失败! ErrorCode:" << result;
+        return;
+    }
     if (tag.toInt() == kRegisterCodeTag)
         stopCountdown(m_regTimer, m_regCounter, ui->btnGetRegVerifCode);
     else if (tag.toInt() == kResetCodeTag)
@@ -141,7 +151,7 @@ void CLoginWidget::onResponseRegister(const QVariant &, const QVariantMap &reply
     }
     QString token;
     int code = 0;
-    if (!ReadUserServiceResult(reply, token, code)) {
+    if (!ReadRegisterResult(reply, token, code)) {
         qCDebug(lcLogin) << "注册失败! ErrorCode:" << code;
         return;
     }
@@ -159,7 +169,11 @@ void CLoginWidget::on_btnUpdate_clicked()
 void CLoginWidget::onResponseModfiypwd(const QVariant &, const QVariantMap &reply)
 {
     if (!IsResponseOk(reply)) {
-        qCDebug(lcLogin) << "修改密码接口调用失败!";
+        // The service's own tip tells the user; the reset code's text only
+        // goes to the log beside it.
+        const QString text = FindPasswordCodeText(reply.value(kCodeKey).toInt());
+        qCDebug(lcLogin) << "修改密码接口调用失败!"
+                         << (text.isEmpty() ? QStringLiteral("修改密码失败！") : text);
         return;
     }
     stopCountdown(m_updateTimer, m_updateCounter, ui->btnGetUpdateVerifCode);

@@ -13,6 +13,7 @@
 #include <data/organisation/cusermanager.h>
 #include <platform/windowlooks/stacking.h>
 #include <platform/windowlooks/translucency.h>
+#include <widgets/keyboard/keyclicks.h>
 #include <widgets/popupdismissal.h>
 
 #include <QDateTime>
@@ -59,6 +60,10 @@ CMoreTipWidget::CMoreTipWidget()
     for (QWidget *row : {ui->zhszWidget, ui->sybzWidget, ui->gywmWidget, ui->xmsWidget, ui->xzWidget,
              ui->tcdlWidget, ui->xsjcWidget})
         row->installEventFilter(this);
+    // A menu: the arrow keys walk its rows as they stand, Return takes one.
+    new MenuRowKeys(this,
+        {ui->zhszWidget, ui->xsjcWidget, ui->sybzWidget, ui->gywmWidget, ui->xmsWidget, ui->xzWidget,
+            ui->tcdlWidget});
     connect(ui->shareButton, &QPushButton::clicked, this, &CMoreTipWidget::onBtnShareClicked);
     m_logoutTimer->setSingleShot(true);
     m_logoutTimer->setInterval(kLogoutWaitMs);

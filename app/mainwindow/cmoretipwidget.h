@@ -3,6 +3,7 @@
 // tutorial, help, about, the system clerk's chat, the app download page,
 // log-out). One window for the process, created hidden on first use; it
 // hides itself when it loses activation and after every entry but log-out.
+// Down and Up walk its entries, Return or Enter takes the one walked to.
 //
 // Log-out tells the service, turns auto-login off and ends the run so that
 // the program starts again at the login window; it waits (bounded) for the

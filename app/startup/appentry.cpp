@@ -7,6 +7,7 @@
 #include <app/imhost/imsdk/im_keys.h>
 #include <core/configlocation.h>
 #include <core/localzone.h>
+#include <core/userfiles.h>
 #include <platform/kitbase/atexitmanager.h>
 #include <platform/kitbase/logger.h>
 #include <platform/os/appfolders.h>
@@ -85,6 +86,9 @@ void boundEndOfRun()
 
 int orvMain(int argc, char *argv[])
 {
+    // Before anything opens a file of the user: the client's own folders,
+    // with what an earlier version left elsewhere moved into them.
+    userfiles::prepare();
     kitbase::AtExitManager atExit;
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

@@ -4,6 +4,7 @@
 
 #include <app/login/cloginwidget.h>
 #include <app/mainpages/logcategories.h>
+#include <app/startup/heapreturn.h>
 #include <core/cconfigmanager.h>
 #include <core/processobjects.h>
 #include <data/dataobjects.h>
@@ -15,6 +16,7 @@
 #include <widgets/desktopopen.h>
 #include <widgets/dialogs/cofficetipwidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/keyboard/focusring.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <app/startup/mainthread.h>
@@ -99,6 +101,8 @@ QString chineseTranslationPath()
 
 void applyStyle(const QString &name)
 {
+    // Under the sheet: the controls it draws leave their focus to this style.
+    focusring::install();
     QFile file(QStringLiteral(":/style/%1/%1.css").arg(name));
     if (!file.open(QIODevice::ReadOnly))
         return;
@@ -160,6 +164,7 @@ CQtClientSession::CQtClientSession()
     m_config->loadConfig();
     installOfficeDialogs();
 
+    m_heapReturn = std::make_unique<CHeapReturn>();
     m_loginWindow = ShowWidgetByName<CLoginWidget>(QStringLiteral("CLoginWidget"));
     showCrashNotice(MainThread::instance().takeCrashNotice(), m_loginWindow);
 }

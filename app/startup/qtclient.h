@@ -18,6 +18,7 @@
 #include <memory>
 
 class CConfigManager;
+class CHeapReturn;
 class QLocale;
 class QTranslator;
 
@@ -50,7 +51,8 @@ public:
     // The IM window toolkit, translator, the Chinese locale, pictures at the
     // screen's scale, style, configuration, the office check's dialogs, login
     // window and, at the first start after a crash, the crash notice over it;
-    // a QApplication must exist.
+    // the heap given back after windows close (CHeapReturn); a QApplication
+    // must exist.
     CQtClientSession();
     // Destroys the configuration manager, then gives back the former locale
     // and picture scaling and removes the translator.
@@ -65,4 +67,5 @@ private:
     bool m_formerHighDpiPixmaps = false;
     std::unique_ptr<CConfigManager> m_config;
     QPointer<QWidget> m_loginWindow;
+    std::unique_ptr<CHeapReturn> m_heapReturn;
 };

@@ -7,6 +7,7 @@
 #include <core/processobjects.h>
 #include <data/im/cmessagemanager.h>
 #include <data/projects/cprojectmanager.h>
+#include <data/syncbehaviour.h>
 #include <platform/windowlooks/translucency.h>
 #include <projects/csummarymanager.h>
 
@@ -19,7 +20,7 @@ namespace {
 // behType of the activities that concern a contact (a friend's card).
 bool isContactActivity(int behType)
 {
-    return behType == 103101100 || behType == 103101101;
+    return behType == syncbehaviour::kFriendRequest || behType == syncbehaviour::kFriendAnswered;
 }
 
 bool isProjectActivity(int behType)

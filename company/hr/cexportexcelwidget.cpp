@@ -194,9 +194,12 @@ void CExportExcelWidget::onBtnExportClicked()
         m_running.insert(key);
 }
 
-void CExportExcelWidget::onItemFinished(const QString &key, bool ok)
+void CExportExcelWidget::onItemFinished(const QString &key, bool ok, const QString &refusal)
 {
     if (!m_running.remove(key))
         return;
-    CTools::showTip(ok ? QStringLiteral("导出成功！") : QStringLiteral("导出失败，请稍后重试"));
+    // The service's own reason (too many rows for one sheet, say) where it gave one.
+    CTools::showTip(ok          ? QStringLiteral("导出成功！")
+            : refusal.isEmpty() ? QStringLiteral("导出失败，请稍后重试")
+                                : refusal);
 }

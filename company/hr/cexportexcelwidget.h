@@ -42,7 +42,7 @@ public slots:
     void on_monthtjButton_clicked(bool checked);
 
 private slots:
-    void onItemFinished(const QString &key, bool ok);
+    void onItemFinished(const QString &key, bool ok, const QString &refusal);
 
 private:
     qint64 m_companyId = 0;

@@ -70,7 +70,7 @@ private:
     void requestList(bool force);
     void updateDescription();
     void fillDepartments();
-    void onDownloadFinished(const QString &key, bool ok);
+    void onDownloadFinished(const QString &key, bool ok, const QString &refusal);
 
     Query m_last;
     bool m_hasLast = false;

@@ -150,6 +150,8 @@ bool CLxrFzItemWidget::badgeShown() const
 
 void CLxrFzItemWidget::setGroup(QTreeWidgetItem *item, const TeamRelationData &group)
 {
+    if (item != m_item)
+        m_syncedRevision = 0;
     m_item = item;
     if (group.ttype == 6) {
         // No arrow, but its room kept: the name stands in the column of the
@@ -176,8 +178,18 @@ void CLxrFzItemWidget::syncMembers()
 {
     CUserManager *users = CUserManager::instance();
     TeamRelationData group;
-    if (!m_tree || !m_item || !users->contactGroupById(m_id, group))
+    if (!m_tree || !m_item)
         return;
+    // Nothing held changed since the rows were made: a refresh of a large
+    // group would otherwise copy and compare every member's record.
+    const quint64 revision = users->contactsRevision();
+    if (revision != 0 && revision == m_syncedRevision) {
+        m_tree->refreshMemberWidgets();
+        return;
+    }
+    if (!users->contactGroupById(m_id, group))
+        return;
+    m_syncedRevision = revision;
     const QSet<qint64> ids(group.memberIds.cbegin(), group.memberIds.cend());
     for (const qint64 id : m_members.keys()) {
         if (!ids.contains(id))
@@ -266,6 +278,7 @@ void CLxrFzItemWidget::clearMembers()
     for (QTreeWidgetItem *member : qAsConst(m_members))
         removeMemberRow(member);
     m_members.clear();
+    m_syncedRevision = 0;
 }
 
 bool CLxrFzItemWidget::eventFilter(QObject *watched, QEvent *event)

@@ -40,7 +40,12 @@ public:
     ~CLxrFzItemWidget() override;
 
     void setTree(CContactsTreeWidget *tree);
-    void setId(qint64 id) { m_id = id; }
+    void setId(qint64 id)
+    {
+        if (id != m_id)
+            m_syncedRevision = 0;
+        m_id = id;
+    }
     qint64 id() const { return m_id; }
     void setEditable(bool editable) { m_userGroup = editable; }
     void setName(const QString &name);
@@ -90,6 +95,9 @@ private:
     QPointer<CContactsTreeWidget> m_tree;
     QTreeWidgetItem *m_item = nullptr;
     QMap<qint64, QTreeWidgetItem *> m_members;
+    // The user manager's contacts revision the member rows were last made
+    // from (0: not yet): a refresh at the same revision has nothing to do.
+    quint64 m_syncedRevision = 0;
     qint64 m_id = 0;
     bool m_userGroup = false;
     bool m_editDone = false;

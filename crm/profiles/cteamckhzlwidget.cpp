@@ -295,6 +295,7 @@ void CTeamCKHZLWidget::buildForm()
     m_scope = new QTextEdit(body);
     m_scope->setObjectName(QStringLiteral("textEdit"));
     m_scope->setAcceptRichText(false);
+    m_scope->setTabChangesFocus(true);
     addField(form, QStringLiteral("label_35"), QStringLiteral("营业范围："), false, {m_scope});
 
     m_moreRow = new QWidget(contents);

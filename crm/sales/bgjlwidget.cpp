@@ -73,6 +73,7 @@ bgjlItem::bgjlItem(QWidget *parent)
     boxLayout->setContentsMargins(10, 10, 10, 10);
     m_remark = new QTextEdit(m_remarkBox);
     m_remark->setObjectName(QStringLiteral("remarkEdit"));
+    m_remark->setTabChangesFocus(true);
     m_remark->setEnabled(false);
     m_remark->setMinimumWidth(458);
     m_remark->setFrameShape(QFrame::NoFrame);

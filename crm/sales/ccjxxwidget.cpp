@@ -43,6 +43,7 @@ CCjxxWidget::CCjxxWidget(QWidget *parent)
     m_remark->setObjectName(QStringLiteral("remarkEdit"));
     m_remark->setFixedSize(320, 100);
     m_remark->setAcceptRichText(false);
+    m_remark->setTabChangesFocus(true);
     salesforms::addRow(grid, QStringLiteral("成交人(责任人):"), m_person);
     salesforms::addRow(grid, QStringLiteral("收款金额："), m_amount, QStringLiteral("元"));
     salesforms::addRow(grid, QStringLiteral("合同金额："), m_contract, QStringLiteral("元"));

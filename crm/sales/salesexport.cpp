@@ -28,10 +28,13 @@ namespace {
         auto key = std::make_shared<QString>();
         // Connected before the item exists, so that no end can come first.
         QObject::connect(CDownLoader::instance(), &CDownLoader::signal_itemfinished, watcher,
-            [watcher, key, done](const QString &finished, bool ok) {
+            [watcher, key, done](const QString &finished, bool ok, const QString &refusal) {
                 if (key->isEmpty() || finished != *key)
                     return;
-                CTools::showTip(ok ? done : QStringLiteral("下载失败，请稍后重试"));
+                // The service's own reason (too many rows for one sheet, say) where it gave one.
+                CTools::showTip(ok          ? done
+                        : refusal.isEmpty() ? QStringLiteral("下载失败，请稍后重试")
+                                            : refusal);
                 watcher->deleteLater();
             });
         *key = queue(CDownLoader::instance());

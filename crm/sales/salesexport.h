@@ -3,8 +3,9 @@
 // stays until the new one is whole); the download list fetches the file and
 // a tip tells how that file's download ended (not how the last item of the
 // queue did): "导出成功" (or the profile page's "导出成功！", the template's
-// "模板下载完成") when it is in place, "下载失败，请稍后重试" when it failed,
-// "导出失败，请稍后重试" when nothing could be queued.
+// "模板下载完成") when it is in place, the service's reason when it refused
+// the export (more rows than a sheet holds, say), "下载失败，请稍后重试" when
+// it failed otherwise, "导出失败，请稍后重试" when nothing could be queued.
 //
 // GUI thread only.
 #pragma once

@@ -24,11 +24,11 @@ void CDocumentBase::upload(
     CWebService::instance()->callUploadFile(callTag, url, headers, body);
 }
 
-// The first page of a folder, without the user's token: the service decides
-// what it serves to such a request.
+// The first page of a folder. The user's token goes with it, so that the
+// service can tell whose drive may be listed.
 void CDocumentBase::requestFolderDocuments(int ownerType, qint64 ownerId, qint64 folderId)
 {
-    QVariantMap headers;
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("ownerType"), decimal(ownerType));
     headers.insert(QStringLiteral("ownerId"), decimal(ownerId));
     headers.insert(QStringLiteral("folderId"), decimal(folderId));
@@ -39,22 +39,24 @@ void CDocumentBase::requestFolderDocuments(int ownerType, qint64 ownerId, qint64
 
 void CDocumentBase::openFolder(qint64) { }
 
-// One page of a folder, newest first; the header map is the tag, so the
-// answer names the folder, owner and page it belongs to (and when it was
-// asked).
+// One page of a folder, newest first, with the user's token. The page's own
+// keys are the tag, so the answer names the folder, owner and page it
+// belongs to and when it was asked (the token stays out of it).
 void CDocumentBase::requestSortedFolderDocuments(
     int ownerType, qint64 ownerId, qint64 folderId, int start, int pageSize)
 {
-    QVariantMap headers;
-    headers.insert(QStringLiteral("ownerType"), decimal(ownerType));
-    headers.insert(QStringLiteral("ownerId"), decimal(ownerId));
-    headers.insert(QStringLiteral("folderId"), decimal(folderId));
-    headers.insert(QStringLiteral("start"), decimal(start));
-    headers.insert(QStringLiteral("pageSize"), decimal(pageSize));
-    headers.insert(QStringLiteral("category"), QStringLiteral("1"));
-    headers.insert(QStringLiteral("sortFields"), QVariantList {QStringLiteral("createDate desc")});
-    datarequest::post(
-        MethodType_GetDocumentByRange, pageTag(headers), g_url_knowledgeService_findArcSummarys, headers);
+    QVariantMap page = folderPage(ownerType, ownerId, folderId, start, pageSize);
+    page.insert(QStringLiteral("category"), QStringLiteral("1"));
+    datarequest::post(MethodType_GetDocumentByRange, pageTag(page), g_url_knowledgeService_findArcSummarys,
+        datarequest::tokenHeadersWith(page));
+}
+
+QVariantMap CDocumentBase::folderPage(int ownerType, qint64 ownerId, qint64 folderId, int start, int pageSize)
+{
+    return {{QStringLiteral("ownerType"), decimal(ownerType)}, {QStringLiteral("ownerId"), decimal(ownerId)},
+        {QStringLiteral("folderId"), decimal(folderId)}, {QStringLiteral("start"), decimal(start)},
+        {QStringLiteral("pageSize"), decimal(pageSize)},
+        {QStringLiteral("sortFields"), QVariantList {QStringLiteral("createDate desc")}}};
 }
 
 void CDocumentBase::requestProjectFolderDocuments(qint64, qint64, int, int) { }

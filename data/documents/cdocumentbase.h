@@ -107,6 +107,9 @@ protected:
     static void deleteIds(int type, const QString &url, const QList<qint64> &ids);
     // Decimal text of a number, as the service reads numbers in headers.
     static QString decimal(qint64 value) { return QString::number(value); }
+    // The keys of one page of a folder, newest first: the page requests'
+    // headers and tag.
+    static QVariantMap folderPage(int ownerType, qint64 ownerId, qint64 folderId, int start, int pageSize);
     // The ids as a list of decimal texts, as the service reads id lists.
     static QVariant idTexts(const QList<qint64> &ids);
     // The call tag of a transfer's guid: none for an empty guid.

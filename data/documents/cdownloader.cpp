@@ -16,6 +16,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <QUuid>
@@ -381,7 +383,7 @@ void CDownLoader::startFront()
         const QSqlError error = m_files->updateState(item.key, DownloadState_Failed);
         if (error.isValid())
             qCDebug(lcDataTransfers) << "download list: updateState failed:" << error.text();
-        emit signal_itemfinished(item.key, false);
+        emit signal_itemfinished(item.key, false, QString());
         if (emptied) {
             emit signal_response_downloadcomplete(false);
             return;
@@ -456,6 +458,7 @@ void CDownLoader::endFront(bool ok)
 {
     PendingDownload item;
     bool emptied = false;
+    QString refusal;
     {
         QMutexLocker locker(&m_lock);
         if (m_queue.isEmpty())
@@ -470,6 +473,8 @@ void CDownLoader::endFront(bool ok)
         if (ok && !wholeDocument && m_received < kEnvelopeProbeBytes && isErrorEnvelope(m_head)) {
             qCWarning(lcDataTransfers) << "download: the service answered with an error instead of the file";
             ok = false;
+            // What the service said is for the person who asked (an export too large, say).
+            refusal = QJsonDocument::fromJson(m_head).object().value(QLatin1String("message")).toString();
         }
         // A body that stops short, or never starts, is no file; but for a
         // document its record says is empty.
@@ -497,7 +502,7 @@ void CDownLoader::endFront(bool ok)
     const QSqlError error = m_files->updateState(item.key, ok ? DownloadState_Done : DownloadState_Failed);
     if (error.isValid())
         qCDebug(lcDataTransfers) << "download list: updateState failed:" << error.text();
-    emit signal_itemfinished(item.key, ok);
+    emit signal_itemfinished(item.key, ok, refusal);
     if (emptied)
         emit signal_response_downloadcomplete(ok);
     else

@@ -99,9 +99,10 @@ signals:
     void signal_response_downloaddoc();
     void signal_response_downloadcomplete(bool ok);
     // One item ended: its file is in place (ok) or the old one was kept.
-    // Emitted on the worker's thread; connect with a receiver on the GUI
-    // thread to have it queued there.
-    void signal_itemfinished(const QString &key, bool ok);
+    // `message` is the service's text when it refused the download (empty
+    // otherwise), for the person who asked. Emitted on the worker's thread;
+    // connect with a receiver on the GUI thread to have it queued there.
+    void signal_itemfinished(const QString &key, bool ok, const QString &message);
     // The bytes of item `key` received so far, of its total (0 when not
     // known). Emitted on the web service's thread.
     void signal_downloadProgress(const QString &key, qint64 received, qint64 total);

@@ -17,18 +17,12 @@ void CTemplateDocument::openFolder(qint64)
     datarequest::post(MethodType_GetProjectTemplate, 0, g_url_knowledgeService_showArcTree, headers);
 }
 
-// Without the user's token, like the base page request: the service decides
-// what it serves to such a request.
+// Without the user's token and without a category: the templates are
+// listed to anyone.
 void CTemplateDocument::requestSortedFolderDocuments(
     int ownerType, qint64 ownerId, qint64 folderId, int start, int pageSize)
 {
-    QVariantMap headers;
-    headers.insert(QStringLiteral("ownerType"), decimal(ownerType));
-    headers.insert(QStringLiteral("ownerId"), decimal(ownerId));
-    headers.insert(QStringLiteral("folderId"), decimal(folderId));
-    headers.insert(QStringLiteral("start"), decimal(start));
-    headers.insert(QStringLiteral("pageSize"), decimal(pageSize));
-    headers.insert(QStringLiteral("sortFields"), QVariantList {QStringLiteral("createDate desc")});
+    const QVariantMap headers = folderPage(ownerType, ownerId, folderId, start, pageSize);
     datarequest::post(
         MethodType_GetDocumentByRange, pageTag(headers), g_url_knowledgeService_findArcSummarys, headers);
 }

@@ -98,6 +98,11 @@ void CUpLoader::abort(const QVariant &key)
     CWebService::instance()->abortRequest(key);
 }
 
+void CUpLoader::reportRefused(const QString &key)
+{
+    emit signal_uploadFailed(key);
+}
+
 QString CUpLoader::zipPathFor(const QString &folderPath, const QString &key)
 {
     // The cache folder, so that a zip never lands among the user's files.

@@ -52,6 +52,10 @@ public:
     // the program's (the upload dialog's too); nothing for an unknown key.
     // Its failure is reported as for any other (signal_uploadFailed).
     void abort(const QVariant &key);
+    // Ends the upload under `key` as a failed one (signal_uploadFailed): for
+    // an attachment upload the service answered with a refusal, which the
+    // upload dialog would otherwise go on waiting for.
+    void reportRefused(const QString &key);
 
 public slots:
     void onResponseUpLoadSendFile(const QVariant &tag, const QMap<QString, QVariant> &dataMap);
@@ -65,8 +69,8 @@ signals:
     // Every upload of the program, by its transfer key (the upload dialog's
     // rows): its progress, its end without an answer (the file could not be
     // read or changed, the network failed, it was cancelled; an attachment
-    // upload of a task or an entry that got no answer) and a file the
-    // service reported missing.
+    // upload of a task or an entry that got no answer, or that the service
+    // refused) and a file the service reported missing.
     void signal_uploadProgress(const QString &key, qint64 sent, qint64 total);
     void signal_uploadFailed(const QString &key);
     void signal_uploadFileMissing(const QString &key);

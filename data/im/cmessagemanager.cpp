@@ -170,9 +170,9 @@ int CMessageManager::handlePushMessage(const PushMessageRecord &push)
     case 1:
         if (isBusinessActivity(push.businessType))
             emit signal_comingrwdtmessage(bean);
-        if (bean.behType == 103101101 || bean.behType == 103101102)
+        if (bean.behType == syncbehaviour::kFriendAnswered || bean.behType == syncbehaviour::kFriendsChanged)
             users->GetContacts();
-        if (bean.behType == 103101102)
+        if (bean.behType == syncbehaviour::kFriendsChanged)
             return 1;
         category = kCategoryFriendRequest;
         if (!users->isCurrentUser(push.accId)) {

@@ -172,7 +172,10 @@ bool CUserManager::isFriend(qint64 personId, bool allGroups) const
 qint64 CUserManager::readContactGroup(const QVariantMap &data)
 {
     TeamRelationData group;
-    if (!group.fromMap(data, m_persons))
+    // A group read in part may still have filed its persons.
+    const bool read = group.fromMap(data, m_persons);
+    ++m_contactsRevision;
+    if (!read)
         return -1;
     m_groups.insert(group.teamId, group);
     return group.teamId;
@@ -181,6 +184,7 @@ qint64 CUserManager::readContactGroup(const QVariantMap &data)
 void CUserManager::removeGroup(qint64 groupId)
 {
     m_groups.remove(groupId);
+    ++m_contactsRevision;
     if (groupId == m_defaultGroupId)
         m_defaultGroupId = 0;
 }
@@ -192,10 +196,12 @@ void CUserManager::updatePersonFromIM(qint64 personId, const QString &name, cons
         return;
     if (person->pname != name) {
         person->pname = name;
+        ++m_contactsRevision;
         emit signal_response_updateuserinfo(personId);
     }
     if (person->picon != avatar) {
         person->picon = avatar;
+        ++m_contactsRevision;
         CBitMapManager::instance()->requestBitMap(personId, g_url_spaceService_showPersonIcon, 100, 100);
     }
 }
@@ -252,6 +258,7 @@ void CUserManager::onResponseAgreeAddFriend(const QVariant &tag, const QVariantM
         auto strangers = m_groups.find(groupIdByType(kStrangersType));
         if (strangers != m_groups.end())
             strangers->memberIds.removeAll(personId);
+        ++m_contactsRevision;
         const qint64 groupId = readContactGroup(readerutil::toObject(dataMap.value(kDataKey)));
         emit signal_response_addfriend(groupId);
     }
@@ -302,6 +309,7 @@ void CUserManager::onResponseMoveFriend(const QVariant &tag, const QVariantMap &
     if (person == m_persons.end())
         return;
     person->contactGroupId = toId;
+    ++m_contactsRevision;
     if (!to->memberIds.contains(personId))
         to->memberIds.append(personId);
     // A move within one group leaves the person where it is.
@@ -318,8 +326,10 @@ void CUserManager::onResponseRenameGroup(const QVariant &tag, const QVariantMap 
     }
     const qint64 groupId = tag.toLongLong();
     auto group = m_groups.find(groupId);
-    if (group != m_groups.end())
+    if (group != m_groups.end()) {
         group->tname = dataMap.value(kDataKey).toString();
+        ++m_contactsRevision;
+    }
     emit signal_response_updategroupinfo(groupId);
 }
 
@@ -337,8 +347,10 @@ void CUserManager::onResponseRenamePerson(const QVariant &tag, const QVariantMap
     const qint64 personId = readerutil::toInt64(request.value(idKey));
     const QString remarkName = request.value(nameKey).toString();
     auto person = m_persons.find(personId);
-    if (person != m_persons.end())
+    if (person != m_persons.end()) {
         person->setRemarkName(remarkName);
+        ++m_contactsRevision;
+    }
     emit signal_response_updateuserinfo(personId);
     std::map<std::string, std::string> aliases;
     aliases[QByteArray::number(personId).toStdString()] = remarkName.toUtf8().toStdString();

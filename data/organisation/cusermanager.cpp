@@ -102,6 +102,7 @@ void CUserManager::resetForTesting()
     m_contactsRead = false;
     m_contactsFailed = false;
     m_persons.clear();
+    ++m_contactsRevision;
     m_pendingSysMessages.clear();
     m_loginPerson = PersonBean();
 }
@@ -136,6 +137,7 @@ void CUserManager::setLoginData(const QVariantMap &reply)
     person.fromMap(readerutil::toObject(data.value(QStringLiteral("sysClerk"))));
     m_loginPerson = person;
     m_persons.insert(person.id, person);
+    ++m_contactsRevision;
 }
 
 void CUserManager::readInviteFriendCode(const QVariantMap &reply)
@@ -155,6 +157,7 @@ void CUserManager::setUserInfo(const UserInfo &info)
         std::lock_guard<std::mutex> locker(m_userLock);
         m_userInfo = info;
     }
+    ++m_contactsRevision;
     CBitMapManager::instance()->setProxyUserToken(info.proxyUserToken);
 }
 
@@ -237,6 +240,7 @@ void CUserManager::makeDeviceGroup()
     group.tname = QStringLiteral("我的设备");
     group.memberIds.append(currentUserId());
     m_groups.insert(group.teamId, group);
+    ++m_contactsRevision;
 }
 
 void CUserManager::makeNewFriendsGroup()
@@ -248,6 +252,7 @@ void CUserManager::makeNewFriendsGroup()
     group.ttype = 6;
     group.tname = QStringLiteral("新朋友");
     m_groups.insert(group.teamId, group);
+    ++m_contactsRevision;
 }
 
 const QMap<qint64, TeamRelationData> &CUserManager::friendGroups()
@@ -278,6 +283,7 @@ const QMap<qint64, TeamRelationData> &CUserManager::allContactGroups()
 
 void CUserManager::mergePersons(const QMap<qint64, PersonBean> &persons, bool refresh)
 {
+    ++m_contactsRevision;
     for (auto it = persons.constBegin(); it != persons.constEnd(); ++it) {
         auto held = m_persons.find(it.key());
         if (held == m_persons.end()) {
@@ -299,6 +305,7 @@ void CUserManager::addSearchedPerson(qint64 personId, const QString &name, const
     person.pname = name;
     person.phone1 = phone;
     m_persons.insert(personId, person);
+    ++m_contactsRevision;
 }
 
 // --------------------------------------------------------------- item maps
@@ -462,6 +469,7 @@ void CUserManager::onResponseGetUserInfo(const QVariant &, const QVariantMap &da
         self = m_userInfo.curUser;
     }
     m_persons.insert(self.id, self);
+    ++m_contactsRevision;
     // A new head picture (the user changed it) comes under the same address:
     // the picture held for the user is fetched again.
     if (!formerPicture.isEmpty() && self.picon != formerPicture)
@@ -494,6 +502,7 @@ void CUserManager::onResponseGetContacts(const QVariant &, const QVariantMap &da
     m_contactsFailed = false;
     m_groups.clear();
     m_groupView.clear();
+    ++m_contactsRevision;
     readerutil::forEachObject(list, [this](const QVariantMap &element) {
         TeamRelationData group;
         if (!readerutil::isObject(element.value(QStringLiteral("team"))))
@@ -543,6 +552,7 @@ void CUserManager::onResponseGetGroupMembers(const QVariant &tag, const QVariant
         return;
     }
     group->memberIds.clear();
+    ++m_contactsRevision;
     const QVariantMap data = readerutil::toObject(dataMap.value(kDataKey));
     readerutil::forEachObject(
         data.value(QStringLiteral("list")), [this, &group, groupId](const QVariantMap &element) {
@@ -578,5 +588,6 @@ void CUserManager::onGetPersonInfo(const QVariant &tag, const QVariantMap &dataM
         return;
     }
     m_persons.insert(person.id, person);
+    ++m_contactsRevision;
     emit signal_response_getpersoninfo(person.id);
 }

@@ -75,6 +75,10 @@ public:
     bool personById(qint64 personId, PersonBean &out, bool includeSelf) const override;
     const PersonBean *selfPersonBean() const;
     bool contactGroupById(qint64 groupId, TeamRelationData &out) const;
+    // A number that changes whenever a held person (the user too) or a
+    // contact group changes: a view that saw the same number before shows
+    // the same people and needs not look at them again.
+    quint64 contactsRevision() const { return m_contactsRevision; }
     qint64 defaultGroupId() const;
     // Id of the first group (ascending id) of that type, or -1.
     qint64 groupIdByType(int ttype) const;
@@ -252,6 +256,8 @@ private:
     bool m_contactsFailed = false;
     QMap<qint64, TeamRelationData> m_groupView;
     QMap<qint64, PersonBean> m_persons;
+    // Raised at every write to m_persons, m_groups or the user's record.
+    quint64 m_contactsRevision = 0;
     QList<PushMessageRecord> m_pendingSysMessages;
     PersonBean m_loginPerson;
 };

@@ -179,6 +179,8 @@ COwnerDocPage::COwnerDocPage(COwnerDocExplorer *list, const Setup &setup, QWidge
         hub, &CDocumentCenter::signal_response_getfolderpath, this, &COwnerDocPage::onResponseGetFolderPath);
     connect(hub, &CDocumentCenter::signal_response_updateLockStatus, this,
         &COwnerDocPage::onResponseUpdateLockStatus);
+    connect(hub, &CDocumentCenter::signal_response_updatedocstatus, this,
+        &COwnerDocPage::onResponseUpdateDocStatus);
     connect(
         hub, &CDocumentCenter::signal_response_updatedocperm, this, &COwnerDocPage::onResponseUpdateDocPerm);
     connect(hub, &CDocumentCenter::signal_response_sendToFriend, this,
@@ -468,6 +470,14 @@ void COwnerDocPage::onResponseUpdateLockStatus(qlonglong id, int lock)
 {
     m_list->updateLockState(id, lock);
     m_list->onCheckStateChanged(1);
+}
+
+// A document sent to review (or decided) may no longer be deleted, renamed
+// or edited: the bar offers what its new state allows.
+void COwnerDocPage::onResponseUpdateDocStatus(qlonglong, int)
+{
+    if (isVisible())
+        m_list->onCheckStateChanged(1);
 }
 
 void COwnerDocPage::onResponseUpdateDocPerm(qlonglong id)

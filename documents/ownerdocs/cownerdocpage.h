@@ -102,6 +102,7 @@ private slots:
     void onResponseCopyTo(const QVariant &tag, const QVariant &data);
     void onResponseGetFolderPath(qlonglong id);
     void onResponseUpdateLockStatus(qlonglong id, int lock);
+    void onResponseUpdateDocStatus(qlonglong id, int status);
     void onResponseUpdateDocPerm(qlonglong id);
     void onResponseCheckCopyFiles(int ywid, int tag, bool ok);
     void onResponseCheckContainsOther(int ywid, int tag, bool ok);

@@ -4,6 +4,7 @@
 #include "cnewfolderwidget.h"
 
 #include <platform/windowlooks/translucency.h>
+#include <widgets/keyboard/keyclicks.h>
 #include <widgets/popupdismissal.h>
 #include <widgets/showwidgetbyname.h>
 
@@ -31,6 +32,8 @@ CCreateFileWidget::CCreateFileWidget(QWidget *parent)
         row->setAttribute(Qt::WA_Hover);
         row->installEventFilter(this);
     }
+    // A menu: the arrow keys walk the rows, Return or Enter takes one.
+    new MenuRowKeys(this, {ui->wordWidget, ui->excelWidget, ui->folderWidget});
 }
 
 CCreateFileWidget::~CCreateFileWidget() = default;
@@ -48,6 +51,8 @@ void CCreateFileWidget::popUpAt(const QPoint &globalPos)
     }
     move(place);
     show();
+    // Its keys (the arrows, Return, Escape) reach it at once.
+    activateWindow();
 }
 
 void CCreateFileWidget::setTarget(qint64 ownerId, qint64 folderId, const QString &rootTitle)

@@ -2,7 +2,8 @@
 // document list, offering "在线文档", "在线表格" and "文件夹". A choice opens
 // the name dialog (CNewFolderWidget) for that kind in the folder the list
 // shows; the chooser itself sends nothing. It is a window of its own that
-// hides when it loses activation, and its page keeps it between uses.
+// hides when it loses activation or on Escape, and its page keeps it between
+// uses. Down and Up walk its rows, Return or Enter takes the one walked to.
 // GUI thread only.
 #pragma once
 

@@ -3,6 +3,7 @@
 #include <app/mainpages/windowopeners.h>
 #include <core/formathelpers.h>
 #include <data/business/cexpensemanager.h>
+#include <data/documents/cuploader.h>
 #include <data/documents/documenthelpers.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/logcategories.h>
@@ -67,7 +68,11 @@ void CZmfjAssistant::onResponseUploadZmLocalFile(qint64 entryId, const QVariant 
     if (!m_owner || entryId != this->entryId())
         return;
     if (!ok) {
+        // The upload dialog waits for each file's answer before it sends the
+        // next: a refusal ends this file's row as failed, or the dialog
+        // would show it uploading for ever and never start the rest.
         qCDebug(lcFinance) << "CZmfjAssistant: upload refused" << message;
+        CUpLoader::instance()->reportRefused(guid.toString());
         return;
     }
     m_owner->attachments().append(records);

@@ -51,7 +51,9 @@ void CFQJZPage::requestRecords()
 
 void CFQJZPage::sendRequest()
 {
-    // No claim is made after today: an empty end means up to today.
+    // An empty end means no end. The manager sends every day of a range
+    // and refuses an empty one (the service reads no day from it), and no
+    // claim is made after today: up to today lists the same claims.
     QDate end = m_filter.end->date();
     if (!end.isValid())
         end = qMax(financeclock::today(), m_filter.start->date());

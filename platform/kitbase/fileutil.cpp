@@ -135,6 +135,18 @@ bool CreateDirectoryRecursively(const std::string &path)
     return !path.empty() && QDir().mkpath(q(path));
 }
 
+bool CreatePrivateDirectory(const std::string &path)
+{
+    return CreateDirectoryRecursively(path)
+        && QFile::setPermissions(q(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool SetOwnerOnly(const std::string &path)
+{
+    return !path.empty() && QFileInfo(q(path)).isFile()
+        && QFile::setPermissions(q(path), QFile::ReadOwner | QFile::WriteOwner);
+}
+
 std::string GetProgramFolder()
 {
     std::string buffer(4096, '\0');

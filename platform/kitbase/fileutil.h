@@ -19,6 +19,12 @@ bool FolderExists(const std::string &path);
 int64_t GetFileSize(const std::string &path);
 // Creates the folder and every missing parent; true when it exists afterwards.
 bool CreateDirectoryRecursively(const std::string &path);
+// The same for a folder that holds one user's private data (a message log,
+// keys): the folder itself, new or already there, is opened to its owner
+// alone (0700); its parents keep their modes. True when it exists so.
+bool CreatePrivateDirectory(const std::string &path);
+// Narrows an existing file to its owner (0600); true when it is so.
+bool SetOwnerOnly(const std::string &path);
 // The running program's folder, ending in "/"; works before QCoreApplication exists.
 std::string GetProgramFolder();
 // The last piece of the path ("c.txt" of "/a/b/c.txt"; "" for "/a/b/").

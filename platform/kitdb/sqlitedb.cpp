@@ -26,6 +26,23 @@ bool SQLiteDB::Open(const std::string &path, const std::string &key, int flags)
     return true;
 }
 
+bool SQLiteDB::OpenRekeying(
+    const std::string &path, const std::string &key, const std::string &formerKey, int flags)
+{
+    if (Open(path, key, flags) && Readable())
+        return true;
+    const bool rekeyed = !key.empty() && formerKey != key && Open(path, formerKey, flags) && Readable()
+        && sqlite3_rekey(m_db, key.data(), static_cast<int>(key.size())) == SQLITE_OK && Readable();
+    if (!rekeyed)
+        Close();
+    return rekeyed;
+}
+
+bool SQLiteDB::Readable()
+{
+    return Execute("SELECT count(*) FROM sqlite_master;") == SQLITE_OK;
+}
+
 void SQLiteDB::Close()
 {
     if (!m_db)

@@ -51,6 +51,14 @@ public:
     ~SQLiteDB();
 
     bool Open(const std::string &path, const std::string &key, int flags = kOpenDefault);
+    // Open with `key`; a file that does not read with it but reads with
+    // `formerKey` (the key an earlier version gave the same file) is re-keyed
+    // to `key` at once, nothing of it lost. True when the file reads with
+    // `key` afterwards; otherwise no connection is left open.
+    bool OpenRekeying(const std::string &path, const std::string &key, const std::string &formerKey,
+        int flags = kOpenDefault);
+    // Whether the open file reads: its schema can be queried with the key given.
+    bool Readable();
     void Close();
     bool IsValid() const { return m_db != nullptr; }
 

@@ -96,6 +96,7 @@ void CGanttBase::attachView(KGantt::View *view, const QString &treeStyleSheet)
     setMonthDayScales();
     m_grid->setDayWidth(30);
     view->setGrid(m_grid);
+    m_grid->setSurface(view->graphicsView()->viewport());
     view->setItemDelegate(new CGanttItemDelegate(view));
     // The chart's scene keeps the bars of the rows in view; an index of
     // where they lie spares each paint asking every bar.

@@ -7,8 +7,40 @@
 #include <widgets/controls/celidedlabel.h>
 
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int kStateSide = 16;
+
+// A state's picture as an "image:" sheet on the label drew it (the icon
+// fitted into the label and centred), made once per picture and screen
+// scale: a row refilled as it scrolls into view then loads no file and
+// polishes nothing.
+QPixmap statePicture(const QString &path, qreal scale)
+{
+    static QHash<QString, QPixmap> made;
+    const QString key = path + QLatin1Char('@') + QString::number(scale);
+    const auto held = made.constFind(key);
+    if (held != made.constEnd())
+        return *held;
+    QPixmap picture(QSize(kStateSide, kStateSide) * scale);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        QIcon(QLatin1Char(':') + path).paint(&painter, QRect(0, 0, kStateSide, kStateSide), Qt::AlignCenter);
+    }
+    made.insert(key, picture);
+    return picture;
+}
+
+} // namespace
 
 CProItemWidget::CProItemWidget(QWidget *parent)
     : QWidget(parent)
@@ -33,7 +65,8 @@ CProItemWidget::CProItemWidget(QWidget *parent)
     row->setContentsMargins(11, 4, 11, 4);
     m_state = new QLabel(frame);
     m_state->setObjectName(QStringLiteral("label_4"));
-    m_state->setFixedSize(16, 16);
+    m_state->setFixedSize(kStateSide, kStateSide);
+    m_state->setAlignment(Qt::AlignCenter);
     setStateIcon(QStringLiteral("/style/blue/team/team_organizational_list_head_refresh_h.png"));
     row->addWidget(m_state);
     auto *picture = new QLabel(frame);
@@ -65,11 +98,10 @@ void CProItemWidget::setTitle(const QString &title)
 
 void CProItemWidget::setStateIcon(const QString &path)
 {
-    // A sheet set again costs a polish: only when the picture changes.
     if (path == m_stateIcon)
         return;
     m_stateIcon = path;
-    m_state->setStyleSheet(QStringLiteral("QLabel{image: url(:%1);}").arg(path));
+    m_state->setPixmap(statePicture(path, m_state->devicePixelRatioF()));
 }
 
 void CProItemWidget::setProject(qint64 projectId)

@@ -26,6 +26,8 @@ public:
     CElidedLabel *titleLabel() const { return m_title; }
     CElidedLabel *managerLabel() const { return m_manager; }
     QLabel *stateLabel() const { return m_state; }
+    // The picture the state label shows (a path under ":"), for tests.
+    QString stateIcon() const { return m_stateIcon; }
 
 private:
     void setStateIcon(const QString &path);

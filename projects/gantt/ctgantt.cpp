@@ -76,7 +76,9 @@ void CTGantt::reloadData()
     QVector<const TaskBo *> projects;
     projects.reserve(ids.size());
     for (qint64 id : qAsConst(ids)) {
-        // An id without its project is left out; the others still show.
+        // An id without its project is left out and the others still show:
+        // stopping at it would blank the whole chart, without even its
+        // empty-state text, for one record the cache no longer holds.
         if (const TaskBo *project = departments->companyProject(id))
             projects.append(project);
     }

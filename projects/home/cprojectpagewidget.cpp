@@ -154,7 +154,10 @@ QWidget *CProjectPageWidget::buildTabBar(QWidget *parent)
         "QWidget#widget_tabbar{background:#ffffff;border-bottom:1px solid #eeeeee;}"
         "QPushButton{min-width:100px;max-width:120px;height:56px;font:14px \"微软雅黑\";color:#666666;"
         "border:0px;border-bottom:2px solid #ffffff;background:transparent;}"
-        "QPushButton:hover,QPushButton:checked{color:#4caff0;border-bottom:2px solid #4caff0;}"));
+        // Only the shown tab is underlined: a tab under the pointer (where a
+        // closed dialog left it) only turns blue, or two tabs read as chosen.
+        "QPushButton:hover{color:#4caff0;}"
+        "QPushButton:checked{color:#4caff0;border-bottom:2px solid #4caff0;}"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(10, 0, 10, 0);
     row->setSpacing(0);

@@ -45,10 +45,14 @@ CTaskEditWidget::CTaskEditWidget(QWidget *parent)
     ui->zxrWidget->addParticipantById(CUserManager::instance()->currentUserId(), QString());
     ui->zxrWidget->setPlaceholder(QString());
     ui->textEdit_3->loadEditorPage(false);
-    // The calendar is the only way to the start day: its text takes no keys.
-    ui->lineEditStartDate->setCalendarPopup(true);
-    ui->lineEditStartDate->setupCalendarPopup();
-    ui->lineEditEndDate->setCalendarPopup(true);
+    // The calendars are the only way to the days: their texts take no keys,
+    // and a click anywhere on either opens its calendar. The end day may be
+    // empty, so its calendar has 清空 as the start day's has: a day picked
+    // by mistake can be taken back.
+    for (CDateEdit *edit : {ui->lineEditStartDate, ui->lineEditEndDate}) {
+        edit->setCalendarPopup(true);
+        edit->setupCalendarPopup();
+    }
     ui->lineEditStartDate->setNullable(true);
     ui->lineEditEndDate->setNullable(true);
     ui->lineEditStartDate->setDate(serviceToday());

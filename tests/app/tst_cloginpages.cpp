@@ -38,6 +38,8 @@ private slots:
     void aCorrectedFieldLosesItsWarning_data();
     void aCorrectedFieldLosesItsWarning();
     void registrationSendsAndLogsIn();
+    void registrationRefusedByItsResultLogsNobodyIn_data();
+    void registrationRefusedByItsResultLogsNobodyIn();
     void successfulResetReturnsToLoginPage();
 
 private:
@@ -272,6 +274,38 @@ void TestLoginPages::registrationSendsAndLogsIn()
     QCOMPARE(LoginFixture::header(sent.first(), "passWord"),
         QString::fromLatin1(QCryptographicHash::hash("newpass1", QCryptographicHash::Md5).toHex()));
     QCOMPARE(CUserManager::instance()->currentUserInfo().proxyUserToken, QStringLiteral("tok-new"));
+}
+
+void TestLoginPages::registrationRefusedByItsResultLogsNobodyIn_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("result 101 inside a good envelope") << QByteArray(R"({"result":101})");
+    QTest::newRow("a token but result 104") << QByteArray(R"({"result":104,"proxyUserToken":"tok-x"})");
+    QTest::newRow("the result as the data") << QByteArray("102");
+}
+
+// A good envelope whose result is not 200 logs nobody in and shows nothing;
+// the person stays on the registration page.
+void TestLoginPages::registrationRefusedByItsResultLogsNobodyIn()
+{
+    QFETCH(QByteArray, data);
+    m_fixture.server.route("POST", apptest::kRegisterPath, orvtest::Answer::envelopeRaw(200, data));
+    QSignalSpy handOver(CLoginHandOver::instance(), &CLoginHandOver::signal_handedOver);
+    CLoginWidget *window = makeWindow();
+    LoginControls c(window);
+    window->on_btnRegPage_clicked(true);
+    const int page = c.stackedWidget->currentIndex();
+    c.lineAccount_3->setText(QStringLiteral("13900000009"));
+    c.linePwd_3->setText(QStringLiteral("newpass1"));
+    c.lineVerifCode_2->setText(QStringLiteral("4821"));
+    QSignalSpy answered(CUserManager::instance(), &CUserManager::signal_response_register);
+    QTest::mouseClick(c.btnRegister, Qt::LeftButton);
+    QVERIFY(answered.wait());
+    QCoreApplication::processEvents();
+    QVERIFY(handOver.isEmpty());
+    QVERIFY(!openMessageBox(window));
+    QCOMPARE(c.stackedWidget->currentIndex(), page);
+    QVERIFY(CUserManager::instance()->currentUserInfo().proxyUserToken != QStringLiteral("tok-x"));
 }
 
 void TestLoginPages::successfulResetReturnsToLoginPage()

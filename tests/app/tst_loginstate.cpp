@@ -1,4 +1,5 @@
 #include <app/imhost/callback/login/login_callback.h>
+#include <app/imhost/callback/login/login_db.h>
 #include <app/imhost/callback/login/login_manager.h>
 #include <app/imhost/imframe/util/windows_manager.h>
 #include <app/imhost/imsdk/host_callbacks.h>
@@ -30,6 +31,7 @@ private slots:
     void init();
     void cleanup();
     void successfulLoginSetsUpTheUser();
+    void loginLeavesTheFilesToTheUserAlone();
     void secondLoginWhileLoggingInStartsNothing();
     void accountIsFoldedToLowerCase();
     void failedFirstLoginIsReportedAndRetryable();
@@ -121,6 +123,40 @@ void TestLoginState::successfulLoginSetsUpTheUser()
     QVERIFY(text.contains("-----login end 200-----"));
     QVERIFY(!text.contains("user-name-secret"));
     QVERIFY(!text.contains(QByteArray::fromStdString(manager->GetPassword())));
+}
+
+// The kit's folders, the chat log, its key and the login database are
+// the user's alone after a login, also where an earlier run left them open
+// to everybody.
+void TestLoginState::loginLeavesTheFilesToTheUserAlone()
+{
+    const QString kit = m_sdk->dataRoot() + "/Darivaz";
+    QVERIFY(QDir().mkpath(kit + "/1001"));
+    QFile::setPermissions(kit, QFileDevice::Permissions(0x7755));
+    loginAs("1001");
+    QCOMPARE(LoginManager::GetInstance()->GetPhase(), LoginPhase::LoggedIn);
+    // What constructing the login manager does on a process's first login.
+    QVERIFY(dvz_comp::LoginDB::GetInstance()->Load());
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions ownerFolder = owner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ExeOwner | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser
+        | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+        | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const struct
+    {
+        const char *path;
+        QFileDevice::Permissions mode;
+    } expected[] = {{"", ownerFolder}, {"/1001", ownerFolder}, {"/DVZ", ownerFolder},
+        {"/1001/dvz_msglog.db", owner}, {"/dvz_user.key", owner}, {"/DVZ/app_login_data.db", owner}};
+    for (const auto &entry : expected) {
+        const QString path = kit + QLatin1String(entry.path);
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        // The "user" bits are the owner's as the running user sees them.
+        const QFileDevice::Permissions mode = QFile::permissions(path)
+            & (everyone & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser));
+        QVERIFY2(mode == entry.mode, qPrintable(QStringLiteral("%1: %2").arg(path).arg(int(mode), 0, 16)));
+    }
 }
 
 void TestLoginState::secondLoginWhileLoggingInStartsNothing()

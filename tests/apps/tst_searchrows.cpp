@@ -232,6 +232,57 @@ private slots:
         QVERIFY(!box->isOpen());
     }
 
+    void aQuickProjectRowShowsItsKindAndOpensOnItsOwnAnswer_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<qint64>("parentId");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<int>("navId");
+        QTest::newRow("project") << 0 << qint64(0) << "xiangmu/project_project_n.png" << 0;
+        QTest::newRow("sub-project") << 0 << qint64(4000) << "search/top_search_tchuang_subproject_n.png"
+                                     << 0;
+        QTest::newRow("company") << 5 << qint64(0) << "search/top_search_tchuang_team_n.png" << 13;
+    }
+    // A project row of the quick result box: the picture of its kind, and a
+    // click closes the box and opens it once its own entry check allowed it
+    // (someone else's answer about it first changes nothing).
+    void aQuickProjectRowShowsItsKindAndOpensOnItsOwnAnswer()
+    {
+        QFETCH(int, category);
+        QFETCH(qint64, parentId);
+        QFETCH(QString, picture);
+        QFETCH(int, navId);
+        m_window = openMainWindow();
+        QVERIFY(m_window);
+        CSearchControllerPanle *box = CSearchControllerPanle::activeBox();
+        QVERIFY(box);
+        box->onBtnSearchClicked();
+        QVERIFY(box->isOpen());
+        m_service.answer(kEnterPath, R"({"taskId":"4001","isGetInto":1})");
+        auto *row = new CSearchResultXmtdItem;
+        TaskSummaryBean project;
+        project.id = 4001;
+        project.title = QStringLiteral("项目管理平台");
+        project.tcategory = category;
+        project.parentId = parentId;
+        row->setData(QStringLiteral("项目"), project);
+        m_host->layout()->addWidget(row);
+        QVERIFY2(
+            row->iconLabel()->styleSheet().contains(picture), qPrintable(row->iconLabel()->styleSheet()));
+
+        QSignalSpy answers(CWebService::instance(), &CWebService::signal_isGoIntoTask);
+        CProjectManager::instance()->IsGoIntoXm(4001, 0, false);
+        QVERIFY(answers.wait());
+        QCoreApplication::processEvents();
+        QVERIFY(navigations().isEmpty());
+        QVERIFY(box->isOpen());
+        click(row->titleEdit());
+        QTRY_COMPARE(navigations().size(), 1);
+        QCOMPARE(navigations().first().navId, navId);
+        QCOMPARE(navigations().first().objectId, Q_INT64_C(4001));
+        QVERIFY(!box->isOpen());
+    }
+
     void aProjectRowActsOnlyOnTheAnswerToItsOwnRequest_data()
     {
         QTest::addColumn<int>("category");

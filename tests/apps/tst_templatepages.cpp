@@ -313,6 +313,15 @@ void TestTemplatePages::categoryToolTipShowsTheNameAsWritten()
     QCOMPARE(
         list->shownName(11), CategoryRowDelegate::shownName(name, list->rowDelegate()->rowRect(list, index)));
     QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    // On the row's margin beside the name: no tip.
+    const QRect row = list->rowDelegate()->rowRect(list, index);
+    const QPoint beside(row.left() + 1, row.center().y());
+    QVERIFY(row.contains(beside) && !shown.contains(beside));
+    QHelpEvent elsewhere(QEvent::ToolTip, beside, viewport->mapToGlobal(beside));
+    QCoreApplication::sendEvent(viewport, &elsewhere);
+    QVERIFY(!QToolTip::isVisible());
 }
 
 void TestTemplatePages::kindSwitchEmptiesTheListWithoutChoosing()

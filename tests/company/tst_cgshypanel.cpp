@@ -133,6 +133,20 @@ private slots:
         QCOMPARE(on, checked);
     }
 
+    // The dialog opened again after the industries came: its new panel
+    // shows them at once, with nothing asked again.
+    void aPanelMadeAfterTheDictionaryShowsItAtOnce()
+    {
+        QVERIFY(deliver(kIndustries));
+        const int asked = m_service.server.requestsTo(kDictionaryPath).size();
+        CGsHyPanel panel;
+        panel.resize(580, 40);
+        panel.show();
+        QTRY_COMPARE(panel.items().size(), 7);
+        QCOMPARE(names(panel).first(), QStringLiteral("信息传输、软件和信息技术服务业"));
+        QCOMPARE(m_service.server.requestsTo(kDictionaryPath).size(), asked);
+    }
+
     void aLaterDictionaryKeepsTheSurvivingButtons()
     {
         CGsHyPanel panel;

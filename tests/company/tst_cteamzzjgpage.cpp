@@ -263,7 +263,8 @@ private slots:
         QTest::newRow("取消") << QStringLiteral("btnOk") << QString();
         QTest::newRow("title-bar close") << QStringLiteral("btnClose") << QString();
         QTest::newRow("Esc") << QStringLiteral("escape") << QString();
-        // Enter at first answers as the title bar's cross: nothing is deleted.
+        // Enter at first answers as the OK button, here named 取消: nothing is
+        // deleted.
         QTest::newRow("Enter") << QStringLiteral("enter") << QString();
     }
     void onlyTheDeleteButtonsDelete()
@@ -285,7 +286,7 @@ private slots:
         } else if (how == QLatin1String("enter")) {
             warn->activateWindow();
             QTRY_VERIFY(warn->isActiveWindow());
-            QCOMPARE(QApplication::focusWidget(), warn->findChild<QPushButton *>(QStringLiteral("btnClose")));
+            QCOMPARE(QApplication::focusWidget(), warn->findChild<QPushButton *>(QStringLiteral("btnOk")));
             QPointer<CWarnWidget> closing = warn;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QTRY_VERIFY(closing.isNull() || !closing->isVisible());

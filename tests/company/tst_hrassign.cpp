@@ -281,12 +281,18 @@ private slots:
     void theWorkbookReplacesTheOldFileOnlyWhenWhole_data()
     {
         QTest::addColumn<bool>("served");
-        QTest::newRow("whole workbook") << true;
-        QTest::newRow("refused by the service") << false;
+        QTest::addColumn<bool>("refused"); // else cut short
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("whole workbook") << true << false << QStringLiteral("导出成功！");
+        // The person reads the service's reason.
+        QTest::newRow("refused by the service") << false << true << QStringLiteral("无权导出");
+        QTest::newRow("cut short") << false << false << QStringLiteral("导出失败，请稍后重试");
     }
     void theWorkbookReplacesTheOldFileOnlyWhenWhole()
     {
         QFETCH(bool, served);
+        QFETCH(bool, refused);
+        QFETCH(QString, tip);
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("工时统计.xls"));
         QFile old(target);
@@ -297,9 +303,11 @@ private slots:
         if (served)
             m_service.server.route(
                 "GET", kExcelPath, orvtest::Answer::raw(workbook, "application/octet-stream"));
-        else
+        else if (refused)
             m_service.server.route(
                 "GET", kExcelPath, orvtest::Answer::envelope(403, QVariant(), QStringLiteral("无权导出")));
+        else
+            m_service.server.route("GET", kExcelPath, orvtest::Answer::cutShort(workbook, 1000));
         DocumentHelperHooks hooks;
         hooks.saveFileDialog = [target](const QString &, const QString &, const QString &) { return target; };
         DocumentHelperHooks::install(hooks);
@@ -312,13 +320,8 @@ private slots:
         QTRY_VERIFY(!tipText().isEmpty());
         QFile written(target);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        if (served) {
-            QCOMPARE(tipText(), QStringLiteral("导出成功！"));
-            QCOMPARE(written.readAll(), workbook);
-        } else {
-            QCOMPARE(tipText(), QStringLiteral("导出失败，请稍后重试"));
-            QCOMPARE(written.readAll(), QByteArray("old workbook"));
-        }
+        QCOMPARE(tipText(), tip);
+        QCOMPARE(written.readAll(), served ? workbook : QByteArray("old workbook"));
         const auto sent = m_service.server.requestsTo(kExcelPath);
         QCOMPARE(servicetest::headerText(sent.first(), "taskId"), QStringLiteral("501"));
         QVERIFY(!servicetest::requestKeys(sent.first()).contains(QStringLiteral("dpmId")));

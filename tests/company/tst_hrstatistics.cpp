@@ -7,8 +7,10 @@
 #include "companyfixture.h"
 
 #include <company/hr/ccyxmitemwidget.h>
+#include <company/hr/hourbar.h>
 #include <company/organization/orgnavigate.h>
 #include <company/statistics/ccyxmdtwidget.h>
+#include <company/statistics/cgrxmgsitemwidget.h>
 #include <company/statistics/ckqtablewidget.h>
 #include <company/statistics/cprojecthourspage.h>
 #include <company/statistics/crwwclpage.h>
@@ -470,6 +472,17 @@ private slots:
         QVERIFY(top);
         QTRY_COMPARE(top->barLabel()->text(), QStringLiteral("10.6小时"));
         QVERIFY(top->barLabel()->isVisibleTo(top));
+        // The most hours fill the bars' room, the others in proportion.
+        const QMap<qint64, float> hours {{1003, 10.6f}, {1002, 10.4f}, {1001, 10.0f}};
+        for (int row = 0; row < 3; ++row) {
+            auto *widget = qobject_cast<CGstjItemWidget *>(page.rowWidget(row));
+            QVERIFY(widget);
+            QTRY_VERIFY(widget->width() > CGstjItemWidget::kReserved);
+            const float own = hours.value(page.list()->item(row)->data(CTeamGSTJPage::kIdRole).toLongLong());
+            QTRY_COMPARE(widget->bar()->width(),
+                HourBar::width(own, 10.6f, widget->width() - CGstjItemWidget::kReserved));
+        }
+        QCOMPARE(top->bar()->width(), top->width() - CGstjItemWidget::kReserved);
         QVERIFY(orvtest::saveWindowShot(&page, QStringLiteral("company_hr_ranking")));
 
         page.filterBox()->setCurrentIndex(1);
@@ -799,6 +812,20 @@ private slots:
         QCOMPARE(dialog.hoursPage()->totalLabel()->text(), QStringLiteral("20.0"));
         QCOMPARE(dialog.hoursPage()->averageLabel()->text(), QStringLiteral("10.0"));
         QCOMPARE(dialog.hoursPage()->overtimeLabel()->text(), QStringLiteral("2.0"));
+        // The member with the most hours fills the bars' room; the other's
+        // bar is in proportion (7.5 of 12.5); each reads its own hours.
+        const auto rowAt = [&dialog](int i) {
+            CListWidget *list = dialog.hoursPage()->list();
+            return qobject_cast<CGrxmgsItemWidget *>(list->itemWidget(list->item(i)));
+        };
+        QVERIFY(rowAt(0) && rowAt(1));
+        QTRY_VERIFY(rowAt(0)->width() > CGrxmgsItemWidget::kReserved + 100);
+        const int room = rowAt(0)->width() - CGrxmgsItemWidget::kReserved;
+        QTRY_COMPARE(rowAt(1)->width(), rowAt(0)->width());
+        QCOMPARE(rowAt(0)->bar()->width(), room);
+        QCOMPARE(rowAt(0)->barLabel()->text(), QStringLiteral("12.5小时"));
+        QCOMPARE(rowAt(1)->bar()->width(), int(7.5 / 12.5 * room));
+        QCOMPARE(rowAt(1)->barLabel()->text(), QStringLiteral("7.5小时"));
         QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("company_hr_overview_hours")));
         // A second reply replaces the rows.
         QSignalSpy again(CWebService::instance(), &CWebService::signal_response_gettdxmcygslist);
@@ -825,6 +852,52 @@ private slots:
         QVERIFY(dialog.tabButton(0)->isChecked());
         QVERIFY(servicetest::flushRequests(m_service));
         QCOMPARE(servicetest::sentPaths(m_service).count(kSchedulePath), 1);
+    }
+
+    // Two overview dialogs ask at once for two projects: each hours tab
+    // shows its own project's members whichever answer comes first, and a
+    // refused answer to its next question leaves its rows as they are.
+    void theHoursTabTakesOnlyItsOwnAnswer()
+    {
+        const auto member = [](qint64 id, const QString &name, double hours) {
+            return QVariantMap {{QStringLiteral("resourceId"), id}, {QStringLiteral("username"), name},
+                {QStringLiteral("sumHaur"), hours}};
+        };
+        const QByteArray first = servicetest::ServiceFixture::json(QVariantList {
+            member(1002, QStringLiteral("林雨桐"), 12.5), member(1003, QStringLiteral("袁媛"), 7.5)});
+        const QByteArray second
+            = servicetest::ServiceFixture::json(QVariantList {member(1004, QStringLiteral("周琳"), 3)});
+        // The second project's answer is sent first: the first one's waits.
+        m_service.server.route(
+            "POST", kMemberInfoPath, [first, second](const orvtest::RecordedRequest &request) {
+                const bool isFirst = servicetest::headerText(request, "taskTeamId") == QLatin1String("300");
+                orvtest::Answer answer = orvtest::Answer::envelopeRaw(200, isFirst ? first : second);
+                answer.delayMs = isFirst ? 300 : 0;
+                return answer;
+            });
+        CXmgsPage one;
+        CXmgsPage other;
+        one.resize(900, 500);
+        other.resize(900, 500);
+        one.show();
+        other.show();
+        QSignalSpy answered(CWebService::instance(), &CWebService::signal_response_gettdxmcygslist);
+        one.setProjectId(300, 501);
+        other.setProjectId(301, 501);
+        QTRY_COMPARE(answered.size(), 2);
+        QTRY_COMPARE(one.list()->count(), 2);
+        QTRY_COMPARE(other.list()->count(), 1);
+        QCOMPARE(one.totalLabel()->text(), QStringLiteral("20.0"));
+        QCOMPARE(other.totalLabel()->text(), QStringLiteral("3.0"));
+
+        m_service.server.route("POST", kMemberInfoPath,
+            orvtest::Answer::envelope(500, QVariant(), QStringLiteral("统计服务不可用")));
+        one.setProjectId(300, 501);
+        QVERIFY(answered.wait());
+        QCoreApplication::processEvents();
+        QCOMPARE(one.list()->count(), 2);
+        QCOMPARE(one.totalLabel()->text(), QStringLiteral("20.0"));
+        QCOMPARE(other.list()->count(), 1);
     }
 
     void theProjectDynamicsTakesItsTwoRepliesInEitherOrder()

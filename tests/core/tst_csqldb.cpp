@@ -98,6 +98,9 @@ void TestSqlDB::freshFileGetsSchemaAndDefaultRow()
     const QSqlError error = db.open();
     QVERIFY2(!error.isValid(), qPrintable(error.text()));
     QVERIFY(QFile::exists(path));
+    // The user's settings and downloads are the user's alone.
+    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser),
+        QFile::ReadOwner | QFile::WriteOwner);
 
     RawDb raw(path);
     QStringList tables = raw.tables();
@@ -161,8 +164,12 @@ void TestSqlDB::completeFileIsLeftAlone()
         RawDb raw(path);
         QVERIFY(raw.exec("update config_table set tone=0"));
     }
+    // A file an earlier version left readable to others is narrowed.
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
     CSqlDB second(path);
     QVERIFY(!second.open().isValid());
+    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser),
+        QFile::ReadOwner | QFile::WriteOwner);
     RawDb raw(path);
     QCOMPARE(raw.row("select count(*) from config_table").value(0).toInt(), 1);
     QCOMPARE(raw.row("select tone from config_table").value(0).toInt(), 0);

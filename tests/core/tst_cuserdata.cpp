@@ -65,6 +65,7 @@ private slots:
     void roundTripInFileOrder();
     void passwordNeverInTheClear();
     void keyFileIsOwnerOnly();
+    void dataFileIsOwnerOnly();
     void otherKeyReadsEmpty_data();
     void otherKeyReadsEmpty();
     void legacyPlainSlot();
@@ -170,6 +171,19 @@ void TestUserData::keyFileIsOwnerOnly()
     CUserData::read(back);
     QCOMPARE(back.password, kPassword);
     QCOMPARE(::stat(QFile::encodeName(keyPath()).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, mode_t(0600));
+}
+
+// The account and the password slot: written 0600, and a file an earlier
+// version left open to others is narrowed at the next write.
+void TestUserData::dataFileIsOwnerOnly()
+{
+    writeSlots(CUserData::dataFilePath(), {"1", "0", "13800000000", "", "1.0"});
+    QVERIFY(QFile::setPermissions(CUserData::dataFilePath(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(CUserData::write(sampleData()));
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(CUserData::dataFilePath()).constData(), &info), 0);
     QCOMPARE(info.st_mode & 0777, mode_t(0600));
 }
 

@@ -77,6 +77,22 @@ void TestScheduleRecords::fields_data()
         << QVariant(t.updateDate) << QVariant(fromMillis(Q_INT64_C(1557477000000)));
     QTest::newRow("task participant once, quotes removed")
         << QVariant(idText(t.participant)) << QVariant(QStringLiteral("9007199254740997,42,8"));
+    // Every field a task shows or sends back, each from its own key (the
+    // fixture gives each of them a value no other field has).
+    QTest::newRow("task description") << QVariant(t.description) << QVariant(QStringLiteral("评审"));
+    QTest::newRow("task status") << QVariant(t.status) << QVariant(2);
+    QTest::newRow("task resourceType") << QVariant(t.resourceType) << QVariant(7);
+    QTest::newRow("task orderNo") << QVariant(t.orderNo) << QVariant(4);
+    QTest::newRow("task visibilityType") << QVariant(t.visibilityType) << QVariant(1);
+    QTest::newRow("task tCategory") << QVariant(t.tCategory) << QVariant(6);
+    QTest::newRow("task creatorId") << QVariant(t.creatorId) << QVariant(Q_INT64_C(5));
+    QTest::newRow("task manager") << QVariant(t.manager) << QVariant(Q_INT64_C(9007199254740995));
+    QTest::newRow("task managerName") << QVariant(t.managerName) << QVariant(QStringLiteral("王五"));
+    QTest::newRow("task taskId") << QVariant(t.taskId) << QVariant(Q_INT64_C(9007199254740999));
+    QTest::newRow("task startDate ms")
+        << QVariant(t.startDate) << QVariant(fromMillis(Q_INT64_C(1557390600000)));
+    QTest::newRow("task createDate ms")
+        << QVariant(t.createDate) << QVariant(fromMillis(Q_INT64_C(1557304200000)));
     QTest::newRow("task teamId 64-bit") << QVariant(t.teamId) << QVariant(Q_INT64_C(12345678902));
     QTest::newRow("task emergencyGrade") << QVariant(t.emergencyGrade) << QVariant(3);
     QTest::newRow("task members") << QVariant(t.memberList.size()) << QVariant(1);

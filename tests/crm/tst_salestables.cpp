@@ -437,29 +437,37 @@ private slots:
     {
         QTest::addColumn<qint64>("company");
         QTest::addColumn<bool>("admin");
-        QTest::newRow("administrator") << kAdministered << true;
-        QTest::newRow("member") << kMember << false;
+        QTest::addColumn<bool>("detailsLater"); // the company's details come after the page asked
+        QTest::newRow("administrator") << kAdministered << true << false;
+        QTest::newRow("member") << kMember << false << false;
+        QTest::newRow("administrator, the details coming later") << kAdministered << true << true;
     }
     void publicPoolRightsShowButtonsAndContacts()
     {
         QFETCH(qint64, company);
         QFETCH(bool, admin);
+        QFETCH(bool, detailsLater);
         QVERIFY(start(m_service, rowsOf(3, -1, 1)));
-        QVERIFY(loadCompany(company));
+        if (!detailsLater)
+            QVERIFY(loadCompany(company));
         CTeamGpglGplbPage page;
         page.resize(1300, 700);
         page.show();
         page.setTeamId(company);
         page.activate();
+        if (detailsLater)
+            QVERIFY(loadCompany(company));
         QTRY_COMPARE(page.table()->rowCount(), 3);
         QTRY_VERIFY(page.table()->isSettled());
         QCOMPARE(page.findChild<QPushButton *>(QStringLiteral("btnKhfp"))->isVisible(), admin);
         QCOMPARE(page.findChild<QPushButton *>(QStringLiteral("exportExcelButton"))->isVisible(), admin);
         QCOMPARE(page.findChild<QPushButton *>(QStringLiteral("btnTcgp"))->isVisible(), !admin);
-        CSalesRowWidget *row = page.table()->rowWidget(3);
         for (const char *column : {"dh_label", "wx_label", "yx_label"})
-            QCOMPARE(row->columnText(QString::fromLatin1(column)) == CSalesRowWidget::kMask, !admin);
-        QCOMPARE(row->columnText(QStringLiteral("khmc_label")), QStringLiteral("苏州恒通机电有限公司3"));
+            QTRY_COMPARE(
+                page.table()->rowWidget(3)->columnText(QString::fromLatin1(column)) == CSalesRowWidget::kMask,
+                !admin);
+        QCOMPARE(page.table()->rowWidget(3)->columnText(QStringLiteral("khmc_label")),
+            QStringLiteral("苏州恒通机电有限公司3"));
     }
 
     void pendingApprovalsOfferChecksOnlyToApprovers_data()
@@ -474,16 +482,8 @@ private slots:
         QFETCH(int, memberAuth);
         QFETCH(bool, checkable);
         QVERIFY(start(m_service, rowsOf(3, 3, 1)));
-        m_service.answer(
-            kListTabPath, servicetest::ServiceFixture::json(QVariantMap {{"memberAuth", memberAuth}}));
-        QVERIFY(loadCompany(kAdministered));
         CTeamGpglDsplbPage page;
-        page.resize(1300, 700);
-        page.show();
-        page.setTeamId(kAdministered);
-        QSignalSpy role(CXsglManager::instance(), &CXsglManager::signal_getxsglrole);
-        page.activate();
-        QVERIFY(role.wait());
+        QVERIFY(showWithRole(page, kAdministered, memberAuth));
         QTRY_COMPARE(page.table()->rowCount(), 3);
         QTRY_VERIFY(page.table()->isSettled());
         QCOMPARE(page.table()->rowWidget(2)->checkBox()->isVisibleTo(page.table()), checkable);
@@ -512,17 +512,9 @@ private slots:
         QFETCH(bool, checks);
         QFETCH(bool, mark);
         QVERIFY(start(m_service, rowsOf(2, 1, 1, kMe) + rowsOf(2, 1, 10, 1002)));
-        m_service.answer(
-            kListTabPath, servicetest::ServiceFixture::json(QVariantMap {{"memberAuth", memberAuth}}));
         m_service.answer(kMemberListPath, servicetest::ServiceFixture::json(QVariantList()));
-        QVERIFY(loadCompany(company));
         CTeamKhglWcjkhPage page;
-        page.resize(1300, 700);
-        page.show();
-        page.setTeamId(company);
-        QSignalSpy role(CXsglManager::instance(), &CXsglManager::signal_getxsglrole);
-        page.activate();
-        QVERIFY(role.wait());
+        QVERIFY(showWithRole(page, company, memberAuth));
         page.reloadList(true);
         QTRY_COMPARE(page.table()->rowCount(), 4);
         QTRY_VERIFY(page.table()->isSettled());
@@ -586,6 +578,27 @@ private slots:
         QTRY_VERIFY(checkedIds(*page.table()).isEmpty());
     }
 
+    void closedCustomersAskForTheirMembersOnlyWhenAllAreShown_data()
+    {
+        QTest::addColumn<int>("memberAuth");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("every member's customers") << 1 << true;
+        QTest::newRow("own customers only") << 2 << false;
+    }
+    // The closed customers' 责任人 filter lists the members to choose from
+    // only for a role that sees every member's customers.
+    void closedCustomersAskForTheirMembersOnlyWhenAllAreShown()
+    {
+        QFETCH(int, memberAuth);
+        QFETCH(bool, asked);
+        QVERIFY(start(m_service, rowsOf(2, 2, 1)));
+        m_service.answer(kMemberListPath, servicetest::ServiceFixture::json(QVariantList()));
+        CTeamKhglYcjkhPage page;
+        QVERIFY(showWithRole(page, kAdministered, memberAuth));
+        QVERIFY(servicetest::settleReplies(m_service));
+        QCOMPARE(!m_service.server.requestsTo(kMemberListPath).isEmpty(), asked);
+    }
+
     void exportsSendTheChecksOfEveryPage_data()
     {
         QTest::addColumn<int>("state");
@@ -646,7 +659,23 @@ private slots:
         QTRY_COMPARE(ended, 1);
     }
 
-    // Two exports in the queue: each tip tells how its own file ended, once.
+    // An export that fails without a word from the service says so plainly.
+    void anExportCutShortTellsItFailed()
+    {
+        QVERIFY(start(m_service, rowsOf(3, -1, 1)));
+        m_service.server.route(
+            "POST", kDiskExcelPath, orvtest::Answer::cutShort(QByteArray(4096, 'x'), 1000));
+        QTemporaryDir dir;
+        int saved = 0;
+        saveExportsIn(dir, &saved);
+        orvtest::ShownTips recorder;
+        QVERIFY(salesexport::exportCustomers(salesexport::CustomerList::PublicPool, kAdministered, {1}));
+        QTRY_COMPARE(recorder.texts, QStringList {QStringLiteral("下载失败，请稍后重试")});
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out1.xls"))));
+    }
+
+    // Two exports in the queue: each tip tells how its own file ended, once,
+    // a refused one with the service's reason.
     void eachExportTellsItsOwnEnd()
     {
         QVERIFY(start(m_service, rowsOf(3, -1, 1)));
@@ -657,21 +686,12 @@ private slots:
         m_service.server.route("POST", kOrderExcelPath, orvtest::Answer::raw(QByteArray(2048, 'x')));
         QTemporaryDir dir;
         int saved = 0;
-        DocumentHelperHooks hooks = DocumentHelperHooks::installed();
-        hooks.saveFileDialog = [&](const QString &, const QString &, const QString &) {
-            return dir.filePath(QStringLiteral("out%1.xls").arg(++saved));
-        };
-        DocumentHelperHooks::install(hooks);
-        // Earlier cases' downloads end before this case listens.
-        QTRY_VERIFY(
-            CDownLoader::instance()->runningKey().isEmpty() && CDownLoader::instance()->pendingCount() == 0);
-        QCoreApplication::processEvents();
+        saveExportsIn(dir, &saved);
         orvtest::ShownTips recorder;
         QVERIFY(salesexport::exportCustomers(salesexport::CustomerList::PublicPool, kAdministered, {1}));
         QVERIFY(salesexport::exportCustomers(salesexport::CustomerList::Closed, kAdministered, {2}));
         QTRY_COMPARE(recorder.texts.size(), 2);
-        QCOMPARE(recorder.texts,
-            (QStringList {QStringLiteral("下载失败，请稍后重试"), QStringLiteral("导出成功")}));
+        QCOMPARE(recorder.texts, (QStringList {QStringLiteral("导出太频繁"), QStringLiteral("导出成功")}));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out1.xls"))));
         QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("out2.xls"))).size(), 2048);
         // No third tip comes later.
@@ -884,6 +904,36 @@ private slots:
     }
 
 private:
+    // The page shown for a company whose sales role is memberAuth (1 every
+    // member's customers, 2 one's own), once the role came.
+    bool showWithRole(CSalesCustomerPage &page, qint64 company, int memberAuth)
+    {
+        m_service.answer(
+            kListTabPath, servicetest::ServiceFixture::json(QVariantMap {{"memberAuth", memberAuth}}));
+        if (!loadCompany(company))
+            return false;
+        page.resize(1300, 700);
+        page.show();
+        page.setTeamId(company);
+        QSignalSpy role(CXsglManager::instance(), &CXsglManager::signal_getxsglrole);
+        page.activate();
+        return role.wait();
+    }
+
+    // Exports are saved as out1.xls, out2.xls, ... in `dir`, once earlier
+    // cases' downloads have ended (their tips would be counted here).
+    void saveExportsIn(const QTemporaryDir &dir, int *saved)
+    {
+        DocumentHelperHooks hooks = DocumentHelperHooks::installed();
+        hooks.saveFileDialog = [&dir, saved](const QString &, const QString &, const QString &) {
+            return dir.filePath(QStringLiteral("out%1.xls").arg(++*saved));
+        };
+        DocumentHelperHooks::install(hooks);
+        QTRY_VERIFY(
+            CDownLoader::instance()->runningKey().isEmpty() && CDownLoader::instance()->pendingCount() == 0);
+        QCoreApplication::processEvents();
+    }
+
     servicetest::ServiceFixture m_service;
 };
 

@@ -91,6 +91,72 @@ private slots:
         QVERIFY(listOf(listing).isEmpty());
     }
 
+    // Who may list which folder: a drive to its owner and to whom one of
+    // its folders is shared, templates to anyone, a project's folders and a
+    // task's attachments to the members of its project; nothing of it
+    // without a token.
+    void foldersAreListedToWhomTheyBelong_data()
+    {
+        QTest::addColumn<QString>("who"); // an account; empty: no token
+        QTest::addColumn<QVariantMap>("page");
+        QTest::addColumn<bool>("shared"); // 工作资料 shared with 1000007 first
+        QTest::addColumn<int>("code");
+        const QVariantMap ownRoot {{QStringLiteral("ownerType"), QStringLiteral("10000003")},
+            {QStringLiteral("ownerId"), QStringLiteral("1000001")},
+            {QStringLiteral("folderId"), QStringLiteral("1")}};
+        QVariantMap folder = ownRoot;
+        folder.insert(QStringLiteral("folderId"), QStringLiteral("8000001"));
+        const QVariantMap templates {{QStringLiteral("ownerType"), QStringLiteral("10000001")},
+            {QStringLiteral("ownerId"), QStringLiteral("0")},
+            {QStringLiteral("folderId"), QStringLiteral("8000018")}};
+        const QVariantMap attachments {{QStringLiteral("taskId"), QStringLiteral("4110001")},
+            {QStringLiteral("category"), QStringLiteral("14")},
+            {QStringLiteral("folderId"), QStringLiteral("14")}};
+        QTest::newRow("own drive") << kAccount << ownRoot << false << 200;
+        QTest::newRow("own folder") << kAccount << folder << false << 200;
+        QTest::newRow("another's drive") << kStranger << ownRoot << false << 403;
+        QTest::newRow("another's folder") << kStranger << folder << false << 403;
+        QTest::newRow("another's folder, shared") << kStranger << folder << true << 200;
+        QTest::newRow("another's root, a folder shared") << kStranger << ownRoot << true << 403;
+        QTest::newRow("a drive without a token") << QString() << ownRoot << false << 403;
+        QTest::newRow("a shared folder without a token") << QString() << folder << true << 403;
+        QTest::newRow("templates without a token") << QString() << templates << false << 200;
+        const QVariantMap project {{QStringLiteral("ownerType"), QStringLiteral("0")},
+            {QStringLiteral("ownerId"), QStringLiteral("4000001")},
+            {QStringLiteral("folderId"), QStringLiteral("8300004")}};
+        QTest::newRow("a project's folder, a member") << kAccount << project << false << 200;
+        QTest::newRow("a project's folder, not a member")
+            << QStringLiteral("13800000020") << project << false << 403;
+        QTest::newRow("a project's folder without a token") << QString() << project << false << 403;
+        QTest::newRow("attachments, a member") << kAccount << attachments << false << 200;
+        QTest::newRow("attachments, not a member")
+            << QStringLiteral("13800000020") << attachments << false << 403;
+        QTest::newRow("attachments without a token") << QString() << attachments << false << 403;
+    }
+    void foldersAreListedToWhomTheyBelong()
+    {
+        QFETCH(QString, who);
+        QFETCH(QVariantMap, page);
+        QFETCH(bool, shared);
+        QFETCH(int, code);
+        if (shared) {
+            QVERIFY(fixture.service().store().putRow(QStringLiteral("share"),
+                {{QStringLiteral("id"), 8599001}, {QStringLiteral("arcId"), 8000001},
+                    {QStringLiteral("sharePerId"), 1000001},
+                    {QStringLiteral("personIds"), QVariantList {1000007}}}));
+        }
+        if (!who.isEmpty())
+            page.insert(QStringLiteral("proxyUserToken"), fixture.login(who, kPassword));
+        page.insert(QStringLiteral("start"), QStringLiteral("0"));
+        page.insert(QStringLiteral("pageSize"), QStringLiteral("100"));
+        const HttpResult listing = fixture.post(kList, page);
+        QCOMPARE(::code(listing), code);
+        if (code == 200)
+            QVERIFY(!listOf(listing).isEmpty());
+        else
+            QVERIFY(listOf(listing).isEmpty());
+    }
+
     void versionsAreListedNewestFirstAndTheirFilesServed()
     {
         const QString token = fixture.login();

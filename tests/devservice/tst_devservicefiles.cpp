@@ -160,26 +160,19 @@ private slots:
         QVERIFY(QString::fromUtf8(file.body).contains(QStringLiteral("星河智造")));
     }
 
-    void aFolderPageAskedWithoutTokenIsServedNotLoggedOut()
+    void aFolderPageAskedWithoutTokenIsRefusedNotLoggedOut()
     {
-        // The document kinds ask for a folder's first page without the token;
-        // a 402 would end the user's session.
+        // A drive's folder page without a token names nobody the drive may be
+        // shown to: refused, but not as a lost session (402 would end it).
         const HttpResult page = fixture.post(QStringLiteral("/tc/knowledgeService/findArcSummarys"),
             {{QStringLiteral("ownerType"), QStringLiteral("10000003")},
                 {QStringLiteral("ownerId"), QStringLiteral("1000001")},
                 {QStringLiteral("folderId"), QStringLiteral("0")},
                 {QStringLiteral("start"), QStringLiteral("0")},
                 {QStringLiteral("pageSize"), QStringLiteral("20")}});
-        QCOMPARE(code(page), 200);
-        QVERIFY(
-            page.envelope.value(QStringLiteral("data")).toMap().value(QStringLiteral("count")).toInt() > 0);
-        // With a token, another person's drive stays closed.
-        QVariantMap headers {
-            {QStringLiteral("proxyUserToken"), fixture.login(QStringLiteral("13800000007"), kPassword)},
-            {QStringLiteral("ownerType"), QStringLiteral("10000003")},
-            {QStringLiteral("ownerId"), QStringLiteral("1000001")},
-            {QStringLiteral("folderId"), QStringLiteral("0")}};
-        QCOMPARE(code(fixture.post(QStringLiteral("/tc/knowledgeService/findArcSummarys"), headers)), 403);
+        QCOMPARE(code(page), 403);
+        QVERIFY(!page.envelope.contains(QStringLiteral("data"))
+            || page.envelope.value(QStringLiteral("data")).toMap().isEmpty());
     }
 
     void aBodyThatIsNoMultipartIsRefused()

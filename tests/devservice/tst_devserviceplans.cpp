@@ -1,7 +1,8 @@
 // The task manager and the work-hour requests against the local service and
 // its seed: every request kind the manager sends finds a handler, the seeded
 // plans arrive as the pages will show them (three groups of thirty tasks,
-// attachments, evaluations), changes are kept, the open check refuses a task
+// attachments, evaluations), the board's member and due-time filters keep
+// the tasks they name, changes are kept, the open check refuses a task
 // of the finished project, and a day's work hours can be read and filed.
 #include "devservicefixture.h"
 
@@ -14,10 +15,13 @@
 #include <projects/currentproject.h>
 #include <support/testregistry.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace devtest;
 
@@ -95,6 +99,101 @@ private slots:
         QCOMPARE(development.size(), 18);
         QCOMPARE(summary.total, 18);
         QCOMPARE(summary.done, 3);
+    }
+
+    void boardFiltersKeepTheTasksTheyName_data()
+    {
+        QTest::addColumn<int>("timeType");
+        QTest::addColumn<bool>("byMember");
+        QTest::addColumn<bool>("fromMonday"); // today two days after a task due on a Monday
+        QTest::newRow("due today") << 1 << false << false;
+        QTest::newRow("due tomorrow") << 2 << false << false;
+        QTest::newRow("due this week") << 3 << false << false;
+        QTest::newRow("due this week, its Monday too") << 3 << false << true;
+        QTest::newRow("due after this week") << 0 << false << false;
+        QTest::newRow("carried out by one person") << -1 << true << false;
+        QTest::newRow("that person's, due this week") << 3 << true << false;
+    }
+
+    // The board asks with what its three filter fields hold; the columns
+    // show what comes back.
+    void boardFiltersKeepTheTasksTheyName()
+    {
+        QFETCH(int, timeType);
+        QFETCH(bool, byMember);
+        QFETCH(bool, fromMonday);
+        const auto shown = [](const SummaryListFilter &filter, QMap<qint64, ScheduleItemBean> &items) {
+            QSignalSpy groups(tasks(), &CSummaryManager::signal_response_getrwjhlist);
+            tasks()->findAllBoListByResource(CSummaryManager::kProjectOwner, kGateway, filter);
+            if (!groups.wait(10000))
+                return false;
+            items.clear();
+            for (const ScheduleSummaryBean &group : tasks()->summariesOfProject(kGateway)) {
+                ScheduleSummaryBean summary;
+                for (const ScheduleItemBean &item : tasks()->summaryItems(group.id, summary))
+                    items.insert(item.id, item);
+            }
+            return true;
+        };
+        QMap<qint64, ScheduleItemBean> all;
+        QVERIFY(shown(SummaryListFilter(), all));
+
+        // Today is the due day of a task of the board; a person is chosen
+        // who takes part in a task someone else carries out.
+        QDate today;
+        qint64 person = 0;
+        for (const ScheduleItemBean &item : qAsConst(all)) {
+            const QDate due = item.endDate.isValid() ? serviceDay(item.endDate) : QDate();
+            if (!today.isValid() && due.isValid() && (!fromMonday || due.dayOfWeek() == Qt::Monday))
+                today = fromMonday ? due.addDays(2) : due;
+            for (qint64 id : item.participant) {
+                if (person == 0 && id != item.manager)
+                    person = id;
+            }
+        }
+        QVERIFY(today.isValid());
+        QVERIFY(person != 0);
+        const qint64 noon = QDateTime(today, QTime(12, 0), QTimeZone(8 * 3600)).toMSecsSinceEpoch();
+        fixture.service().setClock([noon] { return noon; });
+        // Whatever happens, the cases after this one find the real clock and
+        // the whole board in the cache.
+        const auto restore = qScopeGuard([this, &shown] {
+            fixture.service().setClock([] { return QDateTime::currentMSecsSinceEpoch(); });
+            QMap<qint64, ScheduleItemBean> whole;
+            shown(SummaryListFilter(), whole);
+        });
+
+        const QDate sunday = today.addDays(7 - today.dayOfWeek());
+        const auto dueFits = [&](const ScheduleItemBean &item) {
+            if (timeType == -1)
+                return true;
+            if (!item.endDate.isValid())
+                return false;
+            const QDate due = serviceDay(item.endDate);
+            if (timeType == 1)
+                return due == today;
+            if (timeType == 2)
+                return due == today.addDays(1);
+            if (timeType == 3)
+                return due >= sunday.addDays(-6) && due <= sunday;
+            return due > sunday;
+        };
+        QList<qint64> expected;
+        for (const ScheduleItemBean &item : qAsConst(all)) {
+            if (dueFits(item) && (!byMember || item.manager == person))
+                expected << item.id;
+        }
+        QVERIFY2(expected.size() < all.size(), "the seed gives this filter nothing to leave out");
+
+        SummaryListFilter filter;
+        filter.timeType = timeType;
+        if (byMember) {
+            filter.memberId = person;
+            filter.memberRelType = 1;
+        }
+        QMap<qint64, ScheduleItemBean> filtered;
+        QVERIFY(shown(filter, filtered));
+        QCOMPARE(filtered.keys(), expected);
     }
 
     void oneTaskWithAttachmentsAndEvaluations()

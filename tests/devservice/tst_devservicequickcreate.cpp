@@ -16,6 +16,7 @@ const QString kFindApply = QStringLiteral("/tc/userContactService/findContactApp
 const QString kNewTask = QStringLiteral("/tc/taskService/addTaskByTemplate");
 const QString kTaskById = QStringLiteral("/tc/taskService/findTaskBOById");
 const QString kGroups = QStringLiteral("/tc/schedule/summaryService/findAllBoListByResource");
+const QString kCompanyCopyTree = QStringLiteral("/tc/taskService/findTaskTeamArcTree4Copy");
 constexpr qint64 kSecondPerson = 1000002;
 constexpr qint64 kCompany = 3000001;
 
@@ -78,8 +79,15 @@ private slots:
             return;
         const QVariantList list = data(result).toList();
         QCOMPARE(list.size(), found ? 1 : 0);
-        if (found)
-            QCOMPARE(list.first().toMap().value(QStringLiteral("id")).toLongLong(), found);
+        if (!found)
+            return;
+        // What the add-friend dialog shows of a stranger, and nothing more of
+        // the record (age, e-mail, job, company, address stay with the person).
+        const QVariantMap person = list.first().toMap();
+        QCOMPARE(person.value(QStringLiteral("id")).toLongLong(), found);
+        QCOMPARE(person.value(QStringLiteral("username")).toString(), account.trimmed());
+        QVERIFY(!person.value(QStringLiteral("pname")).toString().isEmpty());
+        QCOMPARE(person.keys(), QStringList({"id", "pname", "username"}));
     }
 
     void friendRequestReachesThePerson()
@@ -144,6 +152,15 @@ private slots:
         const devtest::HttpResult again = fixture.post(
             kTaskById, headers({{QStringLiteral("taskId"), summary.value(QStringLiteral("id")).toString()}}));
         QCOMPARE(code(again), 200);
+        // A company's new project is offered among the company's places to
+        // copy documents to.
+        if (bean.value("ownerType") == QLatin1String("40010001")) {
+            bool offered = false;
+            for (const QVariant &entry :
+                data(fixture.post(kCompanyCopyTree, headers())).toMap().value("list").toList())
+                offered = offered || entry.toMap().value("id").toString() == summary.value("id").toString();
+            QVERIFY(offered);
+        }
     }
 
     void aProjectFromATemplateStartsWithItsTaskGroups_data()

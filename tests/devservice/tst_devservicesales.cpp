@@ -256,6 +256,33 @@ private slots:
         QCOMPARE(import(salesexcel::writeSheet({{QStringLiteral("姓名")}, fresh}), 0, 0), 500);
     }
 
+    // The pool an import fills is listed to administrators only; a plain
+    // member of the company is refused with the text the import dialog
+    // shows, and the pool keeps what it had.
+    void importIntoThePoolIsForAdministrators()
+    {
+        ServiceUrls::build(fixture.service().baseUrl());
+        QVERIFY(m_folder.isValid());
+        const QString member = fixture.login(QStringLiteral("13800000020"), kPassword);
+        QVERIFY(!member.isEmpty());
+        QVariantMap headers {{QStringLiteral("proxyUserToken"), member},
+            {QStringLiteral("taskId"), QStringLiteral("3000001")},
+            {QStringLiteral("state"), QStringLiteral("0")}};
+        QCOMPARE(fixture.post(kList, headers).envelope.value(QStringLiteral("code")).toInt(), 403);
+        const QList<qint64> before = idsOf(3000001, 0);
+
+        UserInfo user;
+        user.proxyUserToken = member;
+        CUserManager::instance()->setUserInfo(user);
+        const QStringList fresh = sheetRow(
+            QStringLiteral("无锡新成员导入的客户"), QStringLiteral("13700000031"), QStringLiteral("展会"));
+        QVariantMap reply;
+        QCOMPARE(import(salesexcel::writeSheet({salesexcel::templateColumns(), fresh}), 0, 0, &reply), 403);
+        QCOMPARE(reply.value(QStringLiteral("message")).toString(),
+            QStringLiteral("只有公司管理员可以进行此操作"));
+        QCOMPARE(idsOf(3000001, 0), before);
+    }
+
 private:
     QVariantMap token() const { return {{QStringLiteral("proxyUserToken"), m_token}}; }
 
@@ -273,7 +300,7 @@ private:
     qint64 firstOf(qint64 company, int state) { return idsOf(company, state).value(0); }
 
     // Uploads a sheet through the sales manager and returns the reply's code.
-    int import(const QByteArray &sheet, int isContinue, int isCover)
+    int import(const QByteArray &sheet, int isContinue, int isCover, QVariantMap *reply = nullptr)
     {
         const QString path = m_folder.filePath(QStringLiteral("sheet%1.xlsx").arg(++m_sheets));
         QFile file(path);
@@ -284,6 +311,8 @@ private:
         CXsglManager::instance()->requestReadExcelFile(3000001, path, path, isContinue, isCover);
         if (!replies.wait(30000))
             return -1;
+        if (reply)
+            *reply = replies.first().at(1).toMap();
         return replies.first().at(1).toMap().value(QStringLiteral("code")).toInt();
     }
 

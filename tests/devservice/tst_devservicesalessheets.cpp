@@ -10,14 +10,19 @@
 #include <data/organisation/cusermanager.h>
 #include <devservice/server/handlers/compounddocument.h>
 #include <devservice/server/handlers/salesexcel.h>
+#include <devservice/server/handlers/sheetdates.h>
 #include <devservice/server/handlers/xlsworkbook.h>
 #include <support/testregistry.h>
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <cmath>
 
 using namespace devtest;
 
@@ -122,6 +127,105 @@ private slots:
         QCOMPARE(back.at(1).first().size(), xlsworkbook::kMaxCellLength);
     }
 
+    // Which number formats show a date: the built-in ones by number (the
+    // East Asian ones only when the file gives no code), any other by its code.
+    void numberFormatsThatShowDates_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("date");
+        for (int id : {14, 22, 45, 47})
+            QTest::addRow("built-in %d", id) << id << QString() << true;
+        for (int id : {0, 13, 23, 44, 48})
+            QTest::addRow("built-in number %d", id) << id << QString() << false;
+        for (int id : {27, 36, 50, 58})
+            QTest::addRow("East Asian built-in %d", id) << id << QString() << true;
+        for (int id : {26, 37, 49, 59})
+            QTest::addRow("no East Asian date %d", id) << id << QString() << false;
+        QTest::newRow("East Asian number with a code") << 31 << "0.00" << false;
+        QTest::newRow("year") << 164 << "yyyy" << true;
+        QTest::newRow("hours") << 164 << "h:mm" << true;
+        QTest::newRow("day in capitals") << 164 << "D-MMM" << true;
+        QTest::newRow("elapsed hours") << 164 << "[h]" << true;
+        QTest::newRow("elapsed minutes") << 164 << "[mm]:ss" << true;
+        QTest::newRow("general") << 164 << "General" << false;
+        QTest::newRow("quoted letters") << 164 << "0.0\"天 day\"" << false;
+        QTest::newRow("escaped letters") << 164 << "0\\d" << false;
+        QTest::newRow("room for a letter") << 164 << "0_d" << false;
+        QTest::newRow("repeated letter") << 164 << "0*d" << false;
+        QTest::newRow("colour and locale") << 164 << "[Red][$-409]0.00" << false;
+        QTest::newRow("an unclosed quote") << 164 << "0\"d" << false;
+        QTest::newRow("an unclosed bracket") << 164 << "0[d" << false;
+        QTest::newRow("a date behind a quote") << 164 << "\"at \"yyyy" << true;
+    }
+    void numberFormatsThatShowDates()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, code);
+        QFETCH(bool, date);
+        QCOMPARE(sheetdates::isDateFormat(format, code), date);
+    }
+
+    // Day numbers as the customer records keep dates, in both date systems.
+    void dayNumbersAsTheRecordsDates_data()
+    {
+        QTest::addColumn<double>("serial");
+        QTest::addColumn<bool>("date1904");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a time of day alone") << 0.5 << false << "12:00";
+        QTest::newRow("the first day") << 1.0 << false << "1900-01-01 00:00";
+        QTest::newRow("the last day before the false leap day") << 59.0 << false << "1900-02-28 00:00";
+        QTest::newRow("the false leap day") << 60.0 << false << "1900-03-01 00:00";
+        QTest::newRow("the day after it") << 61.0 << false << "1900-03-01 00:00";
+        QTest::newRow("a moment") << 46356.430555555555 << false << "2026-11-30 10:20";
+        QTest::newRow("seconds are not shown") << 46356.43101 << false << "2026-11-30 10:20";
+        QTest::newRow("rounded to the second first") << 46356.4305555 << false << "2026-11-30 10:20";
+        QTest::newRow("1904: its first day") << 1.0 << true << "1904-01-02 00:00";
+        QTest::newRow("1904: a moment") << 44894.430555555555 << true << "2026-11-30 10:20";
+        QTest::newRow("the last day") << 2958465.0 << false << "9999-12-31 00:00";
+        QTest::newRow("past the last day") << 2958466.0 << false << "";
+        QTest::newRow("negative") << -1.0 << false << "";
+        QTest::newRow("not a number") << std::nan("") << false << "";
+    }
+    void dayNumbersAsTheRecordsDates()
+    {
+        QFETCH(double, serial);
+        QFETCH(bool, date1904);
+        QFETCH(QString, text);
+        QCOMPARE(sheetdates::wireText(serial, date1904), text);
+    }
+
+    // One sheet of an .xls holds 65,536 rows: an export of more says so and
+    // how many there are, instead of a file that silently lacks the rest.
+    void anExportPastOneSheetSaysSo_data()
+    {
+        QTest::addColumn<int>("customers");
+        QTest::addColumn<bool>("served");
+        QTest::newRow("as many as a sheet holds") << xlsworkbook::kMaxRows - 1 << true;
+        QTest::newRow("one more") << xlsworkbook::kMaxRows << false;
+    }
+    void anExportPastOneSheetSaysSo()
+    {
+        QFETCH(int, customers);
+        QFETCH(bool, served);
+        Sheet rows {salesexcel::templateColumns()};
+        for (int i = 0; i < customers; ++i)
+            rows << QStringList {QStringLiteral("客户%1").arg(i)};
+        const DevReply reply = salesexcel::xlsExport(rows);
+        if (served) {
+            Sheet back;
+            QVERIFY(salesexcel::readSheet(reply.body, &back));
+            QCOMPARE(back.size(), rows.size());
+            QCOMPARE(back.last(), rows.last());
+            return;
+        }
+        const QJsonObject envelope = QJsonDocument::fromJson(reply.body).object();
+        QCOMPARE(envelope.value(QStringLiteral("code")).toInt(), 500);
+        const QString message = envelope.value(QStringLiteral("message")).toString();
+        QVERIFY2(message.contains(QString::number(customers)) && message.contains(QStringLiteral("65535")),
+            qPrintable(message));
+    }
+
     // Numbers as typed (a phone number whole), several numbers in a row, a
     // formula's result, an empty row, and a stream small enough to live in
     // the document's mini stream.
@@ -141,6 +245,50 @@ private slots:
         QCOMPARE(rows.at(2), QStringList());
         QCOMPARE(rows.at(3).value(1), QStringLiteral("13700000002"));
         QCOMPARE(rows.at(3).value(7), QStringLiteral("网络"));
+    }
+
+    // A date typed into a sheet is a number shown as a date by its number
+    // format; it reads as the customer records keep dates, in either kind
+    // of workbook and either date system, and other numbers stay as typed.
+    void dateCellsReadAsTheRecordsDates_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("expected");
+        const QString day = QStringLiteral("2026-11-30 00:00");
+        const QString moment = QStringLiteral("2026-11-30 10:20");
+        const QList<QPair<const char *, QString>> rows {{"格式14", day}, {"格式15", day}, {"格式16", day},
+            {"格式17", day}, {"格式18", moment}, {"格式19", moment}, {"格式20", moment}, {"格式21", moment},
+            {"格式22", moment}, {"格式45", moment}, {"格式46", moment}, {"格式47", moment}, {"年月日", day},
+            {"中文日期", day}, {"日期时间", moment}, {"日在前", day}, {"只有时间", QStringLiteral("10:20")},
+            {"常规数字", QStringLiteral("46357")}, {"天数", QStringLiteral("3.5")},
+            {"红色数字", QStringLiteral("3.5")}};
+        for (const char *file : {"dates_1900.xls", "dates_1904.xls", "dates_1900.xlsx", "dates_1904.xlsx"}) {
+            for (const auto &row : rows)
+                QTest::addRow("%s %s", file, row.first) << file << QString::fromUtf8(row.first) << row.second;
+            if (QByteArray(file).contains("1900"))
+                QTest::addRow("%s 早期日期", file)
+                    << file << QStringLiteral("早期日期") << "1900-01-15 00:00";
+        }
+    }
+    void dateCellsReadAsTheRecordsDates()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, customer);
+        QFETCH(QString, expected);
+        QFile sheet(orvtest::dataPath(QStringLiteral("business/dated_sheets/") + file));
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        Sheet rows;
+        QVERIFY(salesexcel::readSheet(sheet.readAll(), &rows));
+        QCOMPARE(rows.value(0), salesexcel::templateColumns());
+        for (const QStringList &row : qAsConst(rows)) {
+            if (row.value(0) == customer) {
+                QCOMPARE(row.value(8), expected);
+                QCOMPARE(row.value(1), QStringLiteral("13700000001"));
+                return;
+            }
+        }
+        QFAIL("no such customer in the sheet");
     }
 
     void damagedOrForeignBytesAreRefused_data()
@@ -288,6 +436,31 @@ private slots:
                 R"([{"name": "常州新航精密机械有限公司", "phone": "13700000011", "channel": "展会"}])");
         QCOMPARE(import(checked.body, 0, 0), 200);
         QCOMPARE(import(checked.body, 0, 0), 417);
+    }
+
+    // The customers of a sheet with dates come into the pool with them.
+    void aDatedSheetImportsItsDates()
+    {
+        QVERIFY(m_folder.isValid());
+        ServiceUrls::build(m_service.service().baseUrl());
+        UserInfo user;
+        user.proxyUserToken = m_token;
+        CUserManager::instance()->setUserInfo(user);
+        QFile sheet(orvtest::dataPath(QStringLiteral("business/dated_sheets/dates_1904.xls")));
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        QCOMPARE(import(sheet.readAll(), 0, 0), 200);
+        const HttpResult pool = m_service.post(QStringLiteral("/tc/saleService/listCustomer"),
+            {{QStringLiteral("proxyUserToken"), m_token},
+                {QStringLiteral("taskId"), QStringLiteral("3000001")},
+                {QStringLiteral("state"), QStringLiteral("0")},
+                {QStringLiteral("searchStr"), QStringLiteral("格式22")},
+                {QStringLiteral("start"), QStringLiteral("0")},
+                {QStringLiteral("pageSize"), QStringLiteral("20")}});
+        const QVariantList found
+            = pool.envelope.value(QStringLiteral("data")).toMap().value(QStringLiteral("list")).toList();
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().toMap().value(QStringLiteral("leavingDate")).toString(),
+            QStringLiteral("2026-11-30 10:20"));
     }
 
 private:

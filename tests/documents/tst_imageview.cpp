@@ -342,6 +342,10 @@ void TestImageView::viewerButtonsAndKeysAskForNeighbours()
     QCOMPARE(viewer->currentPath(), CUserData::cachePath(1302));
     QVERIFY(viewer->canGoNext());
     QVERIFY(viewer->canGoPrevious());
+    // Other keys leave the picture where it is.
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Space, Qt::Key_A})
+        QTest::keyClick(viewer, key);
+    QCOMPARE(viewer->currentPath(), CUserData::cachePath(1302));
     QTest::keyClick(viewer, Qt::Key_Right);
     QCOMPARE(viewer->currentPath(), CUserData::cachePath(1303));
     QVERIFY(!viewer->canGoNext());

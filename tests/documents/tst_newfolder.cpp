@@ -237,19 +237,31 @@ void TestNewFolder::pathShowsTheRootTitle()
 void TestNewFolder::chooserHandsOnItsSuffix_data()
 {
     QTest::addColumn<QString>("row");
+    QTest::addColumn<QList<int>>("keys"); // none: a click on the row
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("path");
-    QTest::newRow("在线文档") << "wordWidget"
-                              << "新建文件" << QStringLiteral("/tc/taskService/createTaskArc");
-    QTest::newRow("在线表格") << "excelWidget"
-                              << "新建文件" << QStringLiteral("/tc/taskService/createTaskArc");
-    QTest::newRow("文件夹") << "folderWidget"
-                            << "新建文件夹" << QStringLiteral("/tc/taskService/addArcFolder");
+    const QString file = QStringLiteral("/tc/taskService/createTaskArc");
+    const QString folder = QStringLiteral("/tc/taskService/addArcFolder");
+    QTest::newRow("在线文档") << "wordWidget" << QList<int>() << "新建文件" << file;
+    QTest::newRow("在线表格") << "excelWidget" << QList<int>() << "新建文件" << file;
+    QTest::newRow("文件夹") << "folderWidget" << QList<int>() << "新建文件夹" << folder;
+    // From the keyboard, as a menu: the arrows walk the rows, Return, Enter
+    // or Space takes the one walked to.
+    QTest::newRow("Down, Return: 在线文档")
+        << "wordWidget" << QList<int> {Qt::Key_Down, Qt::Key_Return} << "新建文件" << file;
+    QTest::newRow("Down, Down, Enter: 在线表格")
+        << "excelWidget" << QList<int> {Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter} << "新建文件" << file;
+    QTest::newRow("Up from no row, Space: 文件夹")
+        << "folderWidget" << QList<int> {Qt::Key_Up, Qt::Key_Space} << "新建文件夹" << folder;
+    QTest::newRow("End, Up, Home, Return: 在线文档")
+        << "wordWidget" << QList<int> {Qt::Key_End, Qt::Key_Up, Qt::Key_Home, Qt::Key_Return} << "新建文件"
+        << file;
 }
 
 void TestNewFolder::chooserHandsOnItsSuffix()
 {
     QFETCH(QString, row);
+    QFETCH(QList<int>, keys);
     QFETCH(QString, title);
     QFETCH(QString, path);
     CCreateFileWidget chooser;
@@ -257,7 +269,18 @@ void TestNewFolder::chooserHandsOnItsSuffix()
     chooser.setTarget(0, 1, QStringLiteral("我的云盘"));
     chooser.setTarget(7, 70, QStringLiteral("项目文档"));
     chooser.show();
-    QTest::mouseClick(chooser.findChild<QWidget *>(row), Qt::LeftButton);
+    if (keys.isEmpty()) {
+        QTest::mouseClick(chooser.findChild<QWidget *>(row), Qt::LeftButton);
+    } else {
+        for (int i = 0; i + 1 < keys.size(); ++i)
+            QTest::keyClick(&chooser, Qt::Key(keys.at(i)));
+        // The row walked to looks as the row under the pointer does.
+        for (const char *name : {"wordWidget", "excelWidget", "folderWidget"})
+            QCOMPARE(chooser.findChild<QWidget *>(QLatin1String(name))->property("current").toBool(),
+                row == QLatin1String(name));
+        QVERIFY(!CWidgetManager::instance()->currentPopup());
+        QTest::keyClick(&chooser, Qt::Key(keys.last()));
+    }
     auto *dialog = qobject_cast<CNewFolderWidget *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(dialog);
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("label"))->text(), title);

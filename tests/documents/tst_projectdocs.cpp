@@ -1,8 +1,8 @@
 // The project documents tab and the company documents page over the real
 // document hub and projects and company managers, against the loopback
 // service: filling and refreshing the lists, the row marks and widths,
-// paging, folder navigation, the path, and the operations guarded by locks
-// and by the selection checks.
+// paging, folder navigation, the path, and the operations guarded by locks,
+// by the review state and by the selection checks.
 #include "drivefixture.h"
 #include "tipcheck.h"
 
@@ -119,6 +119,7 @@ private slots:
     void lockWalkStopsOnACycle_data();
     void lockWalkStopsOnACycle();
     void deleteMeetingALockedFileIsRefused();
+    void aDocumentSentToReviewIsNoLongerOfferedForDeleteOrRename();
     void checkAnswerActsOnTheDocumentsItWasAskedFor();
     void checkAnswersOfAnotherPageAreIgnored_data();
     void checkAnswersOfAnotherPageAreIgnored();
@@ -697,6 +698,34 @@ void TestProjectDocs::deleteMeetingALockedFileIsRefused()
     QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(servicetest::sentPaths(m_service), before);
     QCOMPARE(currentTip(), QStringLiteral("有文件被锁定,不能删除"));
+}
+
+void TestProjectDocs::aDocumentSentToReviewIsNoLongerOfferedForDeleteOrRename()
+{
+    cacheProject(servicetest::kUserId);
+    CProjectDocPage page;
+    openPage(page, docs(120, 2));
+    COwnerDocExplorer *list = page.explorer();
+    list->ensureRow(list->itemOf(120))->setSelected(true, true);
+    const auto offered = [list] {
+        QList<int> ids;
+        for (const FileOperationEntry &entry : list->currentOperations())
+            ids << entry.id;
+        return ids;
+    };
+    QVERIFY(offered().contains(fileop::Delete));
+    QVERIFY(offered().contains(fileop::Rename));
+
+    m_service.answer(pathOf(g_url_taskService_updateTaskArcStatus), "true");
+    QSignalSpy reviewed(CDocumentCenter::instance(), &CDocumentCenter::signal_response_updatedocstatus);
+    AuditRequest request;
+    request.arcId = 120;
+    request.arcStatus = 1;
+    CDocumentCenter::instance()->setAuditState(0, request);
+    QVERIFY(reviewed.wait());
+    QVERIFY(!offered().contains(fileop::Delete));
+    QVERIFY(!offered().contains(fileop::Rename));
+    QVERIFY(offered().contains(fileop::Download));
 }
 
 void TestProjectDocs::checkAnswerActsOnTheDocumentsItWasAskedFor()

@@ -6,10 +6,14 @@
 // the creation time, without links cancelled on the service, its selection
 // display, one request for a bulk cancel with the rows back on a refusal, a
 // password answer shown and a refusal restoring the switch; the assistant's
-// paging, download names and types, links without documents, and the pages
-// it opens.
+// paging, download names and types, the documents and the type and size a
+// download hands to the queue, links without documents, and the pages it
+// opens.
 #include <core/cconfigmanager.h>
+#include <core/cdownloadfiledb.h>
+#include <core/cuserdata.h>
 #include <data/documents/cdownloader.h>
+#include <data/documents/cofficehelper.h>
 #include <data/documents/csharecenter.h>
 #include <data/documents/documenthelpers.h>
 #include <documents/assistant/cfileassistantwindow.h>
@@ -29,12 +33,15 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace servicetest;
@@ -45,6 +52,7 @@ const QString kCreate = QStringLiteral("/tc/KnowledgeShareService/linkShare");
 const QString kList = QStringLiteral("/tc/KnowledgeShareService/getShareManagePage");
 const QString kCancel = QStringLiteral("/tc/KnowledgeShareService/cancelShareList");
 const QString kPassword = QStringLiteral("/tc/KnowledgeShareService/upShareIsPas");
+const QString kBatch = QStringLiteral("/tc/spaceService/downloadFileBatch");
 const QString kWeb = QStringLiteral("http://127.0.0.1:9/web");
 
 QVariantMap link(qint64 id, const QString &title, int shareType, const QString &created, int deleteShare = 0)
@@ -439,6 +447,62 @@ private slots:
         QCOMPARE(m_proposed, QStringList {proposed});
     }
 
+    void downloadQueuesTheSharedDocuments_data()
+    {
+        QTest::addColumn<QVariantList>("links");
+        QTest::addColumn<QStringList>("arcIds"); // sorted
+        QTest::addColumn<int>("fileType");
+        QTest::addColumn<qint64>("fileSize");
+        QTest::newRow("one file") << QVariantList {link(2, "方案.docx", 0, "2026-12-01 08:00:00")}
+                                  << QStringList {"1002"} << 2 << qint64(2048);
+        QTest::newRow("one folder") << QVariantList {folderLink(1, "设计稿", "11")} << QStringList {"11"} << 0
+                                    << qint64(2048);
+        QTest::newRow("two ids in one link") << QVariantList {folderLink(3, "资料", "11,12")}
+                                             << QStringList {"11", "12"} << 11 << qint64(2048);
+        QTest::newRow("two links") << QVariantList {link(2, "方案.docx", 0, "2026-12-01 08:00:00"),
+            folderLink(1, "设计稿", "11")}
+                                   << QStringList {"1002", "11"} << 11 << qint64(4096);
+    }
+
+    void downloadQueuesTheSharedDocuments()
+    {
+        QFETCH(QVariantList, links);
+        QFETCH(QStringList, arcIds);
+        QFETCH(int, fileType);
+        QFETCH(qint64, fileSize);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        DocumentHelperHooks hooks = DocumentHelperHooks::installed();
+        hooks.saveFileDialog = [&dir](const QString &, const QString &proposed, const QString &) {
+            return dir.filePath(QFileInfo(proposed).fileName());
+        };
+        DocumentHelperHooks::install(hooks);
+        m_service.answer(kList, page(links));
+        makeList();
+        QSignalSpy ended(CDownLoader::instance(), &CDownLoader::signal_itemfinished);
+        m_list->findChild<QCheckBox *>(QStringLiteral("checkBox"))->click();
+        m_list->findChild<QPushButton *>(QStringLiteral("dlupBtn"))->click();
+
+        // The service is asked for the documents the links share, never for
+        // the links' own ids.
+        const auto sent = m_service.requestsTo(kBatch);
+        QVERIFY(!sent.isEmpty());
+        QStringList asked = headerTexts(sent.last(), "arcIds");
+        asked.sort();
+        QCOMPARE(asked, arcIds);
+        // The download list's row shows the type's icon and the size.
+        QList<DownloadFileInfo> rows;
+        CDownLoadFileDB::instance()->loadAll(rows);
+        const auto row = std::find_if(rows.cbegin(), rows.cend(),
+            [&dir](const DownloadFileInfo &info) { return info.strFilePath.startsWith(dir.path()); });
+        QVERIFY(row != rows.cend());
+        QCOMPARE(row->iFileType, fileType);
+        QCOMPARE(row->lFileSize, fileSize);
+        // The service refuses it (nothing is scripted); the next case starts with an idle queue.
+        QTRY_VERIFY(!ended.isEmpty());
+        CDownLoadFileDB::instance()->removeItem(row->strKey);
+    }
+
     void linksWithoutDocumentsDownloadNothing()
     {
         m_service.answer(kList, page({folderLink(1, "空链接", "")}));
@@ -483,6 +547,72 @@ private slots:
         makeList();
         QTest::mouseClick(row(1)->findChild<QLabel *>(QStringLiteral("labelName")), Qt::LeftButton);
         QCOMPARE(m_browser.opened, QStringList {kWeb + QStringLiteral("/tc_web/share/1")});
+    }
+
+    void nameClickOpensWhatTheClickedLinkShares_data()
+    {
+        QTest::addColumn<int>("clicked"); // the row's link id
+        QTest::addColumn<QString>("opened"); // pdf:<id>, picture:, video:<id>, page:<address>
+        QTest::newRow("a text file: its first document's preview") << 2 << "pdf:21";
+        QTest::newRow("a picture: its first stored file") << 3 << "picture:";
+        QTest::newRow("a video: the player") << 4 << "video:41";
+        QTest::newRow("a web page: the link's page") << 5 << "page:" + kWeb + "/tc_web/share/5";
+    }
+
+    // Four links of four kinds side by side: the click on one name opens
+    // what that link shares, never a neighbour's.
+    void nameClickOpensWhatTheClickedLinkShares()
+    {
+        QFETCH(int, clicked);
+        QFETCH(QString, opened);
+        const auto shared = [](qint64 id, const char *title, int atype, const QString &arcIds) {
+            QVariantMap map = link(id, QString::fromUtf8(title), 0, "2026-12-01 08:00:00");
+            map.insert("atype", atype);
+            map.insert("arcId", arcIds);
+            return map;
+        };
+        QVariantMap picture = shared(3, "展台.png", 7, "31,32");
+        picture.insert("resource", "9031,9032");
+        QVariantMap video = shared(4, "宣传片.mp4", 9, "41");
+        QVariantMap web = shared(5, "网页", 2, "51");
+        web.insert("fileType", 1);
+        m_service.answer(kList, page({shared(2, "纪要.txt", 6, ",21,22"), picture, video, web}));
+        const QString pdfPage = g_pdfPreviewUrl;
+        g_pdfPreviewUrl = kWeb + QStringLiteral("/tc_web/tc/knowledge/previewPdf/?arcId=%1&title=");
+        const auto restore = qScopeGuard([pdfPage] {
+            g_pdfPreviewUrl = pdfPage;
+            DocumentHelperHooks hooks = DocumentHelperHooks::installed();
+            hooks.viewLocalPicture = nullptr;
+            hooks.playVideo = nullptr;
+            DocumentHelperHooks::install(hooks);
+        });
+        QStringList shown;
+        DocumentHelperHooks hooks = DocumentHelperHooks::installed();
+        hooks.viewLocalPicture
+            = [&shown](const QString &path) { shown << QStringLiteral("picture:") + path; };
+        hooks.playVideo
+            = [&shown](qint64 id, const QString &) { shown << QStringLiteral("video:%1").arg(id); };
+        DocumentHelperHooks::install(hooks);
+        // The picture's stored file is in the cache.
+        QFile cached(CUserData::cachePath(9031));
+        QVERIFY(cached.open(QIODevice::WriteOnly));
+        cached.write("png");
+        cached.close();
+        makeList();
+        QTest::mouseClick(row(clicked)->findChild<QLabel *>(QStringLiteral("labelName")), Qt::LeftButton);
+        QFile::remove(CUserData::cachePath(9031));
+        if (opened.startsWith(QStringLiteral("pdf:"))) {
+            QCOMPARE(
+                m_browser.opened, QStringList {office::pdfPreviewUrl(opened.mid(4).toLongLong()).toString()});
+        } else if (opened.startsWith(QStringLiteral("picture:"))) {
+            QCOMPARE(shown, QStringList {QStringLiteral("picture:") + CUserData::cachePath(9031)});
+        } else if (opened.startsWith(QStringLiteral("video:"))) {
+            QCOMPARE(shown, QStringList {opened});
+        } else {
+            QCOMPARE(m_browser.opened, QStringList {opened.mid(5)});
+        }
+        if (!opened.startsWith(QStringLiteral("page:")) && !opened.startsWith(QStringLiteral("pdf:")))
+            QVERIFY(m_browser.opened.isEmpty());
     }
 
     // --- the file assistant window

@@ -57,8 +57,13 @@ void click(ui::Window *window, const char16_t *name);
 // it; on a small loaded machine a page may need several times what it needs
 // alone, so no wait of the walk ends before kWalkWaitMs (still an end; a
 // passing wait takes no longer).
+// A program that walks again and again (the working-day benchmark, whose
+// later rounds meet steps that find what the first round left) waits less.
+#ifndef ORV_WALK_WAIT_MS
+#define ORV_WALK_WAIT_MS 30000
+#endif
 namespace e2etest {
-constexpr int kWalkWaitMs = 30000;
+constexpr int kWalkWaitMs = ORV_WALK_WAIT_MS;
 }
 #undef QTRY_VERIFY_WITH_TIMEOUT
 #define QTRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                                              \

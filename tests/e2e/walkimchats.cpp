@@ -5,6 +5,7 @@
 #include <app/imhost/callback/login/login_manager.h>
 #include <app/imhost/imframe/util/windows_manager.h>
 #include <app/imhost/imsdk/session_window_helper.h>
+#include <core/cuserdata.h>
 #include <im/callback/audio/audio_manager.h>
 #include <im/capture/capture_launcher.h>
 #include <im/capture/capture_window.h>
@@ -72,6 +73,25 @@ bool waitForUserPhoto(const std::string &accid)
     return cached();
 }
 
+// After the person's real login the kit's folders, the chat log and the
+// login database are the user's alone, and so is the client's data file.
+void checkPrivateFiles()
+{
+    const QString root = QString::fromStdString(dvz::Tool::GetLocalAppdataDir()) + QStringLiteral("Darivaz");
+    const QFileDevice::Permissions userBits
+        = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    const QFileDevice::Permissions file = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QList<QPair<QString, QFileDevice::Permissions>> expected {{root, file | QFileDevice::ExeOwner},
+        {root + QStringLiteral("/DVZ"), file | QFileDevice::ExeOwner},
+        {root + QStringLiteral("/1000001"), file | QFileDevice::ExeOwner},
+        {root + QStringLiteral("/1000001/dvz_msglog.db"), file},
+        {root + QStringLiteral("/DVZ/app_login_data.db"), file}, {CUserData::dataFilePath(), file}};
+    for (const auto &entry : expected) {
+        QVERIFY2(QFileInfo::exists(entry.first), qPrintable(entry.first));
+        QVERIFY2((QFile::permissions(entry.first) & ~userBits) == entry.second, qPrintable(entry.first));
+    }
+}
+
 // 群提醒: the seeded applicant's request arrives after the IM login, an
 // invitation is injected; both are answered, then a team chat shows the
 // team's name and picture.
@@ -80,6 +100,9 @@ void walkTeamNotices(OffscreenWalk &walk)
     using dvz_comp::TeamNotifyForm;
     QTRY_VERIFY_WITH_TIMEOUT(
         dvz_comp::LoginManager::GetInstance()->GetPhase() == dvz_comp::LoginPhase::LoggedIn, 20000);
+    checkPrivateFiles();
+    if (QTest::currentTestFailed())
+        return;
     auto notice = [](const char16_t *team) {
         return dynamic_cast<TeamNotifyForm *>(
             dvz_comp::WindowsManager::GetInstance()->GetWindow(TeamNotifyForm::kClassName, team));

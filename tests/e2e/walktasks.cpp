@@ -79,7 +79,10 @@ void walkGanttTab(CMainWindow *main)
     QTRY_VERIFY_WITH_TIMEOUT(shown(), 15000);
     QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_project_gantt")));
 
+    // The plan may be rebuilt after the look above (another reply of it).
+    QTRY_VERIFY(stage());
     QStandardItem *group = stage();
+    QVERIFY(group);
     int row = 0;
     while (row < group->rowCount() && group->child(row, 0)->data(gantt::IdRole).toLongLong() != 4110014)
         ++row;

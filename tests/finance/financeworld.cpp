@@ -6,6 +6,7 @@
 #include <widgets/dialogs/ctippopwidget.h>
 
 #include <QJsonDocument>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -56,6 +57,16 @@ QString currentTip()
 {
     CTipPopWidget *tip = CTools::currentTip();
     return tip && tip->isVisible() ? tip->text() : QString();
+}
+
+QString shownTexts(QWidget *window)
+{
+    QStringList texts;
+    if (window) {
+        for (QLabel *label : window->findChildren<QLabel *>())
+            texts << label->text();
+    }
+    return texts.join(QLatin1Char('|'));
 }
 
 QVariantMap fullEntry(const State &state, const Entry &entry)

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace financetest {
 
 constexpr qint64 kCompany = 50000001;
@@ -117,5 +119,7 @@ QVariantMap fullEntry(const State &state, const Entry &entry);
 QList<qint64> idsOf(const QVariant &list);
 // The text of the tip shown now; empty when none.
 QString currentTip();
+// Every label text a window shows, joined by "|": a notice's title and message.
+QString shownTexts(QWidget *window);
 
 } // namespace financetest

@@ -22,6 +22,7 @@
 #include <widgets/calendar/cdateedit.h>
 #include <widgets/controls/cpushbuttonbox.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/showwidgetbyname.h>
 
@@ -133,6 +134,9 @@ void TestClaimApprovals::daysAndRowsInOrder()
     QVERIFY(page->row(123)->buttonBox()->isVisibleTo(page->row(123)));
     QCOMPARE(page->row(99)->stateLabel()->text(), QStringLiteral("已通过"));
     QCOMPARE(page->row(7)->stateLabel()->text(), QStringLiteral("已驳回"));
+    // Each claim shows the picture of the person who made it.
+    for (qint64 id : {7, 99, 123})
+        QCOMPARE(page->row(id)->findChild<CLabel *>()->userId(), Q_INT64_C(1000003));
     QVERIFY(orvtest::saveWindowShot(page, QStringLiteral("finance_claims_to_approve")));
 
     // An answer without claims: the empty page.

@@ -16,8 +16,11 @@
 #include <finance/approvals/cplspjzwidget.h>
 #include <finance/approvals/cspjzitem.h>
 #include <finance/approvals/cspjzpage.h>
+#include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/bookkeeping/cprojectjzpage.h>
+#include <finance/bookkeeping/cxjzmwidget.h>
 #include <finance/bookkeeping/czminfoitem.h>
+#include <finance/bookkeeping/czmtablewidget.h>
 #include <finance/claims/cfqjzitem.h>
 #include <finance/claims/cfqjzpage.h>
 #include <finance/claims/cfqmxwidget.h>
@@ -29,6 +32,7 @@
 #include <widgets/dialogs/cwarnwidget.h>
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -100,6 +104,20 @@ class TestClaimForms : public QObject
         return page;
     }
 
+    // The project's bookkeeping tab, shown with the project's record at hand.
+    bool showTab(CProjectJzPage &tab)
+    {
+        QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
+        CProjectManager::instance()->GetProjectDetail(kProject);
+        if (!detail.wait(10000))
+            return false;
+        tab.resize(1100, 700);
+        tab.setProjectId(kProject);
+        tab.show();
+        tab.setTabActive(true);
+        return m_live.settle();
+    }
+
     // The seeded claims that wait for this user's decision.
     QList<qint64> waitingForMe()
     {
@@ -129,6 +147,51 @@ private slots:
     }
     void cleanup() { closePopups(); }
 
+    // An expense just entered with 新建账目 stands in 申请报销 where the
+    // tab's table shows it (the newest first), not after all the others.
+    void anEntryJustMadeStandsInTheClaimListAsInTheTable()
+    {
+        CProjectJzPage tab;
+        QVERIFY(showTab(tab));
+        tab.button(QStringLiteral("xjzmButton"))->click();
+        auto *entry = waitForPopup<CXjzmWidget>();
+        QVERIFY(entry);
+        QTRY_COMPARE(entry->draftCount(), 3);
+        QVERIFY(m_live.settle());
+        CBjzmWidget *editor = entry->page(0);
+        const qint64 made = editor->accountRecord().id;
+        typeInto(editor->amountEdit(), QStringLiteral("88.5"));
+        QSignalSpy saved(editor, &CBjzmWidget::signal_clicked);
+        qobject_cast<QPushButton *>(editor->part(QStringLiteral("saveButton")))->click();
+        QVERIFY(saved.wait(10000));
+        QVERIFY(waitClosed(entry));
+        QVERIFY(m_live.settle());
+        QTRY_VERIFY(tab.table()->rowItem(made));
+        QTRY_VERIFY(!tab.table()->rebuildPending());
+
+        QTRY_VERIFY(tab.approversExist());
+        tab.button(QStringLiteral("sqbxButton"))->click();
+        auto *claim = waitForPopup<CSqbxWidget>();
+        QVERIFY(claim);
+        QVERIFY(m_live.settle());
+        QTRY_VERIFY(claim->rowIds().contains(made));
+        const QList<qint64> listed = claim->rowIds();
+        QList<qint64> tableOrder;
+        for (qint64 id : tab.table()->rowOrder()) {
+            if (listed.contains(id))
+                tableOrder << id;
+        }
+        QList<qint64> claimOrder;
+        for (qint64 id : listed) {
+            if (tableOrder.contains(id))
+                claimOrder << id;
+        }
+        QVERIFY(claimOrder.size() > 5);
+        QCOMPARE(claimOrder, tableOrder);
+        claim->close();
+        QVERIFY(waitClosed(claim));
+    }
+
     void aClaimComesBackWithTheEntriesTickedAndItsDecision()
     {
         // Made on a machine whose day is still the one before the
@@ -136,15 +199,8 @@ private slots:
         // lists open on that day, so they hold it. (The project's entries
         // are claimed once, so the case runs once.)
         const orvtest::MachineZone machine(orvtest::kDayBehindZone);
-        QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
-        CProjectManager::instance()->GetProjectDetail(kProject);
-        QVERIFY(detail.wait(10000));
         CProjectJzPage tab;
-        tab.resize(1100, 700);
-        tab.setProjectId(kProject);
-        tab.show();
-        tab.setTabActive(true);
-        QVERIFY(m_live.settle());
+        QVERIFY(showTab(tab));
         QTRY_VERIFY(tab.approversExist());
         tab.button(QStringLiteral("sqbxButton"))->click();
         auto *dialog = waitForPopup<CSqbxWidget>();

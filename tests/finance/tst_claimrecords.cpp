@@ -13,6 +13,7 @@
 #include <finance/claims/cbxjlwidget.h>
 #include <finance/claims/cbxmxwidget.h>
 #include <finance/claims/cfqjzitem.h>
+#include <finance/claims/cfqmxwidget.h>
 #include <finance/claims/claimdaylist.h>
 #include <finance/claims/claimdays.h>
 #include <support/screenshots.h>
@@ -20,6 +21,7 @@
 #include <widgets/calendar/cdateedit.h>
 #include <widgets/controls/cdirnavigatewidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/lists/clistwidget.h>
 
 #include <QComboBox>
@@ -91,6 +93,7 @@ private slots:
     void resubmissionOffered();
     void resubmissionOutcomeFollowsTheService_data();
     void resubmissionOutcomeFollowsTheService();
+    void resubmittedFromTheCompanyPageSaysWhereToFindIt();
     void detailsTakeOnlyTheirClaimAndKeepRows();
 
 private:
@@ -288,6 +291,31 @@ void TestClaimRecords::resubmissionOutcomeFollowsTheService()
         QStringLiteral("10"));
     QTRY_COMPARE(currentTip(), tip);
     QCOMPARE(details.resubmitOffered(), stillOffered);
+}
+
+// The details of a claim the user made, opened from the company page: once
+// the service took the claim again the window closes and a notice says where
+// the claim is listed.
+void TestClaimRecords::resubmittedFromTheCompanyPageSaysWhereToFindIt()
+{
+    m_service.answer(kDetailsPath, detailsAnswer(10, 3, {{901, 20}}));
+    m_service.answer(kResubmitPath, QByteArray("null"), 200, QStringLiteral("重新提交成功"));
+    QPointer<CFQMXWidget> details = new CFQMXWidget;
+    details->show();
+    QSignalSpy detail(CExpenseManager::instance(), &CExpenseManager::signal_trialDetailed);
+    details->loadClaim(10);
+    QVERIFY(detail.wait(5000));
+    QSignalSpy reply(CWebService::instance(), &CWebService::signal_response_updateApproval);
+    details->resubmitButton()->click();
+    QVERIFY(reply.wait(5000));
+    CWarnWidget *notice = nullptr;
+    QTRY_VERIFY(
+        (notice = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup())) != nullptr);
+    QVERIFY2(shownTexts(notice).contains(QStringLiteral("你报销的申请已重新提交成功")),
+        qPrintable(shownTexts(notice)));
+    QTRY_VERIFY(!details || !details->isVisible());
+    delete notice;
+    delete details;
 }
 
 void TestClaimRecords::detailsTakeOnlyTheirClaimAndKeepRows()

@@ -5,11 +5,17 @@
 // accepted and a refused save kept in editing, a delete after confirmation
 // reported once the service confirmed it, edit and delete by claim state,
 // a category arriving after the entry, remarks heights, and the attachment
-// list: its heights, the limit of ten, answers of other entries, deletes
-// after confirmation and the names a download proposes.
+// list: its heights, the limit of ten, answers of other entries, an upload
+// the service refuses failing its row while the next file goes on, deletes
+// after confirmation, what a click on each row opens and the names a
+// download proposes.
 #include "financeworld.h"
 
+#include <core/cconfigmanager.h>
+#include <core/cuserdata.h>
 #include <data/business/cexpensemanager.h>
+#include <data/documents/cofficehelper.h>
+#include <data/documents/documenthelpers.h>
 #include <documents/documentopeners.h>
 #include <documents/upload/cuploadfilewidget.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
@@ -19,20 +25,29 @@
 #include <finance/bookkeeping/financeclock.h>
 #include <support/failedanswers.h>
 #include <support/screenshots.h>
+#include <support/selvanescript.h>
 #include <support/testregistry.h>
 #include <widgets/calendar/cdateedit.h>
+#include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/datawidgets/pickers/ccylineedit.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/inputs/climittextedit.h>
 #include <widgets/lists/clistwidget.h>
+#include <widgets/transfers/cuploadfileitem.h>
 
+#include <QDesktopServices>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace financetest;
 
@@ -52,6 +67,17 @@ QVariantMap lastSaveBody(servicetest::ServiceFixture &service)
 }
 
 } // namespace
+
+// Collects what a click on an attachment opened: a page in the browser, a
+// picture in the viewer, a video in the player.
+class OpenedCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void openUrl(const QUrl &url) { opened << QStringLiteral("page:") + url.toString(); }
+};
 
 class TestEntryEditor : public QObject
 {
@@ -77,7 +103,11 @@ private slots:
     void attachmentListHeights();
     void attachmentLimit();
     void attachmentAnswersOfOtherEntriesChangeNothing();
+    void aRefusedUploadFailsItsRowAndTheNextGoesOn_data();
+    void aRefusedUploadFailsItsRowAndTheNextGoesOn();
     void attachmentDeleteAsksFirst();
+    void clickingARowOpensThatAttachment_data();
+    void clickingARowOpensThatAttachment();
     void downloadNames_data();
     void downloadNames();
     void screenshots();
@@ -429,6 +459,52 @@ void TestEntryEditor::attachmentAnswersOfOtherEntriesChangeNothing()
     QCOMPARE(editor.assistant()->rowIds(), (QList<qint64> {7100}));
 }
 
+void TestEntryEditor::aRefusedUploadFailsItsRowAndTheNextGoesOn_data()
+{
+    QTest::addColumn<orvtest::Answer>("firstAnswer");
+    QTest::newRow("refused") << orvtest::Answer::envelope(500, QVariant(), QStringLiteral("附件保存失败"));
+    QTest::newRow("data not a list") << orvtest::Answer::envelope(200, QStringLiteral("x"));
+}
+
+void TestEntryEditor::aRefusedUploadFailsItsRowAndTheNextGoesOn()
+{
+    QFETCH(orvtest::Answer, firstAnswer);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const char *name : {"a.txt", "b.txt"}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("receipt");
+    }
+    // The first file's answer is the refusal; the second is taken.
+    const orvtest::Answer taken = orvtest::Answer::envelope(200,
+        QVariantList {QVariantMap {{"id", 7200}, {"title", "b.txt"}, {"atype", 6}, {"asize", 7},
+            {"exists", false}, {"createDate", "1797379200000"}}});
+    m_service.server.route("POST", kUploadLocalPath, QList<orvtest::Answer> {firstAnswer, taken});
+
+    CBjzmWidget editor;
+    QVERIFY(show(editor, 1));
+    editor.findChild<QPushButton *>(QStringLiteral("scbdwjButton"))->click();
+    auto *upload = qobject_cast<CUploadFileWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(upload);
+    orvtest::script(folder.path(), {QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    QTest::mouseClick(upload->findChild<QPushButton *>(QStringLiteral("pushButton")), Qt::LeftButton);
+    QTRY_COMPARE(upload->rowCount(), 2);
+    QTest::mouseClick(upload->findChild<QPushButton *>(QStringLiteral("btnImport")), Qt::LeftButton);
+
+    const auto stateOf = [upload](const QString &name) {
+        for (int i = 0; i < upload->rowCount(); ++i) {
+            if (upload->rowAt(i)->fileName() == name)
+                return upload->rowAt(i)->state();
+        }
+        return -100;
+    };
+    QTRY_COMPARE(stateOf(QStringLiteral("a.txt")), int(CUpLoadFileItem::Failed));
+    QTRY_COMPARE(stateOf(QStringLiteral("b.txt")), int(CUpLoadFileItem::Uploaded));
+    QCOMPARE(editor.assistant()->rowIds(), (QList<qint64> {7200}));
+    delete upload;
+}
+
 void TestEntryEditor::attachmentDeleteAsksFirst()
 {
     m_world.state().entries[kEntry].attachments << attachment(7000, "发票.png")
@@ -448,6 +524,88 @@ void TestEntryEditor::attachmentDeleteAsksFirst()
     QVERIFY(deleted.wait(5000));
     QCOMPARE(editor.assistant()->rowIds(), (QList<qint64> {7001}));
     QCOMPARE(editor.attachments().size(), 1);
+}
+
+void TestEntryEditor::clickingARowOpensThatAttachment_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("opened"); // pdf:<id>, picture:, video:, office:<id> or tip:<text>
+    QTest::newRow("first: the picture from the cache")
+        << 0 << QStringLiteral("picture:") + CUserData::cachePath(7000);
+    QTest::newRow("second: the text file's preview page") << 1 << QStringLiteral("pdf:7001");
+    QTest::newRow("third: the spreadsheet in the office reader") << 2 << QStringLiteral("office:7002");
+    QTest::newRow("fourth: the video in the player") << 3 << QStringLiteral("video:7003");
+    QTest::newRow("fifth: a video still being prepared") << 4 << QStringLiteral("tip:视频转码中，请稍后...");
+}
+
+void TestEntryEditor::clickingARowOpensThatAttachment()
+{
+    QFETCH(int, row);
+    QFETCH(QString, opened);
+    const QString pdfPage = g_pdfPreviewUrl;
+    g_pdfPreviewUrl = QStringLiteral("http://127.0.0.1:9/tc_web/tc/knowledge/previewPdf/?arcId=%1&title=");
+    const auto restorePage = qScopeGuard([pdfPage] { g_pdfPreviewUrl = pdfPage; });
+    const auto kind = [](QVariantMap map, int atype, int transcoded) {
+        map.insert("atype", atype);
+        map.insert("isTranscoding", transcoded);
+        return map;
+    };
+    m_world.state().entries[kEntry].attachments
+        << kind(attachment(7000, "发票.png"), 7, 0) << kind(attachment(7001, "清单.txt"), 6, 0)
+        << kind(attachment(7002, "明细.xlsx"), 3, 0) << kind(attachment(7003, "现场.mp4"), 9, 1)
+        << kind(attachment(7004, "布展.mp4"), 12, 0);
+    QFile cached(CUserData::cachePath(7000));
+    QVERIFY(cached.open(QIODevice::WriteOnly));
+    cached.write("png");
+    cached.close();
+
+    OpenedCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "openUrl");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "openUrl");
+    DocumentHelperHooks hooks;
+    hooks.viewLocalPicture
+        = [&catcher](const QString &path) { catcher.opened << QStringLiteral("picture:") + path; };
+    hooks.playVideo
+        = [&catcher](qint64 id, const QString &) { catcher.opened << QStringLiteral("video:%1").arg(id); };
+    DocumentHelperHooks::install(hooks);
+    const auto restore = qScopeGuard([] {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        DocumentHelperHooks::install(DocumentHelperHooks());
+        QFile::remove(CUserData::cachePath(7000));
+    });
+
+    CBjzmWidget editor;
+    QVERIFY(show(editor));
+    QCOMPARE(editor.attachmentList()->count(), 5);
+    CTools::showTip(QStringLiteral("-"));
+    QWidget *rowWidget = editor.attachmentList()->itemWidget(editor.attachmentList()->item(row));
+    QWidget *body = rowWidget->findChild<QWidget *>(QStringLiteral("widget"));
+    QVERIFY(body);
+    QTest::mouseClick(body, Qt::LeftButton);
+
+    if (opened.startsWith(QStringLiteral("office:"))) {
+        // The reader opens once the service has said the document suits it;
+        // the check names the document clicked.
+        const QString id = opened.mid(7);
+        const auto checked = [this, &id] {
+            const auto requests = m_service.server.requests();
+            return std::any_of(requests.cbegin(), requests.cend(),
+                [&id](const auto &request) { return servicetest::headerText(request, "arcId") == id; });
+        };
+        QTRY_VERIFY(checked());
+        QCOMPARE(currentTip(), QStringLiteral("-"));
+    } else if (opened.startsWith(QStringLiteral("tip:"))) {
+        QCOMPARE(currentTip(), opened.mid(4));
+        QVERIFY(catcher.opened.isEmpty());
+    } else if (opened.startsWith(QStringLiteral("pdf:"))) {
+        // The preview page of that document, at once.
+        QCOMPARE(catcher.opened,
+            QStringList {
+                QStringLiteral("page:") + office::pdfPreviewUrl(opened.mid(4).toLongLong()).toString()});
+    } else {
+        QCOMPARE(catcher.opened, QStringList {opened});
+    }
 }
 
 void TestEntryEditor::downloadNames_data()

@@ -19,6 +19,7 @@
 #include <widgets/controls/celidedlabel.h>
 #include <widgets/controls/cpushbuttonbox.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 #include <widgets/inputs/ccombobox.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/showwidgetbyname.h>
@@ -500,6 +501,15 @@ void TestHourApprovals::batchTicks()
     QVERIFY(answered.wait(5000));
     QTRY_COMPARE(dialog.blocks().size(), 3);
     const auto blocks = dialog.blocks();
+    // Each block is headed by the person whose hours it holds, their name
+    // and their picture.
+    for (const auto &[member, name] : {std::pair<qint64, QString> {1000003, QStringLiteral("王建国")},
+             {1000004, QStringLiteral("张晓峰")}, {1000005, QStringLiteral("李梦瑶")}}) {
+        CPLCZItem *block = dialog.block(member);
+        QVERIFY(block);
+        QCOMPARE(block->findChild<QLabel *>(QStringLiteral("label_3"))->toolTip(), name);
+        QCOMPARE(block->findChild<CLabel *>()->userId(), member);
+    }
     blocks.at(0)->setChecked(true);
     blocks.at(1)->setChecked(true);
     QCOMPARE(dialog.selectAll()->text(), QStringLiteral("已选 2 个"));

@@ -156,8 +156,12 @@ void TestSqbxWidget::acceptedClaimClosesAndLeavesTheNotice()
     auto *notice = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(notice);
     QVERIFY(notice->isVisible());
-    // A success, told with the success picture rather than the warning one.
+    // A success, told with the success picture rather than the warning one,
+    // and where to find the claim.
     QVERIFY(notice->showsSuccessIcon());
+    QVERIFY2(shownTexts(notice).contains(QStringLiteral("你报销的申请已提交成功")),
+        qPrintable(shownTexts(notice)));
+    QVERIFY(shownTexts(notice).contains(QStringLiteral("【公司-我发起的】")));
 }
 
 void TestSqbxWidget::conflictShowsItsNoticeAndReloads()

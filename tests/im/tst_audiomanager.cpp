@@ -51,6 +51,8 @@ private slots:
     void stopResultClearsOnlyMatchingPlayIds();
     void secondCaptureNeverReachesTheModule();
     void failedStartClearsIdsAfterTheCallbacks();
+    void resultsEndOnlyTheirOwnPlaybackOrRecording_data();
+    void resultsEndOnlyTheirOwnPlaybackOrRecording();
     void stopResultStillReachesCallbacksAfterStopCapture();
     void cancelResultAlwaysClears();
     void playResultsGoToTheirWindow_data();
@@ -155,6 +157,39 @@ void TestAudioManager::failedStartClearsIdsAfterTheCallbacks()
     QVERIFY(!m_manager->IsCapturing());
     QVERIFY(m_manager->GetCaptureMessageId().empty());
     unregister();
+}
+
+void TestAudioManager::resultsEndOnlyTheirOwnPlaybackOrRecording_data()
+{
+    QTest::addColumn<bool>("recording"); // else playing
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("cid");
+    QTest::addColumn<bool>("goesOn");
+    QTest::newRow("playback that could not start") << false << 102 << "c1" << false;
+    QTest::newRow("another message's playback could not start") << false << 102 << "c9" << true;
+    QTest::newRow("playback started") << false << 200 << "c1" << true;
+    QTest::newRow("recording stopped") << true << 200 << "c1" << false;
+    QTest::newRow("another message's recording stopped") << true << 200 << "c9" << true;
+}
+
+// The module answers for one message of a session: only that message's
+// playback or recording ends, so the bubble playing or the recording going
+// on keeps its state.
+void TestAudioManager::resultsEndOnlyTheirOwnPlaybackOrRecording()
+{
+    QFETCH(bool, recording);
+    QFETCH(int, code);
+    QFETCH(QString, cid);
+    QFETCH(bool, goesOn);
+    if (recording) {
+        QVERIFY(m_manager->StartCapture("1002", "c1"));
+        m_manager->OnStopCaptureResult(code, "1002", cid.toStdString(), std::string(), "aac", 0, 0);
+        QCOMPARE(m_manager->IsCapturing(), goesOn);
+    } else {
+        QVERIFY(m_manager->PlayAudio(voiceFile("a").toStdString(), "1002", "c1", 1));
+        m_manager->OnPlayAudioResult(code, "1002", cid.toStdString());
+        QCOMPARE(m_manager->IsPlaying(), goesOn);
+    }
 }
 
 void TestAudioManager::stopResultStillReachesCallbacksAfterStopCapture()

@@ -433,6 +433,8 @@ void TestComposing::emojiPickerOpensAboveTheFaceButton()
         dvz_comp::EmojiForm::kClassName, dvz_comp::EmojiForm::kClassName));
     QVERIFY(picker);
     QCOMPARE(picker->GetPos().topLeft(), face->mapToGlobal(QPoint(0, 0)) - QPoint(150, 350));
+    // The face button stays pressed while its picker is open.
+    QVERIFY(face->IsSelected());
     picker->Close();
     QTRY_VERIFY(!face->IsSelected());
 }

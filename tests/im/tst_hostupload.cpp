@@ -103,6 +103,7 @@ private slots:
     void sentFileLeavesWithTheStoredIds_data();
     void sentFileLeavesWithTheStoredIds();
     void failedUploadLeavesNoHandler();
+    void aRunningUploadMovesItsBubblesProgress();
     void refusedTypesByTheHostsCheck_data();
     void refusedTypesByTheHostsCheck();
     void pickedFileReachesThePeersFolderUnchanged_data();
@@ -225,6 +226,32 @@ void TestHostUpload::sentFileLeavesWithTheStoredIds()
     QCOMPARE(bubble->GetProgress(), progress);
     // The user's own folder is left as it was.
     QVERIFY(QFileInfo::exists(file));
+}
+
+// While the file goes up (the service answers only once it has the whole
+// body), the bubble shows how far it got.
+void TestHostUpload::aRunningUploadMovesItsBubblesProgress()
+{
+    orvtest::Answer late = orvtest::Answer::envelopeRaw(200, R"([{"id": 8300008, "title": "现场照片"}])");
+    late.delayMs = 2000;
+    m_service.server.route("POST", kUploadPath, late);
+    const QString path = m_dir.filePath(QStringLiteral("现场照片.txt"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(256 * 1024, 'x'));
+    out.close();
+    SessionForm *form = open();
+    QVERIFY(form);
+    QSignalSpy ended(CUpLoader::instance(), &CUpLoader::signal_uploadended);
+    form->SendFile(path.toStdU16String());
+    const std::string clientId = form->GetRowIds().back();
+    auto *bubble = dynamic_cast<dvz_comp::MsgBubbleFile *>(
+        form->GetMsgList()->FindSubControl(QString::fromStdString(clientId)));
+    QVERIFY(bubble);
+    QTRY_VERIFY(bubble->GetProgress() > 0);
+    QVERIFY(ended.isEmpty());
+    QVERIFY(ended.wait(15000));
+    QTRY_COMPARE(bubble->GetStatusText(), QStringLiteral("已发送"));
 }
 
 void TestHostUpload::failedUploadLeavesNoHandler()

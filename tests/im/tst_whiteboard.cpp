@@ -363,6 +363,14 @@ void TestWhiteboard::strokePointsLeaveTogetherWithTheEnd()
     click(form, u"btn_clear");
     QCOMPARE(calls("dvz_rts_send_data").last()["data"].toString(), "6:0.000000,0.000000;");
     QCOMPARE(board->OwnStrokeCount(), size_t(0));
+    // Drawn with the mouse, as a person does: the form hands the board's
+    // presses and moves to it and the stroke leaves too.
+    const int before = sends.size() + 1;
+    QTest::mousePress(board, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    QTest::mouseMove(board, QPoint(60, 40));
+    QTest::mouseRelease(board, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
+    QTRY_VERIFY(calls("dvz_rts_send_data").size() >= before + 2);
+    QVERIFY(calls("dvz_rts_send_data").last()["data"].toString().contains(QStringLiteral("3:")));
 }
 
 void TestWhiteboard::startAnswerForAnotherIdHangsUp()

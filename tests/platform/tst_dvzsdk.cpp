@@ -1,3 +1,4 @@
+#include <platform/kitdb/sqlitedb.h>
 #include <platform/sdk/api/dvzapi.h>
 #include <platform/sdk/wrapper/dvzclient.h>
 #include <platform/sdk/wrapper/dvzloader.h>
@@ -58,6 +59,8 @@ private slots:
     void cleanup();
     void loginStepsAndFinalCode_data();
     void loginStepsAndFinalCode();
+    void reloginAnswersByTheAccount_data();
+    void reloginAnswersByTheAccount();
     void seedFileIsReadAtLogin();
     void sentMessageLandsInLogSessionThenAck();
     void sendBeforeLoginFails();
@@ -74,6 +77,8 @@ private slots:
     void missingEntryIsLoggedAndFails();
     void theCallRecordKeepsTheNewestCalls();
     void messageLogSurvivesNewLogin();
+    void aLogOfTheFormerKeyIsRekeyedNothingLost_data();
+    void aLogOfTheFormerKeyIsRekeyedNothingLost();
     void teamChangesSurviveANewLogin();
     void seededConversationsAreTheAccountsRecentSessions();
     void teamChangesAreToldInTheTeamChat();
@@ -144,6 +149,30 @@ void TestDvzSdk::loginStepsAndFinalCode()
     const QJsonObject call = dvz::Test::Calls("dvz_client_login").last().toObject();
     QVERIFY(!call.contains("password"));
     QCOMPARE(call.value("has_password").toBool(), !password.isEmpty());
+}
+
+void TestDvzSdk::reloginAnswersByTheAccount_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<int>("code");
+    QTest::newRow("a seeded account comes back") << "1001" << 200;
+    QTest::newRow("an account the service does not know stays out") << "4242" << 302;
+}
+
+// The link dropped and came back: the SDK logs the account in again by
+// itself, and says so through the relogin callback.
+void TestDvzSdk::reloginAnswersByTheAccount()
+{
+    QFETCH(QString, account);
+    QFETCH(int, code);
+    login(*m_sdk, account.toStdString());
+    QList<int> answers;
+    dvz::Client::RegReloginCb([&answers](const dvz::LoginRes &res) { answers << res.res_code; });
+    dvz::Client::Relogin();
+    QVERIFY(m_sdk->settle());
+    QTRY_COMPARE(answers, QList<int> {code});
+    QCOMPARE(dvz::Test::QueryObject("login").value("logged_in").toBool(), code == 200);
+    dvz::Client::RegReloginCb(nullptr);
 }
 
 void TestDvzSdk::seedFileIsReadAtLogin()
@@ -529,6 +558,69 @@ void TestDvzSdk::messageLogSurvivesNewLogin()
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().toObject().value("msg_body").toString(), QStringLiteral("kept"));
     QCOMPARE(dvz::Test::QueryArray("sessions").size(), 1);
+}
+
+void TestDvzSdk::aLogOfTheFormerKeyIsRekeyedNothingLost_data()
+{
+    QTest::addColumn<QString>("databaseKey");
+    QTest::addColumn<QString>("formerKey");
+    QTest::newRow("the client's database key") << "Dvzlkey"
+                                               << "Dvzlkey";
+    QTest::newRow("no database key: the account") << ""
+                                                  << "1001";
+}
+
+// A log an earlier version keyed with the program's key alone is read
+// once with it and re-keyed for this user and account: its messages stay,
+// the former key no longer opens it, nor does another account's login.
+void TestDvzSdk::aLogOfTheFormerKeyIsRekeyedNothingLost()
+{
+    QFETCH(QString, databaseKey);
+    QFETCH(QString, formerKey);
+    dvz::SDKConfig config;
+    config.database_encrypt_key = databaseKey.toStdString();
+    QVERIFY(dvz::Client::Init("key", "Darivaz", "", config));
+    const auto restore = qScopeGuard([] { dvz::Client::Init("key", "Darivaz", "", dvz::SDKConfig()); });
+    const QString folder = m_sdk->dataRoot() + "/Darivaz/1001/";
+    const std::string path = (folder + "dvz_msglog.db").toStdString();
+    QVERIFY(QDir().mkpath(folder));
+    {
+        kitdb::SQLiteDB former;
+        QVERIFY(former.Open(path, formerKey.toStdString()));
+        QCOMPARE(former.Execute("CREATE TABLE msglog(id TEXT PRIMARY KEY, session TEXT, to_type INTEGER, "
+                                "time INTEGER, body TEXT)"),
+            int(kitdb::kResultOk));
+        QCOMPARE(former.Execute("INSERT INTO msglog VALUES('old-1', '1002', 0, 1700000000000, "
+                                "'{\"client_msg_id\":\"old-1\",\"session_id\":\"1002\",\"to_type\":0,"
+                                "\"from_account\":\"1002\",\"to_account\":\"1001\",\"msg_type\":0,"
+                                "\"msg_body\":\"从前的消息\",\"msg_time\":1700000000000}')"),
+            int(kitdb::kResultOk));
+    }
+    const auto bodies = [] {
+        QStringList out;
+        for (const QJsonValue &message : dvz::Test::QueryArray("messages"))
+            out << message.toObject().value("msg_body").toString();
+        return out;
+    };
+    login(*m_sdk, "1001");
+    QVERIFY(bodies().contains(QStringLiteral("从前的消息")));
+    {
+        kitdb::SQLiteDB former;
+        QVERIFY(former.Open(path, formerKey.toStdString()));
+        QVERIFY(!former.Readable());
+    }
+    // The next start reads it with the new key.
+    dvz::Test::Reset(false);
+    dvz::Test::Seed(DvzSdkFixture::sampleSeed());
+    login(*m_sdk, "1001");
+    QVERIFY(bodies().contains(QStringLiteral("从前的消息")));
+    // Keyed for its account: another account's login does not read it.
+    dvz::Test::Reset(false);
+    dvz::Test::Seed(DvzSdkFixture::sampleSeed());
+    QVERIFY(QDir().mkpath(m_sdk->dataRoot() + "/Darivaz/1003"));
+    QVERIFY(QFile::copy(folder + "dvz_msglog.db", m_sdk->dataRoot() + "/Darivaz/1003/dvz_msglog.db"));
+    login(*m_sdk, "1003");
+    QVERIFY(!bodies().contains(QStringLiteral("从前的消息")));
 }
 
 // What the account changed of a team is the team's after the next start,

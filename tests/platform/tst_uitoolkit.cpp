@@ -91,6 +91,8 @@ private slots:
     void closeIsAsynchronousAndDeletesTheWindowOnce();
     void closeFromOwnClickHandlerDeletesAfterTheHandler();
     void ownedWindowGoesWithItsOwner();
+    void captionButtonsActOnTheirWindow_data();
+    void captionButtonsActOnTheirWindow();
     void missingSkinFailsCreationAndLeavesTheObjectToItsOpener();
     void malformedXmlBuildsNothing();
     void centringKeepsTheWindowOverItsOwner();
@@ -557,6 +559,41 @@ void TestUiToolkit::closeFromOwnClickHandlerDeletesAfterTheHandler()
     QVERIFY(secondHwnd);
     QTRY_VERIFY(!secondHwnd);
     QCOMPARE(TestWindow::deleted, 2);
+}
+
+void TestUiToolkit::captionButtonsActOnTheirWindow_data()
+{
+    QTest::addColumn<bool>("maximisedFirst");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<Qt::WindowStates>("state");
+    QTest::newRow("minimise") << false << "minbtn" << Qt::WindowStates(Qt::WindowMinimized);
+    QTest::newRow("maximise") << false << "maxbtn" << Qt::WindowStates(Qt::WindowMaximized);
+    QTest::newRow("restore a maximised window")
+        << true << "restorebtn" << Qt::WindowStates(Qt::WindowNoState);
+    QTest::newRow("a button of its own leaves the window as it is")
+        << true << "helpbtn" << Qt::WindowStates(Qt::WindowMaximized);
+}
+
+// Clicks no handler took: the caption buttons each do their own thing, and
+// any other button nothing to the window.
+void TestUiToolkit::captionButtonsActOnTheirWindow()
+{
+    QFETCH(bool, maximisedFirst);
+    QFETCH(QString, button);
+    QFETCH(Qt::WindowStates, state);
+    auto *window = new TestWindow(u"caption.xml");
+    QVERIFY(window->Create(nullptr, u"TestWindow", ui::UI_WNDSTYLE_FRAME, 0));
+    window->ShowWindow();
+    QPointer<QWidget> host(window->GetHWND());
+    QVERIFY(QTest::qWaitForWindowExposed(host));
+    if (maximisedFirst) {
+        window->Maximize();
+        QTRY_VERIFY(host->isMaximized());
+    }
+    clickControl(window->FindControl(button.toStdU16String()));
+    QTRY_COMPARE(host->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), state);
+    window->DestroyWindow();
+    QTRY_VERIFY(!host);
 }
 
 void TestUiToolkit::ownedWindowGoesWithItsOwner()

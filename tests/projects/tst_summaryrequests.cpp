@@ -163,11 +163,11 @@ void TestSummaryRequests::requests_data()
     QTest::newRow("open check") << RequestCall([m] { m->isGetIntoItem(31, false); })
                                 << itemPath("isGetIntoItem") << keys({"id", "31"}) << none << true;
 
-    QTest::newRow("attachments, without token")
+    QTest::newRow("attachments, with the token")
         << RequestCall([m] { m->findArcSummarys(31); })
         << QStringLiteral("/tc/knowledgeService/findArcSummarys")
         << keys({"taskId", "31", "category", "14", "folderId", "14", "start", "0", "pageSize", "99"}) << none
-        << false;
+        << true;
     QTest::newRow("cloud documents") << RequestCall([m] {
         m->uploadOnlineArc(31, {5, kBig});
     }) << itemPath("uploadOnlineArc") << keys({"id", "31", "allowSameTitle", "true", "autoRename", "true"})

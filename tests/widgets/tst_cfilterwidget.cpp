@@ -112,6 +112,8 @@ private slots:
     void fixedDropDowns();
     void captionPickAndReset();
     void barClickOpensUnderBarAndToggles();
+    void keysMarkPickAndClose_data();
+    void keysMarkPickAndClose();
     void dropDownStaysAboveItsBarsWindow();
     void clickOutsideCloses();
     void deactivationCloses();
@@ -212,6 +214,57 @@ void TestFilterWidget::barClickOpensUnderBarAndToggles()
     QVERIFY(!page.dropDown->isVisible());
     QTest::mouseClick(page.bar->findChild<QLabel *>(QStringLiteral("labelIcon")), Qt::LeftButton);
     QVERIFY(page.dropDown->isVisible());
+}
+
+void TestFilterWidget::keysMarkPickAndClose_data()
+{
+    // The drop-down of the task states: 所有任务 (-1), 未完成任务 (0), 已完成任务 (1).
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<bool>("atTheList"); // else at the drop-down (keys its search field leaves)
+    QTest::addColumn<int>("marked"); // the row marked before the last key; -1: none
+    QTest::addColumn<QVariant>("picked"); // the id reported; null: no pick
+    QTest::addColumn<bool>("open");
+    const QVariant none;
+    QTest::newRow("Down, Down, Return") << QList<int> {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return} << true
+                                        << 1 << QVariant(qint64(0)) << false;
+    QTest::newRow("Up from no mark, Enter: the last row")
+        << QList<int> {Qt::Key_Up, Qt::Key_Enter} << false << 2 << QVariant(qint64(1)) << false;
+    QTest::newRow("Down past the end stays on the last")
+        << QList<int> {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return} << true << 2
+        << QVariant(qint64(1)) << false;
+    QTest::newRow("Return before an arrow picks nothing")
+        << QList<int> {Qt::Key_Return} << true << -1 << none << true;
+    QTest::newRow("Escape closes without a pick")
+        << QList<int> {Qt::Key_Down, Qt::Key_Escape} << true << 0 << none << false;
+    QTest::newRow("Escape at the drop-down") << QList<int> {Qt::Key_Escape} << false << -1 << none << false;
+}
+
+void TestFilterWidget::keysMarkPickAndClose()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, atTheList);
+    QFETCH(int, marked);
+    QFETCH(QVariant, picked);
+    QFETCH(bool, open);
+    Page page;
+    QSignalSpy chosen(page.bar, &CFilterWidget::signal_currentselectedchanged);
+    QTest::mouseClick(face(page.bar), Qt::LeftButton);
+    QVERIFY(page.dropDown->isVisible());
+    QListWidget *list = listOf(page.dropDown);
+    QWidget *target = atTheList ? static_cast<QWidget *>(list) : page.dropDown.data();
+    for (int i = 0; i + 1 < keys.size(); ++i)
+        QTest::keyClick(target, Qt::Key(keys.at(i)));
+    // The marked row looks as the row under the pointer; the others do not.
+    for (int row = 0; row < list->count(); ++row) {
+        QWidget *face
+            = list->itemWidget(list->item(row))->findChild<QWidget *>(QStringLiteral("fliteritemwidget"));
+        QCOMPARE(face->property("current").toBool(), row == marked);
+    }
+    QTest::keyClick(target, Qt::Key(keys.last()));
+    QCOMPARE(chosen.count(), picked.isNull() ? 0 : 1);
+    if (!picked.isNull())
+        QCOMPARE(chosen.first().at(1).toLongLong(), picked.toLongLong());
+    QCOMPARE(page.dropDown->isVisible(), open);
 }
 
 // A parentless tool window would be owned by a hidden window of the program

@@ -80,6 +80,8 @@ private slots:
     void insertSortedPutsRowsWhereSortItemsWould();
     void addInOrderEndsInTheOrderOfAWholeSort_data();
     void addInOrderEndsInTheOrderOfAWholeSort();
+    void sortUnlessInOrderPutsEveryRowInOrder_data();
+    void sortUnlessInOrderPutsEveryRowInOrder();
     void loadingRowTakesTheRowsHeightInAListOfOneHeight();
 
     void loadingBasePages();
@@ -92,6 +94,36 @@ private slots:
     void elidedLabelCutsAgainAfterAChange();
     void elidedLabelShowsMarkupAsWritten();
 };
+
+void TestListWidget::sortUnlessInOrderPutsEveryRowInOrder_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("ascending");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("the first two swapped")
+        << QStringList {"b", "a", "c"} << true << QStringList {"a", "b", "c"};
+    QTest::newRow("the last two swapped")
+        << QStringList {"a", "b", "d", "c"} << true << QStringList {"a", "b", "c", "d"};
+    QTest::newRow("descending") << QStringList {"a", "c", "b"} << false << QStringList {"c", "b", "a"};
+    QTest::newRow("already in order") << QStringList {"c", "b", "a"} << false << QStringList {"c", "b", "a"};
+}
+
+// The bookkeeping table and the claim days ask for a sort only when a row is
+// out of place: every row ends where a whole sort would put it.
+void TestListWidget::sortUnlessInOrderPutsEveryRowInOrder()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(bool, ascending);
+    QFETCH(QStringList, shown);
+    CListWidget list;
+    for (const QString &text : texts)
+        list.addItem(text);
+    list.sortUnlessInOrder(ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    QStringList rows;
+    for (int row = 0; row < list.count(); ++row)
+        rows << list.item(row)->text();
+    QCOMPARE(rows, shown);
+}
 
 void TestListWidget::insertDescendingPutsRowsInTheirPlaces_data()
 {

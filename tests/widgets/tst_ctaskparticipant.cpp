@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+
 using pickertest::colleagues;
 using pickertest::kPersonPath;
 using pickertest::person;
@@ -165,6 +167,16 @@ void TestTaskParticipant::addedTwiceShowsOneChip()
     picker.addParticipant(people.at(1));
     QCOMPARE(picker.chips().size(), 3);
     QCOMPARE(picker.memberIds(), (QList<qint64> {2001, 2002}));
+
+    // Someone the user manager does not know yet, given twice by id, and
+    // no one (id 0): one more chip, asked for once.
+    m_service.answer(kPersonPath, ServiceFixture::json(QVariantMap {{"id", 9003}, {"pname", "孙八"}}));
+    picker.addParticipantById(9003, QStringLiteral("孙总"));
+    picker.addParticipantById(9003, QStringLiteral("孙总"));
+    picker.addParticipantById(0, QString());
+    QCOMPARE(picker.chips().size(), 4);
+    QCOMPARE(chipIds(picker).count(9003), 1);
+    QVERIFY(!chipIds(picker).contains(0));
 }
 
 void TestTaskParticipant::removalRebuildsTheOthersInOrder()
@@ -180,6 +192,17 @@ void TestTaskParticipant::removalRebuildsTheOthersInOrder()
     QCOMPARE(chipIds(picker), (QList<qint64> {2001, 2003}));
     QCOMPARE(picker.memberIds(), (QList<qint64> {2001, 2003}));
     QCOMPARE(cellOf(picker, searchField(picker)), QPoint(2, 0));
+    // What is left on screen once the old chips are gone: the two chips
+    // and the search field.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(searchField(picker));
+    QList<qint64> onScreen;
+    for (CParticipantItem *chip : picker.findChildren<CParticipantItem *>()) {
+        if (!chip->isHidden())
+            onScreen << chip->userId();
+    }
+    std::sort(onScreen.begin(), onScreen.end());
+    QCOMPARE(onScreen, (QList<qint64> {2001, 2003}));
 }
 
 void TestTaskParticipant::unheldPersonKeepsPlaceAfterRemoval()

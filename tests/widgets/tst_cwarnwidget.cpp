@@ -203,21 +203,20 @@ void TestWarnWidget::enterAnswersAsTheRingedButton_data()
     QTest::addColumn<int>("tabs");
     QTest::addColumn<QByteArray>("ringed");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("as opened: no answer") << false << false << 0 << QByteArray("btnClose") << QByteArray("");
-    QTest::newRow("Tab to 取消") << false << false << 1 << QByteArray("btnCancel") << QByteArray("cancel");
-    QTest::newRow("Tab on to 确定") << false << false << 2 << QByteArray("btnOk") << QByteArray("ok");
-    QTest::newRow("Tab past 确定 back to the cross")
-        << false << false << 3 << QByteArray("btnClose") << QByteArray("");
+    // As opened the keyboard is on the answer asked for: Enter gives it, as
+    // on every desktop, never closing the question unanswered.
+    QTest::newRow("as opened: 确定") << false << false << 0 << QByteArray("btnOk") << QByteArray("ok");
+    QTest::newRow("Tab to the cross") << false << false << 1 << QByteArray("btnClose") << QByteArray("");
+    QTest::newRow("Tab on to 取消") << false << false << 2 << QByteArray("btnCancel") << QByteArray("cancel");
+    QTest::newRow("Tab round to 确定") << false << false << 3 << QByteArray("btnOk") << QByteArray("ok");
     QTest::newRow("Tab to the middle button")
-        << false << true << 2 << QByteArray("btnMiddle") << QByteArray("middle");
-    // A notice has one answer: Enter gives it at once ("知道了"); the cross
-    // stays silent.
+        << false << true << 3 << QByteArray("btnMiddle") << QByteArray("middle");
     QTest::newRow("a notice as opened: its one button")
         << true << false << 0 << QByteArray("btnOk") << QByteArray("ok");
     QTest::newRow("a notice: Tab to the cross")
         << true << false << 1 << QByteArray("btnClose") << QByteArray("");
-    QTest::newRow("cancel hidden, a middle button: still a question")
-        << true << true << 0 << QByteArray("btnClose") << QByteArray("");
+    QTest::newRow("cancel hidden, a middle button: 确定 as opened")
+        << true << true << 0 << QByteArray("btnOk") << QByteArray("ok");
 }
 
 void TestWarnWidget::enterAnswersAsTheRingedButton()

@@ -2,6 +2,7 @@
 
 #include <platform/windowlooks/translucency.h>
 #include <platform/windowlooks/windowtitles.h>
+#include <widgets/keyboard/tabchain.h>
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -65,6 +66,11 @@ void CUserDialog::paintEvent(QPaintEvent *event)
     path.setFillRule(Qt::WindingFill);
     path.addRect(0, 0, width(), height());
     painter.fillPath(path, QBrush(Qt::white));
+}
+
+bool CUserDialog::focusNextPrevChild(bool next)
+{
+    return tabchain::move(this, next) || QDialog::focusNextPrevChild(next);
 }
 
 void CUserDialog::paintShadowFrame(QWidget *widget, const QColor &ringColor)

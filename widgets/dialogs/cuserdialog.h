@@ -1,7 +1,9 @@
 // Frameless dialog base of the client's dialogs.
 //
 // Holds the parent it was built with as the widget to centre on and paints a
-// plain white body. Each dialog sets its own modality and window flags after
+// plain white body. Tab walks the dialog's fields in the order they stand in
+// its layouts (tabchain.h) and comes back round to the first; it never leaves
+// the dialog for the window under it. Each dialog sets its own modality and window flags after
 // building its form; the base passes none to QDialog. GUI thread only.
 #pragma once
 
@@ -27,6 +29,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
     // The shadow rings of dialogs that paint one: a white body inset 5 px and
     // five 1 px outlines in that margin, fading outwards. Where windows cannot

@@ -69,7 +69,6 @@ void CWarnWidget::showMiddleButton(const QString &text)
 {
     ui->btnMiddle->setText(text);
     ui->btnMiddle->show();
-    placeKeyboard();
 }
 
 void CWarnWidget::setOkButtonWidth120()
@@ -105,19 +104,15 @@ void CWarnWidget::hideButtons()
 void CWarnWidget::hideCancelButton()
 {
     ui->btnCancel->hide();
-    placeKeyboard();
 }
 
 void CWarnWidget::placeKeyboard()
 {
-    // A question starts on the title bar's cross, so Enter at first closes
-    // without an answer, as the cross, Escape and the shade do: the one reply
-    // that is harmless whatever the caller gave its buttons to mean (one
-    // caller's cancel button deletes). A notice whose one button is OK
-    // ("知道了") has no answer to get wrong: Enter gives that answer, and
-    // callers that go on from it (the import dialog's retry) do.
-    const bool onlyOk = ui->btnCancel->isHidden() && ui->btnMiddle->isHidden() && !ui->btnOk->isHidden();
-    if (onlyOk)
+    // The keyboard starts on the answer the dialog asks for, 确定 (or what
+    // the caller named it), so that Enter gives that answer, as on every
+    // desktop, and never closes the question unanswered. The button wears
+    // its ring from the start. Without the OK button the cross has it.
+    if (!ui->btnOk->isHidden())
         ui->btnOk->setFocus();
     else
         ui->btnClose->setFocus();

@@ -59,7 +59,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // Puts the keyboard where Enter answers safely for the buttons shown.
+    // Puts the keyboard on the answer the dialog asks for (its OK button).
     void placeKeyboard();
 
     Ui::CWarnWidget *ui;

@@ -1,6 +1,8 @@
 #include "cfliteritemwidget.h"
 #include "ui_cfliteritemwidget.h"
 
+#include <widgets/keyboard/keyclicks.h>
+
 CFliterItemWidget::CFliterItemWidget(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::CFliterItemWidget)
@@ -25,6 +27,11 @@ void CFliterItemWidget::setItemText(const QString &text, bool highlighted)
     ui->fliteritemTextLabel->ensurePolished();
     const QFontMetrics metrics(ui->fliteritemTextLabel->font());
     ui->fliteritemTextLabel->setText(metrics.elidedText(text, Qt::ElideRight, 134));
+}
+
+void CFliterItemWidget::setKeyboardCurrent(bool current)
+{
+    keyclicks::markCurrent(ui->fliteritemwidget, current);
 }
 
 QString CFliterItemWidget::itemText() const

@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QDebug>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QListWidgetItem>
 #include <QScrollBar>
 #include <algorithm>
@@ -41,6 +42,9 @@ CFliterSelectWidget::CFliterSelectWidget(QWidget *parent)
     m_currentText.clear();
     m_searchText.clear();
     ui->listWidget->setStyleSheet(QLatin1String(kListStyle));
+    // The list moves its own current row on the arrow keys; the drop-down
+    // moves its mark instead, so that a row looks current only once keyed.
+    ui->listWidget->installEventFilter(this);
     connect(
         ui->fliterKeyLineEdit, &CSearchLineEdit::signal_search, this, &CFliterSelectWidget::onLineEditSearch);
     connect(ui->fliterKeyLineEdit, &QLineEdit::textChanged, this, &CFliterSelectWidget::onTextChanged);
@@ -63,6 +67,7 @@ void CFliterSelectWidget::Show()
         const QSignalBlocker blocker(ui->fliterKeyLineEdit);
         ui->fliterKeyLineEdit->clear();
     }
+    markKeyRow(-1);
     qCDebug(lcWidgets) << "CFliterSelectWidget::Show show------------- widget text:" << m_currentText;
     // Kept above the window of its bar: a tool window without an owner is
     // owned by a hidden window of the program, and the window manager leaves
@@ -70,6 +75,9 @@ void CFliterSelectWidget::Show()
     stacking::keepAbove(this, m_ownerFilter ? m_ownerFilter.data() : QApplication::activeWindow());
     show();
     raise();
+    // The keys go to the drop-down while it is open (a tool window the
+    // window manager may leave without the keyboard).
+    activateWindow();
 }
 
 void CFliterSelectWidget::Hide()
@@ -271,6 +279,60 @@ bool CFliterSelectWidget::pointerOverOwner() const
     if (!m_ownerFilter || !m_ownerFilter->isVisible())
         return false;
     return m_ownerFilter->rect().contains(m_ownerFilter->mapFromGlobal(QCursor::pos()));
+}
+
+bool CFliterSelectWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->listWidget && event->type() == QEvent::KeyPress
+        && handleKey(static_cast<QKeyEvent *>(event)->key()))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void CFliterSelectWidget::keyPressEvent(QKeyEvent *event)
+{
+    // Keys the search field leaves alone (the arrows, Return) come here.
+    if (!handleKey(event->key()))
+        QWidget::keyPressEvent(event);
+}
+
+bool CFliterSelectWidget::handleKey(int key)
+{
+    QListWidget *list = ui->listWidget;
+    switch (key) {
+    case Qt::Key_Escape:
+        Hide();
+        return true;
+    case Qt::Key_Down:
+        markKeyRow(qMin(m_keyRow + 1, list->count() - 1));
+        return true;
+    case Qt::Key_Up:
+        markKeyRow(m_keyRow < 0 ? list->count() - 1 : qMax(m_keyRow - 1, 0));
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_keyRow >= 0 && m_keyRow < list->count())
+            on_listWidget_itemClicked(list->item(m_keyRow));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CFliterSelectWidget::markKeyRow(int row)
+{
+    QListWidget *list = ui->listWidget;
+    m_keyRow = row < list->count() ? row : -1;
+    // Rows come and go as answers arrive: every row but the keyed one is
+    // unmarked, wherever it moved.
+    for (int i = 0; i < list->count(); ++i) {
+        if (auto *rowWidget = qobject_cast<CFliterItemWidget *>(list->itemWidget(list->item(i))))
+            rowWidget->setKeyboardCurrent(i == m_keyRow);
+    }
+    if (m_keyRow < 0)
+        return;
+    list->setCurrentRow(m_keyRow);
+    list->scrollToItem(list->item(m_keyRow));
 }
 
 void CFliterSelectWidget::focusOutEvent(QFocusEvent *event)

@@ -7,8 +7,10 @@
 // Picking a row stores it as the current choice, reports it with
 // signal_currentselectedchanged (id, true) and hides the window.
 //
-// The drop-down closes when its window is deactivated, when it loses the
-// focus, and when the capture registry reports a press or an activation
+// From the keyboard: Down and Up move a row mark (none when the drop-down
+// shows), Return or Enter picks the marked row as a click does, Escape closes
+// the drop-down. The drop-down closes when its window is deactivated, when it
+// loses the focus, and when the capture registry reports a press or an activation
 // anywhere but in the drop-down itself or its owner bar (ICaptureHandler).
 // It is registered with CCapturerManager from construction to destruction.
 // GUI thread only.
@@ -68,6 +70,8 @@ public slots:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -84,6 +88,10 @@ protected:
     void scheduleRefresh();
     void setSearchVisible(bool visible);
     bool pointerOverOwner() const;
+    // The keys of the drop-down, from its list or its search field; true
+    // when the key was one of them.
+    bool handleKey(int key);
+    void markKeyRow(int row);
 
     int m_filterType = 0;
     qint64 m_currentId = 0;
@@ -96,4 +104,6 @@ protected:
     QMap<qint64, QListWidgetItem *> m_keyedItems;
     QPointer<QWidget> m_ownerFilter;
     bool m_refreshPending = false;
+    // The row the arrow keys stand on; -1 while they have not been used.
+    int m_keyRow = -1;
 };

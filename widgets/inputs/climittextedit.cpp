@@ -19,6 +19,8 @@ CLimitTextEdit::CLimitTextEdit(QWidget *parent)
     , ui(new Ui::CLimitTextEdit)
 {
     ui->setupUi(this);
+    // A box of a form: Tab moves on to the next field instead of typing a tab.
+    ui->lineEditDescription->setTabChangesFocus(true);
     ui->lineEditDescription->verticalScrollBar()->setStyleSheet(slimScrollBarStyle(Qt::Vertical));
 }
 

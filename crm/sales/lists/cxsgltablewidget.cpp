@@ -55,7 +55,15 @@ void CXsglTableWidget::setCompanyId(qint64 id)
 
 void CXsglTableWidget::setCompanyAdmin(bool admin)
 {
+    if (m_companyAdmin == admin)
+        return;
     m_companyAdmin = admin;
+    // Rows already made masked or showed their contacts by the right known
+    // then; a right learnt later (the company's details came after the
+    // list) fills them again, or an administrator would see "****" until
+    // the next page.
+    for (auto it = m_made.cbegin(); it != m_made.cend(); ++it)
+        fillRow(it.value(), it.key());
 }
 
 void CXsglTableWidget::setCurrentPage(int page)

@@ -8,8 +8,11 @@
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/chatgroupteams.h>
 #include <devservice/server/handlers/handlers.h>
+#include <devservice/server/handlers/pushnotices.h>
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
+
+#include <data/syncbehaviour.h>
 
 #include <QSet>
 
@@ -47,6 +50,15 @@ namespace {
         return true;
     }
 
+    // A discussion group changed: everyone it had or has reloads the groups.
+    void tellGroupChanged(HandlerContext &context, const QVariantMap &before, const QVariantMap &after)
+    {
+        QList<qint64> people = members(before);
+        people << members(after);
+        pushnotices::send(context, pushnotices::aboutRecord(after, syncbehaviour::kDiscussionGroupsChanged),
+            people, pushnotices::Shown::DataOnly);
+    }
+
     // Writes the body's fields that "updateFields" names (all sent fields
     // without it); only the manager may.
     DevReply updateTaskDynamic(HandlerContext &context)
@@ -75,10 +87,13 @@ namespace {
             else
                 row.insert(field, value);
         }
+        const QVariantMap before = context.store().row(kind(), id);
         row.insert(QStringLiteral("operateDate"), context.nowMs());
         context.store().putRow(kind(), row);
-        if (isChatGroup(row))
+        if (isChatGroup(row)) {
             chatgroupteams::follow(context, row);
+            tellGroupChanged(context, before, row);
+        }
         // The changed record, as for a project: the client reads the group's
         // category and team from it (without them it took the group for one
         // that became a project).
@@ -106,13 +121,18 @@ namespace {
                 chatgroupteams::drop(context, row);
             return left;
         }
+        const QVariantMap before = row;
         // A leaving manager hands the group to the longest member.
         if (row.value(QStringLiteral("manager")).toLongLong() == context.personId())
             row.insert(QStringLiteral("manager"), ids.first());
         row.insert(QStringLiteral("_members"), idVariants(ids));
         context.store().putRow(kind(), row);
-        if (isChatGroup(row))
+        if (isChatGroup(row)) {
             chatgroupteams::follow(context, row);
+            tellGroupChanged(context, before, row);
+        } else {
+            pushnotices::tellMembers(context, row, {}, {context.personId()}, ids);
+        }
         return left;
     }
 
@@ -141,10 +161,13 @@ namespace {
                 && !ids.contains(person))
                 ids.append(person);
         }
+        const QVariantMap before = row;
         row.insert(QStringLiteral("_members"), idVariants(ids));
         context.store().putRow(kind(), row);
-        if (isChatGroup(row))
+        if (isChatGroup(row)) {
             chatgroupteams::follow(context, row);
+            tellGroupChanged(context, before, row);
+        }
         return DevReply::ok();
     }
 

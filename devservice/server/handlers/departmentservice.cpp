@@ -8,7 +8,10 @@
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
 #include <devservice/server/handlers/hrrecords.h>
+#include <devservice/server/handlers/pushnotices.h>
 #include <devservice/server/handlers/taskrecords.h>
+
+#include <data/syncbehaviour.h>
 
 #include <QUuid>
 
@@ -166,12 +169,30 @@ namespace {
         return true;
     }
 
-    void removeFromCompany(DevStore &store, QVariantMap company, const QList<qint64> &personIds)
+    void removeFromCompany(HandlerContext &context, QVariantMap company, const QList<qint64> &personIds)
     {
+        DevStore &store = context.store();
+        const QList<qint64> before = taskrecords::members(company);
         for (qint64 id : personIds)
             companyrecords::dropPerson(company, id);
         store.putRow(taskrecords::kind(), company);
         dropFromDepartments(store, company.value(QStringLiteral("id")).toLongLong(), personIds);
+        QList<qint64> left;
+        for (qint64 id : personIds) {
+            if (before.contains(id) && !left.contains(id))
+                left << id;
+        }
+        pushnotices::tellMembers(context, company, {}, left, {});
+    }
+
+    // The company's departments changed: its administrators and the people
+    // moved reload them.
+    void tellDepartments(HandlerContext &context, const QVariantMap &company, const QList<qint64> &moved = {})
+    {
+        QList<qint64> people = pushnotices::companyAdmins(company);
+        people << moved;
+        pushnotices::send(context, pushnotices::aboutRecord(company, syncbehaviour::kMemberChanged), people,
+            pushnotices::Shown::DataOnly);
     }
 
     // {"count", "list"} of the company's departments; with
@@ -253,6 +274,7 @@ namespace {
             {QStringLiteral("_members"), QVariantList()}};
         setMembers(row, {});
         store.putRow(kDepartment, row);
+        tellDepartments(context, company);
         return DevReply::ok(departmentWire(store, row, true));
     }
 
@@ -271,6 +293,7 @@ namespace {
         department.insert(QStringLiteral("name"), name);
         department.insert(QStringLiteral("updateDate"), QString::number(context.nowMs()));
         context.store().putRow(kDepartment, department);
+        tellDepartments(context, company);
         return DevReply::ok();
     }
 
@@ -295,11 +318,13 @@ namespace {
             return refusal;
         store.removeRow(kDepartment, departmentId);
         if (!keepMembers) {
-            removeFromCompany(store, company, members);
+            removeFromCompany(context, company, members);
+            tellDepartments(context, company);
             return DevReply::ok();
         }
         companyrecords::keepInDefaultDepartment(
             store, companyId, members, context.personId(), context.nowMs());
+        tellDepartments(context, company, members);
         return DevReply::ok();
     }
 
@@ -314,16 +339,24 @@ namespace {
             return refusal;
         QList<qint64> companyMembers = taskrecords::members(company);
         QList<qint64> members = idsOf(department.value(QStringLiteral("_members")));
+        QList<qint64> joined;
+        QList<qint64> moved;
         for (qint64 id : ids) {
-            if (!companyMembers.contains(id))
+            if (!companyMembers.contains(id)) {
                 companyMembers.append(id);
-            if (!members.contains(id))
+                joined.append(id);
+            }
+            if (!members.contains(id)) {
                 members.append(id);
+                moved.append(id);
+            }
         }
         company.insert(QStringLiteral("_members"), toVariants(companyMembers));
         context.store().putRow(taskrecords::kind(), company);
         setMembers(department, members);
         context.store().putRow(kDepartment, department);
+        pushnotices::tellMembers(context, company, joined, {}, {});
+        tellDepartments(context, company, moved);
         return DevReply::ok();
     }
 
@@ -336,7 +369,7 @@ namespace {
         if (!departmentFor(context, QStringLiteral("dpmId"), Role::Admin, &department, &company, &refusal)
             || !bodyIds(context, &ids, &refusal) || !mayRemove(company, context.personId(), ids, &refusal))
             return refusal;
-        removeFromCompany(context.store(), company, ids);
+        removeFromCompany(context, company, ids);
         return DevReply::ok();
     }
 
@@ -394,6 +427,7 @@ namespace {
         setMembers(to, toMembers);
         store.putRow(kDepartment, from);
         store.putRow(kDepartment, to);
+        tellDepartments(context, company, moving);
         return DevReply::ok();
     }
 
@@ -409,6 +443,7 @@ namespace {
             return DevReply::error(devcode::kFailed, QStringLiteral("部门负责人须是部门成员"));
         department.insert(QStringLiteral("managerId"), managerId);
         context.store().putRow(kDepartment, department);
+        tellDepartments(context, company, {managerId});
         return DevReply::ok();
     }
 

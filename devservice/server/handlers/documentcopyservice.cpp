@@ -22,11 +22,16 @@ namespace {
 
     using namespace documentrecords;
 
-    // A project belongs to the company above it or of its corporation.
+    // A project belongs to the company that owns it (a project made in the
+    // company, or a sub-project of one, names it as its owner), the company
+    // above it or that of its corporation.
     bool inCompany(const QVariantMap &project, const QVariantMap &company)
     {
-        if (project.value(QStringLiteral("parentId")).toLongLong()
-            == company.value(QStringLiteral("id")).toLongLong())
+        const qint64 companyId = company.value(QStringLiteral("id")).toLongLong();
+        if (project.value(QStringLiteral("ownerType")).toInt() == taskrecords::kOwnerTypeCompany
+            && project.value(QStringLiteral("ownerId")).toLongLong() == companyId)
+            return true;
+        if (project.value(QStringLiteral("parentId")).toLongLong() == companyId)
             return true;
         const QVariant corporation = company.value(QStringLiteral("_corporationId"));
         return !corporation.isNull()

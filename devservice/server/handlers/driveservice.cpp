@@ -12,7 +12,10 @@
 #include <devservice/server/handlers/documentrecords.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
+#include <devservice/server/handlers/pushnotices.h>
 #include <devservice/server/handlers/taskrecords.h>
+
+#include <data/syncbehaviour.h>
 
 #include <QSet>
 
@@ -358,20 +361,37 @@ namespace {
         const QStringList targets = context.paramList(QStringLiteral("resStrings"));
         if (ids.isEmpty() || targets.isEmpty())
             return badRequest(QStringLiteral("resStrings"));
+        QList<qint64> people;
+        QString firstTitle;
         for (const QString &id : ids) {
             const QVariantMap row = store.row(kind(), id.toLongLong());
             if (row.isEmpty() || !mayRead(store, context.personId(), row))
                 return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限分享该文件"));
+            if (firstTitle.isEmpty())
+                firstTitle = row.value(QStringLiteral("title")).toString();
             for (const QString &target : targets) {
                 if (!target.startsWith(QLatin1String("10000003_")))
                     return badRequest(QStringLiteral("resStrings"));
+                const qint64 personId = target.mid(9).toLongLong();
+                // Unread until the person lists the shares she received.
                 store.putRow(QStringLiteral("arcShareTo"),
                     {{QStringLiteral("id"), store.newId()}, {QStringLiteral("arcId"), id.toLongLong()},
-                        {QStringLiteral("personId"), target.mid(9).toLongLong()},
+                        {QStringLiteral("personId"), personId},
                         {QStringLiteral("fromId"), context.personId()},
-                        {QStringLiteral("createDate"), QString::number(context.nowMs())}});
+                        {QStringLiteral("createDate"), QString::number(context.nowMs())},
+                        {QStringLiteral("_unread"), true}});
+                if (!people.contains(personId))
+                    people << personId;
             }
         }
+        pushnotices::Notice notice;
+        notice.type = pushnotices::Type::Share;
+        notice.desc = ids.size() == 1
+            ? QStringLiteral("分享了文件「%1」给你").arg(pushnotices::quoted(firstTitle))
+            : QStringLiteral("分享了「%1」等 %2 个文件给你")
+                  .arg(pushnotices::quoted(firstTitle))
+                  .arg(ids.size());
+        pushnotices::send(context, notice, people, pushnotices::Shown::InCentre);
         return DevReply::ok(true);
     }
 
@@ -384,6 +404,13 @@ namespace {
         const qint64 me = context.personId();
         QList<QVariantMap> shares = store.rowsWhere(QStringLiteral("arcShareTo"),
             [me, side](const QVariantMap &row) { return row.value(side).toLongLong() == me; });
+        // The receiver has seen what she was sent once her list's first page came.
+        if (side == QLatin1String("personId") && context.paramIntOr(QStringLiteral("start"), 0) == 0) {
+            for (QVariantMap share : qAsConst(shares)) {
+                if (share.take(QStringLiteral("_unread")).toBool())
+                    store.putRow(QStringLiteral("arcShareTo"), share);
+            }
+        }
         std::stable_sort(shares.begin(), shares.end(), [](const QVariantMap &a, const QVariantMap &b) {
             return a.value(QStringLiteral("createDate")).toLongLong()
                 > b.value(QStringLiteral("createDate")).toLongLong();

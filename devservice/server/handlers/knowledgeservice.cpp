@@ -69,18 +69,38 @@ namespace {
         return DevReply::ok(roots);
     }
 
-    // One page of a folder: {"count", "list"}. The client asks for the first
-    // page of a folder without its token, naming the owner itself; such a
-    // request is answered for the owner it names (file contents still need a
-    // token). With a token, the user must be allowed to see the folder.
+    // Whether the person may list this folder of a drive: their own drive,
+    // or a folder of another person's drive shared with them. Another
+    // person's private folders stay closed, with or without a token.
+    bool mayListDrive(HandlerContext &context, qint64 ownerId, qint64 folderId)
+    {
+        if (context.personId() == 0)
+            return false;
+        if (ownerId == context.personId())
+            return true;
+        const QVariantMap folder = context.store().row(kind(), folderId);
+        return folder.value(QStringLiteral("ownerType")).toInt() == kOwnerTypePerson
+            && folder.value(QStringLiteral("ownerId")).toLongLong() == ownerId
+            && mayRead(context.store(), context.personId(), folder);
+    }
+
+    // One page of a folder: {"count", "list"}. Templates are listed to
+    // anyone (their page is asked for without a token); every other folder
+    // only to a person allowed to see it.
     DevReply findArcSummarys(HandlerContext &context)
     {
-        // Category 14: the attachments of the task "taskId". The client asks
-        // without a token; the list names the files, their bytes still need one.
+        // Category 14: the attachments of the task "taskId", to the members
+        // of its project or company.
         if (context.paramIntOr(QStringLiteral("category"), 0) == 14
             && context.paramIntOr(QStringLiteral("taskId"), 0) != 0) {
-            const QVariantList list
-                = planrecords::arcList(context.store(), context.paramIntOr(QStringLiteral("taskId"), 0));
+            const qint64 itemId = context.paramIntOr(QStringLiteral("taskId"), 0);
+            const QVariantMap item = context.store().row(planrecords::itemKind(), itemId);
+            if (context.personId() == 0
+                || planrecords::ownerOf(
+                    context.store(), item.value(QStringLiteral("taskId")).toLongLong(), context.personId())
+                       .isEmpty())
+                return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限查看该任务的附件"));
+            const QVariantList list = planrecords::arcList(context.store(), itemId);
             return DevReply::ok(QVariantMap {{QStringLiteral("count"), list.size()},
                 {QStringLiteral("list"),
                     handlerutil::page(list, context.paramIntOr(QStringLiteral("start"), 0),
@@ -89,7 +109,11 @@ namespace {
         const int ownerType = int(context.paramIntOr(QStringLiteral("ownerType"), 0));
         const qint64 ownerId = context.paramIntOr(QStringLiteral("ownerId"), 0);
         const qint64 folderId = context.paramIntOr(QStringLiteral("folderId"), 0);
-        if (context.personId() != 0 && !maySee(context, ownerType, ownerId, 0))
+        const bool allowed = ownerType == kOwnerTypeTemplate
+            || (ownerType == kOwnerTypePerson
+                    ? mayListDrive(context, ownerId, folderId)
+                    : context.personId() != 0 && maySee(context, ownerType, ownerId, 0));
+        if (!allowed)
             return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限查看该文件夹"));
         QVariantList list;
         for (const QVariantMap &row : children(context.store(), folderId, [&](const QVariantMap &row) {
@@ -236,7 +260,8 @@ void addKnowledgeService(HandlerTable &table)
     table.add(clientpath::g_url_IArcSumManagerService_findArcSummaryFolders, findArcSummaryFolders,
         HandlerTable::Access::Public);
     table.add(clientpath::g_url_knowledgeService_showArcTree, showArcTree);
-    // Template pages are asked for without the user's token.
+    // Template pages are asked for without the user's token; the handler
+    // decides what else such a request may see (nothing).
     table.add(
         clientpath::g_url_knowledgeService_findArcSummarys, findArcSummarys, HandlerTable::Access::Public);
     table.add(clientpath::g_url_knowledgeService_showArcTaskTree, showArcTaskTree);

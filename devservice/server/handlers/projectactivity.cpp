@@ -1,7 +1,9 @@
 #include <devservice/server/handlers/projectactivity.h>
 
+#include <data/syncbehaviour.h>
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/planrecords.h>
+#include <devservice/server/handlers/pushnotices.h>
 
 #include <algorithm>
 
@@ -14,10 +16,7 @@ namespace {
     constexpr qint64 kTaskRecordBase = 8000000000000LL;
     constexpr qint64 kCommentRecordBase = 8100000000000LL;
 
-    constexpr int kTaskMade = 10002001;
-    constexpr int kTaskFinished = 10002010;
     constexpr int kTaskCommented = 10001003;
-    constexpr int kLongestQuote = 60;
 
     qint64 ms(const QVariant &value)
     {
@@ -56,10 +55,13 @@ namespace {
         return ms(task.value(QStringLiteral("createDate")));
     }
 
-    QString quote(QString text)
+    // Who finished a finished task: the one the status change kept; a task
+    // finished before that was kept (a seeded one) by its executor.
+    qint64 finishedBy(const QVariantMap &task)
     {
-        text = text.simplified();
-        return text.size() > kLongestQuote ? text.left(kLongestQuote) + QChar(0x2026) : text;
+        if (const qint64 person = task.value(QStringLiteral("_finishedBy")).toLongLong())
+            return person;
+        return task.value(QStringLiteral("manager")).toLongLong();
     }
 
 } // namespace
@@ -87,11 +89,12 @@ QList<QVariantMap> recordsOf(const DevStore &store, qint64 projectId, qint64 now
         const qint64 creator = task.value(QStringLiteral("creatorId")).toLongLong();
         if (const qint64 made = ms(task.value(QStringLiteral("createDate"))))
             rows << record(kTaskRecordBase + id * 2, projectId, creator, personName(store, creator),
-                kTaskMade, QStringLiteral("新建了任务「%1」").arg(title), made);
+                syncbehaviour::kTaskMade, QStringLiteral("新建了任务「%1」").arg(title), made);
         if (task.value(QStringLiteral("status")).toInt() != 0) {
-            const qint64 manager = task.value(QStringLiteral("manager")).toLongLong();
-            rows << record(kTaskRecordBase + id * 2 + 1, projectId, manager, personName(store, manager),
-                kTaskFinished, QStringLiteral("完成了任务「%1」").arg(title), finishedAt(task, nowMs));
+            const qint64 doer = finishedBy(task);
+            rows << record(kTaskRecordBase + id * 2 + 1, projectId, doer, personName(store, doer),
+                syncbehaviour::kTaskFinished, QStringLiteral("完成了任务「%1」").arg(title),
+                finishedAt(task, nowMs));
         }
         for (const QVariantMap &comment :
             store.rowsWhere(planrecords::actionKind(), [id](const QVariantMap &row) {
@@ -104,7 +107,7 @@ QList<QVariantMap> recordsOf(const DevStore &store, qint64 projectId, qint64 now
             rows << record(kCommentRecordBase + comment.value(QStringLiteral("id")).toLongLong(), projectId,
                 comment.value(QStringLiteral("belongToResId")).toLongLong(),
                 comment.value(QStringLiteral("personName")).toString(), kTaskCommented,
-                QStringLiteral("评论了任务「%1」：%2").arg(title, quote(text)), at);
+                QStringLiteral("评论了任务「%1」：%2").arg(title, pushnotices::quoted(text)), at);
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const QVariantMap &a, const QVariantMap &b) {

@@ -10,8 +10,11 @@
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
 #include <devservice/server/handlers/planrecords.h>
+#include <devservice/server/handlers/pushnotices.h>
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
+
+#include <data/syncbehaviour.h>
 
 #include <QDate>
 #include <QDateTime>
@@ -158,6 +161,19 @@ namespace {
             chatgroupteams::follow(context, row);
         if (templateId != 0)
             copyTemplatePlan(context, templateId, row.value(QStringLiteral("id")).toLongLong());
+        // Whose lists it joins: a group's members, the parent project's
+        // members (its sub-projects), the company's administrators.
+        using pushnotices::Shown;
+        if (group)
+            pushnotices::send(context, pushnotices::aboutRecord(row, syncbehaviour::kDiscussionGroupsChanged),
+                members(row), Shown::DataOnly);
+        if (parentId != 0) {
+            const QVariantMap parent = store.row(kind(), parentId);
+            pushnotices::send(context, pushnotices::aboutRecord(parent, syncbehaviour::kDetailChanged),
+                members(parent), Shown::DataOnly);
+        }
+        if (ownerType == kOwnerTypeCompany)
+            pushnotices::tellCompanyProjects(context, ownerId);
         return DevReply::ok(summary(store, row, context.nowMs()));
     }
 

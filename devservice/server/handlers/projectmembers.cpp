@@ -13,6 +13,7 @@
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
 #include <devservice/server/handlers/projectactivity.h>
+#include <devservice/server/handlers/pushnotices.h>
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
 
@@ -160,12 +161,19 @@ namespace {
         const qint64 manager = project.value(QStringLiteral("manager")).toLongLong();
         if (remove.contains(manager))
             return DevReply::error(devcode::kFailed, QStringLiteral("不能移除项目负责人"));
-        QList<qint64> members = taskrecords::members(project);
-        for (qint64 id : remove)
-            members.removeAll(id);
+        const QList<qint64> before = taskrecords::members(project);
+        QList<qint64> members = before;
+        QList<qint64> left;
+        for (qint64 id : remove) {
+            if (members.removeAll(id) > 0)
+                left << id;
+        }
+        QList<qint64> joined;
         for (qint64 id : add) {
-            if (!members.contains(id) && !context.store().row(QStringLiteral("person"), id).isEmpty())
+            if (!members.contains(id) && !context.store().row(QStringLiteral("person"), id).isEmpty()) {
                 members << id;
+                joined << id;
+            }
         }
         QVariantList stored;
         for (qint64 id : members)
@@ -177,6 +185,9 @@ namespace {
             admins.removeAll(id);
         project.insert(QStringLiteral("adminGroups"), texts(admins));
         context.store().putRow(taskrecords::kind(), project);
+        QList<qint64> everyone = before;
+        everyone << joined;
+        pushnotices::tellMembers(context, project, joined, left, everyone);
         return DevReply::ok(true);
     }
 
@@ -193,16 +204,26 @@ namespace {
         changeOf(context, &add, &remove);
         QList<qint64> admins = idsOf(project.value(QStringLiteral("adminGroups")));
         const QList<qint64> members = taskrecords::members(project);
-        for (qint64 id : remove)
-            admins.removeAll(id);
+        QList<qint64> dropped;
+        for (qint64 id : remove) {
+            if (admins.removeAll(id) > 0)
+                dropped << id;
+        }
+        QList<qint64> named;
         for (qint64 id : add) {
             if (!members.contains(id))
                 return DevReply::error(devcode::kFailed, QStringLiteral("管理员须是项目成员"));
-            if (!admins.contains(id))
+            if (!admins.contains(id)) {
                 admins << id;
+                named << id;
+            }
         }
         project.insert(QStringLiteral("adminGroups"), texts(admins));
         context.store().putRow(taskrecords::kind(), project);
+        for (const qint64 person : qAsConst(named))
+            pushnotices::tellAdministrator(context, project, person, true);
+        for (const qint64 person : qAsConst(dropped))
+            pushnotices::tellAdministrator(context, project, person, false);
         return DevReply::ok(true);
     }
 

@@ -16,8 +16,11 @@
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
 #include <devservice/server/handlers/planrecords.h>
+#include <devservice/server/handlers/pushnotices.h>
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
+
+#include <data/syncbehaviour.h>
 
 #include <QDate>
 #include <QDateTime>
@@ -162,6 +165,42 @@ namespace {
         return true;
     }
 
+    // A data sync about the project to the people named.
+    void tellProject(HandlerContext &context, const QVariantMap &row, int behType,
+        const QList<qint64> &people, const QString &desc = QString())
+    {
+        pushnotices::send(
+            context, pushnotices::aboutRecord(row, behType, desc), people, pushnotices::Shown::DataOnly);
+    }
+
+    qint64 companyOwning(const QVariantMap &row)
+    {
+        return row.value(QStringLiteral("ownerType")).toInt() == kOwnerTypeCompany
+            ? row.value(QStringLiteral("ownerId")).toLongLong()
+            : 0;
+    }
+
+    // What a change of a project tells: its members that it changed, the
+    // people it gained that they joined, and the companies whose project
+    // lists it entered or left.
+    void tellChangedProject(HandlerContext &context, const QVariantMap &before, const QVariantMap &after)
+    {
+        const QList<qint64> earlier = members(before);
+        tellProject(context, after, syncbehaviour::kDetailChanged, earlier);
+        QList<qint64> joined;
+        for (const qint64 id : members(after)) {
+            if (!earlier.contains(id))
+                joined << id;
+        }
+        pushnotices::tellMembers(context, after, joined, {}, members(after));
+        const qint64 wasIn = companyOwning(before);
+        const qint64 isIn = companyOwning(after);
+        if (wasIn != isIn) {
+            pushnotices::tellCompanyProjects(context, wasIn);
+            pushnotices::tellCompanyProjects(context, isIn);
+        }
+    }
+
     // A project's information (its person in charge), or a chat group of
     // the user's made into a project.
     DevReply updateProjectDynamic(HandlerContext &context);
@@ -193,6 +232,7 @@ namespace {
         if (category == kChatGroupCategory && !isMember(row, me))
             return refuse(QStringLiteral("您不是该群的成员"));
         DevReply refusal;
+        const QVariantMap before = row;
         if (!applyFields(context, body, row, &refusal))
             return refusal;
         if (category == kChatGroupCategory) {
@@ -201,6 +241,13 @@ namespace {
             row.insert(QStringLiteral("manager"), me);
         }
         store.putRow(kind(), row);
+        if (category == kChatGroupCategory) {
+            // The group left its members' group lists for their project lists.
+            tellProject(context, row, syncbehaviour::kDiscussionGroupsChanged, members(before));
+            tellProject(context, row, syncbehaviour::kMade, members(row));
+        } else {
+            tellChangedProject(context, before, row);
+        }
         return DevReply::ok(summary(store, row, context.nowMs()));
     }
 
@@ -285,6 +332,8 @@ namespace {
             }
         }
         store.putRow(kind(), copy);
+        tellProject(context, copy, syncbehaviour::kMade, members(copy));
+        pushnotices::tellCompanyProjects(context, companyOwning(copy));
         return DevReply::ok(summary(store, copy, context.nowMs()));
     }
 
@@ -354,12 +403,17 @@ namespace {
             if (!ok || newManager == me || !isMember(project, newManager))
                 return DevReply::error(devcode::kFailed, QStringLiteral("请选择项目的其他成员"));
             project.insert(QStringLiteral("manager"), newManager);
-            if (context.param(QStringLiteral("quitTask")) == QLatin1String("true")) {
-                QList<qint64> ids = members(project);
+            const QList<qint64> everyone = members(project);
+            const bool quits = context.param(QStringLiteral("quitTask")) == QLatin1String("true");
+            if (quits) {
+                QList<qint64> ids = everyone;
                 ids.removeAll(me);
                 setMembers(project, ids);
             }
             context.store().putRow(kind(), project);
+            tellProject(context, project, syncbehaviour::kProjectChanged, everyone);
+            if (quits)
+                pushnotices::tellMembers(context, project, {}, {me}, everyone);
             return DevReply::ok();
         };
     }
@@ -376,8 +430,20 @@ namespace {
         const int state = int(context.paramIntOr(QStringLiteral("tstate"), 0));
         if (state != 2 && state != 3 && state != 4)
             return DevReply::error(devcode::kBadRequest, QStringLiteral("项目状态不正确"));
+        const bool changed = row.value(QStringLiteral("tstate")).toInt() != state;
         row.insert(QStringLiteral("tstate"), state);
         context.store().putRow(kind(), row);
+        if (changed) {
+            using namespace syncbehaviour;
+            const QString title = pushnotices::quoted(row.value(QStringLiteral("title")).toString());
+            const int code = state == 2 ? kRestarted : state == 3 ? kFinished : kStopped;
+            const QString done = state == 2 ? QStringLiteral("重启")
+                : state == 3                ? QStringLiteral("完结")
+                                            : QStringLiteral("中止");
+            pushnotices::send(context,
+                pushnotices::aboutRecord(row, code, QStringLiteral("%1了项目「%2」").arg(done, title)),
+                members(row), pushnotices::Shown::InCentre);
+        }
         return DevReply::ok();
     }
 
@@ -392,11 +458,16 @@ namespace {
             return refuse(QStringLiteral("只有项目负责人可以删除项目"));
         DevStore &store = context.store();
         const qint64 id = idOf(row);
-        for (const QVariantMap &child : store.rowsWhere(kind(), [id](const QVariantMap &r) {
-                 return r.value(QStringLiteral("parentId")).toLongLong() == id;
-             }))
+        // Who hears of it is collected before the rows go.
+        QList<QVariantMap> gone = store.rowsWhere(kind(),
+            [id](const QVariantMap &r) { return r.value(QStringLiteral("parentId")).toLongLong() == id; });
+        for (const QVariantMap &child : qAsConst(gone))
             store.removeRow(kind(), idOf(child));
         store.removeRow(kind(), id);
+        gone.prepend(row);
+        for (const QVariantMap &project : qAsConst(gone))
+            tellProject(context, project, syncbehaviour::kDeleted, members(project));
+        pushnotices::tellCompanyProjects(context, companyOwning(row));
         return DevReply::ok();
     }
 
@@ -419,6 +490,7 @@ namespace {
         }
         row.insert(QStringLiteral("adminGroups"), admins);
         context.store().putRow(kind(), row);
+        pushnotices::tellMembers(context, row, {}, {me}, ids);
         return DevReply::ok();
     }
 

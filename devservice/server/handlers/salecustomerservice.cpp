@@ -8,10 +8,13 @@
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
+#include <devservice/server/handlers/pushnotices.h>
 #include <devservice/server/handlers/salerecords.h>
 #include <devservice/server/handlers/salesexcel.h>
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
+
+#include <data/syncbehaviour.h>
 
 #include <QRegularExpression>
 #include <QSet>
@@ -288,6 +291,12 @@ namespace {
         }
         for (const QVariantMap &row : changed)
             context.store().putRow(kCustomer, row);
+        // Any administrator decides, so each of them is told it waits.
+        const QVariantMap company = context.store().row(taskrecords::kind(), companyId);
+        pushnotices::Notice notice = pushnotices::aboutRecord(company, syncbehaviour::kSalesApproval,
+            QStringLiteral("申请领取公盘客户「%1」，等待审批")
+                .arg(pushnotices::quoted(changed.first().value(QStringLiteral("name")).toString())));
+        pushnotices::send(context, notice, pushnotices::companyAdmins(company), pushnotices::Shown::InCentre);
         return DevReply::ok();
     }
 
@@ -344,7 +353,7 @@ namespace {
         }
         if (rows.size() == 1)
             return DevReply::error(devcode::kBadRequest, QStringLiteral("请先选择客户"));
-        return DevReply::bytes(salesexcel::writeXls(rows), salesexcel::kXlsType);
+        return salesexcel::xlsExport(rows);
     }
 
     DevReply downCustomerDiskExcel(HandlerContext &context)

@@ -381,11 +381,14 @@ namespace {
     // already there) with the rows in "data", until the client says to go on
     // ("isContinue") and, for duplicates, to overwrite ("isCover" 1 within the
     // sheet, 2 with the system).
+    // Imports go into the pool, which only administrators may list.
     DevReply readExcelFile(HandlerContext &context)
     {
         const qint64 companyId = companyOfRequest(context);
         if (companyId == 0)
             return notMember();
+        if (!isAdmin(context.store(), companyId, context.personId()))
+            return adminOnly();
         QList<DevRequest::Part> parts;
         if (!context.request().multipartParts(&parts))
             return badRequest(QStringLiteral("xls"));

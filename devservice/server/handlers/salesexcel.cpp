@@ -1,13 +1,16 @@
 #include <devservice/server/handlers/salesexcel.h>
 
 #include <devservice/server/handlers/compounddocument.h>
+#include <devservice/server/handlers/sheetdates.h>
 #include <devservice/server/handlers/xlsworkbook.h>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
 #include <QBuffer>
+#include <QHash>
 #include <QMap>
+#include <QVector>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -81,6 +84,10 @@ namespace {
         return written;
     }
 
+    // A part of an uploaded workbook is read only up to this size: a small
+    // file may unpack to any size.
+    constexpr qint64 kMaxPartBytes = 64 * 1024 * 1024;
+
     bool readPart(QuaZip &zip, const QString &name, QByteArray *bytes)
     {
         if (!zip.setCurrentFile(name))
@@ -88,9 +95,73 @@ namespace {
         QuaZipFile file(&zip);
         if (!file.open(QIODevice::ReadOnly))
             return false;
-        *bytes = file.readAll();
+        *bytes = file.read(kMaxPartBytes + 1);
         file.close();
-        return true;
+        return bytes->size() <= kMaxPartBytes;
+    }
+
+    bool isTrue(const QStringRef &value)
+    {
+        return value == QLatin1String("1") || value == QLatin1String("true");
+    }
+
+    // The number format of each cell format ("s" of a cell), with the codes
+    // the workbook defines, and its date system.
+    struct NumberFormats
+    {
+        QVector<int> formatOfStyle;
+        QHash<int, QString> codes;
+        bool date1904 = false;
+
+        bool isDate(int style) const
+        {
+            const int format = formatOfStyle.value(style, 0);
+            return sheetdates::isDateFormat(format, codes.value(format));
+        }
+    };
+
+    void readStyles(const QByteArray &xml, NumberFormats *formats)
+    {
+        QXmlStreamReader r(xml);
+        bool inCellFormats = false;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement()) {
+                if (r.name() == QLatin1String("numFmt")) {
+                    formats->codes.insert(r.attributes().value(QStringLiteral("numFmtId")).toInt(),
+                        r.attributes().value(QStringLiteral("formatCode")).toString());
+                } else if (r.name() == QLatin1String("cellXfs")) {
+                    inCellFormats = true;
+                } else if (r.name() == QLatin1String("xf") && inCellFormats) {
+                    formats->formatOfStyle.append(r.attributes().value(QStringLiteral("numFmtId")).toInt());
+                }
+            } else if (r.isEndElement() && r.name() == QLatin1String("cellXfs")) {
+                inCellFormats = false;
+            }
+        }
+    }
+
+    bool readDateSystem(const QByteArray &xml)
+    {
+        QXmlStreamReader r(xml);
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement() && r.name() == QLatin1String("workbookPr"))
+                return isTrue(r.attributes().value(QStringLiteral("date1904")));
+        }
+        return false;
+    }
+
+    // A number cell as its format shows it: a date in the records' form,
+    // any other number as typed.
+    QString numberCellText(const QString &text, int style, const NumberFormats &formats)
+    {
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        if (!ok || !formats.isDate(style))
+            return text;
+        const QString date = sheetdates::wireText(value, formats.date1904);
+        return date.isEmpty() ? text : date;
     }
 
     QStringList sharedStrings(const QByteArray &xml)
@@ -146,6 +217,17 @@ QByteArray writeXls(const QList<QStringList> &rows)
     return xlsworkbook::write(rows, QStringLiteral("客户"));
 }
 
+DevReply xlsExport(const QList<QStringList> &rows, const QString &sheetName)
+{
+    if (rows.size() > xlsworkbook::kMaxRows)
+        return DevReply::error(devcode::kFailed,
+            QStringLiteral(
+                "要导出的数据有%1条，超过了Excel表格（.xls）一张表最多%2条的上限，请缩小范围后分批导出")
+                .arg(rows.size() - 1)
+                .arg(xlsworkbook::kMaxRows - 1));
+    return DevReply::bytes(xlsworkbook::write(rows, sheetName), kXlsType);
+}
+
 bool readSheet(const QByteArray &bytes, QList<QStringList> *rows)
 {
     if (compounddocument::isCompoundDocument(bytes))
@@ -162,6 +244,12 @@ bool readSheet(const QByteArray &bytes, QList<QStringList> *rows)
     const QStringList strings = readPart(zip, QStringLiteral("xl/sharedStrings.xml"), &shared)
         ? sharedStrings(shared)
         : QStringList();
+    NumberFormats formats;
+    QByteArray part;
+    if (readPart(zip, QStringLiteral("xl/styles.xml"), &part))
+        readStyles(part, &formats);
+    if (readPart(zip, QStringLiteral("xl/workbook.xml"), &part))
+        formats.date1904 = readDateSystem(part);
     zip.close();
 
     rows->clear();
@@ -169,6 +257,7 @@ bool readSheet(const QByteArray &bytes, QList<QStringList> *rows)
     QMap<int, QString> row;
     int column = -1;
     QString type;
+    int style = 0;
     bool inRow = false;
     while (!r.atEnd()) {
         r.readNext();
@@ -181,12 +270,20 @@ bool readSheet(const QByteArray &bytes, QList<QStringList> *rows)
                 if (column < 0)
                     column = row.isEmpty() ? 0 : row.lastKey() + 1;
                 type = r.attributes().value(QStringLiteral("t")).toString();
+                style = r.attributes().value(QStringLiteral("s")).toInt();
             } else if ((r.name() == QLatin1String("v") || r.name() == QLatin1String("t")) && column >= 0) {
+                const bool value = r.name() == QLatin1String("v");
                 const QString text = r.readElementText();
-                if (type == QLatin1String("s"))
+                if (type == QLatin1String("s")) {
                     row[column] += strings.value(text.toInt());
-                else
+                } else if (value && (type.isEmpty() || type == QLatin1String("n"))) {
+                    row[column] += numberCellText(text, style, formats);
+                } else if (value && type == QLatin1String("d")) {
+                    const QString date = sheetdates::wireTextOfIso(text);
+                    row[column] += date.isEmpty() ? text : date;
+                } else {
                     row[column] += text;
+                }
             }
         } else if (r.isEndElement()) {
             if (r.name() == QLatin1String("c")) {

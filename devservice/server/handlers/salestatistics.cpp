@@ -279,7 +279,7 @@ namespace {
                 cells << row.value(QString::fromLatin1(key)).toString();
             sheet << cells;
         }
-        return DevReply::bytes(salesexcel::writeXls(sheet), salesexcel::kXlsType);
+        return salesexcel::xlsExport(sheet);
     }
 
     // The customers behind a count: kind 0 by channel, 1 by salesperson
@@ -337,7 +337,7 @@ namespace {
                 cells << row.value(QString::fromLatin1(key)).toString();
             sheet << cells;
         }
-        return DevReply::bytes(salesexcel::writeXls(sheet), salesexcel::kXlsType);
+        return salesexcel::xlsExport(sheet);
     }
 
 } // namespace

@@ -10,8 +10,11 @@
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
 #include <devservice/server/handlers/planrecords.h>
+#include <devservice/server/handlers/pushnotices.h>
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
+
+#include <data/syncbehaviour.h>
 
 namespace handlers {
 
@@ -157,6 +160,100 @@ namespace {
         return manages(item, personId) || takesPart(item, personId);
     }
 
+    bool isTitled(const QVariantMap &item)
+    {
+        return !item.value(QStringLiteral("title")).toString().trimmed().isEmpty();
+    }
+
+    QString taskTitle(const QVariantMap &item)
+    {
+        return pushnotices::quoted(item.value(QStringLiteral("title")).toString());
+    }
+
+    // A task the people it concerns hear of, each in their own words: the
+    // executor that it is theirs, the others what happened.
+    void tellTaskPeople(HandlerContext &context, const QVariantMap &item, int behType,
+        const QList<qint64> &people, const QString &toExecutor, const QString &toOthers)
+    {
+        const qint64 executor = item.value(QStringLiteral("manager")).toLongLong();
+        QList<qint64> others = people;
+        if (others.removeAll(executor) > 0)
+            pushnotices::send(context, pushnotices::aboutTask(context.store(), item, behType, toExecutor),
+                {executor}, pushnotices::Shown::InCentre);
+        pushnotices::send(context, pushnotices::aboutTask(context.store(), item, behType, toOthers), others,
+            pushnotices::Shown::InCentre);
+    }
+
+    bool isOpen(const QVariantMap &item)
+    {
+        return item.value(QStringLiteral("status")).toInt() == 0;
+    }
+
+    // Who finished the task and when, for the project's activity: the
+    // executor may change later, the one who finished it does not.
+    void keepFinish(HandlerContext &context, const QVariantMap &before, QVariantMap &item)
+    {
+        if (isOpen(item)) {
+            item.remove(QStringLiteral("finishDate"));
+            item.remove(QStringLiteral("_finishedBy"));
+        } else if (isOpen(before)) {
+            item.insert(QStringLiteral("finishDate"), QString::number(context.nowMs()));
+            item.insert(QStringLiteral("_finishedBy"), context.personId());
+        }
+    }
+
+    // A titled task finished or opened again.
+    void tellStatus(HandlerContext &context, const QVariantMap &before, const QVariantMap &after)
+    {
+        if (isOpen(before) == isOpen(after) || !isTitled(before) || !isTitled(after))
+            return;
+        const QString title = taskTitle(after);
+        const QString text = isOpen(after) ? QStringLiteral("重新开启了任务「%1」").arg(title)
+                                           : QStringLiteral("完成了任务「%1」").arg(title);
+        tellTaskPeople(context, after,
+            isOpen(after) ? syncbehaviour::kTaskRestarted : syncbehaviour::kTaskFinished,
+            pushnotices::taskPeople(after), text, text);
+    }
+
+    // A task saved with its title for the first time is made for its
+    // people; a saved task tells those it newly concerns that it is theirs
+    // and those it no longer concerns that they are off it.
+    void tellSavedTask(HandlerContext &context, const QVariantMap &before, const QVariantMap &after)
+    {
+        using namespace syncbehaviour;
+        if (!isTitled(after))
+            return;
+        const QString title = taskTitle(after);
+        const QList<qint64> now = pushnotices::taskPeople(after);
+        if (!isTitled(before)) {
+            tellTaskPeople(context, after, kTaskMade, now, QStringLiteral("给你新建了任务「%1」").arg(title),
+                QStringLiteral("新建了任务「%1」").arg(title));
+            return;
+        }
+        const QList<qint64> earlier = pushnotices::taskPeople(before);
+        QList<qint64> added;
+        for (const qint64 id : now) {
+            if (!earlier.contains(id))
+                added << id;
+        }
+        tellTaskPeople(context, after, kTaskMade, added, QStringLiteral("把任务「%1」交给了你").arg(title),
+            QStringLiteral("邀请你参与任务「%1」").arg(title));
+        const DevStore &store = context.store();
+        for (const qint64 id : earlier) {
+            if (now.contains(id))
+                continue;
+            pushnotices::Notice removed = pushnotices::aboutTask(
+                store, after, kTaskMemberRemoved, QStringLiteral("把你移出了任务「%1」").arg(title));
+            removed.ext1 = QString::number(id);
+            pushnotices::send(context, removed, {id}, pushnotices::Shown::InCentre);
+            removed.desc
+                = QStringLiteral("把%1移出了任务「%2」")
+                      .arg(store.row(QStringLiteral("person"), id).value(QStringLiteral("pname")).toString(),
+                          title);
+            pushnotices::send(context, removed, now, pushnotices::Shown::InCentre);
+        }
+    }
+
     DevReply findItemListBySummary(HandlerContext &context)
     {
         DevStore &store = context.store();
@@ -253,6 +350,7 @@ namespace {
         item.insert(QStringLiteral("orderNo"),
             itemsOf(store, item.value(QStringLiteral("summaryId")).toLongLong()).size());
         store.putRow(itemKind(), item);
+        tellSavedTask(context, QVariantMap(), item);
         return DevReply::ok(itemBo(store, item.value(QStringLiteral("id")).toLongLong(), context.nowMs()));
     }
 
@@ -265,11 +363,15 @@ namespace {
             || ownerOf(store, item.value(QStringLiteral("taskId")).toLongLong(), context.personId())
                    .isEmpty())
             return noTask();
+        const QVariantMap before = item;
         const QString error = readItem(store, body, item);
         if (!error.isEmpty())
             return DevReply::error(devcode::kBadRequest, error);
         item.insert(QStringLiteral("updateDate"), QString::number(context.nowMs()));
+        keepFinish(context, before, item);
         store.putRow(itemKind(), item);
+        tellSavedTask(context, before, item);
+        tellStatus(context, before, item);
         return DevReply::ok(itemBo(store, item.value(QStringLiteral("id")).toLongLong(), context.nowMs()));
     }
 
@@ -278,14 +380,11 @@ namespace {
         QVariantMap item = itemParam(context);
         if (item.isEmpty())
             return noTask();
-        const int status = int(context.paramIntOr(QStringLiteral("status"), 0));
-        // When it was finished, for the project's activity.
-        if (status == 0)
-            item.remove(QStringLiteral("finishDate"));
-        else if (item.value(QStringLiteral("status")).toInt() == 0)
-            item.insert(QStringLiteral("finishDate"), QString::number(context.nowMs()));
-        item.insert(QStringLiteral("status"), status);
+        const QVariantMap before = item;
+        item.insert(QStringLiteral("status"), int(context.paramIntOr(QStringLiteral("status"), 0)));
+        keepFinish(context, before, item);
         context.store().putRow(itemKind(), item);
+        tellStatus(context, before, item);
         return DevReply::ok(true);
     }
 
@@ -346,7 +445,10 @@ namespace {
         item.insert(QStringLiteral("status"), 0);
         item.insert(QStringLiteral("creatorId"), context.personId());
         item.insert(QStringLiteral("createDate"), QString::number(context.nowMs()));
+        item.remove(QStringLiteral("finishDate"));
+        item.remove(QStringLiteral("_finishedBy"));
         store.putRow(itemKind(), item);
+        tellSavedTask(context, QVariantMap(), item);
         return DevReply::ok(QVariantMap {{QStringLiteral("itemBean"), itemWire(store, item)},
             {QStringLiteral("memberList"), memberList(store, item)}});
     }
@@ -357,6 +459,11 @@ namespace {
         if (item.isEmpty())
             return DevReply::ok(false);
         context.store().removeRow(itemKind(), item.value(QStringLiteral("id")).toLongLong());
+        if (isTitled(item)) {
+            const QString text = QStringLiteral("删除了任务「%1」").arg(taskTitle(item));
+            tellTaskPeople(
+                context, item, syncbehaviour::kTaskDeleted, pushnotices::taskPeople(item), text, text);
+        }
         return DevReply::ok(true);
     }
 

@@ -8,6 +8,9 @@
 #include <devservice/server/handlers/planrecords.h>
 #include <devservice/server/handlertable.h>
 
+#include <QDate>
+#include <QDateTime>
+
 #include <algorithm>
 
 namespace handlers {
@@ -36,6 +39,55 @@ namespace {
         return group;
     }
 
+    // The board's due-time choices, taken on the task's due day in the
+    // service's zone: 1 today, 2 tomorrow, 3 this week (Monday to Sunday),
+    // 0 after this week; -1 any. A task without a due day fits none of them.
+    bool dueFits(const QVariantMap &task, int timeType, qint64 nowMs)
+    {
+        if (timeType == -1)
+            return true;
+        const QString text = task.value(QStringLiteral("endDate")).toString();
+        bool isMs = false;
+        qint64 ms = text.toLongLong(&isMs);
+        if (!isMs) {
+            const QDateTime at = handlerutil::serviceTimeFromText(text);
+            if (!at.isValid())
+                return false;
+            ms = at.toMSecsSinceEpoch();
+        }
+        if (ms <= 0)
+            return false;
+        const QDate due = handlerutil::serviceDay(ms);
+        const QDate today = handlerutil::serviceDay(nowMs);
+        const QDate sunday = today.addDays(7 - today.dayOfWeek());
+        switch (timeType) {
+        case 1:
+            return due == today;
+        case 2:
+            return due == today.addDays(1);
+        case 3:
+            return due >= sunday.addDays(-6) && due <= sunday;
+        case 0:
+            return due > sunday;
+        default:
+            return true;
+        }
+    }
+
+    // A chosen member with relation 1 keeps the tasks that person carries
+    // out (the board's 执行人 filter); without a relation, those the person
+    // carries out or takes part in.
+    bool memberFits(const QVariantMap &task, qint64 memberId, int relation)
+    {
+        if (memberId == 0)
+            return true;
+        const bool carriesOut = task.value(QStringLiteral("manager")).toLongLong() == memberId;
+        if (relation == 1)
+            return carriesOut;
+        return carriesOut
+            || task.value(QStringLiteral("participant")).toList().contains(QString::number(memberId));
+    }
+
     DevReply findAllBoListByResource(HandlerContext &context)
     {
         const qint64 ownerId = context.paramIntOr(QStringLiteral("resourceId"), 0);
@@ -46,6 +98,8 @@ namespace {
             std::reverse(groups.begin(), groups.end());
         const int status = int(context.paramIntOr(QStringLiteral("status"), -1));
         const qint64 memberId = context.paramIntOr(QStringLiteral("memberId"), 0);
+        const int relation = int(context.paramIntOr(QStringLiteral("memberRelType"), -1));
+        const int timeType = int(context.paramIntOr(QStringLiteral("timeType"), -1));
         QVariantList list;
         for (const QVariantMap &group : qAsConst(groups)) {
             QVariantMap bo = groupBo(context.store(), group);
@@ -54,10 +108,7 @@ namespace {
                 const QVariantMap task = item.toMap();
                 if (status != -1 && task.value(QStringLiteral("status")).toInt() != status)
                     continue;
-                if (memberId != 0 && task.value(QStringLiteral("manager")).toLongLong() != memberId
-                    && !task.value(QStringLiteral("participant"))
-                            .toList()
-                            .contains(QString::number(memberId)))
+                if (!memberFits(task, memberId, relation) || !dueFits(task, timeType, context.nowMs()))
                     continue;
                 items << item;
             }

@@ -54,27 +54,37 @@ namespace {
         return DevReply::ok(list);
     }
 
-    // Documents shared with the user: {"sharListObj": {"count", "list"}}.
+    // Documents shared with the user: {"sharListObj": {"count", "list"}}:
+    // the seeded share records and what people shared with her since
+    // ("arcShareTo", the drive's shares).
     DevReply findShareMessage(HandlerContext &context)
     {
         DevStore &store = context.store();
         const qint64 me = context.personId();
         QList<QVariantMap> rows;
-        for (const QVariantMap &share : store.rowsWhere(
-                 QStringLiteral("share"), [me](const QVariantMap &row) { return sharedWith(row, me); })) {
-            const QVariantMap document
-                = store.row(documentrecords::kind(), share.value(QStringLiteral("arcId")).toLongLong());
+        auto add = [&](const QVariant &shareId, const QVariant &documentId, const QVariant &sharer,
+                       const QVariant &date) {
+            const QVariantMap document = store.row(documentrecords::kind(), documentId.toLongLong());
             if (document.isEmpty())
-                continue;
+                return;
             QVariantMap row = documentrecords::wire(store, document);
-            row.insert(QStringLiteral("shareId"), share.value(QStringLiteral("id")));
-            row.insert(QStringLiteral("sharePerId"), share.value(QStringLiteral("sharePerId")));
+            row.insert(QStringLiteral("shareId"), shareId);
+            row.insert(QStringLiteral("sharePerId"), sharer);
             row.insert(QStringLiteral("sharePerName"),
-                store.row(QStringLiteral("person"), share.value(QStringLiteral("sharePerId")).toLongLong())
-                    .value(QStringLiteral("pname")));
-            row.insert(QStringLiteral("shareDate"), share.value(QStringLiteral("shareDate")));
+                store.row(QStringLiteral("person"), sharer.toLongLong()).value(QStringLiteral("pname")));
+            row.insert(QStringLiteral("shareDate"), date);
             rows.append(row);
-        }
+        };
+        for (const QVariantMap &share : store.rowsWhere(
+                 QStringLiteral("share"), [me](const QVariantMap &row) { return sharedWith(row, me); }))
+            add(share.value(QStringLiteral("id")), share.value(QStringLiteral("arcId")),
+                share.value(QStringLiteral("sharePerId")), share.value(QStringLiteral("shareDate")));
+        for (const QVariantMap &share :
+            store.rowsWhere(QStringLiteral("arcShareTo"), [me](const QVariantMap &row) {
+                return row.value(QStringLiteral("personId")).toLongLong() == me;
+            }))
+            add(share.value(QStringLiteral("id")), share.value(QStringLiteral("arcId")),
+                share.value(QStringLiteral("fromId")), share.value(QStringLiteral("createDate")));
         const QVariantList page = newestPage(context, rows, QStringLiteral("shareDate"));
         return DevReply::ok(QVariantMap {{QStringLiteral("sharListObj"),
             QVariantMap {{QStringLiteral("count"), rows.size()}, {QStringLiteral("list"), page}}}});

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 namespace handlers {
 
@@ -333,14 +334,30 @@ namespace {
         return DevReply::ok(QVariant(), QStringLiteral("删除成功"));
     }
 
-    // The project's saved expense entries that no claim holds yet.
+    // Newest first, as the entry table shows them: by the entry's day, then
+    // by when it was made.
+    void sortNewestFirst(QList<QVariantMap> &rows)
+    {
+        const auto key = [](const QVariantMap &row) {
+            return std::make_tuple(row.value(QStringLiteral("accountDate")).toLongLong(),
+                row.value(QStringLiteral("createDate")).toLongLong(), id(row));
+        };
+        std::stable_sort(rows.begin(), rows.end(),
+            [&key](const QVariantMap &a, const QVariantMap &b) { return key(a) > key(b); });
+    }
+
+    // The project's saved expense entries that no claim holds yet, newest
+    // first: the client lists them in the order given, and an entry just
+    // made stood last, under a list of dozens, where nobody saw it.
     DevReply listRecordByExpenditure(HandlerContext &context)
     {
         const qint64 projectId = context.paramIntOr(QStringLiteral("taskId"), 0);
         if (!isProjectMember(context, projectId))
             return notMember();
+        QList<QVariantMap> rows = savedEntriesOf(context, projectId);
+        sortNewestFirst(rows);
         QVariantList list;
-        for (const QVariantMap &row : savedEntriesOf(context, projectId)) {
+        for (const QVariantMap &row : qAsConst(rows)) {
             if (row.value(QStringLiteral("recordType")).toString() == QLatin1String("T00003")
                 && !inAnyClaim(row))
                 list << entryWire(context, row);

@@ -551,7 +551,7 @@ namespace {
         }
         if (rows.size() == 1)
             return DevReply::error(devcode::kBadRequest, QStringLiteral("请选择你要导出的客户！"));
-        return DevReply::bytes(salesexcel::writeXls(rows), salesexcel::kXlsType);
+        return salesexcel::xlsExport(rows);
     }
 
 } // namespace

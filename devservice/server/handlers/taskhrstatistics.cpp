@@ -15,7 +15,6 @@
 #include <devservice/server/handlers/hrrecords.h>
 #include <devservice/server/handlers/salesexcel.h>
 #include <devservice/server/handlers/taskrecords.h>
-#include <devservice/server/handlers/xlsworkbook.h>
 
 #include <QDateTime>
 #include <QSet>
@@ -459,9 +458,8 @@ namespace {
             sheet << line;
         }
         // The sheet is named as the client names the file.
-        return DevReply::bytes(
-            xlsworkbook::write(sheet, query.month ? QStringLiteral("月度考勤") : QStringLiteral("每日出勤")),
-            salesexcel::kXlsType);
+        return salesexcel::xlsExport(
+            sheet, query.month ? QStringLiteral("月度考勤") : QStringLiteral("每日出勤"));
     }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include <devservice/server/handlers/hrrecords.h>
 #include <devservice/server/handlers/salesexcel.h>
 #include <devservice/server/handlers/taskrecords.h>
-#include <devservice/server/handlers/xlsworkbook.h>
 
 #include <QDate>
 #include <QDateTime>
@@ -337,7 +336,7 @@ namespace {
                 QString::number(double(hours), 'f', 1), QString::number(double(extra), 'f', 1),
                 QString::number(filed)};
         }
-        return DevReply::bytes(xlsworkbook::write(sheet, QStringLiteral("工时统计")), salesexcel::kXlsType);
+        return salesexcel::xlsExport(sheet, QStringLiteral("工时统计"));
     }
 
 } // namespace

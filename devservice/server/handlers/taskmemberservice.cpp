@@ -7,8 +7,11 @@
 #include <devservice/server/handlers/companyrecords.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
+#include <devservice/server/handlers/pushnotices.h>
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
+
+#include <data/syncbehaviour.h>
 
 #include <QDate>
 #include <QDateTime>
@@ -128,6 +131,7 @@ namespace {
             return DevReply::error(devcode::kFailed, QStringLiteral("公司负责人不能退出公司，请先转让公司"));
         companyrecords::dropPerson(row, context.personId());
         context.store().putRow(taskrecords::kind(), row);
+        pushnotices::tellMembers(context, row, {}, {context.personId()}, {});
         return DevReply::ok();
     }
 

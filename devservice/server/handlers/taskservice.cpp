@@ -5,7 +5,10 @@
 #include <devservice/server/handlers/documentrecords.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
+#include <devservice/server/handlers/pushnotices.h>
 #include <devservice/server/handlers/taskrecords.h>
+
+#include <data/syncbehaviour.h>
 
 #include <QMap>
 #include <QSet>
@@ -219,9 +222,14 @@ namespace {
         if (!admins.contains(newOwner))
             admins << newOwner;
         companyrecords::setAdmins(row, admins);
-        if (context.param(QStringLiteral("quitTask")) == QLatin1String("true"))
+        const bool quits = context.param(QStringLiteral("quitTask")) == QLatin1String("true");
+        if (quits)
             companyrecords::dropPerson(row, me);
         context.store().putRow(kind(), row);
+        pushnotices::send(context, pushnotices::aboutRecord(row, syncbehaviour::kDetailChanged),
+            pushnotices::companyAdmins(row), pushnotices::Shown::DataOnly);
+        if (quits)
+            pushnotices::tellMembers(context, row, {}, {me}, {});
         return DevReply::ok();
     }
 

@@ -4,7 +4,10 @@
 #include <devservice/server/handlers/companyrecords.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
+#include <devservice/server/handlers/pushnotices.h>
 #include <devservice/server/handlers/taskrecords.h>
+
+#include <data/syncbehaviour.h>
 
 namespace handlers {
 
@@ -188,6 +191,8 @@ namespace {
             return DevReply::error(devcode::kFailed, QStringLiteral("公司名称不能超过30个字"));
         row.insert(QStringLiteral("title"), title);
         context.store().putRow(kind(), row);
+        pushnotices::send(context, pushnotices::aboutRecord(row, syncbehaviour::kDetailChanged), members(row),
+            pushnotices::Shown::DataOnly);
         return DevReply::ok(summary(context.store(), row, context.nowMs()));
     }
 
@@ -205,6 +210,8 @@ namespace {
             store.removeRow(
                 QStringLiteral("department"), department.value(QStringLiteral("id")).toLongLong());
         store.removeRow(kind(), id);
+        pushnotices::send(context, pushnotices::aboutRecord(row, syncbehaviour::kDeleted), members(row),
+            pushnotices::Shown::DataOnly);
         return DevReply::ok();
     }
 
@@ -252,8 +259,17 @@ namespace {
             if (!ids.contains(personId))
                 ids << personId;
         }
+        const QList<qint64> before = companyrecords::admins(row);
         companyrecords::setAdmins(row, ids);
         context.store().putRow(kind(), row);
+        for (const qint64 person : qAsConst(ids)) {
+            if (!before.contains(person))
+                pushnotices::tellAdministrator(context, row, person, true);
+        }
+        for (const qint64 person : before) {
+            if (!ids.contains(person))
+                pushnotices::tellAdministrator(context, row, person, false);
+        }
         return DevReply::ok();
     }
 

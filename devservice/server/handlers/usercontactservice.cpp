@@ -5,6 +5,9 @@
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
+#include <devservice/server/handlers/pushnotices.h>
+
+#include <data/syncbehaviour.h>
 
 namespace handlers {
 
@@ -70,11 +73,28 @@ namespace {
             return badRequest(QStringLiteral("uName"));
         const qint64 personId = context.store().personOfAccount(account);
         const QVariantMap person = handlerutil::personWire(context.store(), personId);
-        return DevReply::ok(person.isEmpty() ? QVariantList() : QVariantList {person});
+        if (person.isEmpty())
+            return DevReply::ok(QVariantList());
+        // Anyone logged in may look an account up: the answer holds what the
+        // add-friend dialog shows of a stranger, nothing of their record else.
+        QVariantMap found;
+        for (const char *key : {"id", "username", "pname"})
+            found.insert(QString::fromLatin1(key), person.value(QString::fromLatin1(key)));
+        return DevReply::ok(QVariantList {found});
     }
 
     // A friend request to each person of the body (ids as texts); the
     // person sees it among the notification centre's friend requests.
+    void tellFriend(HandlerContext &context, qint64 personId, int behType, const QString &desc)
+    {
+        pushnotices::Notice notice;
+        notice.type = pushnotices::Type::Friend;
+        notice.behType = behType;
+        notice.resId = context.personId();
+        notice.desc = desc;
+        pushnotices::send(context, notice, {personId}, pushnotices::Shown::InCentre);
+    }
+
     DevReply addPersonToTeamApply(HandlerContext &context)
     {
         DevStore &store = context.store();
@@ -97,6 +117,7 @@ namespace {
                     {QStringLiteral("sendTime"), QString::number(context.nowMs())},
                     {QStringLiteral("readFlag"), 0}, {QStringLiteral("operation"), 0},
                     {QStringLiteral("_teamId"), context.paramIntOr(QStringLiteral("teamId"), 0)}});
+            tellFriend(context, personId, syncbehaviour::kFriendRequest, QStringLiteral("请求添加你为好友"));
         }
         return DevReply::ok(true);
     }
@@ -297,6 +318,9 @@ namespace {
         const bool agree = context.paramIntOr(QStringLiteral("agree"), 0) > 0;
         apply.insert(QStringLiteral("operation"), agree ? 1 : 2);
         store.putRow(QStringLiteral("contactApply"), apply);
+        tellFriend(context, apply.value(QStringLiteral("fromId")).toLongLong(),
+            syncbehaviour::kFriendAnswered,
+            agree ? QStringLiteral("同意了你的好友申请") : QStringLiteral("拒绝了你的好友申请"));
         if (!agree)
             return DevReply::ok(true);
         QVariantMap group = ownGroup(context, QStringLiteral("teamId"));

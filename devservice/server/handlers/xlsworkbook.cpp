@@ -2,6 +2,7 @@
 
 #include <devservice/server/handlers/compounddocument.h>
 #include <devservice/server/handlers/littleendian.h>
+#include <devservice/server/handlers/sheetdates.h>
 
 #include <QHash>
 #include <QMap>
@@ -44,6 +45,8 @@ namespace {
         kString = 0x0207,
         kBoolErr = 0x0205,
         kFilePass = 0x002F,
+        kFormat = 0x041E,
+        kDateMode = 0x0022,
     };
     constexpr quint16 kBiff8 = 0x0600;
     constexpr quint16 kGlobalsKind = 0x0005;
@@ -385,6 +388,31 @@ namespace {
         return QString::number(value, 'g', 15);
     }
 
+    // What the workbook's globals say of its numbers: the number format of
+    // each cell format, the codes of the formats it defines, and its date
+    // system.
+    struct NumberFormats
+    {
+        QVector<quint16> formatOfXf;
+        QHash<quint16, QString> codes;
+        bool date1904 = false;
+
+        // A cell's number as its format shows it: a date as the customer
+        // records keep dates, any other number as typed.
+        QString text(quint16 xf, double value) const
+        {
+            if (xf < formatOfXf.size()) {
+                const quint16 format = formatOfXf.at(xf);
+                if (sheetdates::isDateFormat(format, codes.value(format))) {
+                    const QString date = sheetdates::wireText(value, date1904);
+                    if (!date.isEmpty())
+                        return date;
+                }
+            }
+            return numberText(value);
+        }
+    };
+
     class SheetCells
     {
     public:
@@ -430,7 +458,8 @@ namespace {
     }
 
     // The cells of the worksheet whose first record is at `at`.
-    bool readSheet(const QByteArray &stream, int at, const QStringList &strings, SheetCells *cells)
+    bool readSheet(const QByteArray &stream, int at, const QStringList &strings, const NumberFormats &formats,
+        SheetCells *cells)
     {
         RecordReader records(stream, at);
         Record record;
@@ -463,17 +492,18 @@ namespace {
                     double value = 0;
                     const quint64 bits = qFromLittleEndian<quint64>(data.constData() + 6);
                     std::memcpy(&value, &bits, sizeof value);
-                    cells->set(row, column, numberText(value));
+                    cells->set(row, column, formats.text(get16(data, 4), value));
                 }
                 break;
             case kRk:
                 if (data.size() >= 10)
-                    cells->set(row, column, numberText(rkValue(get32(data, 6))));
+                    cells->set(row, column, formats.text(get16(data, 4), rkValue(get32(data, 6))));
                 break;
             case kMulRk:
                 // Pairs of format and number from the first column on.
                 for (int i = 0, offset = 4; offset + 6 <= data.size() - 2; ++i, offset += 6)
-                    cells->set(row, column + i, numberText(rkValue(get32(data, offset + 2))));
+                    cells->set(
+                        row, column + i, formats.text(get16(data, offset), rkValue(get32(data, offset + 2))));
                 break;
             case kBoolErr:
                 if (data.size() >= 8 && data.at(7) == 0)
@@ -487,7 +517,7 @@ namespace {
                     double value = 0;
                     const quint64 bits = qFromLittleEndian<quint64>(data.constData() + 6);
                     std::memcpy(&value, &bits, sizeof value);
-                    cells->set(row, column, numberText(value));
+                    cells->set(row, column, formats.text(get16(data, 4), value));
                 } else if (data.at(6) == 0) {
                     // The text of the result follows in a record of its own.
                     formulaRow = row;
@@ -633,12 +663,27 @@ bool read(const QByteArray &bytes, QList<QStringList> *rows)
         || get16(record.data(), 0) != kBiff8 || get16(record.data(), 2) != kGlobalsKind)
         return false;
     QStringList strings;
+    NumberFormats formats;
     qint64 firstSheet = -1;
     bool ended = false;
     while (!ended && records.next(&record)) {
         switch (record.type) {
         case kFilePass:
             return false; // encrypted
+        case kXf:
+            if (record.data().size() >= 4)
+                formats.formatOfXf.append(get16(record.data(), 2));
+            break;
+        case kFormat: {
+            PartsCursor cursor(record.parts, 2);
+            QString code;
+            if (record.data().size() >= 5 && cursor.string(2, &code))
+                formats.codes.insert(get16(record.data(), 0), code);
+            break;
+        }
+        case kDateMode:
+            formats.date1904 = record.data().size() >= 2 && get16(record.data(), 0) == 1;
+            break;
         case kSst:
             if (!readStringTable(record, &strings))
                 return false;
@@ -656,7 +701,7 @@ bool read(const QByteArray &bytes, QList<QStringList> *rows)
     }
     SheetCells cells;
     if (!ended || firstSheet < 0 || firstSheet >= stream.size()
-        || !readSheet(stream, int(firstSheet), strings, &cells))
+        || !readSheet(stream, int(firstSheet), strings, formats, &cells))
         return false;
     *rows = cells.rows();
     return true;

@@ -1,7 +1,8 @@
 // The older binary Excel workbook (.xls): a compound document
 // (compounddocument.h) holding one stream "Workbook" of BIFF8 records. The local service writes its .xls
 // exports with one sheet of text cells (Unicode strings in the shared string table) and reads the first sheet
-// of such a workbook back, whoever wrote it: texts, numbers and the results of formulas.
+// of such a workbook back, whoever wrote it: texts, numbers and the results of formulas, a
+// number whose format shows a date as that date (sheetdates.h, in the workbook's date system).
 //
 // What is read comes from outside: every record length, count and index is
 // checked against the bytes there are, and cells past the format's limits

@@ -69,6 +69,11 @@ public:
     // "<address>?arcIds=<ids>").
     void SetFileServerUrl(const std::string &address) { m_fileServerUrl = address; }
     std::string GetFileServerUrl() const { return m_fileServerUrl; }
+    // The file picker hands the chat window its paths as a list
+    // (CSelvane::GetSelectFilesW), so the manager keeps no shared table of
+    // fixed-width path slots for it: such a table would cut a long path at
+    // its slot's width, stop at its slot count and keep the last pick's
+    // paths in memory for the rest of the run.
     // The host's copy-to-cloud callback with a received file (name, archive
     // ids, link, size); nothing without the callback.
     void CopyToCloudViaHost(

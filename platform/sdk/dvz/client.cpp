@@ -2,8 +2,7 @@
 #include <platform/sdk/dvz/server.h>
 
 #include <platform/kitbase/digest.h>
-
-#include <QDir>
+#include <platform/kitbase/fileutil.h>
 
 using namespace dvzsim;
 
@@ -184,7 +183,9 @@ DVZ_EXPORT const char *dvz_tool_get_user_appdata_dir(const char *account)
         || name == QLatin1String("."))
         return ReturnText(std::string());
     const QString folder = s.UserAppDataDir(name);
-    QDir().mkpath(folder);
+    // The account's messages and files are the user's alone.
+    kitbase::CreatePrivateDirectory(Std(s.LocalAppDataDir() + s.appDataName));
+    kitbase::CreatePrivateDirectory(Std(folder));
     return ReturnText(Std(folder));
 }
 

@@ -1,5 +1,7 @@
 #include <platform/sdk/dvz/server.h>
 
+#include <platform/sdk/dvz/chatlogkey.h>
+
 #include <platform/kitbase/timeutil.h>
 
 #include <QDir>
@@ -597,15 +599,13 @@ void Server::OpenLog()
 {
     CloseLog();
     const QString folder = UserAppDataDir(account);
-    QDir().mkpath(folder);
-    QString key = config.value(QStringLiteral("global_config"))
-                      .toObject()
-                      .value(QStringLiteral("db_encrypt_key"))
-                      .toString();
-    if (key.isEmpty())
-        key = account;
+    const QString key = config.value(QStringLiteral("global_config"))
+                            .toObject()
+                            .value(QStringLiteral("db_encrypt_key"))
+                            .toString();
     QSet<QString> logged;
-    if (!m_db.Open(Std(folder + QStringLiteral("dvz_msglog.db")), Std(key))
+    if (!OpenChatLog(m_db, LocalAppDataDir() + appDataName, folder, folder + QStringLiteral("dvz_msglog.db"),
+            key, account)
         || m_db.Execute("CREATE TABLE IF NOT EXISTS msglog(id TEXT PRIMARY KEY, session TEXT, "
                         "to_type INTEGER, time INTEGER, body TEXT)")
             != kitdb::kResultOk) {

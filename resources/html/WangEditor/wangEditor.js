@@ -24,6 +24,20 @@
         modules: { toolbar: toolbarSelector ? toolbarSelector : false }
     });
 
+    // The editor is one field of a form: Tab and Shift+Tab leave it for the
+    // field after or before (the program takes the keyboard on when the page
+    // has no next stop), instead of typing a tab or walking the toolbar. The
+    // toolbar is for the mouse; its formats have their shortcut keys.
+    if (toolbar) {
+        var controls = toolbar.querySelectorAll("button, select, [tabindex]");
+        for (var c = 0; c < controls.length; ++c)
+            controls[c].setAttribute("tabindex", "-1");
+    }
+    document.addEventListener("keydown", function (event) {
+        if (event.key === "Tab" && !event.ctrlKey && !event.altKey && !event.metaKey)
+            event.stopPropagation();
+    }, true);
+
     var purifyConfig = {
         ALLOWED_URI_REGEXP: /^(?:https?:|mailto:)/i,
         FORBID_TAGS: ["style", "form", "input", "button", "textarea", "select", "iframe", "frame", "object", "embed",

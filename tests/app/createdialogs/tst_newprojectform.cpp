@@ -89,6 +89,20 @@ qint64 TestNewProjectForm::pickTemplate(CCreateProjectWidget *dialog, QString *n
     auto *chooser = qobject_cast<CXmmbsWidget *>(CWidgetManager::instance()->currentPopup());
     if (!chooser || !m_live.settle())
         return 0;
+    // The two tabs act as one choice: the one shown is the one checked.
+    auto *standard = chooser->findChild<QPushButton *>(QStringLiteral("bzmbButton"));
+    auto *own = chooser->findChild<QPushButton *>(QStringLiteral("wdmbButton"));
+    const auto shows = [standard, own](QPushButton *tab) {
+        return tab->isChecked() && (tab == standard ? !own->isChecked() : !standard->isChecked());
+    };
+    if (!standard || !own || !shows(standard))
+        return 0;
+    QTest::mouseClick(own, Qt::LeftButton);
+    if (!shows(own))
+        return 0;
+    QTest::mouseClick(standard, Qt::LeftButton);
+    if (!shows(standard) || !m_live.settle())
+        return 0;
     if (!QTest::qWaitFor([chooser] { return !chooser->groups().isEmpty(); }, 5000))
         return 0;
     auto *card = qobject_cast<QPushButton *>(chooser->groups().first()->cards().value(0));

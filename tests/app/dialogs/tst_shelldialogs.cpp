@@ -10,6 +10,7 @@
 #include <app/shop/cshoppagewidget.h>
 #include <core/cconfigmanager.h>
 #include <core/cwebservice.h>
+#include <support/browserrecorder.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,6 +36,21 @@ using servicetest::headerText;
 namespace {
 const QString kPasswordPath = QStringLiteral("/tw/itOrgManagerService/updatePwd");
 const QString kNewTaskPath = QStringLiteral("/tc/taskService/addTaskByTemplate");
+
+// A main window for the dialogs opened over its shade, active.
+std::unique_ptr<QWidget> showMainWindow()
+{
+    auto main = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    main->resize(1200, 800);
+    CWidgetManager::instance()->setMainWindow(main.get());
+    main->show();
+    main->activateWindow();
+    if (!QTest::qWaitForWindowActive(main.get())) {
+        CWidgetManager::instance()->setMainWindow(nullptr);
+        return nullptr;
+    }
+    return main;
+}
 
 void closePopups()
 {
@@ -66,6 +83,7 @@ private slots:
     void aboutShowsTheVersionAndTheReleaseNotes_data();
     void aboutShowsTheVersionAndTheReleaseNotes();
     void agreementAddressComesFromItsSetting();
+    void enterInTheAboutDialogAnswersConfirm();
     void quickCreateButtonsOpenTheirDialogs_data();
     void quickCreateButtonsOpenTheirDialogs();
     void quickCreateTakesOnlyLeftPressesAndHidesWhenDeactivated();
@@ -249,12 +267,8 @@ void TestShellDialogs::enterInAPasswordFieldConfirmsAndNeverCloses()
 void TestShellDialogs::typingAtOnceGoesIntoTheOldPassword()
 {
     // Opened as the settings page opens it, over the main window's shade.
-    auto *main = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    main->resize(1200, 800);
-    CWidgetManager::instance()->setMainWindow(main);
-    main->show();
-    main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main));
+    std::unique_ptr<QWidget> main = showMainWindow();
+    QVERIFY(main);
     QPointer<QWidget> dialog
         = ShowWidgetByName<CUpdatePassword>(QStringLiteral("CUpdatePassword"), QStringLiteral("修改密码"));
     QVERIFY(dialog);
@@ -267,7 +281,6 @@ void TestShellDialogs::typingAtOnceGoesIntoTheOldPassword()
     dialog->close();
     QTRY_VERIFY(dialog.isNull());
     CWidgetManager::instance()->setMainWindow(nullptr);
-    delete main;
 }
 
 void TestShellDialogs::passwordRefusalShowsItsReasonInTheDialog_data()
@@ -356,6 +369,40 @@ void TestShellDialogs::agreementAddressComesFromItsSetting()
     QCOMPARE(agreementPageAddress(), QStringLiteral("http://127.0.0.1:9000/document.html"));
     g_agreementPageUrl = setting;
     g_webUrl = web;
+}
+
+// Enter gives the dialog's one answer, 确认, as opened; the agreement link
+// beside the version (made before it) is pressed only once Tab takes the
+// keyboard there.
+void TestShellDialogs::enterInTheAboutDialogAnswersConfirm()
+{
+    orvtest::BrowserRecorder browser;
+    const QString setting = g_agreementPageUrl;
+    g_agreementPageUrl = QStringLiteral("https://agreements.example.com/terms.html");
+    const auto restore = qScopeGuard([setting] { g_agreementPageUrl = setting; });
+    std::unique_ptr<QWidget> main = showMainWindow();
+    QVERIFY(main);
+    QPointer<QWidget> about = ShowWidgetByName<CAboutWidget>(QStringLiteral("CAboutWidget"));
+    QVERIFY(about);
+    auto *confirm = about->findChild<QPushButton *>(QStringLiteral("btnOk"));
+    QTRY_COMPARE(QApplication::focusWidget(), confirm);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(about.isNull() || !about->isVisible());
+    QVERIFY(browser.opened.isEmpty());
+
+    about = ShowWidgetByName<CAboutWidget>(QStringLiteral("CAboutWidget"));
+    QVERIFY(about);
+    auto *agreement = about->findChild<QPushButton *>(QStringLiteral("btnProtol"));
+    QTRY_COMPARE(QApplication::focusWidget(), about->findChild<QPushButton *>(QStringLiteral("btnOk")));
+    for (int i = 0; i < 5 && QApplication::focusWidget() != agreement; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), agreement);
+    QTest::keyClick(agreement, Qt::Key_Return);
+    QCOMPARE(browser.opened, QList<QUrl> {QUrl(g_agreementPageUrl)});
+    QVERIFY(about->isVisible());
+    about->close();
+    QTRY_VERIFY(about.isNull() || !about->isVisible());
+    CWidgetManager::instance()->setMainWindow(nullptr);
 }
 
 void TestShellDialogs::quickCreateButtonsOpenTheirDialogs_data()

@@ -35,6 +35,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -529,11 +530,23 @@ void TestHomePageWidget::recentRowGrowsWithItsSubProjectsAndOpensOnlyItsOwnAnswe
     QTest::mousePress(sub, Qt::LeftButton);
     const auto asked = m_service.requestsTo(kGoIntoProjectPath);
     QCOMPARE(headerText(asked.at(0), "taskId"), QStringLiteral("4000012"));
-    // Only (id, 0) opens, and only the row of that id.
+    // A press on a project's row asks for that project.
+    QTest::mousePress(plain, Qt::LeftButton);
+    const auto both = m_service.requestsTo(kGoIntoProjectPath, 2);
+    QCOMPARE(both.size(), 2);
+    QSet<QString> askedIds {headerText(both.at(0), "taskId"), headerText(both.at(1), "taskId")};
+    QCOMPARE(askedIds, (QSet<QString> {QStringLiteral("4000012"), QStringLiteral("4000002")}));
+    // Only (id, 0) opens, and only the row of that id: a refusal opens
+    // nothing, an acceptance for the other project opens that project (and
+    // comes after anything the refusal could have opened), then the
+    // sub-project's acceptance opens the sub-project.
     emit CProjectManager::instance()->signal_response_isgointoxm(4000012, 3);
-    emit CProjectManager::instance()->signal_response_isgointoxm(4000012, 0);
+    emit CProjectManager::instance()->signal_response_isgointoxm(4000002, 0);
     QTRY_COMPARE(ProjectsPage::requests().size(), 1);
-    const NavigateParam opened = ProjectsPage::requests().first();
+    QCOMPARE(ProjectsPage::requests().first().objectId, qint64(4000002));
+    emit CProjectManager::instance()->signal_response_isgointoxm(4000012, 0);
+    QTRY_COMPARE(ProjectsPage::requests().size(), 2);
+    const NavigateParam opened = ProjectsPage::requests().last();
     QCOMPARE(opened.navId, NavigateParam::kProjects);
     QCOMPARE(opened.subId, -1);
     QCOMPARE(opened.objectId, qint64(4000012));

@@ -146,6 +146,9 @@ void TestBubGuid::aGuideIsDueUntilMarkedAndItsKeyIsWrittenOnFirstRead()
     QVERIFY((guides->*mark)(false));
     QVERIFY(!(guides->*query)());
     QCOMPARE(stored(groupKey).toString(), QStringLiteral("false"));
+    // What the user has seen is the user's alone.
+    QCOMPARE(QFile::permissions(CBubGuidManager::filePath()) & ~(QFile::ReadUser | QFile::WriteUser),
+        QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void TestBubGuid::resetWritesAllTwelveKeysOnlyWhenTheFileIsMissing_data()

@@ -55,6 +55,8 @@ private slots:
     void firstPictureJumpsAhead();
     void lastPictureKeepsOnlyTheLeaveHotspot();
     void endingTheTourForgetsTheWindowClosingItKeepsIt();
+    void keysEndTheTourOrTakeThePicturesButton_data();
+    void keysEndTheTourOrTakeThePicturesButton();
     void hiddenTourHoldsNoPictureNorBackingStore();
     void aPaintPendingAtTheHideFindsNoWindow();
 };
@@ -185,6 +187,41 @@ void TestGuideWidget::lastPictureKeepsOnlyTheLeaveHotspot()
     guide->onBtnNextClicked();
     QCOMPARE(guide->step(), 10);
     orvtest::saveWindowShot(guide, QStringLiteral("mainwindow_tutorial_last_page"));
+}
+
+void TestGuideWidget::keysEndTheTourOrTakeThePicturesButton_data()
+{
+    QTest::addColumn<int>("startStep"); // reached with the picture's own button
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("step"); // after the key; -1: the tour ended
+    QTest::newRow("Escape on the welcome picture") << 0 << int(Qt::Key_Escape) << -1;
+    QTest::newRow("Escape half-way") << 4 << int(Qt::Key_Escape) << -1;
+    QTest::newRow("Return on the welcome picture: 开始体验") << 0 << int(Qt::Key_Return) << 1;
+    QTest::newRow("Enter half-way: the next picture") << 4 << int(Qt::Key_Enter) << 5;
+    QTest::newRow("Return on the last picture ends it") << 10 << int(Qt::Key_Return) << -1;
+    QTest::newRow("another key does nothing") << 4 << int(Qt::Key_A) << 4;
+}
+
+void TestGuideWidget::keysEndTheTourOrTakeThePicturesButton()
+{
+    QFETCH(int, startStep);
+    QFETCH(int, key);
+    QFETCH(int, step);
+    QPointer<CGuideWidget> guide = CGuideWidget::instance();
+    guide->setFixedSize(1200, 800);
+    guide->startGuide();
+    while (guide->step() < startStep)
+        click(guide->hotspot(QStringLiteral("labelXyb")));
+    QCOMPARE(guide->step(), startStep);
+    QTest::keyClick(guide.data(), Qt::Key(key));
+    if (step < 0) {
+        QVERIFY(!guide->isVisible());
+        QVERIFY(!CGuideWidget::current());
+        delete guide;
+        return;
+    }
+    QVERIFY(guide->isVisible());
+    QCOMPARE(guide->step(), step);
 }
 
 void TestGuideWidget::endingTheTourForgetsTheWindowClosingItKeepsIt()

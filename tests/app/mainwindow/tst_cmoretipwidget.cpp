@@ -10,6 +10,7 @@
 #include <core/cuserdata.h>
 #include <support/testregistry.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QUrl>
 #include <QWindow>
@@ -41,6 +42,7 @@ private slots:
     void guardIsSharedByTheGuardedEntries();
     void deactivationHidesTheMenu();
     void escapeHidesTheMenuOtherKeysDoNot();
+    void arrowsWalkTheEntriesAndReturnTakesOne();
     void menuStaysAboveTheMainWindow();
     void logoutWaitsForTheServiceThenRestarts_data();
     void logoutWaitsForTheServiceThenRestarts();
@@ -150,6 +152,27 @@ void TestMoreTipWidget::escapeHidesTheMenuOtherKeysDoNot()
     QTest::keyClick(m_menu, Qt::Key_A);
     QVERIFY(m_menu->isVisible());
     QTest::keyClick(m_menu, Qt::Key_Escape);
+    QVERIFY(!m_menu->isVisible());
+}
+
+// As a menu: Down and Up walk the entries in the order they stand, the one
+// walked to looks as under the pointer, Return takes it.
+void TestMoreTipWidget::arrowsWalkTheEntriesAndReturnTakesOne()
+{
+    // The keys reach the menu's window; its one button (分享) may hold the
+    // keyboard.
+    m_menu->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_menu));
+    QWidget *keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : m_menu;
+    QTest::keyClick(keyboard, Qt::Key_Down);
+    QVERIFY(row("zhszWidget")->property("current").toBool());
+    QTest::keyClick(keyboard, Qt::Key_Down);
+    QVERIFY(row("xsjcWidget")->property("current").toBool());
+    QVERIFY(!row("zhszWidget")->property("current").toBool());
+    QTest::keyClick(keyboard, Qt::Key_Up);
+    QVERIFY(row("zhszWidget")->property("current").toBool());
+    QTest::keyClick(keyboard, Qt::Key_Return);
+    QVERIFY(CMoreWidget::isOpen());
     QVERIFY(!m_menu->isVisible());
 }
 

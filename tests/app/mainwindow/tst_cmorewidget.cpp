@@ -330,14 +330,17 @@ void TestMoreWidget::returnInAFieldCommitsIt_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("sent");
+    QTest::addColumn<bool>("pressOnTheCard"); // else Return
     QTest::newRow("nickname") << "lineEdit_name" << QStringLiteral(" 林小晓 ") << "pname"
-                              << QStringLiteral("林小晓");
+                              << QStringLiteral("林小晓") << false;
     QTest::newRow("occupation") << "lineEditPosition" << QStringLiteral("架构师") << "occupation"
-                                << QStringLiteral("架构师");
+                                << QStringLiteral("架构师") << false;
     QTest::newRow("landline") << "lineEditTele" << QStringLiteral("02166667777") << "offcePhone"
-                              << QStringLiteral("02166667777");
+                              << QStringLiteral("02166667777") << false;
     QTest::newRow("e-mail") << "lineEditEmail" << QStringLiteral("lx@example.org") << "email"
-                            << QStringLiteral("lx@example.org");
+                            << QStringLiteral("lx@example.org") << false;
+    QTest::newRow("nickname, a press on the card's background")
+        << "lineEdit_name" << QStringLiteral(" 林小晓 ") << "pname" << QStringLiteral("林小晓") << true;
 }
 
 // Return commits the field as a press on the card's background does.
@@ -347,10 +350,14 @@ void TestMoreWidget::returnInAFieldCommitsIt()
     QFETCH(QString, text);
     QFETCH(QString, key);
     QFETCH(QString, sent);
+    QFETCH(bool, pressOnTheCard);
     auto *edit = child<QLineEdit>(field.toLatin1().constData());
     edit->clear();
     formsteps::typeText(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
+    if (pressOnTheCard)
+        QTest::mouseClick(child<QWidget>("page"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    else
+        QTest::keyClick(edit, Qt::Key_Return);
     const auto requests = waitFor(kUpdate, 1);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(header(requests.first(), key.toLatin1().constData()), sent);

@@ -146,6 +146,11 @@ void TestContactInfoWidget::theDeletionTipFollowsTheServicesAnswer()
     CWarnWidget *warn = openWarning();
     QVERIFY(warn);
     emit warn->signal_okclicked();
+    // Another card's deletion ending first says nothing here.
+    CTools::showTip(QStringLiteral("-"));
+    emit CUserManager::instance()->signal_deleteFriendResult(2002, code == 200, message);
+    QVERIFY(guard && guard->isVisible());
+    QCOMPARE(currentTip(), QStringLiteral("-"));
     const QList<orvtest::RecordedRequest> asked = m_data.service.requestsTo(kDeletePath);
     QCOMPARE(asked.size(), 1);
     QCOMPARE(servicetest::headerText(asked.first(), "teamId"), QStringLiteral("11"));

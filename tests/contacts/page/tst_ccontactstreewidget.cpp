@@ -79,6 +79,8 @@ private slots:
     void activationReannouncesTheChoiceUntilTheFriendIsGone();
     void destroyingTheTreeWhileRowsAreBuiltStopsTheBuild();
     void aLargeGroupMakesWidgetsOnlyForMembersInView();
+    void aRefreshShowsEveryChangeOfAMember_data();
+    void aRefreshShowsEveryChangeOfAMember();
 
 private:
     ServiceData m_data;
@@ -384,6 +386,23 @@ void TestContactsTreeWidget::chatGroupsRowCountsGroupsAndCompaniesAndAnnouncesTe
         QCOMPARE(chat.last().at(0).toInt(), kind);
         QCOMPARE(chat.last().at(1).toLongLong(), team);
     }
+
+    // Groups go by their latest activity, the latest first; a group with
+    // something new moves to the top when the list comes again.
+    const auto place = [row](qint64 id) {
+        QTreeWidgetItem *item = row->groupRow(id);
+        return item && item->parent() ? item->parent()->indexOfChild(item) : -1;
+    };
+    QVERIFY(place(31) < place(30));
+    QVERIFY(place(30) < place(32));
+    QVERIFY(m_data.loadChatGroups({chatGroup(30, QStringLiteral("技术分享会"), 7030, QStringLiteral("王磊"),
+                                       QStringLiteral("2026-12-01 09:00:00")),
+        chatGroup(31, QStringLiteral("年会节目筹备"), 7031, QStringLiteral("刘佳怡"),
+            QStringLiteral("2026-12-10 09:00:00")),
+        chatGroup(32, QStringLiteral("午餐约饭群"), 0, QStringLiteral("周婷婷"),
+            QStringLiteral("2026-12-20 12:00:00"))}));
+    QTRY_VERIFY(place(32) >= 0 && place(32) < place(31));
+    QVERIFY(place(31) < place(30));
 }
 
 void TestContactsTreeWidget::activationReannouncesTheChoiceUntilTheFriendIsGone()
@@ -488,6 +507,57 @@ void TestContactsTreeWidget::aLargeGroupMakesWidgetsOnlyForMembersInView()
     tree->onTimer();
     QCOMPARE(friends->memberRowCount(), 499);
     QCOMPARE(groupItem->childCount(), 499);
+}
+
+void TestContactsTreeWidget::aRefreshShowsEveryChangeOfAMember_data()
+{
+    // Each way a member's record changes in the user manager; a refresh
+    // after it shows the new name in the member's row and widget (a refresh
+    // that skips members when nothing changed must see each of these).
+    QTest::addColumn<int>("change");
+    QTest::newRow("name card from the chat side") << 0;
+    QTest::newRow("group read again") << 1;
+    QTest::newRow("contacts read again") << 2;
+}
+
+void TestContactsTreeWidget::aRefreshShowsEveryChangeOfAMember()
+{
+    QFETCH(int, change);
+    const QVariantList before {person(5001, QStringLiteral("王一")), person(5002, QStringLiteral("王二"))};
+    QVERIFY(m_data.loadContacts({group(11, QStringLiteral("我的好友"), 2, before)}));
+    ShownTree shown;
+    QVERIFY(shown.built());
+    CContactsTreeWidget *tree = shown.tree;
+    QTreeWidgetItem *groupItem = tree->groupRow(11);
+    groupItem->setExpanded(true);
+    const auto rowOf = [groupItem](qint64 id) -> QTreeWidgetItem * {
+        for (int i = 0; i < groupItem->childCount(); ++i) {
+            if (groupItem->child(i)->data(0, CContactsTreeWidget::RowIdRole).toLongLong() == id)
+                return groupItem->child(i);
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY(rowOf(5001) && tree->itemWidget(rowOf(5001), 0));
+    // A refresh where nothing changed keeps the rows as they are.
+    tree->onTimer();
+    QCOMPARE(tree->groupWidget(11)->memberRowCount(), 2);
+    QCOMPARE(rowOf(5001)->text(0).trimmed(), QStringLiteral("王一"));
+
+    const QString renamed = QStringLiteral("王一改");
+    const QVariantList after {person(5001, renamed), person(5002, QStringLiteral("王二"))};
+    CUserManager *users = CUserManager::instance();
+    if (change == 0)
+        users->updatePersonFromIM(5001, renamed, QString());
+    else if (change == 1)
+        QCOMPARE(users->readContactGroup(group(11, QStringLiteral("我的好友"), 2, after)), qint64(11));
+    else
+        QVERIFY(m_data.loadContacts({group(11, QStringLiteral("我的好友"), 2, after)}));
+    tree->onTimer();
+    QTRY_COMPARE(rowOf(5001)->text(0).trimmed(), renamed);
+    auto *widget = qobject_cast<CPersonItemWidget *>(tree->itemWidget(rowOf(5001), 0));
+    QVERIFY(widget);
+    QCOMPARE(widget->nameText(), renamed);
+    QCOMPARE(rowOf(5002)->text(0).trimmed(), QStringLiteral("王二"));
 }
 
 ORV_TEST_CLASS(TestContactsTreeWidget, "net");

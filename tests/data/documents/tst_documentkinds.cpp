@@ -126,20 +126,20 @@ const QList<KindCase> &kindCases()
 {
     static const QList<KindCase> cases = {
         // Base bodies.
-        {"folder page, no token",
+        // A drive's folder pages carry the token: the service lists a
+        // person's drive to that person only.
+        {"folder page with the token",
             [](CDocumentCenter *h, const QString &) { h->requestFolderDocuments(1, 10000003, 1001, 55); },
             "/tc/knowledgeService/findArcSummarys", MethodType_GetDocument,
             {{"folderId", "55"}, {"ownerId", "1001"}, {"ownerType", "10000003"}, {"pageSize", "20"},
-                {"start", "0"}},
-            false},
-        {"sorted page, no token",
+                {"start", "0"}}},
+        {"sorted page with the token",
             [](CDocumentCenter *h, const QString &) {
                 h->requestSortedFolderDocuments(1, 10000003, 1001, 55, 30, 30);
             },
             "/tc/knowledgeService/findArcSummarys", MethodType_GetDocumentByRange,
             {{"category", "1"}, {"folderId", "55"}, {"ownerId", "1001"}, {"ownerType", "10000003"},
-                {"pageSize", "30"}, {"sortFields", "createDate%20desc"}, {"start", "30"}},
-            false},
+                {"pageSize", "30"}, {"sortFields", "createDate%20desc"}, {"start", "30"}}},
         {"template sorted page has no category",
             [](CDocumentCenter *h, const QString &) {
                 h->requestSortedFolderDocuments(3, 10000001, 0, 8, 0, 30);
@@ -554,6 +554,7 @@ private slots:
         QCOMPARE(tag.value(QStringLiteral("folderId")).toLongLong(), 55);
         QCOMPARE(tag.value(QStringLiteral("start")).toInt(), 30);
         QCOMPARE(tag.value(QStringLiteral("ownerType")).toInt(), 10000003);
+        QVERIFY(!tag.contains(QStringLiteral("proxyUserToken")));
 
         hub->renameDocument(0, renameOf(7, "n", 0));
         tag = m_sent.last().callTag.value(QStringLiteral("tag")).toMap();

@@ -70,6 +70,8 @@ private slots:
     void groupMembers();
     void personInfo();
     void mergeAndSearchedPersons();
+    void everyChangeOfPeopleOrGroupsRaisesTheRevision_data();
+    void everyChangeOfPeopleOrGroupsRaisesTheRevision();
     void tokenNeverLogged();
     void userRecordReadFromOtherThreads();
 
@@ -424,6 +426,55 @@ void TestUserManager::personInfo()
     QVERIFY(!users()->personById(0, person, false));
     QVERIFY(users()->personById(2002, person, false));
     QCOMPARE(person.phone1, QStringLiteral("13900000002"));
+}
+
+void TestUserManager::everyChangeOfPeopleOrGroupsRaisesTheRevision_data()
+{
+    // A view that saw a revision shows nothing new until it changes: every
+    // way a held person or group changes must change it.
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"person info answered", "group members answered", "contacts answered",
+             "name card from the chat side", "group read from a reply", "group removed", "persons merged",
+             "searched person", "user record set"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+void TestUserManager::everyChangeOfPeopleOrGroupsRaisesTheRevision()
+{
+    QFETCH(QString, change);
+    loadContacts();
+    const quint64 before = users()->contactsRevision();
+    if (change == QLatin1String("person info answered")) {
+        m_service.answer(kPersonPath, R"({"id":2001,"pname":"王五改"})");
+        QSignalSpy spy(users(), &CUserManager::signal_response_getpersoninfo);
+        users()->GetPersonInfo(2001);
+        QVERIFY(spy.wait());
+    } else if (change == QLatin1String("group members answered")) {
+        m_service.answer(kGroupMembersPath, R"({"list":[{"id":2010,"pname":"新人"}]})");
+        QSignalSpy spy(users(), &CUserManager::signal_response_getcontacts);
+        users()->GetGroupMembers(11);
+        QVERIFY(spy.wait());
+    } else if (change == QLatin1String("contacts answered")) {
+        loadContacts();
+    } else if (change == QLatin1String("name card from the chat side")) {
+        users()->updatePersonFromIM(2001, QStringLiteral("聊天里的名字"), QString());
+    } else if (change == QLatin1String("group read from a reply")) {
+        QCOMPARE(users()->readContactGroup(QVariantMap {{QStringLiteral("team"),
+                     QVariantMap {{QStringLiteral("id"), 11},
+                         {QStringLiteral("tname"), QStringLiteral("改名")}, {QStringLiteral("ttype"), 2}}}}),
+            Q_INT64_C(11));
+    } else if (change == QLatin1String("group removed")) {
+        users()->removeGroup(11);
+    } else if (change == QLatin1String("persons merged")) {
+        PersonBean fresh;
+        fresh.id = 3001;
+        users()->mergePersons({{3001, fresh}}, false);
+    } else if (change == QLatin1String("searched person")) {
+        users()->addSearchedPerson(3002, QStringLiteral("搜到的人"), QString());
+    } else {
+        users()->setUserInfo(users()->currentUserInfo());
+    }
+    QVERIFY(users()->contactsRevision() != before);
 }
 
 void TestUserManager::mergeAndSearchedPersons()

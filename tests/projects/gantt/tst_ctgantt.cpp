@@ -21,6 +21,7 @@
 #include <support/testregistry.h>
 #include <widgets/controls/celidedlabel.h>
 
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -50,6 +51,24 @@ const QByteArray kProjects = R"({"list":[
     {"summaryBean":{"id":505,"title":"官网改版","tcategory":1,"tstate":3,"archived":1,
      "startDate":"2026-02-10","endDate":"2026-03-01","createDate":"2026-03-05 09:00:00"}}]})";
 
+// Sixty projects of states 1 to 5, a month each, created a minute apart.
+QByteArray sixtyProjects()
+{
+    QByteArray list = "{\"list\":[";
+    for (int i = 0; i < 60; ++i) {
+        list += QStringLiteral("%1{\"summaryBean\":{\"id\":%2,\"title\":\"项目%3\",\"tcategory\":1,"
+                               "\"tstate\":%5,\"archived\":0,\"startDate\":\"2026-03-01\","
+                               "\"endDate\":\"2026-04-01\",\"createDate\":\"2026-01-01 09:%4:00\"}}")
+                    .arg(i ? QStringLiteral(",") : QString())
+                    .arg(7000 + i)
+                    .arg(i)
+                    .arg(i, 2, 10, QLatin1Char('0'))
+                    .arg(1 + i % 5)
+                    .toUtf8();
+    }
+    return list + "]}";
+}
+
 QList<qint64> rowIds(QAbstractItemModel *model)
 {
     QList<qint64> ids;
@@ -76,6 +95,10 @@ private slots:
     void everyRowInViewShowsItsProjectAfterAnotherReply();
     void stateBarClicks();
     void projectRowShowsCacheOrModelTitle();
+    void projectRowDrawsItsStateAsItsSheetDid_data();
+    void projectRowDrawsItsStateAsItsSheetDid();
+    void theTiledGridLooksAsTheGridDrawnDirectly_data();
+    void theTiledGridLooksAsTheGridDrawnDirectly();
     void progressPageHostsTheCompanyPlan();
     void teamPageHandsTheCompanyToItsTabsAndRefreshesTheChosenOne();
 
@@ -277,18 +300,7 @@ QStringList rowsWithoutTheirProject(CTGantt *chart)
 // while it paints, and every row in view still shows its project.
 void TestCompanyGantt::everyRowInViewShowsItsProjectAfterAnotherReply()
 {
-    QByteArray list = "{\"list\":[";
-    for (int i = 0; i < 60; ++i) {
-        list += QStringLiteral("%1{\"summaryBean\":{\"id\":%2,\"title\":\"项目%3\",\"tcategory\":1,"
-                               "\"tstate\":2,\"archived\":0,\"startDate\":\"2026-03-01\","
-                               "\"endDate\":\"2026-04-01\",\"createDate\":\"2026-01-01 09:%4:00\"}}")
-                    .arg(i ? QStringLiteral(",") : QString())
-                    .arg(7000 + i)
-                    .arg(i)
-                    .arg(i, 2, 10, QLatin1Char('0'))
-                    .toUtf8();
-    }
-    list += "]}";
+    const QByteArray list = sixtyProjects();
     m_service.answer(kSchedule, list);
     QSignalSpy listed(CDepartmentManager::instance(), &CDepartmentManager::signal_response_gettdxmlist);
     CDepartmentManager::instance()->FindTeamTaskSchedule(kCompany);
@@ -333,6 +345,136 @@ void TestCompanyGantt::projectRowShowsCacheOrModelTitle()
     unknown.setProject(999);
     QCOMPARE(unknown.titleLabel()->toolTip(), QStringLiteral("模型里的标题"));
     QCOMPARE(unknown.managerLabel()->text(), QStringLiteral("负责人："));
+}
+
+void TestCompanyGantt::projectRowDrawsItsStateAsItsSheetDid_data()
+{
+    // The state picture is drawn from a picture made once per state; it
+    // looks as the label's "image:" sheet drew it (a 20 x 20 icon fitted
+    // into 16 x 16, the 16 x 16 ones as they are).
+    QTest::addColumn<qint64>("project");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("under way") << qint64(501) << QStringLiteral("/style/blue/xiangmu/project_Finished_n.png");
+    QTest::newRow("done") << qint64(502) << QStringLiteral("/style/blue/xiangmu/project_Completed_n.png");
+    QTest::newRow("stopped") << qint64(503) << QStringLiteral("/style/blue/xiangmu/project_stop_n.png");
+    QTest::newRow("not in the cache")
+        << qint64(999) << QStringLiteral("/style/blue/team/team_organizational_list_head_refresh_h.png");
+}
+
+void TestCompanyGantt::projectRowDrawsItsStateAsItsSheetDid()
+{
+    QFETCH(qint64, project);
+    QFETCH(QString, picture);
+    QVERIFY(loadProjects());
+    // A kept row refilled for another project, as the tree refills rows.
+    CProItemWidget row;
+    row.setProject(project == 503 ? 502 : 503);
+    row.setProject(project);
+    QCOMPARE(row.stateIcon(), picture);
+    // Both labels inside a window, neither filling its background.
+    QWidget holder;
+    QLabel sheet(&holder);
+    sheet.setFixedSize(row.stateLabel()->size());
+    sheet.setStyleSheet(QStringLiteral("QLabel{image: url(:%1);}").arg(picture));
+    QCOMPARE(row.stateLabel()->grab().toImage(), sheet.grab().toImage());
+}
+
+void TestCompanyGantt::theTiledGridLooksAsTheGridDrawnDirectly_data()
+{
+    // The grid is drawn from tiles made once per zoom; after each change the
+    // chart must look as the grid drawn directly makes it look.
+    QTest::addColumn<QString>("change");
+    QTest::newRow("scrolled down in steps") << QStringLiteral("scroll");
+    QTest::newRow("scrolled across the days") << QStringLiteral("across");
+    QTest::newRow("zoomed out to months") << QStringLiteral("zoom");
+    QTest::newRow("a state button") << QStringLiteral("state");
+    QTest::newRow("the projects answered again") << QStringLiteral("reload");
+    QTest::newRow("resized") << QStringLiteral("resize");
+    QTest::newRow("the present moment moved on") << QStringLiteral("clock");
+}
+
+void TestCompanyGantt::theTiledGridLooksAsTheGridDrawnDirectly()
+{
+    QFETCH(QString, change);
+    QDateTime moment(QDate(2026, 3, 10), QTime(9, 0));
+    m_chart->grid()->setClock([&moment] { return moment; });
+    QVERIFY(loadProjects(sixtyProjects()));
+    m_chart->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_chart));
+    QTRY_COMPARE(m_chart->shownModel()->rowCount(), 60);
+    QGraphicsView *chart = m_chart->view()->graphicsView();
+    QScrollBar *rows = m_chart->treeView()->verticalScrollBar();
+    QVERIFY(rows->maximum() > 2 * DateTimeGrid::kTileHeight);
+    const auto shot = [chart] {
+        chart->viewport()->update();
+        QCoreApplication::processEvents();
+        return chart->viewport()->grab().toImage();
+    };
+    shot();
+    QVERIFY(m_chart->grid()->keptTileCount() > 0);
+    const int tile = DateTimeGrid::kTileHeight;
+    int end = tile * (rows->maximum() / tile / 2);
+    if (change == QLatin1String("scroll")) {
+        for (int value = 0; value <= rows->maximum(); value += rows->maximum() / 7 + 1) {
+            rows->setValue(value);
+            shot();
+        }
+    } else if (change == QLatin1String("across")) {
+        QScrollBar *days = chart->horizontalScrollBar();
+        days->setValue(days->value() + 37);
+        shot();
+        rows->setValue(end);
+        shot();
+        days->setValue(days->value() - 311);
+    } else if (change == QLatin1String("zoom")) {
+        rows->setValue(end);
+        shot();
+        m_chart->grid()->setDayWidth(m_chart->narrowDayWidth() / 2);
+    } else if (change == QLatin1String("state")) {
+        rows->setValue(end);
+        shot();
+        m_chart->stateBar()->button(2)->click();
+        QTRY_VERIFY(m_chart->shownModel()->rowCount() < 60);
+        end = 0;
+    } else if (change == QLatin1String("reload")) {
+        rows->setValue(end);
+        shot();
+        const int before = m_chart->reloadCount();
+        QVERIFY(loadProjects(sixtyProjects().replace("2026-04-01", "2026-05-15")));
+        QTRY_COMPARE(m_chart->reloadCount(), before + 1);
+    } else if (change == QLatin1String("resize")) {
+        rows->setValue(end);
+        shot();
+        m_chart->resize(1200, 650);
+    } else {
+        rows->setValue(end);
+        shot();
+        moment = moment.addSecs(6 * 3600);
+    }
+    rows->setValue(end);
+    QCOMPARE(chart->verticalScrollBar()->value() % tile, 0);
+    const QImage kept = shot();
+    m_chart->grid()->setTilesEnabled(false);
+    const QImage direct = shot();
+    m_chart->grid()->setTilesEnabled(true);
+    // The tiles kept through the change are those made anew after it.
+    QCOMPARE(kept, shot());
+    // And the grid drawn directly differs only where a dashed day line has a
+    // dash or a gap: within a tile its dashes start at the tile's top.
+    QCOMPARE(kept.size(), direct.size());
+    const QRgb line = qRgb(0x9f, 0x9f, 0x9f);
+    int dashes = 0;
+    for (int y = 0; y < kept.height(); ++y) {
+        for (int x = 0; x < kept.width(); ++x) {
+            const QRgb a = kept.pixel(x, y);
+            const QRgb b = direct.pixel(x, y);
+            if (a == b)
+                continue;
+            QVERIFY2(a == line || b == line, qPrintable(QStringLiteral("at %1, %2").arg(x).arg(y)));
+            ++dashes;
+        }
+    }
+    QVERIFY(dashes < kept.width() * kept.height() / 50);
 }
 
 void TestCompanyGantt::progressPageHostsTheCompanyPlan()

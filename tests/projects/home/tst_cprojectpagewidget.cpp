@@ -126,6 +126,7 @@ private slots:
     void openingChoosesTheTab();
     void objectIdMinusOneShowsTheEmptyPageAndKeepsTheProject();
     void buttonsSelectTabsExclusively();
+    void onlyTheShownTabIsUnderlined();
     void tabsLearnTheProjectBeforeTheyAreActivated();
     void aTabFirstChosenLaterLearnsTheOpenProject();
     void header_data();
@@ -366,6 +367,35 @@ void TestProjectPage::buttonsSelectTabsExclusively()
     QCOMPARE(m_page->currentTab(), 2);
     QVERIFY(chat->isChecked());
     QVERIFY(!doc->isChecked());
+}
+
+// A tab under the pointer turns blue; only the shown tab is underlined, so
+// two tabs never read as chosen (the task dialog's cross lies over 成员).
+void TestProjectPage::onlyTheShownTabIsUnderlined()
+{
+    m_page->setProject(opening(kCompanyProject, 1));
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    CPushButton *tasks = m_page->tabButton(CProjectPageWidget::TaskTab);
+    CPushButton *members = m_page->tabButton(CProjectPageWidget::MembersTab);
+    QVERIFY(tasks->isChecked());
+    QTest::mouseMove(members);
+    QTRY_VERIFY(members->underMouse());
+    const QColor blue(0x4c, 0xaf, 0xf0);
+    const auto bluePixels = [&blue](QWidget *button, int fromRow, int toRow) {
+        const QImage image = button->grab().toImage();
+        int count = 0;
+        for (int y = qMax(0, fromRow); y < qMin(image.height(), toRow); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixelColor(x, y) == blue ? 1 : 0;
+        }
+        return count;
+    };
+    const int bottom = tasks->height();
+    QVERIFY(bluePixels(tasks, bottom - 2, bottom) > tasks->width());
+    QCOMPARE(bluePixels(members, bottom - 2, bottom), 0);
+    // The tab under the pointer still answers it: its text is blue.
+    QVERIFY(bluePixels(members, 0, bottom - 2) > 0);
 }
 
 void TestProjectPage::tabsLearnTheProjectBeforeTheyAreActivated()

@@ -5,13 +5,16 @@
 
 #include "taskfixture.h"
 
+#include <core/cconfigmanager.h>
 #include <core/cuserdata.h>
+#include <data/documents/cofficehelper.h>
 #include <data/documents/documenthelpers.h>
 #include <support/testregistry.h>
 
 #include <QDesktopServices>
 #include <QFile>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace tasktest;
@@ -114,9 +117,13 @@ void TestTaskBase::previewByFileType_data()
     QTest::addColumn<int>("atype");
     QTest::addColumn<int>("transcoded");
     QTest::addColumn<bool>("cached");
-    QTest::addColumn<QString>("expected"); // url:<part>, tip:<text>, shown:<entry>, or nothing
+    QTest::addColumn<QString>("expected"); // office, pdf, tip:<text>, shown:<entry>, or nothing
+    QTest::newRow("pdf: the preview page") << 5 << 0 << false << QStringLiteral("pdf");
+    QTest::newRow("text: the preview page") << 6 << 0 << false << QStringLiteral("pdf");
     QTest::newRow("word: the office editor's open is recorded")
         << 2 << 0 << false << QStringLiteral("office");
+    QTest::newRow("spreadsheet: the office editor") << 3 << 0 << false << QStringLiteral("office");
+    QTest::newRow("slides: the office editor") << 4 << 0 << false << QStringLiteral("office");
     QTest::newRow("picture not cached: nothing") << 7 << 0 << false << QString();
     QTest::newRow("picture cached: the viewer") << 7 << 0 << true << QStringLiteral("shown:picture:");
     QTest::newRow("video still transcoding")
@@ -131,6 +138,10 @@ void TestTaskBase::previewByFileType()
     QFETCH(int, transcoded);
     QFETCH(bool, cached);
     QFETCH(QString, expected);
+    // The preview pages live under the configured web address.
+    const QString pdfPage = g_pdfPreviewUrl;
+    g_pdfPreviewUrl = QStringLiteral("http://127.0.0.1:9/tc_web/tc/knowledge/previewPdf/?arcId=%1&title=");
+    const auto restorePage = qScopeGuard([pdfPage] { g_pdfPreviewUrl = pdfPage; });
     loadArcs({QVariantMap {
         {"id", kArc}, {"title", QStringLiteral("附件")}, {"atype", atype}, {"isTranscoding", transcoded}}});
     const QString cache = CUserData::cachePath(kArc);
@@ -154,6 +165,11 @@ void TestTaskBase::previewByFileType()
             return false;
         };
         QTRY_VERIFY(recorded());
+        QCOMPARE(currentTip(), QStringLiteral("-"));
+        QVERIFY(!m_browser.urls.contains(office::pdfPreviewUrl(kArc)));
+    } else if (expected == QStringLiteral("pdf")) {
+        // The preview page opens at once, for this document, with no check first.
+        QCOMPARE(m_browser.urls, QList<QUrl> {office::pdfPreviewUrl(kArc)});
         QCOMPARE(currentTip(), QStringLiteral("-"));
     } else if (expected.startsWith(QStringLiteral("tip:"))) {
         QCOMPARE(currentTip(), expected.mid(4));

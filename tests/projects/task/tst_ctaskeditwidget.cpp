@@ -23,6 +23,7 @@
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QJsonDocument>
@@ -32,6 +33,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace tasktest;
@@ -74,6 +76,8 @@ private slots:
     void cleanupTestCase();
     void init();
     void cleanup();
+    void bothDaysOpenTheirCalendarAndEmptyWithClear_data();
+    void bothDaysOpenTheirCalendarAndEmptyWithClear();
     void newTaskSavesItsBody_data();
     void newTaskSavesItsBody();
     void refusedSaveKeepsTheInput();
@@ -137,6 +141,58 @@ void TestTaskEditWidget::cleanup()
     // server, not the next case's.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(servicetest::settleReplies(m_service));
+}
+
+void TestTaskEditWidget::bothDaysOpenTheirCalendarAndEmptyWithClear_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("开始时间") << "lineEditStartDate";
+    QTest::newRow("结束时间, empty at first") << "lineEditEndDate";
+}
+
+// A click anywhere on either day opens its calendar (its text takes no
+// caret), 清空 empties it, and the form's look of the field stays on the
+// field: its calendar looks as a day field's calendar alone does (a rule
+// without a selector cut the weekdays to "…" and clipped 清空).
+void TestTaskEditWidget::bothDaysOpenTheirCalendarAndEmptyWithClear()
+{
+    QFETCH(QString, edit);
+    CTaskEditWidget page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto *day = page.findChild<CDateEdit *>(edit);
+    QVERIFY(day);
+    auto *text = day->findChild<QLineEdit *>(QStringLiteral("qt_spinbox_lineedit"));
+    QVERIFY(text->isReadOnly());
+    QCOMPARE(day->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(text->focusPolicy(), Qt::NoFocus);
+
+    QCalendarWidget *calendar = day->calendarWidget();
+    QVERIFY(calendar);
+    auto *clear = calendar->findChild<QAbstractButton *>(QStringLiteral("clearButton"));
+    QVERIFY2(clear, "no 清空 under the calendar");
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(10, text->height() / 2));
+    QTRY_VERIFY(calendar->isVisible());
+    QVERIFY(day->date().isValid()); // opening an empty day fills today
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QTRY_VERIFY(!calendar->isVisible());
+    QVERIFY(day->isEmpty());
+
+    CDateEdit alone;
+    alone.setCalendarPopup(true);
+    alone.setupCalendarPopup();
+    alone.calendarWidget()->setCurrentPage(calendar->yearShown(), calendar->monthShown());
+    auto *aloneClear = alone.calendarWidget()->findChild<QAbstractButton *>(QStringLiteral("clearButton"));
+    const auto month = [](QCalendarWidget *c) {
+        auto *button = c->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+        button->ensurePolished();
+        return button->sizeHint();
+    };
+    clear->ensurePolished();
+    aloneClear->ensurePolished();
+    QCOMPARE(clear->font(), aloneClear->font());
+    QCOMPARE(clear->sizeHint(), aloneClear->sizeHint());
+    QCOMPARE(month(calendar), month(alone.calendarWidget()));
 }
 
 void TestTaskEditWidget::newTaskSavesItsBody_data()

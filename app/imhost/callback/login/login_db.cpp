@@ -50,6 +50,12 @@ std::string LoginDB::DefaultPath()
 
 bool LoginDB::Load()
 {
+    // The kit's folders hold the user's messages and settings: the user's alone.
+    const std::string folder = dvz::Tool::GetLocalAppdataDir();
+    if (!folder.empty()) {
+        kitbase::CreatePrivateDirectory(folder + "Darivaz");
+        kitbase::CreatePrivateDirectory(folder + "Darivaz/DVZ");
+    }
     return LoadFrom(DefaultPath());
 }
 
@@ -60,7 +66,10 @@ bool LoginDB::LoadFrom(const std::string &path)
         return false;
     // A fresh machine has no folder yet; without it the setting would never be kept.
     kitbase::CreateDirectoryRecursively(kitbase::GetFileFolder(path));
-    if (!m_db.Open(path, m_databaseKey, kitdb::kOpenReadWrite | kitdb::kOpenCreate | kitdb::kOpenFullMutex))
+    const bool opened
+        = m_db.Open(path, m_databaseKey, kitdb::kOpenReadWrite | kitdb::kOpenCreate | kitdb::kOpenFullMutex);
+    kitbase::SetOwnerOnly(path);
+    if (!opened)
         return false;
     int combined = 0;
     for (const std::string &sql : CreatingStatements())

@@ -33,7 +33,8 @@ public:
     LoginDB &operator=(const LoginDB &) = delete;
 
     // Opens the default file and creates the missing tables; true when all
-    // seven creating statements ran.
+    // seven creating statements ran. The kit's folders become the user's
+    // alone (0700), and the file (0600) wherever it is.
     bool Load();
     bool LoadFrom(const std::string &path);
     // The default file: <local app data>Darivaz/DVZ/app_login_data.db, "" without the SDK.
