@@ -184,14 +184,20 @@ int main(int argc, char *argv[])
     const double uiScroll = orvbench::lapMs(timer);
     QScrollBar *bar = view.verticalScrollBar();
     double plainWorstPage = 0;
+    int plainPages = 0;
+    orvbench::CountedPart plainCounted("QListView: scroll");
     while (bar->value() < bar->maximum()) {
         page.start();
         bar->setValue(bar->value() + bar->pageStep());
         view.viewport()->repaint();
         orvbench::settle();
         plainWorstPage = std::max(plainWorstPage, orvbench::elapsedMs(page));
+        ++plainPages;
     }
+    plainCounted.finish();
     const double plainScroll = orvbench::lapMs(timer);
+    // A page's work is its scroll's instructions divided by its pages.
+    std::printf("scroll top to bottom: %d pages down, the QListView's %d\n", pages, plainPages);
     report("scroll top to bottom", uiScroll, plainScroll);
     report("worst page down", worstPage, plainWorstPage);
     std::printf("%d bubbles made at the end\n", list.GetMadeVirtualCount());

@@ -22,6 +22,9 @@
 
 #include <app/mainwindow/cmainwindow.h>
 #include <e2e/walk.h>
+#include <im/gui/session/session_form.h>
+#include <im/module/session/session_manager.h>
+#include <platform/ui/window.h>
 #include <projects/csummarymanager.h>
 #include <projects/task/ctaskdetailswidget.h>
 #include <projects/task/ctaskeditwidget.h>
@@ -29,6 +32,7 @@
 #include <widgets/showwidgetbyname.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDir>
 #include <QMap>
 #include <QPointer>
@@ -40,6 +44,7 @@
 
 #include <cstdio>
 #include <malloc.h>
+#include <typeinfo>
 
 namespace {
 
@@ -128,8 +133,19 @@ QString hiddenWindows()
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (!window->isVisible() && window->testAttribute(Qt::WA_WState_Created)) {
             QString name = QString::fromLatin1(window->metaObject()->className());
-            // A plain widget says what it holds.
-            if (name == QLatin1String("QWidget")) {
+            // A window of the IM kit is named by its own class; a plain
+            // widget says what it holds.
+            if (ui::Window *kit = ui::Window::FromWidget(window)) {
+                name = QStringLiteral("ui window %1").arg(QString::fromLatin1(typeid(*kit).name()));
+                // A chat says which, and whether the session manager still knows it.
+                if (auto *chat = dynamic_cast<dvz_comp::SessionForm *>(kit)) {
+                    const bool known
+                        = dvz_comp::SessionManager::GetInstance()->FindSessionBox(chat->GetSessionId())
+                        == chat;
+                    name += QStringLiteral(" (%1%2)").arg(QString::fromStdString(chat->GetSessionId()),
+                        known ? QString() : QStringLiteral(", let go"));
+                }
+            } else if (name == QLatin1String("QWidget")) {
                 QStringList inner;
                 for (const QWidget *child : window->findChildren<QWidget *>()) {
                     const QString kind = QString::fromLatin1(child->metaObject()->className());
@@ -149,6 +165,18 @@ QString hiddenWindows()
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         parts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
     return parts.join(QStringLiteral(", "));
+}
+
+// What the hidden windows' images (their backing stores, shared with the X
+// server) hold, in MiB at four bytes a pixel.
+double hiddenImagesMiB()
+{
+    double bytes = 0;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (const QBackingStore *store = window->isVisible() ? nullptr : window->backingStore())
+            bytes += 4.0 * store->size().width() * store->size().height();
+    }
+    return bytes / (1024 * 1024);
 }
 
 void writeMappings(int round)
@@ -259,8 +287,8 @@ void WorkingDayBench::run()
                 "held; web engine helpers %.1f MiB\n",
                 round, orvbench::elapsedMs(timer) / 1000, left, dialogs, kTaskDialogs, views.count(), mib,
                 mib - previous, heap.inUse, heap.heldFree, helpersMiB());
-            std::printf(
-                "working day: hidden windows kept after round %d: %s\n", round, qPrintable(hiddenWindows()));
+            std::printf("working day: hidden windows kept after round %d (their images %.1f MiB): %s\n",
+                round, hiddenImagesMiB(), qPrintable(hiddenWindows()));
             const QByteArray figure = "working day: resident memory after round " + QByteArray::number(round)
                 + ", MiB, " + QGuiApplication::platformName().toLatin1() + " (baseline: after the log-in)";
             orvbench::report(figure.constData(), 0, mib, loginMiB);

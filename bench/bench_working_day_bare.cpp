@@ -1,8 +1,9 @@
 // The baseline of the working day's memory: a bare Qt program that makes,
 // shows and closes as many web views (QWebEngineView, a small page each) as
 // the day's client made, drawn as the client draws them (raster windows,
-// the pages in software). Prints its resident memory in MiB before the
-// first view and after the last one was deleted: "before after".
+// the pages in software, no OpenGL driver). Prints its resident memory in
+// MiB before the first view and after the last one was deleted: "before
+// after".
 //
 //   bench_working_day_bare VIEWS
 #include "benchsupport.h"
@@ -19,6 +20,10 @@
 int main(int argc, char **argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    // No OpenGL driver: the engine finds no configuration to ask the X
+    // server for, as in the client (app/startup/softwaredrawing.h).
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     // As the client's engine starts where no context is shared and no
     // sandbox can start.
     QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);

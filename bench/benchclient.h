@@ -11,6 +11,7 @@
 #include <app/startup/loginhandover.h>
 #include <app/startup/mainthread.h>
 #include <app/startup/qtclient.h>
+#include <app/startup/softwaredrawing.h>
 #include <e2e/harness/clientparts.h>
 #include <e2e/harness/walkenvironment.h>
 
@@ -58,7 +59,7 @@ inline void runLoggedIn(e2etest::WalkEnvironment &environment, const std::functi
 // same before its application): raster windows, no OpenGL driver loaded.
 inline int execDesktopBench(QObject *bench, int argc, char **argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    startup::drawInSoftwareOnly();
     QApplication app(argc, argv);
     return QTest::qExec(bench, argc, argv);
 }

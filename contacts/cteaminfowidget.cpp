@@ -1,6 +1,7 @@
 #include "cteaminfowidget.h"
 
 #include <app/mainpages/windowopeners.h>
+#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <data/documents/documenthelpers.h>
 #include <data/im/cchatgroupmanager.h>
@@ -333,7 +334,7 @@ void CTeamInfoWidget::fillView()
     m_members->setOwner(m_record.summaryBean.id, m_kind);
     setShownName(m_record.summaryBean.title);
     const QDateTime created = m_record.summaryBean.createDate;
-    m_time->setText(created.toString(
+    m_time->setText(serviceTimeText(created,
         m_kind == ChatGroupKind ? QStringLiteral("yyyy-MM-dd hh:mm") : QStringLiteral("yyyy-MM-dd")));
 }
 

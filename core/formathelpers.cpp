@@ -4,8 +4,11 @@
 
 QString formatDateTime(const QDateTime &dateTime)
 {
-    const QDate date = dateTime.date();
-    const QTime time = dateTime.time();
+    if (!dateTime.isValid())
+        return QString();
+    const QDateTime shown = serviceTime(dateTime);
+    const QDate date = shown.date();
+    const QTime time = shown.time();
     return QString::asprintf(
         "%4d/%02d/%02d %02d:%02d", date.year(), date.month(), date.day(), time.hour(), time.minute());
 }
@@ -73,6 +76,22 @@ QDateTime serviceDayStart(const QDate &day)
 {
     return day.isValid() ? QDateTime(day, QTime(0, 0), Qt::OffsetFromUTC, kServiceUtcOffsetSeconds)
                          : QDateTime();
+}
+
+QDateTime serviceTime(const QDateTime &instant)
+{
+    // Made from the instant's milliseconds: a fixed offset needs no zone.
+    return instant.isValid() ? serviceTimeOfMs(instant.toMSecsSinceEpoch()) : QDateTime();
+}
+
+QDateTime serviceTimeOfMs(qint64 msSinceEpoch)
+{
+    return QDateTime::fromMSecsSinceEpoch(msSinceEpoch, Qt::OffsetFromUTC, kServiceUtcOffsetSeconds);
+}
+
+QString serviceTimeText(const QDateTime &instant, const QString &format)
+{
+    return instant.isValid() ? serviceTime(instant).toString(format) : QString();
 }
 
 QDate serviceToday()

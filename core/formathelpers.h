@@ -11,7 +11,8 @@
 #include <QString>
 #include <QVariant>
 
-// "%4d/%02d/%02d %02d:%02d": year padded with spaces, no seconds.
+// "%4d/%02d/%02d %02d:%02d": year padded with spaces, no seconds, read on
+// the service's clock (serviceTime below); empty for a null date-time.
 QString formatDateTime(const QDateTime &dateTime);
 
 // "剩余N天" (or "历时N天" for state 3), "剩余--天" without days, "剩余999+天"
@@ -38,6 +39,19 @@ QDate serviceDay(const QDateTime &instant);
 // The start of a day in the service's zone (midnight at UTC+8), the instant
 // the service keeps for a picked day. Null for a null date.
 QDateTime serviceDayStart(const QDate &day);
+
+// An instant as the service's clock reads it: the same moment at UTC+8, so
+// that its date(), time() and any format of it read as the service's own
+// time texts and its days do, whatever zone this machine is in. Every
+// instant a page shows (a comment's time, a clock-in, a chat message's time)
+// is read through it, so that one moment reads the same on every page. Null
+// for a null date-time.
+QDateTime serviceTime(const QDateTime &instant);
+QDateTime serviceTimeOfMs(qint64 msSinceEpoch);
+
+// The instant in a QDateTime format (say "yyyy-MM-dd hh:mm") on the
+// service's clock; empty for a null date-time.
+QString serviceTimeText(const QDateTime &instant, const QString &format);
 
 // Today as the service counts it: the day at UTC+8 of this moment. A page's
 // "today" (a default day, a first selected day, the end of an "up to today"

@@ -10,7 +10,6 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QUrl>
 
 namespace {
@@ -21,14 +20,13 @@ std::function<bool(const QUrl &)> &opener()
     return function;
 }
 
-// The width of the shown address: the dialog keeps its size, the copy takes
-// the whole address.
-constexpr int kShownAddressWidth = 380;
-
 void showOpenFailure(const QUrl &url)
 {
     const bool local = url.isLocalFile();
     const QString address = local ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
+    // Shown readable (a query's Chinese as itself, not as %E5...); the copy
+    // is the address as a browser takes it.
+    const QString shown = local ? address : url.toDisplayString();
     QString what;
     if (!local)
         what = QStringLiteral("无法打开网页：当前桌面没有可用的浏览器。");
@@ -43,10 +41,7 @@ void showOpenFailure(const QUrl &url)
     tip->setMessage(what);
     tip->setButtonText(
         QStringLiteral("关闭"), local ? QStringLiteral("复制路径") : QStringLiteral("复制地址"));
-    if (auto *note = tip->findChild<QLabel *>(QStringLiteral("labelMessage"))) {
-        tip->setNoteText(note->fontMetrics().elidedText(address, Qt::ElideMiddle, kShownAddressWidth));
-        note->setToolTip(address);
-    }
+    tip->setDetailText(shown);
     QObject::connect(tip, &CTipWidget::signal_okclicked, [address] {
         QGuiApplication::clipboard()->setText(address);
         CTools::showTip(QStringLiteral("已复制"));

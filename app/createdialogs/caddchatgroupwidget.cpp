@@ -33,6 +33,12 @@ CAddChatGroupWidget::CAddChatGroupWidget(QWidget *parent)
         = dialogframe::makeButton(this, QStringLiteral("cancelBtn"), QStringLiteral("取消"), false);
     m_ok = dialogframe::makeButton(this, QStringLiteral("okBtn"), QStringLiteral("新建"), true);
     m_ok->setEnabled(false);
+    // Enter in the name makes the group: 新建 is the dialog's default
+    // button, and 取消 never takes Enter (it would close the dialog and
+    // lose the name).
+    cancel->setAutoDefault(false);
+    m_ok->setAutoDefault(false);
+    m_ok->setDefault(true);
     body->addWidget(caption);
     body->addWidget(m_name);
     body->addWidget(m_members, 1);

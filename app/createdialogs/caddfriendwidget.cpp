@@ -341,10 +341,10 @@ void CAddFriendWidget::fillGroups()
     CUserManager *users = CUserManager::instance();
     const qint64 defaultGroup = users->groupIdByType(kDefaultGroupType);
     const qint64 strangers = users->groupIdByType(kStrangerGroupType);
-    // Without a "我的好友" group the request would name group -1, which the
-    // service cannot file the friend into: it is left out then.
-    if (defaultGroup != -1)
-        m_groups->addItem(QStringLiteral("我的好友"), defaultGroup);
+    // "我的好友" is always offered, also to a new account that has no group
+    // yet: the request then names group -1, and the friend is filed into
+    // the "我的好友" the service keeps for every account.
+    m_groups->addItem(QStringLiteral("我的好友"), defaultGroup);
     const QMap<qint64, TeamRelationData> groups = users->friendGroups();
     for (const TeamRelationData &group : groups) {
         if (group.teamId == defaultGroup || group.teamId == strangers)

@@ -48,6 +48,8 @@ const QString kCardShadow = QStringLiteral("border: 5px solid qlineargradient(x1
 const QString kHeaderStyle = QStringLiteral("background: #929ba4; border-top-left-radius: 3px;"
                                             " border-top-right-radius: 3px;");
 const QString kWhiteTitle = QStringLiteral("color: white; font: 14px \"微软雅黑\";");
+// The recent projects' title (42) and half a row (72).
+constexpr int kRecentCardMinimumHeight = 42 + 36;
 
 void repolish(QWidget *widget)
 {
@@ -88,7 +90,8 @@ void fillBackground(QWidget *widget, const QColor &colour)
 
 QString clockText(const QDateTime &time)
 {
-    return time.isValid() ? time.toString(QStringLiteral("hh:mm")) : QString();
+    // The card's day is the service's; its times are read on the same clock.
+    return serviceTimeText(time, QStringLiteral("hh:mm"));
 }
 
 } // namespace
@@ -479,7 +482,10 @@ QWidget *CHomePageWidget::buildAttendanceCard()
 QWidget *CHomePageWidget::buildRecentCard()
 {
     auto *card = namedWidget(m_rightColumn, QStringLiteral("widget_11"));
-    card->setMinimumHeight(180);
+    // At least its title and part of a row: in the smallest main window
+    // (1200 x 500) the list gives up its height before the attendance card
+    // above it, whose buttons it would otherwise cover.
+    card->setMinimumHeight(kRecentCardMinimumHeight);
     auto *title = namedLabel(card, QStringLiteral("label_6"), QStringLiteral("    最近项目"));
     title->setFixedHeight(42);
     title->setStyleSheet(kHeaderStyle + kWhiteTitle);

@@ -38,6 +38,7 @@
 #include <data/im/hostcallbacks.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
+#include <platform/windowlooks/edgeresize.h>
 #include <platform/windowlooks/stacking.h>
 #include <platform/windowlooks/translucency.h>
 #include <widgets/ccapturermanager.h>
@@ -117,6 +118,9 @@ CMainWindow::CMainWindow(QWidget *parent)
         QStringLiteral(":/style/blue/yunpan/header_icon_max_h.png"));
     ui->labelSplitter->setStyleSheet(QStringLiteral("image:url(:/style/blue/yunpan/header_cutline.png);"));
     ui->titleBarWidget->installEventFilter(this);
+    // Frameless, it has no frame to resize by: restored, its own border
+    // takes the resize, down to its minimum size.
+    edgeresize::install(this, [this] { return !m_maximised; });
     ui->wjzsMsgLabel->hide();
     ui->tzzxMsgLabel->hide();
     setFocus();
@@ -457,6 +461,8 @@ void CMainWindow::onBtnMaxClicked()
         restoreNormal();
         return;
     }
+    // The size the person gave the restored window comes back with it.
+    m_normalSize = size();
     setNormalMargins(false);
     resize(m_availableSize.expandedTo(minimumSize()));
     m_maximised = true;

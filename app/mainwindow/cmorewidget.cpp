@@ -71,9 +71,9 @@ void CMoreWidget::closePage()
 {
     if (!g_page)
         return;
-    // Leaving the page keeps what was typed: a navigation cannot wait, so a
-    // refused landline or e-mail is only told by its tip.
-    g_page->savePersonalInfo();
+    // Leaving the page keeps what the checks accept: a navigation cannot
+    // wait, so a refused landline or e-mail is only told by its tip.
+    g_page->savePersonalInfo(true);
     deletePage();
 }
 
@@ -140,7 +140,7 @@ CMoreWidget::CMoreWidget(QWidget *parent)
     }
     // Return in a profile field commits it, as a press on the card does.
     for (QLineEdit *field : {ui->lineEdit_name, ui->lineEditPosition, ui->lineEditTele, ui->lineEditEmail})
-        connect(field, &QLineEdit::returnPressed, this, &CMoreWidget::savePersonalInfo);
+        connect(field, &QLineEdit::returnPressed, this, [this] { savePersonalInfo(); });
 
     connect(CDocumentCenter::instance(), &CDocumentCenter::signal_myDriveFilesUploaded, this,
         &CMoreWidget::onResponseTempUploadDoc);
@@ -261,36 +261,50 @@ int CMoreWidget::chosenSex(const PersonBean &person) const
         ui->radioBtnMan->isChecked(), ui->radioBtnWoman->isChecked(), person.sex);
 }
 
-bool CMoreWidget::savePersonalInfo()
+bool CMoreWidget::savePersonalInfo(bool leaving)
 {
     const PersonBean person = CUserManager::instance()->currentUserInfo().curUser;
     const QString nameText = ui->lineEdit_name->text();
     // An emptied nickname keeps the current name, as the marker does.
     const bool nameChanged = changed(nameText, person.displayName()) && !nameText.trimmed().isEmpty();
-    const bool anything = nameChanged || chosenSex(person) != person.sex
-        || changed(ui->lineEditTele->text(), person.phone2)
-        || changed(ui->lineEditEmail->text(), person.email1)
+    const bool landlineChanged = changed(ui->lineEditTele->text(), person.phone2);
+    const bool emailChanged = changed(ui->lineEditEmail->text(), person.email1);
+    const bool others = nameChanged || chosenSex(person) != person.sex
         || changed(ui->lineEditPosition->text(), person.occupationName);
-    if (!anything)
+    if (!others && !landlineChanged && !emailChanged)
         return true;
-    m_nameChanged = m_nameChanged || nameChanged;
-    if (!checkInput())
-        return false;
-    sendProfile(profileUpdate(nameChanged ? nameText.trimmed() : person.displayName()));
-    return true;
+    const bool landlineOk = landlineAccepted();
+    const bool emailOk = emailAccepted();
+    if (!landlineOk || !emailOk) {
+        CTools::showTip(
+            !landlineOk ? QStringLiteral("请输入正确的手机号！") : QStringLiteral("请输入正确的邮箱地址！"));
+        // Staying, the typed text is kept to be mended; leaving cannot wait.
+        if (!leaving)
+            return false;
+    }
+    ProfileUpdate profile = profileUpdate(nameChanged ? nameText.trimmed() : person.displayName());
+    // A refused field keeps its stored value; what the checks accept is saved.
+    if (!landlineOk)
+        profile.officePhone = person.phone2;
+    if (!emailOk)
+        profile.email = person.email1;
+    if (others || (landlineChanged && landlineOk) || (emailChanged && emailOk)) {
+        m_nameChanged = m_nameChanged || nameChanged;
+        sendProfile(profile);
+    }
+    return landlineOk && emailOk;
 }
 
-bool CMoreWidget::checkInput()
+bool CMoreWidget::landlineAccepted() const
 {
-    if (!ui->lineEditTele->text().isEmpty() && !settingschecks::isLandlineValid(ui->lineEditTele->text())) {
-        CTools::showTip(QStringLiteral("请输入正确的手机号！"));
-        return false;
-    }
-    if (!ui->lineEditEmail->text().isEmpty() && !settingschecks::isEmailValid(ui->lineEditEmail->text())) {
-        CTools::showTip(QStringLiteral("请输入正确的邮箱地址！"));
-        return false;
-    }
-    return true;
+    const QString text = ui->lineEditTele->text();
+    return text.isEmpty() || settingschecks::isLandlineValid(text);
+}
+
+bool CMoreWidget::emailAccepted() const
+{
+    const QString text = ui->lineEditEmail->text();
+    return text.isEmpty() || settingschecks::isEmailValid(text);
 }
 
 ProfileUpdate CMoreWidget::profileUpdate(const QString &name) const
@@ -421,10 +435,9 @@ void CMoreWidget::on_pushButton_clicked()
 
 void CMoreWidget::on_pushButton_2_clicked()
 {
-    // What was typed is kept; a landline or e-mail the check refuses keeps
-    // the page open with its tip, so that it can be mended.
-    if (!savePersonalInfo())
-        return;
+    // What the checks accept is saved; a refused landline or e-mail keeps
+    // its stored value, says so once, and the page is left all the same.
+    savePersonalInfo(true);
     if (m_nameChanged) {
         CMainWindow *main = CMainWindow::instance();
         const int navId = main ? main->currentNavId() : -1;

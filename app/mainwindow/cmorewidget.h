@@ -51,9 +51,11 @@ public:
     // The user picked a picture (chooseAvatar asks with a file dialog).
     void useAvatarFile(const QString &path);
     // A press on the card's background, Return in a field or leaving the
-    // page: saves changed profile fields. False when a field's check refused
-    // them (its tip is shown); true when they were sent or nothing changed.
-    bool savePersonalInfo();
+    // page: saves changed profile fields. A refused landline or e-mail shows
+    // its tip; staying, nothing is sent and the typed texts wait to be
+    // mended, while `leaving` sends the other changes and keeps the refused
+    // field's stored value. False when a check refused a field.
+    bool savePersonalInfo(bool leaving = false);
 
 signals:
     void signal_close();
@@ -82,7 +84,9 @@ private:
     void showTab(int index);
     void loadSwitches();
     void loadPersonalInfo();
-    bool checkInput();
+    // An empty or well-formed landline, e-mail.
+    bool landlineAccepted() const;
+    bool emailAccepted() const;
     void chooseAvatar();
     void uploadAvatar(const QString &path);
     void confirmUploadedAvatar();

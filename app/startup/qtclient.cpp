@@ -21,6 +21,7 @@
 
 #include <app/startup/mainthread.h>
 #include <app/startup/messagingside.h>
+#include <app/startup/softwaredrawing.h>
 #include <platform/os/terminationrequest.h>
 
 #include <QApplication>
@@ -184,13 +185,11 @@ int runQtClient()
     // initialisers: they are linked into the program as objects.
     // No arguments for Qt: the command line belongs to the process entry.
     static int argc = 0;
-    // Windows are drawn in raster only: nothing of the client draws with
-    // OpenGL but the web pages, which draw in software too. Otherwise Qt would
-    // choose an OpenGL visual for every window and so load the OpenGL driver
-    // at start (with a software driver some 50 MiB and a good part of the
-    // start). For the same reason no Qt::AA_ShareOpenGLContexts, which makes
-    // Qt create an OpenGL context at start (webwidgets/webengineloader.h).
-    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    // No OpenGL driver in the process, at start or at the first web page
+    // (softwaredrawing.h). For the same reason no Qt::AA_ShareOpenGLContexts,
+    // which makes Qt create an OpenGL context at start
+    // (webwidgets/webengineloader.h).
+    startup::drawInSoftwareOnly();
     g_application = new QApplication(argc, nullptr);
     // A request from outside (SIGTERM, Ctrl+C) quits as the client's own quit does.
     os::onTerminationRequest([] {

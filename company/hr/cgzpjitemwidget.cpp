@@ -2,6 +2,7 @@
 
 #include <company/hr/hrassess.h>
 #include <company/hr/hrforms.h>
+#include <core/formathelpers.h>
 #include <core/iconhelpers.h>
 #include <widgets/inputs/textedit.h>
 
@@ -155,7 +156,7 @@ void CGzpjItemWidget::setData(const TaskBo &project)
         return;
     m_footer->show();
     m_childPage->show();
-    m_date->setText(assessment.createTime.toString(QStringLiteral("yyyy-MM-dd")));
+    m_date->setText(serviceTimeText(assessment.createTime, QStringLiteral("yyyy-MM-dd")));
     m_total->setText(QString::number(totalScore(assessment)));
     m_quality->setText(QString::number(assessment.efficiency));
     m_attitude->setText(QString::number(assessment.performance));

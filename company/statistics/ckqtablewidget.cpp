@@ -2,6 +2,7 @@
 
 #include <company/hr/hrforms.h>
 #include <company/workspace/cteamemptypage.h>
+#include <core/formathelpers.h>
 #include <core/records/readerutil.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cteammanager.h>
@@ -105,7 +106,7 @@ QString CKqItemWidget::clockText(const QDateTime &time)
 {
     if (!time.isValid())
         return redText(QStringLiteral("缺卡"));
-    return QString::asprintf("%02d:%02d", time.time().hour(), time.time().minute());
+    return serviceTimeText(time, QStringLiteral("HH:mm"));
 }
 
 QString CKqItemWidget::redCountText(int n)

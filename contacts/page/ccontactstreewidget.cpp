@@ -8,6 +8,8 @@
 #include <contacts/page/clxrfzitemwidget.h>
 #include <contacts/page/cwdqzitemwidget.h>
 #include <core/responsecheck.h>
+#include <data/dataconstants.h>
+#include <data/im/cchatgroupmanager.h>
 #include <data/im/cmessagedb.h>
 #include <data/im/cmessagemanager.h>
 #include <data/organisation/cteammanager.h>
@@ -490,12 +492,16 @@ void CContactsTreeWidget::onResponseDelFriend(qlonglong id)
 
 void CContactsTreeWidget::closeChatOfItem(QTreeWidgetItem *item)
 {
-    if (!isVisible() || !item || !itemWidget(item, 0))
+    // Also while the address book is not shown (a group left from its chat,
+    // or by a push while another page is open): a remembered chat of a group
+    // that is gone would come back on the next visit and send into it.
+    if (!item || !itemWidget(item, 0))
         return;
     const qint64 id = item->data(0, RowIdRole).toLongLong();
     if (id != m_chatTargetId)
         return;
     m_chatTargetId = -1;
+    m_chatTargetType = 0;
     // A group's chat is a team chat: it goes whatever the bridge's account test says.
     dvz_comp::ISessionBox *box = dvz_comp::CSessionWindowHelper::CurrentSessionBox();
     if (box && box->GetSessionId() == QString::number(id).toStdString())
@@ -504,6 +510,16 @@ void CContactsTreeWidget::closeChatOfItem(QTreeWidgetItem *item)
 
 void CContactsTreeWidget::activate()
 {
+    // A group or company chat (its kind is the record's category: 4, 5)
+    // comes back only while the user is still in it.
+    constexpr int kCompanyCategory = 5;
+    TaskBo group;
+    if (m_chatTargetId != -1
+        && (m_chatTargetType == kChatGroupCategory || m_chatTargetType == kCompanyCategory)
+        && !CChatGroupManager::instance()->groupByImTeamId(m_chatTargetId, group)) {
+        m_chatTargetId = -1;
+        m_chatTargetType = 0;
+    }
     if (m_chatTargetId != -1)
         emit signal_chatclicked(m_chatTargetType, m_chatTargetId);
     else if (m_selectedSpecial == kNewFriendsKey)

@@ -3,6 +3,7 @@
 #include <contacts/page/ccontactstreewidget.h>
 #include <contacts/page/clxrfzitemwidget.h>
 #include <contacts/page/cqzitemwidget.h>
+#include <core/formathelpers.h>
 #include <core/records/activityrecords.h>
 #include <data/cdatasyncmanager.h>
 #include <data/im/cchatgroupmanager.h>
@@ -21,7 +22,7 @@ namespace {
 QString groupSortText(const TaskBo &group)
 {
     return QStringLiteral("     ")
-        + group.summaryBean.operateDate.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        + serviceTimeText(group.summaryBean.operateDate, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 } // namespace

@@ -59,8 +59,15 @@ QDateTime toDateTime(const QVariant &value)
     qint64 msecs = 0;
     if (value.type() == QVariant::String) {
         const QString text = value.toString().trimmed();
-        if (!isDigitText(text))
-            return QVariant(text).toDateTime();
+        if (!isDigitText(text)) {
+            // A time text without a zone is the service's wall time, UTC+8
+            // (the texts it formats itself, as an activity's "createTime"),
+            // whatever zone this machine is in.
+            const QDateTime parsed = QVariant(text).toDateTime();
+            if (parsed.isValid() && parsed.timeSpec() == Qt::LocalTime)
+                return QDateTime(parsed.date(), parsed.time(), Qt::OffsetFromUTC, kServiceUtcOffsetSeconds);
+            return parsed;
+        }
         msecs = text.toLongLong();
     } else if (isNumber(value)) {
         msecs = value.toLongLong();

@@ -38,9 +38,9 @@ int toInt32(const QVariant &value);
 int toNarrowed(const QVariant &value);
 
 // Date-time from an ISO 8601 text ("2019-05-10T08:30:00" or with a blank
-// instead of the T) or from milliseconds since 1970 UTC, given as a text of
-// digits or a number, in local time. Zero milliseconds and anything else give
-// a null date-time.
+// instead of the T; without a zone it is the service's wall time, UTC+8) or
+// from milliseconds since 1970 UTC, given as a text of digits or a number, in
+// local time. Zero milliseconds and anything else give a null date-time.
 QDateTime toDateTime(const QVariant &value);
 
 // The day of a service time: for milliseconds, the day in the service's zone

@@ -1,5 +1,6 @@
 #include <crm/profiles/ckhzlbgjlwidget.h>
 
+#include <core/formathelpers.h>
 #include <core/responsecheck.h>
 #include <crm/sales/lists/deferredrefresh.h>
 #include <data/business/ccrmmanager.h>
@@ -132,7 +133,7 @@ int CKhzlBgjlItem::heightOf(int behType)
 
 void CKhzlBgjlItem::setEntry(const BehSummaryBean &entry)
 {
-    m_date->setText(entry.createTime.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    m_date->setText(serviceTimeText(entry.createTime, QStringLiteral("yyyy-MM-dd hh:mm")));
     const bool created = entry.behType == kCreated;
     m_icon->setStyleSheet(QStringLiteral("QLabel{border:none;image:url(:style/blue/team/%1);}")
                               .arg(created ? QStringLiteral("team_crm_icon_newOne.png")

@@ -1,6 +1,7 @@
 #include <crm/profiles/cteamkhzlpage.h>
 
 #include <company/teampages/cteampagefactory.h>
+#include <core/formathelpers.h>
 #include <crm/profiles/chypanel.h>
 #include <crm/profiles/ckhzltablewidget.h>
 #include <crm/profiles/cteamckhzlwidget.h>
@@ -155,7 +156,8 @@ void CTeamKHZLPage::activate()
 
 QString CTeamKHZLPage::exportFileName(const QDateTime &time)
 {
-    return QStringLiteral("%1 客户资料.xls").arg(time.toString(QStringLiteral("yyyy_MM_dd hh_mm_ss")));
+    return QStringLiteral("%1 客户资料.xls")
+        .arg(serviceTimeText(time, QStringLiteral("yyyy_MM_dd hh_mm_ss")));
 }
 
 void CTeamKHZLPage::onResponseGetProjectDetial(qint64 id)

@@ -1,5 +1,6 @@
 #include <crm/sales/bgjlwidget.h>
 
+#include <core/formathelpers.h>
 #include <data/business/cxsglmanager.h>
 #include <widgets/lists/nofocusdelegate.h>
 
@@ -93,7 +94,7 @@ bgjlItem::bgjlItem(QWidget *parent)
 void bgjlItem::setData(const BehSummaryBean &record)
 {
     m_record = record;
-    m_time->setText(record.createTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    m_time->setText(serviceTimeText(record.createTime, QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     m_description->setText(m_description->fontMetrics().elidedText(record.descript, Qt::ElideRight, 500));
     setFixedHeight(kPlainRowHeight);
     QString remark = record.ext1;

@@ -1,5 +1,6 @@
 #include <crm/sales/salesexport.h>
 
+#include <core/formathelpers.h>
 #include <data/documents/cdownloader.h>
 #include <data/documents/documenthelpers.h>
 #include <widgets/ctools.h>
@@ -58,7 +59,8 @@ void setClockForTesting(std::function<QDateTime()> c)
 
 QString customerListFileName(const QString &listName, const QDateTime &time)
 {
-    return QStringLiteral("%1 %2.xls").arg(time.toString(QStringLiteral("yyyy_MM_dd hh_mm_ss")), listName);
+    return QStringLiteral("%1 %2.xls")
+        .arg(serviceTimeText(time, QStringLiteral("yyyy_MM_dd hh_mm_ss")), listName);
 }
 
 bool exportCustomers(CustomerList list, qint64 companyId, const QList<qint64> &ids)
@@ -84,7 +86,8 @@ bool exportCustomers(CustomerList list, qint64 companyId, const QList<qint64> &i
 
 QString exportFileName(const QString &title, const QDateTime &time)
 {
-    return QStringLiteral("%1 %2.xls").arg(title, time.toString(QStringLiteral("yyyy_MM_dd hh_mm_ss")));
+    return QStringLiteral("%1 %2.xls")
+        .arg(title, serviceTimeText(time, QStringLiteral("yyyy_MM_dd hh_mm_ss")));
 }
 
 bool exportStatistics(const StatisticsExport &e, const QString &title)
@@ -100,7 +103,7 @@ bool exportStatistics(const StatisticsExport &e, const QString &title)
 QString checkedRowsFileName(bool fieldErrors, const QDateTime &time)
 {
     return (fieldErrors ? QStringLiteral("%1 字段错误客户数据.xls") : QStringLiteral("%1 重复客户数据.xls"))
-        .arg(time.toString(QStringLiteral("yyyy_MM_dd hh_mm_ss")));
+        .arg(serviceTimeText(time, QStringLiteral("yyyy_MM_dd hh_mm_ss")));
 }
 
 bool exportCheckedRows(qint64 companyId, const QVariantList &rows, bool fieldErrors)

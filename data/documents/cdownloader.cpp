@@ -288,7 +288,7 @@ QString CDownLoader::enqueue(PendingDownload item)
     row.lFileSize = item.fileSize;
     row.iFileType = item.fileType;
     row.iFileState = DownloadState_Waiting;
-    row.strDateTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    row.strDateTime = serviceTimeText(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     row.isArcId = item.isArcId;
     const QSqlError saved = m_files->saveItem(row);
     if (saved.isValid())

@@ -4,6 +4,7 @@
 #include <finance/approvals/decisionbox.h>
 #include <widgets/controls/cpushbuttonbox.h>
 #include <widgets/datawidgets/avatars/clabel.h>
+#include <widgets/lists/linelabel.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,7 +58,7 @@ CSPJZItem::CSPJZItem(QWidget *parent)
     m_avatar->setObjectName(QStringLiteral("label_one_header"));
     m_avatar->setFixedSize(30, 30);
     row->addWidget(m_avatar);
-    m_name = new QLabel(m_inner);
+    m_name = new CLineLabel(m_inner);
     m_name->setObjectName(QStringLiteral("label_one_name"));
     m_name->setFixedWidth(64);
     row->addWidget(m_name);
@@ -67,7 +68,7 @@ CSPJZItem::CSPJZItem(QWidget *parent)
     auto *middle = new QHBoxLayout(m_middle);
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
-    m_project = new QLabel(m_middle);
+    m_project = new CLineLabel(m_middle);
     m_project->setObjectName(QStringLiteral("label_project"));
     middle->addWidget(m_project);
     middle->addSpacing(20);
@@ -75,7 +76,7 @@ CSPJZItem::CSPJZItem(QWidget *parent)
     m_caption = new QLabel(QStringLiteral("报销金额："), m_middle);
     m_caption->setObjectName(QStringLiteral("label_7"));
     middle->addWidget(m_caption);
-    m_money = new QLabel(m_middle);
+    m_money = new CLineLabel(m_middle);
     m_money->setObjectName(QStringLiteral("label_money"));
     middle->addWidget(m_money);
     row->addWidget(m_middle);

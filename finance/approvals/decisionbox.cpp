@@ -2,6 +2,7 @@
 
 #include <finance/approvals/approvalstates.h>
 #include <widgets/controls/cpushbuttonbox.h>
+#include <widgets/lists/linelabel.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +19,7 @@ DecisionBox::DecisionBox(QWidget *parent)
     m_box->setObjectName(QStringLiteral("buttonBox"));
     m_box->setFixedSize(72, 32);
     layout->addWidget(m_box);
-    m_state = new QLabel(this);
+    m_state = new CLineLabel(this);
     m_state->setObjectName(QStringLiteral("label_status"));
     // Both decisions' looks at once, chosen by a property: a refilled row
     // changes its decision without parsing a new sheet.

@@ -2,6 +2,7 @@
 
 #include <core/formathelpers.h>
 #include <widgets/datawidgets/avatars/clabel.h>
+#include <widgets/lists/linelabel.h>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -52,10 +53,10 @@ void setLookProperty(QWidget *part, const char *name, const QVariant &value)
 
 // An approver's state, in the state's own colour: a row refilled for
 // another claim changes the colour without restyling the label.
-class StateLabel : public QLabel
+class StateLabel : public CLineLabel
 {
 public:
-    using QLabel::QLabel;
+    using CLineLabel::CLineLabel;
 
     void setState(int state)
     {
@@ -94,7 +95,7 @@ QWidget *approverBox(QWidget *parent, const char *name, const QMargins &margins,
     header = new CLabel(box);
     header->setObjectName(QStringLiteral("label_%1_header").arg(QLatin1String(prefix)));
     header->setFixedSize(30, 30);
-    nameLabel = new QLabel(QStringLiteral("审批人"), box);
+    nameLabel = new CLineLabel(QStringLiteral("审批人"), box);
     nameLabel->setObjectName(QStringLiteral("label_%1_name").arg(QLatin1String(prefix)));
     nameLabel->setMaximumHeight(30);
     status = new StateLabel(QStringLiteral("审批中"), box);
@@ -155,14 +156,14 @@ CFQJZItem::CFQJZItem(QWidget *parent)
     auto *money = new QHBoxLayout(m_projectMoney);
     money->setContentsMargins(0, 0, 0, 0);
     money->setSpacing(20);
-    m_project = new QLabel(QStringLiteral("项目名称"), m_projectMoney);
+    m_project = new CLineLabel(QStringLiteral("项目名称"), m_projectMoney);
     m_project->setObjectName(QStringLiteral("label_project"));
     // Elided to its share: its full text never widens the row.
     m_project->setMinimumWidth(1);
     auto *caption = new QLabel(QStringLiteral("报销金额："), m_projectMoney);
     caption->setObjectName(QStringLiteral("label_7"));
     caption->setFixedWidth(70);
-    m_money = new QLabel(QStringLiteral("1.0"), m_projectMoney);
+    m_money = new CLineLabel(QStringLiteral("1.0"), m_projectMoney);
     m_money->setObjectName(QStringLiteral("label_money"));
     m_money->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     money->addWidget(m_project);

@@ -3,6 +3,7 @@
 // picks. Operations of CaptureWindow.
 #include <app/imhost/imframe/modal_wnd/file_dialog_ex.h>
 #include <app/imhost/imframe/msgbox/msgbox.h>
+#include <core/formathelpers.h>
 #include <im/capture/capture_window.h>
 
 #include <QClipboard>
@@ -22,8 +23,9 @@ QString CaptureWindow::CreateGuidString()
 
 QString CaptureWindow::DefaultSaveName(const QDateTime &when)
 {
-    const QDate d = when.date();
-    const QTime t = when.time();
+    const QDateTime shown = serviceTime(when);
+    const QDate d = shown.date();
+    const QTime t = shown.time();
     return QStringLiteral("截图%1%2%3%4%5%6")
         .arg(d.year())
         .arg(d.month())

@@ -6,6 +6,7 @@
 #include <projects/looks/rowlooks.h>
 #include <projects/projectnavigate.h>
 
+#include <core/formathelpers.h>
 #include <data/im/cmessagemanager.h>
 #include <data/projects/cprojectmanager.h>
 #include <widgets/controls/celidedlabel.h>
@@ -91,7 +92,7 @@ void CGsInfoItem::setTree(QTreeWidget *tree)
 QString CGsInfoItem::sortKey(const TaskBo &project)
 {
     return QStringLiteral("     ")
-        + project.summaryBean.operateDate.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        + serviceTimeText(project.summaryBean.operateDate, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 bool CGsInfoItem::setInfo(QTreeWidgetItem *item, const TaskBo &company)

@@ -3,6 +3,7 @@
 #include <projects/members/cmessagewidgetitem.h>
 #include <projects/members/ctimelinerowwidgets.h>
 
+#include <core/formathelpers.h>
 #include <platform/windowlooks/translucency.h>
 
 #include <QListWidget>
@@ -22,8 +23,7 @@ QString recordTimeText(const BehSummaryBean &record)
 {
     if (!record.createTimeText.isEmpty())
         return record.createTimeText;
-    return record.createTime.isValid() ? record.createTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-                                       : QString();
+    return serviceTimeText(record.createTime, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <projects/looks/dialoglooks.h>
 #include <projects/settings/settingslooks.h>
 
+#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
@@ -364,8 +365,8 @@ void CProjectSettingWidget::fillEditable()
     m_end->setMinimumDate(s.startDate.isValid() ? s.startDate : QDate(1900, 1, 1));
     if (s.endDate.isValid())
         m_end->setDate(s.endDate);
-    m_created->setText(
-        QStringLiteral("（创建于 %1）").arg(s.createDate.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+    m_created->setText(QStringLiteral("（创建于 %1）")
+                           .arg(serviceTimeText(s.createDate, QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
     if (s.parentId != 0) {
         for (const char *name : {"widget_6", "widget_7", "widget_xmss"})
             findChild<QWidget *>(QLatin1String(name))->hide();

@@ -3,6 +3,7 @@
 
 #include <projects/csummarymanager.h>
 
+#include <core/formathelpers.h>
 #include <core/iconhelpers.h>
 #include <core/records/organisationrecords.h>
 #include <data/organisation/cusermanager.h>
@@ -79,7 +80,7 @@ void CEvaluateItem::setData(const ActionBean &action)
     ui->textEdit->clearAll();
     ui->widget_bk->hide();
     setFixedHeight(kBaseHeight);
-    ui->labelDate->setText(action.createDate.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    ui->labelDate->setText(serviceTimeText(action.createDate, QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     ui->label_2->setText(action.personName);
     for (const QString &part : action.postResourceId.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         PersonBean person;

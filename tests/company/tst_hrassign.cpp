@@ -216,20 +216,33 @@ private slots:
     {
         QTest::addColumn<bool>("year");
         QTest::addColumn<int>("scope");
+        // The year and month picked in the boxes as a person reads them; 0 keeps what is shown.
+        QTest::addColumn<int>("pickedYear");
+        QTest::addColumn<int>("pickedMonth");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("keys");
         const QString thisYear = QString::number(serviceToday().year());
+        const QStringList monthKeys {
+            QStringLiteral("month"), QStringLiteral("taskId"), QStringLiteral("year")};
         QTest::newRow("month, everybody")
-            << false << 0 << QStringLiteral("工时统计%1%2.xls").arg(thisYear, QStringLiteral("1"))
-            << QStringList {QStringLiteral("month"), QStringLiteral("taskId"), QStringLiteral("year")};
+            << false << 0 << 0 << 0 << QStringLiteral("工时统计%1%2.xls").arg(thisYear, QStringLiteral("1"))
+            << monthKeys;
+        // The boxes end at the first year the service kept and at December.
+        QTest::newRow("the last month of the first year")
+            << false << 0 << 2010 << 12 << QStringLiteral("工时统计201012.xls") << monthKeys;
         QTest::newRow("year, a department")
-            << true << 1 << QStringLiteral("工时统计%1.xls").arg(thisYear)
+            << true << 1 << 0 << 0 << QStringLiteral("工时统计%1.xls").arg(thisYear)
+            << QStringList {QStringLiteral("dpmId"), QStringLiteral("taskId"), QStringLiteral("year")};
+        QTest::newRow("the first year, a department")
+            << true << 1 << 2010 << 0 << QStringLiteral("工时统计2010.xls")
             << QStringList {QStringLiteral("dpmId"), QStringLiteral("taskId"), QStringLiteral("year")};
     }
     void theExportAsksForTheChosenPeriodAndScope()
     {
         QFETCH(bool, year);
         QFETCH(int, scope);
+        QFETCH(int, pickedYear);
+        QFETCH(int, pickedMonth);
         QFETCH(QString, name);
         QFETCH(QStringList, keys);
         CExportExcelWidget dialog;
@@ -244,12 +257,23 @@ private slots:
         QVERIFY((year ? dialog.yearButton() : dialog.monthButton())->isChecked());
         QCOMPARE(dialog.monthBox()->isVisible(), !year);
         dialog.scopeBox()->setCurrentIndex(scope);
+        const auto pick = [](QComboBox *box, int value) {
+            const int index = box->findText(QString::number(value));
+            if (index >= 0)
+                box->setCurrentIndex(index);
+            return index >= 0;
+        };
+        const int sentYear = pickedYear ? pickedYear : serviceToday().year();
+        if (pickedYear)
+            QVERIFY2(pick(dialog.yearBox(), pickedYear), "the year box does not offer that year");
+        if (pickedMonth)
+            QVERIFY2(pick(dialog.monthBox(), pickedMonth), "the month box does not offer that month");
         QString fileName;
         const MemberDynamicExport request = dialog.exportRequest(&fileName);
         QCOMPARE(fileName, name);
         QCOMPARE(request.companyId, kOwned);
-        QCOMPARE(request.year, serviceToday().year());
-        QCOMPARE(request.month != 0, !year);
+        QCOMPARE(request.year, sentYear);
+        QCOMPARE(request.month, year ? 0 : (pickedMonth ? pickedMonth : 1));
 
         // The keys the service gets.
         QTemporaryDir dir;
@@ -272,9 +296,11 @@ private slots:
         QCOMPARE(sentKeys, keys);
         if (scope != 0)
             QCOMPARE(servicetest::headerText(sent, "dpmId"), QStringLiteral("11"));
-        QCOMPARE(servicetest::headerText(sent, "year"), QString::number(serviceToday().year()));
-        QTRY_COMPARE(ended, 1);
+        QCOMPARE(servicetest::headerText(sent, "year"), QString::number(sentYear));
         if (!year)
+            QCOMPARE(servicetest::headerText(sent, "month"), QString::number(request.month));
+        QTRY_COMPARE(ended, 1);
+        if (!year && !pickedYear)
             QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("company_hr_export")));
     }
 

@@ -586,7 +586,8 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("valid time") << CKqItemWidget::clockText(QDateTime(QDate(2026, 12, 1), QTime(9, 5)))
+        QTest::newRow("valid time") << CKqItemWidget::clockText(
+            QDateTime(QDate(2026, 12, 1), QTime(9, 5), Qt::OffsetFromUTC, 8 * 3600))
                                     << QStringLiteral("09:05");
         QTest::newRow("missed check-in") << CKqItemWidget::clockText(QDateTime()) << QStringLiteral("缺卡");
         QTest::newRow("no absence") << CKqItemWidget::redCountText(0) << QStringLiteral("-");

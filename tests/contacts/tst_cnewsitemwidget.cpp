@@ -80,7 +80,7 @@ void TestNewsItemWidget::deleteReportsActionFourWithTheRowsId()
 void TestNewsItemWidget::timeUsesTheCommonDateForm()
 {
     CNewsItemWidget row;
-    row.setTime(QDateTime(QDate(2026, 3, 7), QTime(9, 5)));
+    row.setTime(QDateTime(QDate(2026, 3, 7), QTime(9, 5), Qt::OffsetFromUTC, 8 * 3600));
     QCOMPARE(
         row.findChild<QLabel *>(QStringLiteral("labelDate"))->text(), QStringLiteral("2026/03/07 09:05"));
 }

@@ -34,18 +34,46 @@ private slots:
 
 void TestFormatHelpers::formatDateTime_data()
 {
+    QTest::addColumn<QByteArray>("zone");
     QTest::addColumn<QDateTime>("dateTime");
+    QTest::addColumn<bool>("local");
     QTest::addColumn<QString>("text");
-    QTest::newRow("padded with zeros") << QDateTime(QDate(2024, 2, 9), QTime(7, 5, 59)) << "2024/02/09 07:05";
+    const auto atService = [](const QDate &day, const QTime &time) {
+        return QDateTime(day, time, Qt::OffsetFromUTC, 8 * 3600);
+    };
+    QTest::newRow("padded with zeros")
+        << QByteArray("UTC") << atService(QDate(2024, 2, 9), QTime(7, 5, 59)) << false << "2024/02/09 07:05";
     QTest::newRow("year padded with spaces")
-        << QDateTime(QDate(987, 12, 31), QTime(23, 59)) << " 987/12/31 23:59";
+        << QByteArray("UTC") << atService(QDate(987, 12, 31), QTime(23, 59)) << false << " 987/12/31 23:59";
+    // One moment reads as the service's clock does, whatever the machine's
+    // zone and whatever zone the date-time carries (a reader's are local).
+    const QDateTime comment(QDate(2026, 12, 28), QTime(16, 21, 47), Qt::UTC);
+    for (const char *zone : {"America/New_York", "Asia/Shanghai", "UTC", orvtest::kDayBehindZone}) {
+        QTest::addRow("a UTC instant in %s", zone)
+            << QByteArray(zone) << comment << false << "2026/12/29 00:21";
+        QTest::addRow("a local instant in %s", zone)
+            << QByteArray(zone) << comment << true << "2026/12/29 00:21";
+    }
+    QTest::newRow("null") << QByteArray("UTC") << QDateTime() << false << QString();
 }
 
 void TestFormatHelpers::formatDateTime()
 {
+    QFETCH(QByteArray, zone);
     QFETCH(QDateTime, dateTime);
+    QFETCH(bool, local);
     QFETCH(QString, text);
-    QCOMPARE(::formatDateTime(dateTime), text);
+    const orvtest::MachineZone machine(zone);
+    const QDateTime instant = local ? QDateTime::fromMSecsSinceEpoch(dateTime.toMSecsSinceEpoch()) : dateTime;
+    QCOMPARE(::formatDateTime(instant), text);
+    if (instant.isValid()) {
+        QCOMPARE(serviceTimeText(instant, QStringLiteral("MM/dd hh:mm")), text.right(11));
+        QCOMPARE(serviceTime(instant).toMSecsSinceEpoch(), instant.toMSecsSinceEpoch());
+        QCOMPARE(serviceTimeOfMs(instant.toMSecsSinceEpoch()), serviceTime(instant));
+    } else {
+        QVERIFY(serviceTimeText(instant, QStringLiteral("hh:mm")).isEmpty());
+        QVERIFY(serviceTime(instant).isNull());
+    }
 }
 
 void TestFormatHelpers::remainingDaysText_data()

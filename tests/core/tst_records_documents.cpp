@@ -68,8 +68,8 @@ void TestDocumentRecords::fields_data()
     QTest::newRow("document size 3 GiB") << QVariant(d.asize) << QVariant(kThreeGiB);
     QTest::newRow("document createDate ms")
         << QVariant(d.createDate) << QVariant(fromMillis(Q_INT64_C(1557477000000)));
-    QTest::newRow("document shareDate ISO")
-        << QVariant(d.shareDate) << QVariant(QDateTime(QDate(2019, 5, 10), QTime(8, 30)));
+    QTest::newRow("document shareDate ISO") << QVariant(
+        d.shareDate) << QVariant(QDateTime(QDate(2019, 5, 10), QTime(8, 30), Qt::OffsetFromUTC, 8 * 3600));
     QTest::newRow("document parentId") << QVariant(d.parentId) << QVariant(Q_INT64_C(9007199254740991));
     QTest::newRow("document taskId") << QVariant(d.taskId) << QVariant(Q_INT64_C(9007199254740997));
     QTest::newRow("document orgCorporationId narrowed") << QVariant(d.orgCorporationId) << QVariant(2);
@@ -92,8 +92,8 @@ void TestDocumentRecords::fields_data()
     QTest::newRow("audit fileSize 3 GiB") << QVariant(a.fileSize) << QVariant(kThreeGiB);
     QTest::newRow("audit createDate")
         << QVariant(a.createDate) << QVariant(fromMillis(Q_INT64_C(1557477000000)));
-    QTest::newRow("audit auditDate") << QVariant(a.auditDate)
-                                     << QVariant(QDateTime(QDate(2019, 5, 11), QTime(10, 0)));
+    QTest::newRow("audit auditDate") << QVariant(
+        a.auditDate) << QVariant(QDateTime(QDate(2019, 5, 11), QTime(10, 0), Qt::OffsetFromUTC, 8 * 3600));
     QTest::newRow("audit description") << QVariant(a.description) << QVariant(QStringLiteral("ok"));
 
     const auto l = read<ShareLinkRecord>("shareLink");

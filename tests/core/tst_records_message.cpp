@@ -117,8 +117,8 @@ void TestMessageRecords::readers_data()
                (QVariantList {r.createDate, r.deleteFlag, r.readFlag, r.receiveDate, r.fileName, r.fileType,
                    r.leftTime, r.creatorName, r.receiverName}))
         << QVariant(QVariantList {QDateTime::fromMSecsSinceEpoch(1557477000000LL), 0, 1,
-               QDateTime(QDate(2019, 5, 10), QTime(8, 30)), QStringLiteral("设计稿-终版.psd"), 7, 6,
-               QStringLiteral("张三"), QStringLiteral("李四")});
+               QDateTime(QDate(2019, 5, 10), QTime(8, 30), Qt::OffsetFromUTC, 8 * 3600),
+               QStringLiteral("设计稿-终版.psd"), 7, 6, QStringLiteral("张三"), QStringLiteral("李四")});
     QTest::newRow("received file missing keys")
         << files << "data/list/2"
         << RECORD_FIELD(ReceivedFileRecord,

@@ -92,8 +92,8 @@ void TestOrganisationRecords::fields_data()
     QTest::newRow("summary adminGroups")
         << QVariant(idText(s.adminGroups)) << QVariant(QStringLiteral("9007199254740999,11"));
     QTest::newRow("summary topCreateDate missing") << QVariant(s.topCreateDate.isNull()) << QVariant(true);
-    QTest::newRow("summary operateDate ISO")
-        << QVariant(s.operateDate) << QVariant(QDateTime(QDate(2019, 5, 11), QTime(9, 0)));
+    QTest::newRow("summary operateDate ISO") << QVariant(
+        s.operateDate) << QVariant(QDateTime(QDate(2019, 5, 11), QTime(9, 0), Qt::OffsetFromUTC, 8 * 3600));
 
     QList<TaskMemberBean> members;
     for (const QVariant &v : fixture(QStringLiteral("item")).value(QStringLiteral("memberBeans")).toList()) {

@@ -1,8 +1,10 @@
 #include <core/cjsonhelper.h>
+#include <core/formathelpers.h>
 #include <core/records/readerutil.h>
 #include <support/testregistry.h>
 
 #include <QFile>
+
 #include <QtTest>
 
 using readerutil::MapReader;
@@ -62,9 +64,14 @@ void TestRecordReaderUtil::numbers()
 void TestRecordReaderUtil::dates()
 {
     const MapReader r(m_map);
-    const QDateTime local(QDate(2019, 5, 10), QTime(8, 30));
-    QCOMPARE(r.dateTime("iso"), local);
-    QCOMPARE(r.dateTime("isoBlank"), local);
+    // A text without a zone is the service's wall time (UTC+8), in any zone.
+    const QDateTime atService(QDate(2019, 5, 10), QTime(8, 30), Qt::OffsetFromUTC, 8 * 3600);
+    QCOMPARE(r.dateTime("iso"), atService);
+    QCOMPARE(r.dateTime("isoBlank"), atService);
+    QCOMPARE(serviceTimeText(r.dateTime("isoBlank"), QStringLiteral("yyyy-MM-dd hh:mm")),
+        QStringLiteral("2019-05-10 08:30"));
+    QCOMPARE(readerutil::toDateTime(QStringLiteral("2019-05-10T08:30:00Z")).toMSecsSinceEpoch(),
+        Q_INT64_C(1557477000000));
     QCOMPARE(r.date("isoDate"), QDate(2019, 5, 10));
     QCOMPARE(r.dateTime("millis").toMSecsSinceEpoch(), Q_INT64_C(1557477000000));
     // 1557477000000 is 2019-05-10 08:30 UTC, 16:30 in the service's zone.

@@ -86,7 +86,8 @@ void TestSalesRecords::readers_data()
         << RECORD_FIELD(
                SaleCustomerBean, (QVariantList {r.createDate, r.distributionDate, r.orderDate, r.updateDate}))
         << QVariant(QVariantList {QDateTime::fromMSecsSinceEpoch(1557477000000LL),
-               QDateTime(QDate(2019, 5, 10), QTime(8, 30)), QDateTime(QDate(2019, 5, 20), QTime(14, 0)),
+               QDateTime(QDate(2019, 5, 10), QTime(8, 30), Qt::OffsetFromUTC, 8 * 3600),
+               QDateTime(QDate(2019, 5, 20), QTime(14, 0), Qt::OffsetFromUTC, 8 * 3600),
                QDateTime::fromMSecsSinceEpoch(1557563400000LL)});
     QTest::newRow("long amount in double precision")
         << cust << row << RECORD_FIELD(SaleCustomerBean, r.orderAmount) << QVariant(12345678.90);

@@ -56,8 +56,8 @@ void TestScheduleRecords::fields_data()
     QTest::newRow("plan id") << QVariant(s.id) << QVariant(kBig);
     QTest::newRow("plan startDate ms")
         << QVariant(s.startDate) << QVariant(fromMillis(Q_INT64_C(1557477000000)));
-    QTest::newRow("plan endDate ISO")
-        << QVariant(s.endDate) << QVariant(QDateTime(QDate(2019, 6, 30), QTime(18, 0)));
+    QTest::newRow("plan endDate ISO") << QVariant(
+        s.endDate) << QVariant(QDateTime(QDate(2019, 6, 30), QTime(18, 0), Qt::OffsetFromUTC, 8 * 3600));
     QTest::newRow("plan participant keeps repeats")
         << QVariant(idText(s.participant)) << QVariant(QStringLiteral("7,7,9007199254740997"));
     QTest::newRow("plan total and done not read") << QVariant(s.total + s.done) << QVariant(0);
@@ -71,8 +71,8 @@ void TestScheduleRecords::fields_data()
     const ScheduleItemBean t = plan.items.value(kTaskId);
     QTest::newRow("task later one wins") << QVariant(t.title) << QVariant(QStringLiteral("设计评审"));
     QTest::newRow("task resourceId") << QVariant(t.resourceId) << QVariant(kBig);
-    QTest::newRow("task endDate blank ISO")
-        << QVariant(t.endDate) << QVariant(QDateTime(QDate(2019, 5, 20), QTime(18, 0)));
+    QTest::newRow("task endDate blank ISO") << QVariant(
+        t.endDate) << QVariant(QDateTime(QDate(2019, 5, 20), QTime(18, 0), Qt::OffsetFromUTC, 8 * 3600));
     QTest::newRow("task updateDate ms")
         << QVariant(t.updateDate) << QVariant(fromMillis(Q_INT64_C(1557477000000)));
     QTest::newRow("task participant once, quotes removed")
@@ -129,8 +129,8 @@ void TestScheduleRecords::fields_data()
         // 1557477000000 is 16:30 on that day at UTC+8: the service's day, which a
         // machine far behind UTC+8 still has as the day before.
         << QVariant(w.updateDate) << QVariant(QDate(2019, 5, 10));
-    QTest::newRow("shift closingTime")
-        << QVariant(w.closingTime) << QVariant(QDateTime(QDate(2019, 5, 10), QTime(18, 0)));
+    QTest::newRow("shift closingTime") << QVariant(
+        w.closingTime) << QVariant(QDateTime(QDate(2019, 5, 10), QTime(18, 0), Qt::OffsetFromUTC, 8 * 3600));
     QTest::newRow("shift closingType") << QVariant(w.closingType) << QVariant(2);
 }
 
@@ -152,7 +152,7 @@ void TestScheduleRecords::listRowReadsOnlyItsKeys()
     QCOMPARE(t.creatorId, Q_INT64_C(42));
     QCOMPARE(t.manager, Q_INT64_C(42));
     QCOMPARE(t.managerName, QStringLiteral("甲"));
-    QCOMPARE(t.startDate, QDateTime(QDate(2019, 5, 10), QTime(9, 0)));
+    QCOMPARE(t.startDate, QDateTime(QDate(2019, 5, 10), QTime(9, 0), Qt::OffsetFromUTC, 8 * 3600));
     QCOMPARE(t.endDate, fromMillis(Q_INT64_C(1557477000000)));
     QCOMPARE(t.orderNo, 4);
     QCOMPARE(t.status, 2);

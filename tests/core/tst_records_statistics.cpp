@@ -8,9 +8,10 @@
 
 namespace {
 
-QDateTime localTime(int y, int mo, int d, int h, int mi)
+// A time text without a zone: the service's wall time (UTC+8).
+QDateTime serviceWallTime(int y, int mo, int d, int h, int mi)
 {
-    return QDateTime(QDate(y, mo, d), QTime(h, mi));
+    return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::OffsetFromUTC, 8 * 3600);
 }
 
 } // namespace
@@ -57,7 +58,7 @@ void TestStatisticsRecords::readers_data()
                                          QStringLiteral("李四")});
     QTest::newRow("assess time from text")
         << assess << "data/2" << RECORD_FIELD(MemberAssessBean, r.createTime)
-        << QVariant(localTime(2019, 5, 10, 8, 30));
+        << QVariant(serviceWallTime(2019, 5, 10, 8, 30));
     QTest::newRow("assessLable only under its wire spelling")
         << assess << "data/2" << RECORD_FIELD(MemberAssessBean, r.assessLable.isNull()) << QVariant(true);
     QTest::newRow("assess missing keys give zero")
@@ -97,7 +98,7 @@ void TestStatisticsRecords::readers_data()
         << RECORD_FIELD(InvitationLinkBean,
                (QVariantList {r.url, r.initiatorName, r.teamName, r.createDate, r.isExpire}))
         << QVariant(QVariantList {QStringLiteral("https://orv.example.com/invite?code=a1b2c3"),
-               QStringLiteral("张三"), QStringLiteral("北辰科技"), localTime(2019, 5, 10, 8, 30), 0});
+               QStringLiteral("张三"), QStringLiteral("北辰科技"), serviceWallTime(2019, 5, 10, 8, 30), 0});
     QTest::newRow("invitation from empty object")
         << link << "none"
         << RECORD_FIELD(InvitationLinkBean, (QVariantList {r.id, r.url, r.createDate.isNull()}))
@@ -114,8 +115,8 @@ void TestStatisticsRecords::readers_data()
     QTest::newRow("attendance times from text and milliseconds")
         << att << "data/list/0"
         << RECORD_FIELD(AttendanceStatBean, (QVariantList {r.workShift, r.closingTime}))
-        << QVariant(
-               QVariantList {localTime(2019, 5, 10, 9, 0), QDateTime::fromMSecsSinceEpoch(1557478800000LL)});
+        << QVariant(QVariantList {
+               serviceWallTime(2019, 5, 10, 9, 0), QDateTime::fromMSecsSinceEpoch(1557478800000LL)});
     QTest::newRow("deparName only under its wire spelling")
         << att << "data/list/1"
         << RECORD_FIELD(AttendanceStatBean, (QVariantList {r.deparName, r.workShift.isNull()}))
@@ -144,7 +145,7 @@ void TestStatisticsRecords::readers_data()
                    g.name, g.managerName, g.counter, g.isSetSeeAuthority, g.createDate, g.updateDate};
            })
         << QVariant(QVariantList {QStringLiteral("研发部"), QStringLiteral("张三"), 3, 1,
-               QDateTime::fromMSecsSinceEpoch(1557477000000LL), localTime(2019, 5, 10, 8, 30)});
+               QDateTime::fromMSecsSinceEpoch(1557477000000LL), serviceWallTime(2019, 5, 10, 8, 30)});
     QTest::newRow("member list keeps a repeated person, skips a number")
         << dep << "data/0" << group([](const MemberGroupBean &g, const QMap<qint64, PersonBean> &) {
                return orvtest::idVariants(g.memberList);

@@ -25,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QCollator>
+#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -185,6 +186,21 @@ private slots:
         QCOMPARE((QList<int> {rows.at(0)->timelinePosition(), rows.at(1)->timelinePosition(),
                      rows.at(2)->timelinePosition()}),
             (QList<int> {0, 1, 2}));
+        // The time line as drawn: no line below the last dot.
+        const auto lineShade = [](CKhzlBgjlItem *row, const char *box) {
+            auto *line = row->findChild<QWidget *>(QLatin1String(box))->findChild<QFrame *>();
+            const QImage image = row->grab().toImage();
+            const QPoint centre = line->mapTo(row, line->rect().center());
+            return qRed(image.pixel(centre));
+        };
+        // The last entry's dot is the end's; every other's the same plain dot.
+        const auto dot = [](CKhzlBgjlItem *row) {
+            return row->findChild<QLabel *>(QStringLiteral("labelTag"))->grab().toImage();
+        };
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(lineShade(rows.at(i), "widgetDown"), i == 2 ? 255 : 229);
+            QCOMPARE(dot(rows.at(i)) == dot(rows.at(0)), i != 2);
+        }
         QVERIFY(rows.at(1)->titleLabel()->text().endsWith(QStringLiteral(" 修改了客户资料")));
         QVERIFY(orvtest::saveWindowShot(&log, QStringLiteral("crm_change_log")));
 
@@ -200,6 +216,27 @@ private slots:
         log.setCustomerId(9580001);
         QVERIFY(replies.wait());
         QTRY_COMPARE(log.rows().size(), 3);
+    }
+
+    void aScopeChangeThatGetsNoAnswerSaysSoAndMaySendAgain()
+    {
+        TaskCustomerBean customer;
+        customer.id = 9580005;
+        customer.taskId = kCompany;
+        CKJFWWidget scope;
+        scope.show();
+        QSignalSpy lists(CWebService::instance(), &CWebService::signal_response_getdepartmentkjxlist);
+        scope.setCustomer(customer);
+        QVERIFY(lists.wait());
+        QTRY_COMPARE(scope.rows().size(), 8);
+        closeTip();
+        // The service is gone by the time the change is sent.
+        fixture.stop();
+        scope.rows().first()->checkBox()->click();
+        scope.sendButton()->click();
+        QTRY_COMPARE(tipText(), QStringLiteral("可见范围修改失败"));
+        QVERIFY(scope.isVisible());
+        QVERIFY(scope.sendButton()->isEnabled());
     }
 
     void scopeSendsTheUncheckedDepartmentsOnceTheListIsThere()

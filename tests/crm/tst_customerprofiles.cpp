@@ -157,22 +157,27 @@ private slots:
         QTest::addColumn<QString>("area");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("tip");
+        QTest::addColumn<int>("group"); // the group box's row; 0 is "请选择"
+        QTest::newRow("no group chosen") << ""
+                                         << ""
+                                         << ""
+                                         << "请选择所属分组!" << 0;
         QTest::newRow("ten-digit phone") << "1380000000"
                                          << ""
                                          << ""
-                                         << "请输入正确的手机号!";
+                                         << "请输入正确的手机号!" << 1;
         QTest::newRow("one-digit phone") << "1"
                                          << ""
                                          << ""
-                                         << "请输入正确的手机号!";
+                                         << "请输入正确的手机号!" << 1;
         QTest::newRow("area code only") << ""
                                         << "021"
                                         << ""
-                                        << "请填写正确的公司总机号!";
+                                        << "请填写正确的公司总机号!" << 1;
         QTest::newRow("number only") << ""
                                      << ""
                                      << "62345678"
-                                     << "请填写正确的公司总机号!";
+                                     << "请填写正确的公司总机号!" << 1;
     }
     void formChecksStopTheSave()
     {
@@ -180,11 +185,12 @@ private slots:
         QFETCH(QString, area);
         QFETCH(QString, number);
         QFETCH(QString, tip);
+        QFETCH(int, group);
         QVERIFY(signIn(QStringLiteral("13800000001"), 1000001, false));
         m_dialog = new CTeamCKHZLWidget;
         m_dialog->initData(kCompany);
         edit("lineEdit")->setText(QStringLiteral("新客户"));
-        m_dialog->combo("comboBox")->setCurrentIndex(1);
+        m_dialog->combo("comboBox")->setCurrentIndex(group);
         m_dialog->contactRows().first()->secondEdit()->setText(phone);
         edit("lineEdit_13")->setText(area);
         edit("lineEdit_14")->setText(number);

@@ -252,7 +252,8 @@ private slots:
         QFETCH(QString, name);
         const QString path = QStringLiteral("/tc/saleService/downCustomerDuplicationDataExcel");
         m_service.server.route("POST", path, orvtest::Answer::raw("xls", "application/vnd.ms-excel"));
-        salesexport::setClockForTesting([] { return QDateTime(QDate(2026, 12, 1), QTime(9, 30)); });
+        salesexport::setClockForTesting(
+            [] { return QDateTime(QDate(2026, 12, 1), QTime(9, 30), Qt::OffsetFromUTC, 8 * 3600); });
         QString proposed;
         DocumentHelperHooks hooks = DocumentHelperHooks::installed();
         hooks.saveFileDialog = [&](const QString &, const QString &suggested, const QString &) {

@@ -5,6 +5,7 @@
 // that never run into the next column.
 #include "salesfixture.h"
 
+#include <core/formathelpers.h>
 #include <crm/sales/lists/csalespages.h>
 #include <crm/sales/lists/csalesrowwidget.h>
 #include <crm/sales/lists/cxsgltables.h>
@@ -17,6 +18,7 @@
 #include <support/screenshots.h>
 #include <support/showntips.h>
 #include <support/testregistry.h>
+#include <widgets/calendar/cdateedit.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/dialogs/ctippopwidget.h>
@@ -28,11 +30,13 @@
 #include <widgets/lists/cloadingbasewidget.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -122,7 +126,8 @@ class TestSalesTables : public QObject
 private slots:
     void init()
     {
-        salesexport::setClockForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
+        salesexport::setClockForTesting(
+            [] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2), Qt::OffsetFromUTC, 8 * 3600); });
     }
     void cleanup()
     {
@@ -540,6 +545,9 @@ private slots:
         emit page.table()->headerRow()->checkBox()->clicked(true);
         QCOMPARE(checkedIds(*page.table()), (QList<qint64> {1, 2}));
         QVERIFY(page.table()->headerRow()->isSelected());
+        // On screen too: the user's own row shows its tick, another member's shows none.
+        QVERIFY(mine->checkBox()->isChecked());
+        QVERIFY(!theirs->checkBox()->isChecked());
     }
 
     void putIntoThePoolSendsTheChecksOfEveryPage()
@@ -659,6 +667,72 @@ private slots:
         QTRY_COMPARE(ended, 1);
     }
 
+    void clearingTheDateFilterListsEveryCustomerAgain_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("dismissedFirst");
+        QTest::newRow("客户池, 清空 at once") << 0 << false;
+        QTest::newRow("客户池, 清空 after the filled date was kept") << 0 << true;
+        QTest::newRow("公盘, 清空 after the filled date was kept") << -1 << true;
+    }
+    // Opening the empty date filter fills today; kept, the list asks for
+    // today's customers (none here). 清空 empties the filter and the list
+    // asks for every customer again.
+    void clearingTheDateFilterListsEveryCustomerAgain()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, dismissedFirst);
+        QVERIFY(start(m_service));
+        const QVariantList rows = rowsOf(4, state, 1);
+        m_service.server.route("POST", kListCustomerPath, [rows](const orvtest::RecordedRequest &request) {
+            const bool dated = !servicetest::headerText(request, "startDate").isEmpty();
+            const QVariantList list = dated ? QVariantList() : rows;
+            return orvtest::Answer::envelope(
+                200, QVariantMap {{QStringLiteral("count"), list.size()}, {QStringLiteral("list"), list}});
+        });
+        QVERIFY(loadCompany(kAdministered));
+        std::unique_ptr<CSalesCustomerPage> page;
+        if (state == -1)
+            page.reset(new CTeamGpglGplbPage);
+        else
+            page.reset(new CTeamKhglKplbPage);
+        page->resize(1300, 700);
+        page->show();
+        page->setTeamId(kAdministered);
+        page->activate();
+        QTRY_COMPARE(page->table()->rowCount(), 4);
+        QTRY_VERIFY(page->table()->isSettled());
+        CDateEdit *edit = page->startEdit();
+        auto *text = edit->findChild<QLineEdit *>(QStringLiteral("qt_spinbox_lineedit"));
+        QVERIFY(text);
+        const auto open = [&] {
+            QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(10, 10));
+            return QTest::qWaitFor([edit] { return edit->calendarWidget()->isVisible(); }, 5000);
+        };
+        QVERIFY(open());
+        QCOMPARE(edit->date(), serviceToday());
+        if (dismissedFirst) {
+            edit->calendarWidget()->parentWidget()->hide();
+            QTRY_COMPARE(page->table()->rowCount(), 0);
+            QTRY_VERIFY(page->table()->isSettled());
+            QVERIFY(!servicetest::headerText(m_service.requestsTo(kListCustomerPath).last(), "startDate")
+                         .isEmpty());
+            QVERIFY(open());
+        }
+        const int asked = m_service.requestsTo(kListCustomerPath).size();
+        auto *clear = edit->calendarWidget()->findChild<QPushButton *>(QStringLiteral("clearButton"));
+        QVERIFY(clear);
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QVERIFY(edit->isEmpty());
+        QCOMPARE(edit->date(), QDate());
+        if (dismissedFirst)
+            QTRY_VERIFY(m_service.requestsTo(kListCustomerPath).size() > asked);
+        QTRY_COMPARE(page->table()->rowCount(), 4);
+        QTRY_VERIFY(page->table()->isSettled());
+        QVERIFY(
+            servicetest::headerText(m_service.requestsTo(kListCustomerPath).last(), "startDate").isEmpty());
+    }
+
     // An export that fails without a word from the service says so plainly.
     void anExportCutShortTellsItFailed()
     {
@@ -747,6 +821,52 @@ private slots:
         dialog->okButton()->click();
         QTRY_VERIFY(!guard || !guard->isVisible());
         QTRY_VERIFY(checkedIds(*page.table()).isEmpty());
+    }
+
+    void takeOutWaitsForItsOwnAnswer_data()
+    {
+        QTest::addColumn<int>("otherCode"); // what another company's take-out is answered
+        QTest::addColumn<bool>("customers");
+        QTest::newRow("another company accepted first") << 200 << true;
+        QTest::newRow("another company refused first") << 403 << true;
+        QTest::newRow("nothing to take out") << 200 << false;
+    }
+    void takeOutWaitsForItsOwnAnswer()
+    {
+        QFETCH(int, otherCode);
+        QFETCH(bool, customers);
+        QVERIFY(start(m_service, rowsOf(2, -1, 1)));
+        QVERIFY(loadCompany(kMember));
+        // The dialog's own answer is held; another company's comes at once.
+        m_service.server.route("POST", kPutDiscsPath, [otherCode](const orvtest::RecordedRequest &request) {
+            return servicetest::headerText(request, "taskId") == QString::number(kMember)
+                ? orvtest::Answer::never()
+                : orvtest::Answer::envelope(otherCode, QVariant(), QStringLiteral("别的公司的回答"));
+        });
+        tcgpWidget dialog;
+        dialog.setCompanyId(kMember);
+        SaleCustomerBean customer;
+        customer.id = 30;
+        dialog.setCustomers(customers ? QList<SaleCustomerBean> {customer} : QList<SaleCustomerBean>());
+        dialog.show();
+        const QString tipBefore = currentTip();
+        dialog.okButton()->click();
+        if (!customers) {
+            QVERIFY(servicetest::flushRequests(m_service));
+            QVERIFY(m_service.requestsTo(kPutDiscsPath).isEmpty());
+            QVERIFY(dialog.okButton()->isEnabled());
+            return;
+        }
+        QVERIFY(m_service.server.waitForRequestsTo(kPutDiscsPath));
+        CXsglManager *manager = CXsglManager::instance();
+        QSignalSpy other(manager, &CXsglManager::signal_customerPutDiscs);
+        QSignalSpy otherRefused(manager, &CXsglManager::signal_customerPutDiscsFailed);
+        manager->requestPutDiscs(kOwned, {40});
+        QTRY_VERIFY(other.count() + otherRefused.count() == 1);
+        // Still waiting, as it was: open, its button off, nothing said.
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!dialog.okButton()->isEnabled());
+        QCOMPARE(currentTip(), tipBefore);
     }
 
     void approvalRefusalShowsTheMessage()

@@ -104,7 +104,7 @@ private slots:
     void exportNameAndRangeFollowTheWindow()
     {
         QCOMPARE(salesexport::exportFileName(
-                     QStringLiteral("工作统计详情"), QDateTime(QDate(2020, 1, 31), QTime(9, 5))),
+                     QStringLiteral("工作统计详情"), QDateTime(QDate(2020, 1, 31), QTime(1, 5), Qt::UTC)),
             QStringLiteral("工作统计详情 2020_01_31 09_05_00.xls"));
         auto *detail = qobject_cast<CQdzyListWidget *>(
             ShowWidgetByName<CQdzyListWidget>(QStringLiteral("CQdzyListWidget")));

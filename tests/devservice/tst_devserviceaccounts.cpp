@@ -28,6 +28,7 @@ const QString kUserInfo = QStringLiteral("/tw/userService/getUserInfo");
 const QString kSendCode = QStringLiteral("/vedodoz/sms/sendCode");
 const QString kRegister = QStringLiteral("/tw/userService/regist");
 const QString kReset = QStringLiteral("/vedodoz/sms/retrievePassWord");
+const QString kContacts = QStringLiteral("/tc/userContactService/getPersonContacts");
 const QString kChangePassword = QStringLiteral("/tw/itOrgManagerService/updatePwd");
 
 QVariantMap data(const HttpResult &result)
@@ -236,6 +237,17 @@ private slots:
                 || account.toObject().value(QStringLiteral("accid")).toString()
                     == user.value(QStringLiteral("id")).toString();
         QVERIFY(found);
+
+        // And a "我的好友" to file friends into, as every seeded account has:
+        // a new person can ask someone to be a friend.
+        QStringList kinds;
+        const HttpResult contacts = fixture.post(kContacts, tokenHeaders(token));
+        for (const QVariant &entry : contacts.envelope.value(QStringLiteral("data")).toList()) {
+            const QVariantMap group = entry.toMap().value(QStringLiteral("team")).toMap();
+            kinds << QStringLiteral("%1:%2").arg(group.value(QStringLiteral("tname")).toString(),
+                group.value(QStringLiteral("ttype")).toString());
+        }
+        QCOMPARE(kinds, QStringList {QStringLiteral("我的好友:2")});
     }
 
     void codeRequestsAreCheckedAsATable_data()

@@ -108,6 +108,25 @@ private slots:
             QVERIFY(after.value(kDefaultGroup).contains(person));
     }
 
+    void anInvitationGoesOnlyToAMobileNumber_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("a mobile number") << QStringLiteral("13912345678") << 200;
+        QTest::newRow("spaces around it") << QStringLiteral(" 13912345678 ") << 200;
+        QTest::newRow("one digit short") << QStringLiteral("1391234567") << 400;
+        QTest::newRow("not a number") << QStringLiteral("zhang@example.com") << 400;
+        QTest::newRow("nothing") << QString() << 400;
+    }
+    void anInvitationGoesOnlyToAMobileNumber()
+    {
+        QFETCH(QString, number);
+        QFETCH(int, expected);
+        QCOMPARE(code(fixture.post(QStringLiteral("/tc/userContactService/inviteFriend"),
+                     headers({{QStringLiteral("uName"), number}}))),
+            expected);
+    }
+
     void aFriendIsDeletedOnlyFromTheGroupHeIsIn()
     {
         const qint64 friendId = groups().value(kDefaultGroup).value(0);

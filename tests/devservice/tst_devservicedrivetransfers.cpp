@@ -9,6 +9,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMap>
 #include <QTest>
 
@@ -89,6 +91,43 @@ private:
 private slots:
     void init() { QVERIFY(fixture.start(true)); }
     void cleanup() { fixture.stop(); }
+
+    void onlyTheUsersOwnFilesGoToTheirRecycleBin_data()
+    {
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<int>("expected");
+        const QString othersAvatar = QStringLiteral("8000024"); // 头像.png of another person
+        QTest::newRow("an own file") << QStringList {kNotes1} << 200;
+        QTest::newRow("another person's file") << QStringList {othersAvatar} << 403;
+        QTest::newRow("an own file with another's") << QStringList {kNotes1, othersAvatar} << 403;
+    }
+    void onlyTheUsersOwnFilesGoToTheirRecycleBin()
+    {
+        QFETCH(QStringList, ids);
+        QFETCH(int, expected);
+        const QString token = fixture.login();
+        const auto binIds = [&] {
+            QStringList listed;
+            const HttpResult bin = fixture.post(QStringLiteral("/tc/knowledgeService/showPersonalRecycleBin"),
+                {{QStringLiteral("proxyUserToken"), token}, {QStringLiteral("start"), QStringLiteral("0")},
+                    {QStringLiteral("pageSize"), QStringLiteral("1000")}});
+            for (const QVariant &row :
+                bin.envelope.value(QStringLiteral("data")).toMap().value(QStringLiteral("list")).toList())
+                listed << row.toMap().value(QStringLiteral("id")).toString();
+            return listed;
+        };
+        const QStringList before = binIds();
+        QVERIFY(!before.isEmpty());
+        const HttpResult moved
+            = fixture.post(QStringLiteral("/tc/knowledgeService/moveArcToPersonalRecycleBin"),
+                {{QStringLiteral("proxyUserToken"), token}},
+                QJsonDocument(QJsonArray::fromStringList(ids)).toJson());
+        QCOMPARE(code(moved), expected);
+        const QStringList after = binIds();
+        QCOMPARE(after.size(), before.size() + (expected == 200 ? ids.size() : 0));
+        for (const QString &id : ids)
+            QCOMPARE(after.contains(id), expected == 200);
+    }
 
     void severalDocumentsOrAFolderComeAsOneZip_data()
     {

@@ -157,6 +157,11 @@ private slots:
             code(fixture.post(kAllot, token(),
                 QStringLiteral(R"([{"customerId": "%1", "memberId": "6000003"}])").arg(customer).toUtf8())),
             500);
+        // Nor is a person of another company's sales department only.
+        QCOMPARE(
+            code(fixture.post(kAllot, token(),
+                QStringLiteral(R"([{"customerId": "%1", "memberId": "6000014"}])").arg(customer).toUtf8())),
+            500);
         QCOMPARE(code(fixture.post(kAllot, token(), "[]")), 400);
         const HttpResult allotted = fixture.post(kAllot, token(),
             QStringLiteral(R"([{"customerId": "%1", "memberId": "6000001"}])").arg(customer).toUtf8());
@@ -183,6 +188,36 @@ private slots:
         QCOMPARE(info.value(QStringLiteral("orderAmount")).toDouble(), 12345678.90);
         QCOMPARE(info.value(QStringLiteral("level")).toString(), QStringLiteral("市级代理"));
         QCOMPARE(info.value(QStringLiteral("memberName")).toString(), QStringLiteral("陈思远"));
+    }
+
+    void customersShowTheirFollowUpLabel_data()
+    {
+        QTest::addColumn<qint64>("customer");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("label"); // the list's label column
+        QTest::newRow("a label and its sub-label")
+            << qint64(9410114) << 1 << QStringLiteral("有意向-样品试用");
+        QTest::newRow("another label's sub-label") << qint64(9410118) << 1 << QStringLiteral("考虑中-比价中");
+        QTest::newRow("a label without sub-labels") << qint64(9410101) << 1 << QStringLiteral("无人接听");
+        QTest::newRow("never followed up") << qint64(9410001) << -1 << QString();
+    }
+    void customersShowTheirFollowUpLabel()
+    {
+        QFETCH(qint64, customer);
+        QFETCH(int, state);
+        QFETCH(QString, label);
+        QVariantMap headers = token();
+        headers.insert(QStringLiteral("taskId"), QStringLiteral("3000001"));
+        headers.insert(QStringLiteral("state"), QString::number(state));
+        headers.insert(QStringLiteral("pageSize"), QStringLiteral("1000"));
+        const QVariantMap data = fixture.post(kList, headers).envelope.value(QStringLiteral("data")).toMap();
+        QVariantMap row;
+        for (const QVariant &each : data.value(QStringLiteral("list")).toList()) {
+            if (each.toMap().value(QStringLiteral("id")).toLongLong() == customer)
+                row = each.toMap();
+        }
+        QVERIFY2(!row.isEmpty(), "the customer is listed");
+        QCOMPARE(row.value(QStringLiteral("labelCustomerStr")).toString(), label);
     }
 
     // A customer created at 07:30 of a day at UTC+8 (the evening before in

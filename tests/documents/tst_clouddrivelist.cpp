@@ -66,6 +66,8 @@ private slots:
     void checkAllChecksRowsAddedLater();
     void anotherFolderStartsEmpty();
     void headerOrderHoldsAfterEveryFill();
+    void aPressOnTheCaptionSortsAsTheArrowsDo_data();
+    void aPressOnTheCaptionSortsAsTheArrowsDo();
     void aRefreshMovesOnlyTheRowsWhoseKeyChanged();
     void emptiedFolderShowsTheEmptyDrivePage();
     void checkedStoredFileIdsFollowRowOrder();
@@ -220,6 +222,41 @@ void TestCloudDriveList::headerOrderHoldsAfterEveryFill()
             docMap(44, QStringLiteral("巨.txt"), 6, 0, 99999),
             docMap(45, QStringLiteral("新.txt"), 6, 0, 700)});
     QCOMPARE(order(), (QList<qint64> {43, 44, 42, 45, 41}));
+}
+
+void TestCloudDriveList::aPressOnTheCaptionSortsAsTheArrowsDo_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("a restored window's list") << 1000;
+    QTest::newRow("a maximised window's list") << 1400;
+}
+
+// The caption is the column's button as much as its arrows: a press on the
+// widget found under the caption's middle sorts the list by that column.
+void TestCloudDriveList::aPressOnTheCaptionSortsAsTheArrowsDo()
+{
+    QFETCH(int, width);
+    CMyDocExplorerWidget list;
+    list.setFillDelay(0);
+    list.resize(width, 500);
+    list.setHeaderColumns(
+        {{1, QStringLiteral("标记"), 0}, {2, QStringLiteral("修改时间"), 0}, {3, QStringLiteral("大小"), 90}},
+        false);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QList<CButtonWidget *> columns {list.findChild<CButtonWidget *>(QStringLiteral("label_1")),
+        list.findChild<CButtonWidget *>(QStringLiteral("label_2"))};
+    const QList<int> keys {2, 3};
+    for (int i = 0; i < columns.size(); ++i) {
+        auto *caption = columns.at(i)->findChild<QLabel *>(QStringLiteral("label"));
+        QVERIFY(caption);
+        const QPoint middle = caption->mapTo(&list, caption->contentsRect().center());
+        QWidget *under = list.childAt(middle);
+        QVERIFY2(under == caption, under ? under->metaObject()->className() : "nothing");
+        QTest::mousePress(under, Qt::LeftButton, {}, under->mapFrom(&list, middle));
+        QCOMPARE(list.sortKey(), keys.at(i));
+        QCOMPARE(list.sortState(), 1);
+    }
 }
 
 // A refresh of the same folder moves the rows whose key changed to their

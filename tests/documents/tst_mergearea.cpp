@@ -5,10 +5,12 @@
 // cell under its title.
 #include "tipcheck.h"
 
+#include <core/formathelpers.h>
 #include <core/serviceurls.h>
 #include <data/documents/cdocumentcenter.h>
 #include <data/organisation/cusermanager.h>
 #include <documents/cfileinfoitemwidget.h>
+#include <documents/drive/csendfilewidget.h>
 #include <documents/explorerroles.h>
 #include <documents/mergearea/ccombineexplorerwidget.h>
 #include <documents/mergearea/ccombinerecwidget.h>
@@ -19,6 +21,7 @@
 
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QToolTip>
 #include <QtTest>
@@ -60,6 +63,10 @@ private slots:
     void rowsGroupByTypeAndNameTheKnownMerger();
     void cellsShowUnderTheirTitles();
     void aCutNameShowsWholeUnderThePointer();
+    void shareAndSendOpenTheirOwnDialog_data();
+    void shareAndSendOpenTheirOwnDialog();
+    void openingADocumentChecksItForEditingAndAFolderAsksNothing_data();
+    void openingADocumentChecksItForEditingAndAFolderAsksNothing();
     void screenshot();
 
 private:
@@ -182,9 +189,9 @@ void TestMergeArea::cellsShowUnderTheirTitles()
     QVERIFY(row);
     const QStringList cells {
         QStringLiteral("labelFirst"), QStringLiteral("labelSecond"), QStringLiteral("labelThird")};
-    // The merge time is an instant, shown in this machine's zone.
-    const QString day
-        = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1766100000000)).toString(QStringLiteral("yyyy/MM/dd"));
+    // The merge time is an instant, shown on the service's clock.
+    const QString day = serviceTimeText(
+        QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1766100000000)), QStringLiteral("yyyy/MM/dd"));
     const QStringList texts {QStringLiteral("2.00KB"), day, QStringLiteral("我自己")};
     for (int n = 0; n < cells.size(); ++n) {
         auto *title = dialog.explorer()->findChild<QLabel *>(QStringLiteral("label_%1").arg(n));
@@ -225,6 +232,63 @@ void TestMergeArea::aCutNameShowsWholeUnderThePointer()
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), name);
     QToolTip::hideText();
+}
+
+void TestMergeArea::shareAndSendOpenTheirOwnDialog_data()
+{
+    QTest::addColumn<int>("operation"); // as the explorer's buttons report them
+    QTest::addColumn<QString>("title");
+    QTest::newRow("share") << 5 << QStringLiteral("共享");
+    QTest::newRow("send to the main folder") << 6 << QStringLiteral("发送文件");
+}
+
+void TestMergeArea::shareAndSendOpenTheirOwnDialog()
+{
+    QFETCH(int, operation);
+    QFETCH(QString, title);
+    const qint64 me = CUserManager::instance()->currentUserId();
+    cacheRecords(kProject, {merged(1, kProject, QStringLiteral("表格.xlsx"), 3, me)});
+    CCombineRecWidget dialog;
+    dialog.setProjectId(kProject);
+    dialog.show();
+    auto *list = dialog.findChild<CCombineExplorerWidget *>();
+    QVERIFY(list);
+    QTRY_COMPARE(itemsOf(list).size(), 1);
+    itemsOf(list).first()->setData(explorerrole::Checked, true);
+    dialog.onBtnClicked(operation);
+    QPointer<CSendFileWidget> send;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<CSendFileWidget *>(widget); found && found->isVisible())
+            send = found;
+    }
+    QVERIFY(send);
+    QCOMPARE(send->findChild<QLabel *>(QStringLiteral("labelSendShareTitle"))->text(), title);
+    delete send.data();
+}
+
+void TestMergeArea::openingADocumentChecksItForEditingAndAFolderAsksNothing_data()
+{
+    QTest::addColumn<int>("type"); // the record's "atype": 0 a folder
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("a document") << 3 << true;
+    QTest::newRow("a folder") << 0 << false;
+}
+
+void TestMergeArea::openingADocumentChecksItForEditingAndAFolderAsksNothing()
+{
+    QFETCH(int, type);
+    QFETCH(bool, checked);
+    const qint64 me = CUserManager::instance()->currentUserId();
+    cacheRecords(kProject, {merged(7, kProject, QStringLiteral("合并稿"), type, me)});
+    const QString check = QStringLiteral("/wopi/officeOnline/officeCheck");
+    CCombineRecWidget dialog;
+    dialog.setProjectId(kProject);
+    dialog.onShowFolder(7);
+    QVERIFY(servicetest::settleReplies(m_service));
+    const auto asked = m_service.server.requestsTo(check);
+    QCOMPARE(asked.size(), checked ? 1 : 0);
+    if (checked)
+        QCOMPARE(asked.first().header("arcId"), QByteArray("7"));
 }
 
 void TestMergeArea::screenshot()

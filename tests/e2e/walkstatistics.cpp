@@ -100,11 +100,14 @@ void walkHrPages(CTeamWorkTablePage *bench, QWidget *window, const QString &name
     work->showMember(companyId, me);
     QVERIFY(orvtest::saveWindowShot(work, name + QStringLiteral("hr_member_work")));
     closePopup();
+    // 项目工时统计, then its 导出Excel: the export dialog opens.
+    hr->tabButton(2)->click();
+    QVERIFY(hr->exportButton()->isVisible());
     hr->exportButton()->click();
-    if (auto *exporter = qobject_cast<CExportExcelWidget *>(CWidgetManager::instance()->currentPopup())) {
-        QVERIFY(orvtest::saveWindowShot(exporter, name + QStringLiteral("hr_export")));
-        closePopup();
-    }
+    auto *exporter = qobject_cast<CExportExcelWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY2(exporter && exporter->isVisible(), "项目工时统计 → 导出Excel opened no export dialog");
+    QVERIFY(orvtest::saveWindowShot(exporter, name + QStringLiteral("hr_export")));
+    closePopup();
     // The overview of the company's first project (the project progress
     // tab that opens it comes with the project statistics page).
     QSignalSpy projects(CWebService::instance(), &CWebService::signal_response_gettdxmgklist);

@@ -311,6 +311,19 @@ void TestCategories::refusedRenameBringsTheOldNameBack()
     QCOMPARE(row->name(), QStringLiteral("交通"));
     QCOMPARE(row->findChild<QLabel *>(QStringLiteral("labelName"))->text(), QStringLiteral("交通"));
     QCOMPARE(currentTip(), QStringLiteral("服务拒绝"));
+
+    // Two rows renamed before either answer: each refusal brings back only its own row's name.
+    CFylxListItem *second = rowOf(dialog.list(1), 1);
+    for (auto [item, typed] :
+        {std::pair {row, QStringLiteral("差旅")}, std::pair {second, QStringLiteral("酒店")}}) {
+        item->onBtnEditClicked();
+        item->nameEditor()->setText(typed);
+        emit item->nameEditor()->editingFinished();
+    }
+    QCOMPARE(rowNames(dialog.list(1)), (QStringList {"差旅", "酒店", "Meals"}));
+    QSignalSpy answered(CExpenseManager::instance(), &CExpenseManager::signal_categoryRenamed);
+    QTRY_COMPARE(answered.count(), 2);
+    QCOMPARE(rowNames(dialog.list(1)), (QStringList {"交通", "住宿", "Meals"}));
 }
 
 void TestCategories::deletingAsksFirst()

@@ -712,7 +712,7 @@ void TestCaptureWindow::saveThatCannotBeWrittenKeepsTheCaptureOpen()
 
 void TestCaptureWindow::defaultSaveNameHasNoLeadingZeros()
 {
-    QCOMPARE(CaptureWindow::DefaultSaveName(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3))),
+    QCOMPARE(CaptureWindow::DefaultSaveName(QDateTime(QDate(2024, 3, 5), QTime(1, 7, 3), Qt::UTC)),
         QStringLiteral("截图202435973"));
     QCOMPARE(CaptureWindow::CreateGuidString().size(), 32);
     QVERIFY(CaptureWindow::CreateGuidString() != CaptureWindow::CreateGuidString());

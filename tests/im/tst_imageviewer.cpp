@@ -444,7 +444,8 @@ void TestImageViewer::aNewSessionFindsNoViewerOfTheLast()
 
 void TestImageViewer::saveNameCarriesTheDetectedExtension()
 {
-    const QDateTime at(QDate(2026, 3, 5), QTime(9, 7, 2));
+    // The service's clock names the copy, whatever the machine's zone.
+    const QDateTime at(QDate(2026, 3, 5), QTime(1, 7, 2), Qt::UTC);
     ImageViewForm *form = open(save(*m_dir, "noext", picture(50, 40), "PNG"));
     QCOMPARE(form->DefaultSaveName(at), QStringLiteral("IMG20260305_090702.png"));
     open(save(*m_dir, "shot.jpeg", picture(50, 40), "JPEG"));

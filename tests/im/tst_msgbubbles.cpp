@@ -159,6 +159,8 @@ private slots:
     void peerTextNeverNamesAPathOutside();
     void voiceDurationAndWidth_data();
     void voiceDurationAndWidth();
+    void aVoiceMessagePlaysTheUsersOwnRecording_data();
+    void aVoiceMessagePlaysTheUsersOwnRecording();
     void amrIsToldByItsFirstSixBytes_data();
     void amrIsToldByItsFirstSixBytes();
     void voicePlaysAndStopsByTheManagersReports();
@@ -611,6 +613,31 @@ void TestMsgBubbles::peerTextNeverNamesAPathOutside()
     // Nothing was written to the image folder under the peer's name.
     for (const QString &file : QDir(images).entryList(QDir::Files))
         QVERIFY2(!file.contains(".."), qPrintable(file));
+}
+
+void TestMsgBubbles::aVoiceMessagePlaysTheUsersOwnRecording_data()
+{
+    QTest::addColumn<bool>("mine");
+    QTest::newRow("the user's own recording") << true;
+    // A path another person's message names is never read.
+    QTest::newRow("a path in a peer's message") << false;
+}
+
+void TestMsgBubbles::aVoiceMessagePlaysTheUsersOwnRecording()
+{
+    QFETCH(bool, mine);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString recorded = dir.filePath(QStringLiteral("recorded.amr"));
+    QFile file(recorded);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("#!AMR\n") + QByteArray(1600, '\x3c'));
+    file.close();
+    dvz::IMMessage msg = chatMessage("own", 2, mine, "", {{"md5", "0123456789abcdef"}, {"dur", 2000}});
+    msg.local_res_path = recorded.toStdString();
+    BubbleHost host;
+    auto *voice = host.add<dvz_comp::MsgBubbleAudio>(msg);
+    QCOMPARE(voice->GetAudioPath() == recorded.toStdString(), mine);
 }
 
 void TestMsgBubbles::voiceDurationAndWidth_data()

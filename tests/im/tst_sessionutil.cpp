@@ -3,6 +3,7 @@
 #include <im/capture/zoom_image.h>
 #include <im/gui/session/session_util.h>
 #include <platform/kitbase/stringutil.h>
+#include <support/machinezone.h>
 #include <support/testregistry.h>
 
 #include <QDateTime>
@@ -36,9 +37,12 @@ signals:
     void opened();
 };
 
+// A time as the service's clock reads it.
 qint64 at(const QString &text)
 {
-    return QDateTime::fromString(text, "yyyy-MM-dd HH:mm").toMSecsSinceEpoch();
+    QDateTime time = QDateTime::fromString(text, "yyyy-MM-dd HH:mm");
+    time.setOffsetFromUtc(8 * 3600);
+    return time.toMSecsSinceEpoch();
 }
 
 dvz::IMMessage message(const char *from, const char *to, int clientType = 4, int sessionType = 0)
@@ -138,7 +142,12 @@ void TestSessionUtil::timeTextByDay()
     QFETCH(QString, sent);
     QFETCH(QString, expected);
     const std::time_t seen = at(now) / 1000;
-    QCOMPARE(QString::fromStdU16String(dvz_comp::GetMessageTimeText(at(sent), seen)), expected);
+    // The same text on a machine in any zone: the chat reads the service's
+    // clock, as the pages do.
+    for (const char *zone : {"America/New_York", "Asia/Shanghai", "UTC", orvtest::kDayBehindZone}) {
+        const orvtest::MachineZone machine(zone);
+        QCOMPARE(QString::fromStdU16String(dvz_comp::GetMessageTimeText(at(sent), seen)), expected);
+    }
     QVERIFY(dvz_comp::GetMessageTimeText(0, seen).empty());
 }
 

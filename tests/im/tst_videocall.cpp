@@ -78,6 +78,8 @@ private slots:
     void endPageIgnoresASecondReasonAndStopsRecording();
 
     void ringLoopsAndStops();
+    void eachSoundOpensItsOwnFile_data();
+    void eachSoundOpensItsOwnFile();
     void settingsKeepTheCallsDevices();
     void screenshots();
 };
@@ -595,6 +597,33 @@ void TestVideoCall::ringLoopsAndStops()
     }
     QCOMPARE(log, QStringList {"stop"}); // the owner gone: the sound stops
     Ring::SetPlayerFactory({});
+}
+
+void TestVideoCall::eachSoundOpensItsOwnFile_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("new message") << int(Ring::kNewMessage) << QStringLiteral("new_message.wav");
+    QTest::newRow("connecting") << int(Ring::kConnecting) << QStringLiteral("voip_connecting.mp3");
+    QTest::newRow("no response") << int(Ring::kNoResponse) << QStringLiteral("voip_no_response.mp3");
+    QTest::newRow("peer busy") << int(Ring::kPeerBusy) << QStringLiteral("voip_peer_busy.mp3");
+    QTest::newRow("peer refuses") << int(Ring::kPeerReject) << QStringLiteral("voip_peer_reject.mp3");
+    QTest::newRow("ringing") << int(Ring::kRinging) << QStringLiteral("voip_ring.mp3");
+}
+
+// Every kind of sound, the first and the last too, opens a file that is there to be heard.
+void TestVideoCall::eachSoundOpensItsOwnFile()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, file);
+    QStringList log;
+    Ring::SetPlayerFactory([&log] { return std::make_unique<imtest::RecordingPlayer>(&log); });
+    const auto restore = qScopeGuard([] { Ring::SetPlayerFactory({}); });
+    Ring::SetPromptTone(true);
+    Ring ring;
+    QVERIFY(ring.Init());
+    ring.Play(kind, false);
+    QCOMPARE(log, (QStringList {"stop", "open " + file, "play"}));
 }
 
 void TestVideoCall::settingsKeepTheCallsDevices()

@@ -1187,7 +1187,16 @@ void TestDvzSdk::audioPlaysForItsDurationAndCaptureWritesFile()
     QVERIFY(dvz::Audio::StopCapture());
     QVERIFY(m_sdk->settle());
     QVERIFY(g_captureSize > 6);
+    QVERIFY(!dvz::Audio::StopCapture()); // nothing is being recorded any more
     dvz::Test::AudioSetPlayMs(0);
+    // An empty voice file is no sound: nothing starts.
+    const QString empty = m_sdk->dataRoot() + "/audio/empty.amr";
+    QFile emptyFile(empty);
+    QVERIFY(emptyFile.open(QIODevice::WriteOnly));
+    emptyFile.close();
+    dvz::Audio::PlayAudio(empty.toStdString(), "1002", "cid-0", 1);
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(int(g_audioStarts), 0);
     QVERIFY(
         dvz::Audio::PlayAudio((m_sdk->dataRoot() + "/audio/cid-1.amr").toStdString(), "1002", "cid-1", 1));
     QVERIFY(m_sdk->settle());

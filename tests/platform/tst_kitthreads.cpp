@@ -286,6 +286,8 @@ void TestKitThreads::delayedTasksKeepDueOrder()
             order << name;
         };
     };
+    // Nothing to run is refused, and the loop goes on with the tasks it has.
+    QVERIFY(!ThreadManager::PostDelayedTask(threadId, kitbase::Closure(), 20000));
     ThreadManager::PostDelayedTask(threadId, note("late"), 60000);
     ThreadManager::PostDelayedTask(threadId, note("early-1"), 20000);
     ThreadManager::PostDelayedTask(threadId, note("early-2"), 20000);

@@ -91,6 +91,8 @@ private slots:
     void closeIsAsynchronousAndDeletesTheWindowOnce();
     void closeFromOwnClickHandlerDeletesAfterTheHandler();
     void ownedWindowGoesWithItsOwner();
+    void aButtonsTextTakesTheColourOfItsState_data();
+    void aButtonsTextTakesTheColourOfItsState();
     void captionButtonsActOnTheirWindow_data();
     void captionButtonsActOnTheirWindow();
     void missingSkinFailsCreationAndLeavesTheObjectToItsOpener();
@@ -576,6 +578,61 @@ void TestUiToolkit::captionButtonsActOnTheirWindow_data()
 
 // Clicks no handler took: the caption buttons each do their own thing, and
 // any other button nothing to the window.
+void TestUiToolkit::aButtonsTextTakesTheColourOfItsState_data()
+{
+    QTest::addColumn<bool>("hotColour");
+    QTest::addColumn<bool>("pushedColour");
+    QTest::newRow("hot and pushed colours") << true << true;
+    QTest::newRow("a pushed colour only") << false << true;
+    QTest::newRow("a hot colour only") << true << false;
+}
+
+// At rest, under the mouse and pressed, the text is drawn in that state's colour, or in its
+// own where the skin gives the state none.
+void TestUiToolkit::aButtonsTextTakesTheColourOfItsState()
+{
+    QFETCH(bool, hotColour);
+    QFETCH(bool, pushedColour);
+    const QColor normal(0, 0, 0xff);
+    const QColor hot(0xff, 0, 0);
+    const QColor pushed(0, 0xc0, 0);
+    ui::Button button;
+    button.SetText(QStringLiteral("确定确定确定"));
+    button.SetAttribute(QStringLiteral("font"), QStringLiteral("system_bold_14"));
+    button.SetAttribute(QStringLiteral("textcolor"), normal.name());
+    if (hotColour)
+        button.SetAttribute(QStringLiteral("hottextcolor"), hot.name());
+    if (pushedColour)
+        button.SetAttribute(QStringLiteral("pushedtextcolor"), pushed.name());
+    button.resize(160, 40);
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    // Which of the three colours the text shows.
+    const auto shownColours = [&button, normal, hot, pushed] {
+        const QImage image = button.grab().toImage();
+        QStringList seen;
+        for (const auto &[name, colour] :
+            {std::pair {"normal", normal}, std::pair {"hot", hot}, std::pair {"pushed", pushed}}) {
+            bool found = false;
+            for (int y = 0; y < image.height() && !found; ++y) {
+                for (int x = 0; x < image.width() && !found; ++x)
+                    found = image.pixelColor(x, y) == colour;
+            }
+            if (found)
+                seen << QLatin1String(name);
+        }
+        return seen;
+    };
+    QCOMPARE(shownColours(), QStringList {"normal"});
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&button, &enter);
+    QVERIFY(button.IsHot());
+    QCOMPARE(shownColours(), QStringList {hotColour ? "hot" : "normal"});
+    QTest::mousePress(&button, Qt::LeftButton, Qt::NoModifier, QPoint(80, 20));
+    QCOMPARE(shownColours(), QStringList {pushedColour ? "pushed" : hotColour ? "hot" : "normal"});
+    QTest::mouseRelease(&button, Qt::LeftButton, Qt::NoModifier, QPoint(80, 20));
+}
+
 void TestUiToolkit::captionButtonsActOnTheirWindow()
 {
     QFETCH(bool, maximisedFirst);

@@ -135,15 +135,25 @@ void TestDateEdit::clickOnTextOpensAndFills()
 void TestDateEdit::clearButton_data()
 {
     QTest::addColumn<bool>("nullable");
-    QTest::newRow("nullable") << true;
-    QTest::newRow("not nullable") << false;
+    QTest::addColumn<QDate>("held");
+    QTest::addColumn<QDate>("maximum");
+    QTest::newRow("nullable") << true << QDate(2019, 5, 20) << QDate();
+    QTest::newRow("not nullable") << false << QDate(2019, 5, 20) << QDate();
+    // Opening an empty edit fills today; 清空 then takes that date away too,
+    // also where today is the last day the edit takes (a filter's start).
+    QTest::newRow("nullable, filled by opening") << true << QDate() << QDate();
+    QTest::newRow("nullable, filled by opening, up to today") << true << QDate() << serviceToday();
 }
 
 void TestDateEdit::clearButton()
 {
     QFETCH(bool, nullable);
+    QFETCH(QDate, held);
+    QFETCH(QDate, maximum);
     Form form(nullable);
-    form.edit->setDate(QDate(2019, 5, 20));
+    if (maximum.isValid())
+        form.edit->setMaximumDate(maximum);
+    form.edit->setDate(held);
     QSignalSpy hidden(form.edit, &CDateEdit::signal_calendarwidgethide);
     form.openByClickOnText();
     QTRY_VERIFY(form.calendar()->isVisible());
@@ -154,10 +164,16 @@ void TestDateEdit::clearButton()
     QCOMPARE(hidden.count(), 1);
     if (nullable) {
         QVERIFY(form.edit->isEmpty());
+        QVERIFY(!form.edit->date().isValid());
         QVERIFY(!hidden.at(0).at(0).toDate().isValid());
+        QCOMPARE(form.text()->text(), QString());
+        // Empty it stays, also once it is painted and shown again.
+        form.edit->repaint();
+        QVERIFY(form.edit->isEmpty());
+        QCOMPARE(form.text()->text(), QString());
     } else {
-        QCOMPARE(hidden.at(0).at(0).toDate(), QDate(2019, 5, 20));
-        QCOMPARE(form.edit->date(), QDate(2019, 5, 20));
+        QCOMPARE(hidden.at(0).at(0).toDate(), held);
+        QCOMPARE(form.edit->date(), held);
     }
 }
 

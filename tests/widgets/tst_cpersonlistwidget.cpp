@@ -143,6 +143,13 @@ void TestMemberPicker::pickAddAllAndConfirm()
     CSelectTreeWidget *tree = picker->treeWidget();
     CSelectListWidget *list = picker->listWidget();
     QCOMPARE(sortedIds(list->rowIds()), (QList<qint64> {servicetest::kUserId, 2009}));
+    // The group's manager stays; a plain member may be taken off.
+    for (int i = 0; i < list->count(); ++i) {
+        auto *row = qobject_cast<CSelectListItemWidget *>(list->rowWidget(list->item(i)));
+        QVERIFY(row);
+        QCOMPARE(row->findChild<QPushButton *>(QStringLiteral("removeButton"))->isVisibleTo(row),
+            row->id() == 2009);
+    }
 
     // A click on one person picks him; the tree greys every row of him.
     emit tree->itemClicked(tree->memberRows(2001).first(), 0);
@@ -331,6 +338,7 @@ private slots:
     void deleteRebuildsInSelectionOrder();
     void unnamedChipShowsIdUntilNameArrives();
     void unknownOwnerKeepsSelection();
+    void anUnnamedOwnerGetsItsNameWhenItArrives();
     void addTileOpensPicker();
 
 private:
@@ -462,6 +470,23 @@ void TestChipsPanel::unknownOwnerKeepsSelection()
     panel.setOwnerByImTeamId(987654);
     QCOMPARE(panel.objectId(), qint64(4242));
     QCOMPARE(table(panel)->cellWidget(0, 0), nullptr);
+}
+
+void TestChipsPanel::anUnnamedOwnerGetsItsNameWhenItArrives()
+{
+    m_service.answer(kPersonPath, ServiceFixture::json(QVariantMap {{"id", 3006}, {"pname", "组长新名"}}));
+    seedChatGroup(pickertest::record(13, "新组", "2020-01-01T00:00:00", 3006,
+        {member(3006, "", 1), member(servicetest::kUserId, "我", 2)}, 4));
+    CPersonShowWidget panel;
+    panel.setOwner(13, 4);
+    QCOMPARE(chipAt(panel, 0, 0)->info().id, qint64(3006));
+    QVERIFY(m_service.server.waitForRequestsTo(kPersonPath));
+    QTRY_COMPARE(chipAt(panel, 0, 0)->info().name, QStringLiteral("组长新名"));
+    // Still first, and named, once the chips are laid out again.
+    QList<SelectInfo> picked {{2001, 0, "甲"}};
+    panel.onAddPerson(picked);
+    QCOMPARE(chipAt(panel, 0, 0)->info().id, qint64(3006));
+    QCOMPARE(chipAt(panel, 0, 0)->info().name, QStringLiteral("组长新名"));
 }
 
 void TestChipsPanel::addTileOpensPicker()

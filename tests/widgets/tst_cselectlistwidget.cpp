@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -59,6 +60,8 @@ private slots:
     void removeButtonAnnouncesOnce();
     void clearItemsIsSilent();
     void manyRowsMakeWidgetsOnlyNearTheView();
+    void aPictureLargerThanItsPlaceIsShownWhole_data();
+    void aPictureLargerThanItsPlaceIsShownWhole();
 };
 
 void TestSelectList::sameIdListedOnce()
@@ -617,6 +620,44 @@ void TestSelectTree::iconsAreDrawnFromPicturesOfTheScreensScale()
         QCOMPARE(
             label->hasScaledContents(), units.width() > label->width() || units.height() > label->height());
     }
+}
+
+void TestSelectList::aPictureLargerThanItsPlaceIsShownWhole_data()
+{
+    // The picture's size in halves of the label's width and height.
+    QTest::addColumn<int>("halfWidths");
+    QTest::addColumn<int>("halfHeights");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("smaller both ways") << 1 << 1 << false;
+    QTest::newRow("wider only") << 4 << 1 << true;
+    QTest::newRow("taller only") << 1 << 4 << true;
+    QTest::newRow("larger both ways") << 4 << 4 << true;
+}
+
+// A picture that does not fit is scaled into its place, never cut; one that fits keeps its size.
+void TestSelectList::aPictureLargerThanItsPlaceIsShownWhole()
+{
+    QFETCH(int, halfWidths);
+    QFETCH(int, halfHeights);
+    QFETCH(bool, whole);
+    CSelectListItemWidget row;
+    row.setStyleSheet(CSelectListItemWidget::rowsStyleSheet());
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    auto *label = row.findChild<QLabel *>(QStringLiteral("labelIcon"));
+    QVERIFY(label && label->width() > 4 && label->height() > 4);
+    // Red, with a blue quarter at its bottom right: shown whole, the label's corner is blue.
+    QPixmap picture(label->width() * halfWidths / 2, label->height() * halfHeights / 2);
+    picture.fill(Qt::red);
+    {
+        QPainter painter(&picture);
+        painter.fillRect(
+            picture.width() / 2, picture.height() / 2, picture.width(), picture.height(), Qt::blue);
+    }
+    row.setIcon(picture, true);
+    const QImage shown = label->grab().toImage();
+    const QColor corner = shown.pixelColor(shown.width() - 2, shown.height() - 2);
+    QCOMPARE(corner == QColor(Qt::blue), whole);
 }
 
 ORV_TEST_CLASS(TestSelectList);

@@ -34,11 +34,13 @@ private slots:
 
 void TestDesktopOpen::failureSaysSoAndOffersTheAddress_data()
 {
-    QTest::addColumn<QString>("kind"); // "page", "folder" or "file"
+    QTest::addColumn<QString>("kind"); // "page", "shop", "folder" or "file"
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("copyButton");
     QTest::newRow("web page") << "page" << QStringLiteral("无法打开网页：当前桌面没有可用的浏览器。")
                               << QStringLiteral("复制地址");
+    QTest::newRow("web page, Chinese in its query")
+        << "shop" << QStringLiteral("无法打开网页：当前桌面没有可用的浏览器。") << QStringLiteral("复制地址");
     QTest::newRow("download folder") << "folder"
                                      << QStringLiteral("无法打开文件夹：当前桌面没有可用的文件管理器。")
                                      << QStringLiteral("复制路径");
@@ -54,8 +56,16 @@ void TestDesktopOpen::failureSaysSoAndOffersTheAddress()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     QString address;
+    QString shownAddress;
     QUrl url;
-    if (kind == QLatin1String("page")) {
+    if (kind == QLatin1String("shop")) {
+        // Shown as a person reads it; copied as a browser takes it.
+        shownAddress
+            = QStringLiteral("https://shop.example.com/enter?company=星河智造科技有限公司&user=陈思远");
+        url = QUrl(shownAddress);
+        address = url.toString(QUrl::FullyEncoded);
+        QVERIFY(address.contains(QLatin1String("%E6")));
+    } else if (kind == QLatin1String("page")) {
         // Long, with a query: the dialog shows it shortened, the copy is whole.
         address = QStringLiteral(
                       "http://127.0.0.1:38211/tc_web/tc/office/compare?fileId1=4100001&fileId2=4100002&"
@@ -71,6 +81,8 @@ void TestDesktopOpen::failureSaysSoAndOffersTheAddress()
         }
         url = QUrl::fromLocalFile(address);
     }
+    if (shownAddress.isEmpty())
+        shownAddress = address;
     QList<QUrl> asked;
     desktopopen::setOpenerForTesting([&asked](const QUrl &u) {
         asked << u;
@@ -82,11 +94,26 @@ void TestDesktopOpen::failureSaysSoAndOffersTheAddress()
     QVERIFY2(tip, "the failure said nothing");
     QVERIFY(tip->isVisible());
     QCOMPARE(tip->findChild<QLabel *>(QStringLiteral("labelTip"))->text(), message);
-    auto *shown = tip->findChild<QLabel *>(QStringLiteral("labelMessage"));
-    QCOMPARE(shown->toolTip(), address);
-    QVERIFY(shown->text().size() <= address.size());
-    QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= 400);
+    // The address stands under the reason, inside the dialog and clear of
+    // its buttons: whole where it fits, else shortened, the whole in its tip.
+    auto *shown = tip->findChild<QLabel *>(QStringLiteral("labelDetail"));
+    QVERIFY(shown);
+    QCOMPARE(shown->toolTip(), shownAddress);
+    if (shown->text() != shownAddress)
+        QVERIFY(shown->text().contains(QChar(0x2026)));
+    QVERIFY(!shown->text().contains(QLatin1String("%E")));
+    QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= tip->width() - 60);
+    QVERIFY(tip->findChild<QLabel *>(QStringLiteral("labelMessage"))->text().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     auto *copy = tip->findChild<QPushButton *>(QStringLiteral("btnOk"));
+    auto *close = tip->findChild<QPushButton *>(QStringLiteral("btnCancel"));
+    const QRect detail(shown->mapTo(tip, QPoint()), shown->size());
+    for (QPushButton *button : {copy, close}) {
+        const QRect place(button->mapTo(tip, QPoint()), button->size());
+        QVERIFY2(!detail.intersects(place), qPrintable(button->text()));
+        QVERIFY(tip->rect().contains(place));
+    }
+    QVERIFY(tip->rect().contains(detail));
     QCOMPARE(copy->text(), copyButton);
     QGuiApplication::clipboard()->clear();
     QTest::mouseClick(copy, Qt::LeftButton);

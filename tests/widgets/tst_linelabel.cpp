@@ -8,6 +8,9 @@
 
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 class TestLineLabel : public QObject
 {
     Q_OBJECT
@@ -15,6 +18,7 @@ private slots:
     void hintsAreQLabels_data();
     void hintsAreQLabels();
     void changesAreMeasuredAgain();
+    void keptHintsServeOnlyLabelsSetUpAlike();
     void elidedLabelHintsFollowItsCut();
 };
 
@@ -169,6 +173,55 @@ void TestLineLabel::changesAreMeasuredAgain()
     for (QLabel *label : {&plain, static_cast<QLabel *>(&line)})
         label->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     QVERIFY(same());
+}
+
+// Hints once measured are kept for every line label: refilled cells meet
+// the same texts again, in labels of other fonts, margins, minimums,
+// frames and alignments, each of which keeps its own hint.
+void TestLineLabel::keptHintsServeOnlyLabelsSetUpAlike()
+{
+    QList<LabelSetup> setups;
+    setups << LabelSetup();
+    LabelSetup setup;
+    setup.pointSize = 19;
+    setups << setup;
+    setup = LabelSetup();
+    setup.margin = 4;
+    setups << setup;
+    setup = LabelSetup();
+    setup.minimumWidth = 90;
+    setups << setup;
+    setup = LabelSetup();
+    setup.contents = QMargins(5, 1, 9, 3);
+    setups << setup;
+    setup = LabelSetup();
+    setup.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    setup.indent = 6;
+    setups << setup;
+    setup = LabelSetup();
+    setup.frame = QFrame::Box;
+    setups << setup;
+    QWidget host;
+    std::vector<std::unique_ptr<QLabel>> plain;
+    std::vector<std::unique_ptr<CLineLabel>> lines;
+    for (int i = 0; i < setups.size(); ++i) {
+        plain.push_back(std::make_unique<QLabel>(&host));
+        lines.push_back(std::make_unique<CLineLabel>(&host));
+    }
+    // Twice over: the second time every hint was measured before.
+    for (int round = 0; round < 2; ++round) {
+        for (const QString &value : {QStringLiteral("审批中"), QStringLiteral("项目7"),
+                 QStringLiteral("1,250.00"), QStringLiteral("已通过")}) {
+            for (int i = 0; i < setups.size(); ++i) {
+                LabelSetup shown = setups.at(i);
+                shown.text = value;
+                apply(*plain[i], shown);
+                apply(*lines[i], shown);
+                QCOMPARE(lines[i]->sizeHint(), plain[i]->sizeHint());
+                QCOMPARE(lines[i]->minimumSizeHint(), plain[i]->minimumSizeHint());
+            }
+        }
+    }
 }
 
 // The elided label is asked for its hints after every cut.

@@ -248,7 +248,7 @@ void TestUploadRows::attachedRowOffersDownloadOnHoverOnly()
         row.setFileName(QStringLiteral("合同.pdf"));
         row.setFileSize(1048576);
         row.setFileId(31);
-        row.setAddedTime(QDateTime(QDate(2026, 12, 1), QTime(9, 30)));
+        row.setAddedTime(QDateTime(QDate(2026, 12, 1), QTime(9, 30), Qt::OffsetFromUTC, 8 * 3600));
         row.setState(100);
         row.setHoverDelete(hover);
         QCOMPARE(label(row, "labelSize")->text(), QStringLiteral("1.00MB"));

@@ -1,6 +1,7 @@
 #include "ctipwidget.h"
 #include "ui_ctipwidget.h"
 
+#include <QLabel>
 #include <QPixmap>
 
 CTipWidget::CTipWidget(QWidget *parent, const QString &title)
@@ -60,6 +61,26 @@ void CTipWidget::setNoteText(const QString &text)
 {
     ui->labelMessage->setText(text);
     ui->labelMessage->setWordWrap(false);
+    update();
+}
+
+void CTipWidget::setDetailText(const QString &text)
+{
+    // The message's own width: the dialog less the margins around it.
+    constexpr int kMessageMargins = 60;
+    if (!m_detail) {
+        m_detail = new QLabel(ui->page);
+        m_detail->setObjectName(QStringLiteral("labelDetail"));
+        m_detail->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        m_detail->setTextFormat(Qt::PlainText);
+        m_detail->setStyleSheet(QStringLiteral("font: 12px \"微软雅黑\"; color: #666666;"));
+        m_detail->setContentsMargins(30, 6, 30, 0);
+        ui->verticalLayout->insertWidget(ui->verticalLayout->indexOf(ui->horizontalLayout_4), m_detail);
+    }
+    m_detail->ensurePolished();
+    const int room = qMax(100, width() - kMessageMargins);
+    m_detail->setText(m_detail->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
+    m_detail->setToolTip(text);
     update();
 }
 

@@ -11,6 +11,8 @@ namespace Ui {
 class CTipWidget;
 }
 
+class QLabel;
+
 class CTipWidget : public CUserDialog
 {
     Q_OBJECT
@@ -24,6 +26,10 @@ public:
     void hideButtons();
     void showMinButton();
     void setNoteText(const QString &text);
+    // A line under the message naming what it is about (an address, a
+    // path): whole where it fits the message's width, else shortened in its
+    // middle, the whole in its tool tip. It keeps clear of the buttons.
+    void setDetailText(const QString &text);
     void setHeadImage(const QString &imagePath);
     void showArchivedPage(bool canRestart);
     void showNoAccessPage();
@@ -44,4 +50,5 @@ private slots:
 
 private:
     Ui::CTipWidget *ui;
+    QLabel *m_detail = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "linelabel.h"
 
+#include <QHash>
 #include <QMovie>
 #include <QPicture>
 #include <QTextDocument>
@@ -18,6 +19,46 @@ bool isPlainLine(const QLabel *label)
         return false;
     const Qt::TextFormat format = label->textFormat();
     return format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(label->text()));
+}
+
+// What a hint depends on besides the text's being one plain line.
+struct HintKey
+{
+    QString text;
+    QFont font;
+    QMargins margins;
+    QSize minimum;
+    int margin;
+    int indent;
+    int frame;
+    int alignment;
+
+    bool operator==(const HintKey &other) const
+    {
+        return text == other.text && font == other.font && margins == other.margins
+            && minimum == other.minimum && margin == other.margin && indent == other.indent
+            && frame == other.frame && alignment == other.alignment;
+    }
+};
+
+uint qHash(const HintKey &key, uint seed = 0)
+{
+    // The text and the font tell one label's hints from another's; the
+    // settings only complete the key.
+    return qHash(key.text, seed) ^ (qHash(key.font, seed) * 31u)
+        ^ (uint(key.margin + 7 * key.indent + 13 * key.frame) << 8) ^ uint(key.alignment);
+}
+
+// The hints measured so far, for every line label: a row widget refilled
+// for another row meets the same texts again in its cells (names, states,
+// titles, amounts), and a measure shapes the whole text. Bounded: emptied
+// when full.
+constexpr int kSharedHints = 4096;
+
+QHash<HintKey, QSize> &sharedHints()
+{
+    static QHash<HintKey, QSize> hints;
+    return hints;
 }
 
 } // namespace
@@ -62,7 +103,18 @@ QSize LineLabelHint::of(const QLabel *label)
         && m_minimum == label->minimumSize() && m_margin == label->margin() && m_indent == label->indent()
         && m_frame == label->frameWidth() && m_alignment == label->alignment())
         return m_hint;
-    m_hint = measure(label);
+    const HintKey key {label->text(), font, margins, label->minimumSize(), label->margin(), label->indent(),
+        label->frameWidth(), int(label->alignment())};
+    QHash<HintKey, QSize> &shared = sharedHints();
+    const auto known = shared.constFind(key);
+    if (known != shared.constEnd()) {
+        m_hint = *known;
+    } else {
+        m_hint = measure(label);
+        if (shared.size() >= kSharedHints)
+            shared.clear();
+        shared.insert(key, m_hint);
+    }
     m_text = label->text();
     m_font = font;
     m_margins = margins;
@@ -76,6 +128,11 @@ QSize LineLabelHint::of(const QLabel *label)
 
 CLineLabel::CLineLabel(QWidget *parent)
     : QLabel(parent)
+{
+}
+
+CLineLabel::CLineLabel(const QString &text, QWidget *parent)
+    : QLabel(text, parent)
 {
 }
 

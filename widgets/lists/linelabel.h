@@ -45,6 +45,7 @@ class CLineLabel : public QLabel
     Q_OBJECT
 public:
     explicit CLineLabel(QWidget *parent = nullptr);
+    explicit CLineLabel(const QString &text, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -78,7 +78,7 @@ void CUpLoadFileItem::setFileIcon(int fileType)
 void CUpLoadFileItem::setAddedTime(const QDateTime &time)
 {
     ui->createdatelabel->setText(
-        QStringLiteral("添加于 %1").arg(time.toString(QStringLiteral("yyyy-MM-dd hh:mm"))));
+        QStringLiteral("添加于 %1").arg(serviceTimeText(time, QStringLiteral("yyyy-MM-dd hh:mm"))));
     ui->createdatelabel->show();
 }
 

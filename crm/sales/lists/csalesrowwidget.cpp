@@ -1,5 +1,6 @@
 #include <crm/sales/lists/csalesrowwidget.h>
 
+#include <core/formathelpers.h>
 #include <data/business/cxsglmanager.h>
 #include <widgets/controls/celidedlabel.h>
 
@@ -16,7 +17,7 @@ namespace salescolumns {
 namespace {
     QString day(const QDateTime &time)
     {
-        return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+        return serviceTimeText(time, QStringLiteral("yyyy-MM-dd"));
     }
 } // namespace
 

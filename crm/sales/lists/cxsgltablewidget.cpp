@@ -1,5 +1,6 @@
 #include <crm/sales/lists/cxsgltablewidget.h>
 
+#include <core/formathelpers.h>
 #include <crm/sales/lists/csalesrowwidget.h>
 #include <crm/sales/lists/deferredrefresh.h>
 #include <crm/sales/xjkhwidget.h>
@@ -247,7 +248,8 @@ void CXsglTableWidget::prepareRow(CSalesRowWidget *row)
 
 QString CXsglTableWidget::sortText(const SaleCustomerBean &customer) const
 {
-    return QStringLiteral("     0_") + sortDate(customer).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return QStringLiteral("     0_")
+        + serviceTimeText(sortDate(customer), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 void CXsglTableWidget::addRow(const SaleCustomerBean &customer)

@@ -51,6 +51,20 @@ QList<QVariantMap> friendsIn(const DevStore &store, qint64 groupId)
     });
 }
 
+qint64 ensureDefaultContactGroup(DevStore &store, qint64 personId)
+{
+    constexpr int kDefaultGroup = 2;
+    for (const QVariantMap &group : contactGroupsOf(store, personId)) {
+        if (group.value(QStringLiteral("ttype")).toInt() == kDefaultGroup)
+            return group.value(QStringLiteral("id")).toLongLong();
+    }
+    const qint64 id = store.newId();
+    store.putRow(QStringLiteral("contactGroup"),
+        {{QStringLiteral("id"), id}, {QStringLiteral("_owner"), personId},
+            {QStringLiteral("tname"), QStringLiteral("我的好友")}, {QStringLiteral("ttype"), kDefaultGroup}});
+    return id;
+}
+
 qint64 companyOf(const DevStore &store, qint64 personId)
 {
     const QVariantMap person = store.row(QStringLiteral("person"), personId);

@@ -34,6 +34,10 @@ qint64 storeUpload(HandlerContext &context, const DevRequest::Part &part, QStrin
 // The person's contact groups, and the friend links of one group.
 QList<QVariantMap> contactGroupsOf(const DevStore &store, qint64 personId);
 QList<QVariantMap> friendsIn(const DevStore &store, qint64 groupId);
+// The person's "我的好友" (the contact group of type 2), where a friend is
+// filed when no group of his own was chosen. Every account has one, as the
+// seeded ones do: it is made here for an account that has none yet.
+qint64 ensureDefaultContactGroup(DevStore &store, qint64 personId);
 
 // The service keeps its people's wall times at UTC+8, whatever zone the
 // machine it runs on is in: the day a person picked for an instant, the time

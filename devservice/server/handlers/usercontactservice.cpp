@@ -324,16 +324,20 @@ namespace {
         if (!agree)
             return DevReply::ok(true);
         QVariantMap group = ownGroup(context, QStringLiteral("teamId"));
-        if (group.isEmpty())
-            group = store.row(QStringLiteral("contactGroup"), defaultGroupOf(store, context.personId()));
+        if (group.isEmpty()) {
+            group = store.row(QStringLiteral("contactGroup"),
+                handlerutil::ensureDefaultContactGroup(store, context.personId()));
+        }
         const qint64 sender = apply.value(QStringLiteral("fromId")).toLongLong();
         fileFriend(store, context.personId(), group.value(QStringLiteral("id")).toLongLong(), sender);
+        // The group the sender asked for (-1: his "我的好友", which a new
+        // account may not have had yet), else his "我的好友".
         const qint64 asked = apply.value(QStringLiteral("_teamId")).toLongLong();
         const bool askedOwn
             = store.row(QStringLiteral("contactGroup"), asked).value(QStringLiteral("_owner")).toLongLong()
             == sender;
-        if (const qint64 theirs = askedOwn ? asked : defaultGroupOf(store, sender))
-            fileFriend(store, sender, theirs, context.personId());
+        fileFriend(store, sender, askedOwn ? asked : handlerutil::ensureDefaultContactGroup(store, sender),
+            context.personId());
         return DevReply::ok(contactGroup(store, group));
     }
 

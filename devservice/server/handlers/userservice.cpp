@@ -61,6 +61,8 @@ namespace {
         };
         store.putRow(QStringLiteral("person"), person);
         store.addAccount(mobile, personId, digest);
+        // Friends are filed there until the person makes groups of his own.
+        handlerutil::ensureDefaultContactGroup(store, personId);
         store.commit();
         context.log(QStringLiteral("registered a new account, person %1").arg(personId));
         // A new IM account for the new person.

@@ -2,6 +2,7 @@
 
 #include <app/imhost/imframe/modal_wnd/file_dialog_ex.h>
 #include <app/imhost/imframe/msgbox/msgbox.h>
+#include <core/formathelpers.h>
 #include <im/capture/image_preview_manager.h>
 #include <im/capture/zoom_image.h>
 #include <im/gui/image_view/animated_image.h>
@@ -273,7 +274,7 @@ QString ImageViewForm::DefaultSaveName(const QDateTime &now) const
         ext = m_currentPath.mid(dot);
     else
         GuessImageExtension(m_currentPath, &ext);
-    return now.toString(QStringLiteral("'IMG'yyyyMMdd_HHmmss")) + ext;
+    return serviceTimeText(now, QStringLiteral("'IMG'yyyyMMdd_HHmmss")) + ext;
 }
 
 void ImageViewForm::SaveCopy()

@@ -12,6 +12,7 @@
 #include <platform/ui/globalmanager.h>
 #include <platform/ui/label.h>
 
+#include <core/formathelpers.h>
 #include <data/boundedpicture.h>
 
 #include <QClipboard>
@@ -87,7 +88,8 @@ void MsgBubbleImage::SaveContent()
     // The file keeps its kind: its name in the folder is the digest alone.
     const QByteArray format = QImageReader::imageFormat(m_imagePath).toLower();
     const QString ext = format.isEmpty() ? QStringLiteral("png") : QString::fromLatin1(format);
-    const QString name = QDateTime::currentDateTime().toString(QStringLiteral("'IMG'yyyyMMdd_HHmmss.")) + ext;
+    const QString name
+        = serviceTimeText(QDateTime::currentDateTime(), QStringLiteral("'IMG'yyyyMMdd_HHmmss.")) + ext;
     // Shown, the dialog belongs to its runner, which deletes it.
     auto *dialog = new CFileDialogEx;
     dialog->SetFilter({{(QStringLiteral("图片文件(*.") + ext + QLatin1Char(')')).toStdU16String(),

@@ -3,6 +3,7 @@
 #include <app/imhost/callback/login/login_callback.h>
 #include <app/imhost/callback/login/login_manager.h>
 #include <app/imhost/imframe/util/post_task_to_ui.h>
+#include <core/formathelpers.h>
 #include <im/capture/zoom_image.h>
 #include <im/gui/session/rich_content.h>
 #include <im/module/msglog/msg_attach.h>
@@ -29,32 +30,6 @@ namespace {
 
     const char16_t *const kWeekdays[]
         = {u"星期日", u"星期一", u"星期二", u"星期三", u"星期四", u"星期五", u"星期六"};
-
-    bool SameDate(const std::tm &a, const std::tm &b)
-    {
-        return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday;
-    }
-
-    std::tm LocalFields(std::time_t t)
-    {
-        std::tm fields {};
-        localtime_r(&t, &fields);
-        return fields;
-    }
-
-    // Local midnight of the day of fields, as seconds since 1970.
-    std::time_t Midnight(std::tm fields)
-    {
-        fields.tm_hour = fields.tm_min = fields.tm_sec = 0;
-        fields.tm_isdst = -1;
-        return std::mktime(&fields);
-    }
-
-    // Monday 1 .. Sunday 7.
-    int WeekdayNumber(const std::tm &fields)
-    {
-        return fields.tm_wday == 0 ? 7 : fields.tm_wday;
-    }
 
     QString Escaped(const std::string &text)
     {
@@ -125,30 +100,29 @@ std::u16string GetMessageTimeText(int64_t timeMs, std::time_t now)
 {
     if (timeMs <= 0)
         return std::u16string();
-    const std::time_t msgTime = static_cast<std::time_t>(timeMs / 1000);
-    const std::tm msg = LocalFields(msgTime);
-    const std::tm today = LocalFields(now);
-    const std::tm yesterday = LocalFields(now - 86400);
-    const std::tm before = LocalFields(now - 172800);
+    // On the service's clock, as every other time of the client: the day
+    // and the time a chat shows are those the pages show for the moment.
+    const QDateTime sent = serviceTimeOfMs(timeMs);
+    const QDate day = sent.date();
+    const QDate today = serviceTimeOfMs(qint64(now) * 1000).date();
+    const qint64 apart = day.daysTo(today);
 
-    QString day;
-    if (SameDate(msg, today)) {
-        day = QStringLiteral("今天");
-    } else if (SameDate(msg, yesterday)) {
-        day = QStringLiteral("昨天");
-    } else if (SameDate(msg, before)) {
-        day = QStringLiteral("前天");
+    QString dayText;
+    if (apart == 0) {
+        dayText = QStringLiteral("今天");
+    } else if (apart == 1) {
+        dayText = QStringLiteral("昨天");
+    } else if (apart == 2) {
+        dayText = QStringLiteral("前天");
+    } else if (today.dayOfWeek() > day.dayOfWeek() && apart >= 0 && apart <= 7) {
+        // Earlier in this Monday-to-Sunday week.
+        dayText = QString::fromUtf16(kWeekdays[day.dayOfWeek() % 7]);
+    } else if (day.year() == today.year()) {
+        dayText = day.toString(QStringLiteral("MM-dd"));
     } else {
-        const double apart = std::difftime(Midnight(today), Midnight(msg)) / 86400.0;
-        if (WeekdayNumber(today) > WeekdayNumber(msg) && apart >= 0 && apart <= 7.5)
-            day = QString::fromUtf16(kWeekdays[msg.tm_wday]);
-        else if (msg.tm_year == today.tm_year)
-            day = QString::asprintf("%02d-%02d", msg.tm_mon + 1, msg.tm_mday);
-        else
-            day = QString::asprintf("%04d-%02d-%02d", msg.tm_year + 1900, msg.tm_mon + 1, msg.tm_mday);
+        dayText = day.toString(QStringLiteral("yyyy-MM-dd"));
     }
-    return (day + QLatin1Char(' ') + QString::asprintf("%02d:%02d", msg.tm_hour, msg.tm_min))
-        .toStdU16String();
+    return (dayText + QLatin1Char(' ') + sent.toString(QStringLiteral("hh:mm"))).toStdU16String();
 }
 
 bool IsShownOnRight(const dvz::IMMessage &msg)

@@ -30,7 +30,7 @@ namespace dvz_comp {
 
 // "今天 09:05", "昨天 …", "前天 …", "星期一 …" (earlier in this Monday-to-Sunday
 // week), "03-07 …" (this year) or "2025-12-20 …"; empty for 0 or less.
-// Local time of the process's time zone.
+// Days and times on the service's clock (UTC+8), as every page shows them.
 std::u16string GetMessageTimeText(int64_t timeMs);
 // The same, seen at now (seconds since 1970).
 std::u16string GetMessageTimeText(int64_t timeMs, std::time_t now);

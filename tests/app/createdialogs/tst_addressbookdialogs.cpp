@@ -42,8 +42,8 @@ class TestAddressBookDialogs : public QObject
 
 private slots:
     void init();
-    void theGroupBoxOffersOnlyGroupsThatExist_data();
-    void theGroupBoxOffersOnlyGroupsThatExist();
+    void theGroupBoxOffersMyFriendsFirstAndTheOwnGroups_data();
+    void theGroupBoxOffersMyFriendsFirstAndTheOwnGroups();
     void theVerificationTipFollowsTheService_data();
     void theVerificationTipFollowsTheService();
     void searchAnswersLeadToTheirPages_data();
@@ -54,6 +54,7 @@ private slots:
     void newGroupRequestCarriesTheTrimmedTitleAndNotTheUser();
     void newGroupDialogStaysOpenUntilTheServiceAnswers_data();
     void newGroupDialogStaysOpenUntilTheServiceAnswers();
+    void enterInTheNewGroupsNameMakesTheGroup();
 
 private:
     ServiceData m_data;
@@ -64,7 +65,7 @@ void TestAddressBookDialogs::init()
     QVERIFY(m_data.start());
 }
 
-void TestAddressBookDialogs::theGroupBoxOffersOnlyGroupsThatExist_data()
+void TestAddressBookDialogs::theGroupBoxOffersMyFriendsFirstAndTheOwnGroups_data()
 {
     QTest::addColumn<QVariantList>("groups");
     QTest::addColumn<QStringList>("names");
@@ -73,12 +74,16 @@ void TestAddressBookDialogs::theGroupBoxOffersOnlyGroupsThatExist_data()
                                    << QStringList {QStringLiteral("我的好友"), QStringLiteral("同事"),
                                           QStringLiteral("合作伙伴")}
                                    << QList<qint64> {11, 12, 14};
+    // Without a "我的好友" of its own the request names -1, which the
+    // service files into the person's "我的好友".
     QTest::newRow("without 我的好友")
         << QVariantList {group(12, QStringLiteral("同事"), 1, {}), group(13, QStringLiteral("陌生人"), 3, {})}
-        << QStringList {QStringLiteral("同事")} << QList<qint64> {12};
+        << QStringList {QStringLiteral("我的好友"), QStringLiteral("同事")} << QList<qint64> {-1, 12};
+    QTest::newRow("a new account, no group at all")
+        << QVariantList {} << QStringList {QStringLiteral("我的好友")} << QList<qint64> {-1};
 }
 
-void TestAddressBookDialogs::theGroupBoxOffersOnlyGroupsThatExist()
+void TestAddressBookDialogs::theGroupBoxOffersMyFriendsFirstAndTheOwnGroups()
 {
     QFETCH(QVariantList, groups);
     QFETCH(QStringList, names);
@@ -97,6 +102,10 @@ void TestAddressBookDialogs::theGroupBoxOffersOnlyGroupsThatExist()
     QCOMPARE(shownIds, ids);
     QCOMPARE(dialog.groupBox()->currentIndex(), 0);
     QCOMPARE(dialog.verifyEdit()->toPlainText(), QStringLiteral("我是我自己"));
+    // 加为好友 is there to be pressed.
+    auto *apply = dialog.findChild<QPushButton *>(QStringLiteral("applyBtn"));
+    QVERIFY(apply);
+    QVERIFY(apply->isEnabled());
 }
 
 void TestAddressBookDialogs::theVerificationTipFollowsTheService_data()
@@ -329,6 +338,26 @@ void TestAddressBookDialogs::newGroupDialogStaysOpenUntilTheServiceAnswers()
         QCOMPARE(currentTip(), message);
         QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("okBtn"))->isEnabled());
     }
+}
+
+// Enter in the name is 新建, never 取消: the dialog stays and asks; with no
+// name, Enter does nothing.
+void TestAddressBookDialogs::enterInTheNewGroupsNameMakesTheGroup()
+{
+    m_data.service.answer(kCreatePath, R"({"id":5000009,"title":"年会","tcategory":4})");
+    CAddChatGroupWidget dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("nameLineEdit"));
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!dialog.isWaiting());
+    name->setText(QStringLiteral("年会"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QVERIFY2(dialog.isVisible() && dialog.isWaiting(), "Enter did not make the group");
+    QVERIFY(m_data.service.server.waitForRequestsTo(kCreatePath));
+    QTRY_VERIFY(!dialog.isVisible());
 }
 
 ORV_TEST_CLASS(TestAddressBookDialogs, "net");

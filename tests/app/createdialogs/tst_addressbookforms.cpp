@@ -8,6 +8,7 @@
 #include <app/createdialogs/caddfriendwidget.h>
 #include <contacts/page/cfriendrequestitemwidget.h>
 #include <contacts/page/cfriendrequestwidget.h>
+#include <core/formathelpers.h>
 #include <data/im/cmessagedb.h>
 #include <data/organisation/cusermanager.h>
 
@@ -63,7 +64,7 @@ private slots:
         const QDateTime created = QDateTime::fromMSecsSinceEpoch(
             m_live.store().row(QStringLiteral("task"), id).value(QStringLiteral("createDate")).toLongLong());
         QCOMPARE(info->findChild<QLabel *>(QStringLiteral("label_time"))->text(),
-            created.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+            serviceTimeText(created, QStringLiteral("yyyy-MM-dd hh:mm")));
         // The user made it: the user may rename it.
         QVERIFY(info->findChild<QPushButton *>(QStringLiteral("Btn_edit"))->isVisibleTo(info));
 

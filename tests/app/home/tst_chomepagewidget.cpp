@@ -21,6 +21,7 @@
 #include <data/cdatasyncmanager.h>
 #include <data/projects/cprojectmanager.h>
 #include <projects/csummarymanager.h>
+#include <support/machinezone.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/ctools.h>
@@ -39,6 +40,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 using namespace hometest;
 using servicetest::headerText;
@@ -99,6 +102,7 @@ private slots:
     void updatingTheClockOutTellsTheUpdatesLeft();
     void onlyLaterProjectListsAskForRecentProjects();
     void recentRowGrowsWithItsSubProjectsAndOpensOnlyItsOwnAnswer();
+    void theAttendanceCardStaysWholeInTheSmallestWindow();
     void tenThousandTasksShowWithRowWidgetsOnlyNearTheView();
     void theHomeGuideEndsWhenAnotherPageOpens();
     void projectFilterShowsItsPictureOnTheHeader();
@@ -331,9 +335,11 @@ void TestHomePageWidget::attendanceCardFollowsTheRecord_data()
     QTest::addColumn<bool>("clockOutEnabled");
     QTest::addColumn<QString>("clockOutText");
     QTest::addColumn<QString>("clockOutTime");
+    QTest::addColumn<QByteArray>("zone");
 
-    const QDateTime nine(QDate::currentDate(), QTime(8, 52));
-    const QDateTime six(QDate::currentDate(), QTime(18, 5));
+    // The service's day and its clock: the card shows both on that clock.
+    const QDateTime nine(serviceToday(), QTime(8, 52), Qt::OffsetFromUTC, 8 * 3600);
+    const QDateTime six(serviceToday(), QTime(18, 5), Qt::OffsetFromUTC, 8 * 3600);
     const auto record = [](int workType, const QDateTime &in, const QDateTime &out, int count) {
         return QVariantMap {{QStringLiteral("id"), 77}, {QStringLiteral("taskId"), kCompanyId},
             {QStringLiteral("workType"), workType}, {QStringLiteral("workCount"), count},
@@ -341,24 +347,35 @@ void TestHomePageWidget::attendanceCardFollowsTheRecord_data()
     };
     QTest::newRow("not clocked in") << record(0, {}, {}, 0) << QStringLiteral("上班时间")
                                     << QStringLiteral("--:--") << true << true << false
-                                    << QStringLiteral("下班打卡") << QStringLiteral("--:--");
+                                    << QStringLiteral("下班打卡") << QStringLiteral("--:--") << QByteArray();
     QTest::newRow("clock-in missed") << record(3, {}, {}, 0) << QStringLiteral("上班打卡时间")
                                      << QStringLiteral("缺卡") << false << true << true
-                                     << QStringLiteral("下班打卡") << QStringLiteral("--:--");
+                                     << QStringLiteral("下班打卡") << QStringLiteral("--:--") << QByteArray();
     QTest::newRow("clocked in") << record(1, nine, {}, 0) << QStringLiteral("上班打卡时间")
                                 << QStringLiteral("08:52") << false << true << true
-                                << QStringLiteral("下班打卡") << QStringLiteral("--:--");
+                                << QStringLiteral("下班打卡") << QStringLiteral("--:--") << QByteArray();
     QTest::newRow("clocked out once")
         << record(1, nine, six, 1) << QStringLiteral("上班打卡时间") << QStringLiteral("08:52") << false
-        << true << true << QStringLiteral("更新打卡  1/3") << QStringLiteral("18:05");
+        << true << true << QStringLiteral("更新打卡  1/3") << QStringLiteral("18:05") << QByteArray();
     QTest::newRow("third clock-out") << record(1, nine, six, 3) << QStringLiteral("上班打卡时间")
                                      << QStringLiteral("08:52") << false << false << true
-                                     << QStringLiteral("更新打卡  3/3") << QStringLiteral("18:05");
+                                     << QStringLiteral("更新打卡  3/3") << QStringLiteral("18:05")
+                                     << QByteArray();
+    // On a machine in another zone the times stay those of the card's day:
+    // in before out.
+    for (const char *zone : {"America/New_York", orvtest::kDayBehindZone})
+        QTest::addRow("clocked out once, in %s", zone)
+            << record(1, nine, six, 1) << QStringLiteral("上班打卡时间") << QStringLiteral("08:52") << false
+            << true << true << QStringLiteral("更新打卡  1/3") << QStringLiteral("18:05") << QByteArray(zone);
 }
 
 void TestHomePageWidget::attendanceCardFollowsTheRecord()
 {
     QFETCH(QVariantMap, record);
+    QFETCH(QByteArray, zone);
+    std::optional<orvtest::MachineZone> machine;
+    if (!zone.isEmpty())
+        machine.emplace(zone);
     m_service.answer(kCompaniesPath, company(kCompanyId, QStringLiteral("星河智造科技有限公司")));
     m_service.answer(kDefaultCompanyPath, QByteArray::number(kCompanyId));
     m_service.answer(kAttendancePath, servicetest::ServiceFixture::json(record));
@@ -412,7 +429,7 @@ void TestHomePageWidget::attendanceCardFollowsTheRecord()
 
 void TestHomePageWidget::updatingTheClockOutTellsTheUpdatesLeft()
 {
-    const QDateTime nine(QDate::currentDate(), QTime(8, 52));
+    const QDateTime nine(serviceToday(), QTime(8, 52), Qt::OffsetFromUTC, 8 * 3600);
     const QVariantMap record {{QStringLiteral("id"), 77}, {QStringLiteral("taskId"), kCompanyId},
         {QStringLiteral("workType"), 1}, {QStringLiteral("workCount"), 1},
         {QStringLiteral("workShift"), ms(nine)}, {QStringLiteral("closingTime"), ms(nine.addSecs(9 * 3600))}};
@@ -487,6 +504,39 @@ std::unique_ptr<CMainWindow> TestHomePageWidget::shownMainWindow()
         || !QTest::qWaitFor([&window] { return window->currentNavId() == NavigateParam::kHome; }))
         return nullptr;
     return window;
+}
+
+// Restored and made as small as it goes (1200 x 500), the main window
+// still shows the whole attendance card, its buttons clear of the recent
+// projects under it; the recent list gives up its height first.
+void TestHomePageWidget::theAttendanceCardStaysWholeInTheSmallestWindow()
+{
+    auto window = shownMainWindow();
+    QVERIFY(window);
+    auto *page = qobject_cast<CHomePageWidget *>(window->shownPage());
+    QVERIFY(page);
+    auto *card = page->findChild<QWidget *>(QStringLiteral("widget_7"));
+    QTRY_VERIFY(card->isVisible());
+    window->findChild<QPushButton *>(QStringLiteral("btnMax"))->click();
+    // Its least size on a tall screen (the test's screen is 600 high, which
+    // raises the window's least height to it).
+    window->setMinimumSize(1200, 500);
+    window->resize(1200, 500);
+    QTRY_COMPARE(window->size(), QSize(1200, 500));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto *recent = page->findChild<QWidget *>(QStringLiteral("widget_11"));
+    const auto place = [page](QWidget *w) { return QRect(w->mapTo(page, QPoint()), w->size()); };
+    QCOMPARE(card->height(), 220);
+    QVERIFY(page->rect().contains(place(recent)));
+    for (const char *name : {"btnSbdk", "btnXbdk"}) {
+        auto *button = page->findChild<QPushButton *>(QLatin1String(name));
+        const QRect at = place(button->parentWidget());
+        QVERIFY2(place(card).contains(at), name);
+        QVERIFY2(!place(recent).intersects(at), name);
+    }
+    QVERIFY(orvtest::saveWindowShot(window.get(), QStringLiteral("home_smallest_window")));
+    window.reset();
+    CMainPageRegistry::unregisterPage(NavigateParam::kProjects);
 }
 
 void TestHomePageWidget::recentRowGrowsWithItsSubProjectsAndOpensOnlyItsOwnAnswer()

@@ -87,7 +87,8 @@ private slots:
     void returnInAFieldCommitsIt();
     void leavingThePageKeepsWhatWasTyped_data();
     void leavingThePageKeepsWhatWasTyped();
-    void aRefusedFieldKeepsThePageOpenOnTheBackButton();
+    void aRefusedFieldKeepsItsStoredValueAndThePageIsLeft_data();
+    void aRefusedFieldKeepsItsStoredValueAndThePageIsLeft();
     void leavingUnchangedSendsNothingWhenNoSexIsPicked();
     void aSecondChangeWhileTheFirstIsOnItsWayIsSentToo_data();
     void aSecondChangeWhileTheFirstIsOnItsWayIsSentToo();
@@ -111,6 +112,8 @@ private:
     }
     QString writePicture(const QString &name, int width);
     QList<orvtest::RecordedRequest> waitFor(const QString &path, int n);
+    // Leaves the page by its back button, or by another page of the main window.
+    void leavePage(bool backButton);
 
     orvtest::LoopbackServer m_server;
     mwtest::ImRecorder m_im;
@@ -149,6 +152,17 @@ QList<orvtest::RecordedRequest> TestMoreWidget::waitFor(const QString &path, int
 {
     m_server.waitForRequestsTo(path, n);
     return m_server.requestsTo(path);
+}
+
+void TestMoreWidget::leavePage(bool backButton)
+{
+    if (backButton) {
+        child<QPushButton>("pushButton_2")->click();
+        return;
+    }
+    NavigateParam param;
+    param.navId = NavigateParam::kCloudDrive;
+    m_window->postNavigate(param);
 }
 
 QString TestMoreWidget::writePicture(const QString &name, int width)
@@ -378,13 +392,7 @@ void TestMoreWidget::leavingThePageKeepsWhatWasTyped()
     auto *name = child<QLineEdit>("lineEdit_name");
     name->clear();
     formsteps::typeText(name, QStringLiteral("晓晓🙂"));
-    if (backButton) {
-        child<QPushButton>("pushButton_2")->click();
-    } else {
-        NavigateParam param;
-        param.navId = NavigateParam::kCloudDrive;
-        m_window->postNavigate(param);
-    }
+    leavePage(backButton);
     QTRY_VERIFY(!m_page);
     const auto requests = waitFor(kUpdate, 1);
     QCOMPARE(requests.size(), 1);
@@ -392,22 +400,47 @@ void TestMoreWidget::leavingThePageKeepsWhatWasTyped()
     QCOMPARE(header(requests.first(), "occupation"), QStringLiteral("产品经理"));
 }
 
-void TestMoreWidget::aRefusedFieldKeepsThePageOpenOnTheBackButton()
+void TestMoreWidget::aRefusedFieldKeepsItsStoredValueAndThePageIsLeft_data()
 {
+    QTest::addColumn<bool>("backButton");
+    QTest::addColumn<bool>("nameToo");
+    QTest::newRow("back button, a new nickname too") << true << true;
+    QTest::newRow("another page, a new nickname too") << false << true;
+    QTest::newRow("back button, the landline alone") << true << false;
+}
+
+// Leaving never traps the person: a refused landline says so once, keeps
+// its stored value, and what the checks accept is saved.
+void TestMoreWidget::aRefusedFieldKeepsItsStoredValueAndThePageIsLeft()
+{
+    QFETCH(bool, backButton);
+    QFETCH(bool, nameToo);
     auto *landline = child<QLineEdit>("lineEditTele");
     landline->clear();
     formsteps::typeText(landline, QStringLiteral("12345"));
-    child<QPushButton>("pushButton_2")->click();
-    QCOMPARE(tipText(), QStringLiteral("请输入正确的手机号！"));
-    QVERIFY(m_page);
-    QCOMPARE(landline->text(), QStringLiteral("12345"));
-    landline->clear();
-    formsteps::typeText(landline, QStringLiteral("02166667777"));
-    child<QPushButton>("pushButton_2")->click();
+    if (nameToo) {
+        auto *name = child<QLineEdit>("lineEdit_name");
+        name->clear();
+        formsteps::typeText(name, QStringLiteral("晓晓"));
+    }
+    leavePage(backButton);
     QTRY_VERIFY(!m_page);
+    QCOMPARE(tipText(), QStringLiteral("请输入正确的手机号！"));
+    if (!nameToo) {
+        // Nothing the checks accept changed: the next page's change is the
+        // first request the service sees.
+        m_page = CMoreWidget::instance();
+        auto *occupation = child<QLineEdit>("lineEditPosition");
+        occupation->clear();
+        formsteps::typeText(occupation, QStringLiteral("总监"));
+        CMoreWidget::closePage();
+    }
     const auto requests = waitFor(kUpdate, 1);
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(header(requests.first(), "offcePhone"), QStringLiteral("02166667777"));
+    QCOMPARE(header(requests.first(), "offcePhone"), QStringLiteral("02188886666"));
+    QCOMPARE(header(requests.first(), "pname"), nameToo ? QStringLiteral("晓晓") : QStringLiteral("林晓"));
+    QCOMPARE(header(requests.first(), "occupation"),
+        nameToo ? QStringLiteral("产品经理") : QStringLiteral("总监"));
 }
 
 // A record that names neither sex leaves both buttons unpicked: leaving

@@ -14,6 +14,7 @@
 #include <core/records/messagerecords.h>
 #include <data/im/cmessagemanager.h>
 #include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
@@ -258,6 +259,45 @@ private slots:
             QCOMPARE(param.payload[idSlot], qint64(9001));
         // The row stays until the manager reports it read.
         QCOMPARE(m_navigator->entryCount(), 1);
+    }
+
+    void aProjectRowShowsWhetherItIsASubProject_data()
+    {
+        QTest::addColumn<qint64>("parent"); // -1: a project nobody has details of
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("a sub-project")
+            << qint64(9001) << QStringLiteral("Subproject message.png") << QStringLiteral("接口联调");
+        QTest::newRow("a project") << qint64(0) << QStringLiteral("Parent project message.png")
+                                   << QStringLiteral("接口联调");
+        QTest::newRow("unknown") << qint64(-1) << QStringLiteral("Parent project message.png")
+                                 << QStringLiteral("未知项目");
+    }
+    void aProjectRowShowsWhetherItIsASubProject()
+    {
+        QFETCH(qint64, parent);
+        QFETCH(QString, picture);
+        QFETCH(QString, title);
+        const qint64 project = parent < 0 ? 9777 : 9002 + parent;
+        if (parent >= 0) {
+            m_service.answer(QStringLiteral("/tc/taskService/findTaskBOById"),
+                servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("summaryBean"),
+                    QVariantMap {{QStringLiteral("id"), project},
+                        {QStringLiteral("title"), QStringLiteral("接口联调")},
+                        {QStringLiteral("parentId"), parent}, {QStringLiteral("tcategory"), 0}}}}));
+            QSignalSpy detail(
+                CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
+            CProjectManager::instance()->GetProjectDetail(project);
+            QVERIFY(detail.wait());
+        }
+        CSysNaviItem row;
+        row.setConversation(1, project, 1);
+        auto *icon = row.findChild<QLabel *>(QStringLiteral("iconLabel"));
+        QVERIFY(icon);
+        QVERIFY2(icon->styleSheet().contains(picture), qPrintable(icon->styleSheet()));
+        auto *name = row.findChild<QLabel *>(QStringLiteral("titleLabel"));
+        QVERIFY(name);
+        QCOMPARE(name->text(), title);
     }
 
     void latestEntryOfAnEmptyPanelDoesNothing()

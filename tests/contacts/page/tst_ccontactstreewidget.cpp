@@ -77,6 +77,8 @@ private slots:
     void theSelectTimerGivesUpOnAKeyThatNeverGetsARow();
     void chatGroupsRowCountsGroupsAndCompaniesAndAnnouncesTeams();
     void activationReannouncesTheChoiceUntilTheFriendIsGone();
+    void aLeftGroupsChatDoesNotComeBackOnTheNextVisit_data();
+    void aLeftGroupsChatDoesNotComeBackOnTheNextVisit();
     void destroyingTheTreeWhileRowsAreBuiltStopsTheBuild();
     void aLargeGroupMakesWidgetsOnlyForMembersInView();
     void aRefreshShowsEveryChangeOfAMember_data();
@@ -385,7 +387,38 @@ void TestContactsTreeWidget::chatGroupsRowCountsGroupsAndCompaniesAndAnnouncesTe
         QTest::mousePress(group->findChild<QWidget *>(QStringLiteral("widget")), Qt::RightButton);
         QCOMPARE(chat.last().at(0).toInt(), kind);
         QCOMPARE(chat.last().at(1).toLongLong(), team);
+        // A discussion group and a company each show their own picture.
+        auto *icon = group->findChild<QLabel *>(QStringLiteral("labelIcon"));
+        QVERIFY(icon);
+        const QString picture = kind == 4
+            ? QStringLiteral(":/style/blue/contacts/tongxunl_data_icon_head.png")
+            : QStringLiteral(":/style/blue/contacts/tongxunl_gs_icon_head.png");
+        QCOMPARE(icon->pixmap(Qt::ReturnByValue).toImage(),
+            QPixmap(picture).scaled(icon->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).toImage());
     }
+
+    // A company's details, renamed: its row shows the new name; another company's details
+    // (one that shares a discussion group's id too) change no other row.
+    const auto title = [&](qint64 id) {
+        auto *group = qobject_cast<CQzItemWidget *>(shown.tree->itemWidget(row->groupRow(id), 0));
+        return group ? group->titleText() : QString();
+    };
+    const auto details = [this](qint64 id, const QString &name) {
+        m_data.service.answer(QStringLiteral("/tc/taskTeamService/findTaskTeamBo"),
+            servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("summaryBean"),
+                QVariantMap {{QStringLiteral("id"), id}, {QStringLiteral("title"), name},
+                    {QStringLiteral("tcategory"), 5},
+                    {QStringLiteral("managerName"), QStringLiteral("陈思远")}}}}));
+        QSignalSpy answered(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail);
+        CTeamManager::instance()->GetGsDetail(id);
+        return answered.wait();
+    };
+    QVERIFY(details(501, QStringLiteral("星河智造（集团）")));
+    QCOMPARE(title(501), QStringLiteral("星河智造（集团）"));
+    QVERIFY(details(30, QStringLiteral("同号公司")));
+    QCOMPARE(title(501), QStringLiteral("星河智造（集团）"));
+    QCOMPARE(title(30), QStringLiteral("技术分享会"));
+    QCOMPARE(title(31), QStringLiteral("年会节目筹备"));
 
     // Groups go by their latest activity, the latest first; a group with
     // something new moves to the top when the list comes again.
@@ -421,6 +454,48 @@ void TestContactsTreeWidget::activationReannouncesTheChoiceUntilTheFriendIsGone(
     tree.activate();
     QCOMPARE(chat.count(), 2);
     QCOMPARE(special.count(), 2);
+}
+
+// A group the user left while the address book was not shown (left from
+// its chat window, another page open): its chat does not come back on the
+// next visit, whether its row went while the tree was hidden or is still
+// to go.
+void TestContactsTreeWidget::aLeftGroupsChatDoesNotComeBackOnTheNextVisit_data()
+{
+    QTest::addColumn<bool>("rowGoesWhileHidden");
+    QTest::newRow("its row went while hidden") << true;
+    QTest::newRow("its row is still there") << false;
+}
+
+void TestContactsTreeWidget::aLeftGroupsChatDoesNotComeBackOnTheNextVisit()
+{
+    QFETCH(bool, rowGoesWhileHidden);
+    const QVariantMap kept = chatGroup(30, QStringLiteral("技术分享会"), 7030, QStringLiteral("王磊"),
+        QStringLiteral("2026-12-01 09:00:00"));
+    QVERIFY(m_data.loadContacts());
+    QVERIFY(m_data.loadChatGroups({kept,
+        chatGroup(31, QStringLiteral("年会节目筹备"), 7031, QStringLiteral("刘佳怡"),
+            QStringLiteral("2026-12-10 09:00:00"))}));
+    ShownTree shown;
+    QVERIFY(shown.built());
+    CWdqzItemWidget *row = shown.tree->chatGroupsWidget();
+    QTRY_VERIFY(row->groupRow(31));
+    auto *group = qobject_cast<CQzItemWidget *>(shown.tree->itemWidget(row->groupRow(31), 0));
+    QVERIFY(group);
+    QSignalSpy chat(shown.tree.data(), &CContactsTreeWidget::signal_chatclicked);
+    QTest::mousePress(group->findChild<QWidget *>(QStringLiteral("widget")), Qt::LeftButton);
+    QCOMPARE(chat.count(), 1);
+    QCOMPARE(chat.last().at(1).toLongLong(), qint64(7031));
+
+    shown.tree->hide();
+    QVERIFY(m_data.loadChatGroups({kept}));
+    TaskBo gone;
+    QTRY_VERIFY(!CChatGroupManager::instance()->chatGroupById(31, gone));
+    if (rowGoesWhileHidden)
+        shown.tree->closeChatOfItem(row->groupRow(31));
+    shown.tree->show();
+    shown.tree->activate();
+    QCOMPARE(chat.count(), 1);
 }
 
 void TestContactsTreeWidget::destroyingTheTreeWhileRowsAreBuiltStopsTheBuild()

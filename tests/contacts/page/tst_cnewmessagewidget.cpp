@@ -17,6 +17,7 @@
 #include <widgets/dialogs/ctipmessage.h>
 #include <widgets/lists/clistwidget.h>
 
+#include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -268,6 +269,14 @@ void TestNewMessageWidget::aGroupThatIsGoneTakesItsRowAndItsChat()
     ShownList shown;
     shown.list->openSession(10, 30);
     QCOMPARE(shown.list->rowCount(), 1);
+    // The row shows the discussion groups' picture.
+    QTRY_VERIFY(shown.list->rowWidget(30));
+    auto *head = shown.list->rowWidget(30)->findChild<QLabel *>(QStringLiteral("labelHead"));
+    QVERIFY(head);
+    QCOMPARE(head->pixmap(Qt::ReturnByValue).toImage(),
+        QPixmap(QStringLiteral(":/style/blue/contacts/tongxunl_data_icon_head.png"))
+            .scaled(head->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .toImage());
     // The group's chat is open, shown or not.
     QWidget host;
     dvz_comp::CSessionWindowHelper::OpenSessionWindow(&host, true, "9001", "");

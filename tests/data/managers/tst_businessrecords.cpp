@@ -71,7 +71,7 @@ void TestBusinessRecords::entryIdsAndAmountsExact()
     QCOMPARE(first.participants, (QList<qint64> {kBig5, 12}));
     QCOMPARE(first.participantNameList, (QStringList {QStringLiteral("李四"), QStringLiteral("王五")}));
     QCOMPARE(first.recordType, QStringLiteral("T00003"));
-    QCOMPARE(first.accountDate, QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+    QCOMPARE(first.accountDate, QDateTime(QDate(2024, 3, 5), QTime(9, 30), Qt::OffsetFromUTC, 8 * 3600));
 
     // Participants given as numbers read the same as given as texts.
     const auto third

@@ -381,7 +381,8 @@ void TestProjectManager::projectRows()
     QCOMPARE(ids, (QList<qint64> {802, 801, 804}));
 
     const QVariantMap first = rows.at(1).toMap();
-    const QDateTime created = QDateTime::fromString(QStringLiteral("2019-03-01T09:00:00"), Qt::ISODate);
+    // The text's time is the service's wall time (UTC+8).
+    const QDateTime created = QDateTime::fromString(QStringLiteral("2019-03-01T09:00:00+08:00"), Qt::ISODate);
     QCOMPARE(first.value(QStringLiteral("index")).toString(),
         QStringLiteral("1_%1_1").arg(created.toMSecsSinceEpoch()));
     QCOMPARE(first.value(QStringLiteral("height")).toInt(), 58);

@@ -3,16 +3,19 @@
 // comes above, takes the click on 拒绝 and goes, while the keys the person types stay the dialog's and the
 // dialog keeps working after; Escape meant for the dialog closes the dialog, not the call. A call that rang
 // while the person was in another program and was buried under the main window comes back above it when the
-// person presses the main window, by the X server's own stacking order.
+// person presses the main window, by the X server's own stacking order. A call declined while a question
+// waits for its answer leaves the question.
 #include "deskwalk.h"
 
 #include <app/imhost/imframe/msgbox/msgbox.h>
 #include <app/mainwindow/cmainwindow.h>
+#include <core/cconfigdb.h>
 #include <data/documents/documenthelpers.h>
 #include <im/gui/video/video_form.h>
 #include <im/gui/video/video_manager.h>
 #include <platform/sdk/wrapper/dvztest.h>
 #include <platform/ui/control.h>
+#include <widgets/dialogs/ctipwidget.h>
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -234,7 +237,45 @@ void walkBuriedCallComesBackAbove(DeskWalk &walk)
     QVERIFY(callGone(d));
 }
 
+// A question the person has not answered stays through a call: with the
+// window's close asking whether to quit (no tray here), a call is declined,
+// rung before the question or after it; the question is still there, above
+// the main window, and its answer still acts.
+void walkDeclinedCallLeavesTheQuestion(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    CMainWindow *main = walk.main;
+    CConfigDB::instance()->setExitOnClose(false);
+    for (const bool ringsFirst : {false, true}) {
+        d.activate(main);
+        QVERIFY(d.waitFor([&] { return main->isActiveWindow(); }));
+        QWidget *call = ringsFirst ? ring(d, 9505) : nullptr;
+        if (ringsFirst)
+            QVERIFY2(call, "the call did not show");
+        QVERIFY2(d.click(main->findChild<QPushButton *>(QStringLiteral("btnClose"))), d.why());
+        auto *question = waitForShown<CTipWidget>(d, 5000);
+        QVERIFY2(question, "closing without a tray asked nothing");
+        QPointer<QWidget> asked(question);
+        if (!ringsFirst)
+            call = ring(d, 9504);
+        QVERIFY2(call, "the call did not show");
+        DESK_VERIFY(desk::isAbove(d, call, main));
+        QVERIFY2(refuseCall(d), "拒绝 on the ringing call did not reach it");
+        QVERIFY(callGone(d));
+        QVERIFY2(asked && asked->isVisible(), "declining the call took the unanswered question away");
+        DESK_VERIFY(desk::isShown(d, question));
+        DESK_VERIFY(desk::isAbove(d, question, main));
+        QVERIFY(desk::shoot(
+            d, QStringLiteral("question_after_a_declined_call%1").arg(ringsFirst ? "_rung_first" : "")));
+        // Its × is still its own: the question goes, the window stays.
+        QVERIFY2(d.click(question->findChild<QPushButton *>(QStringLiteral("btnClose"))), d.why());
+        QVERIFY(d.waitFor([&] { return !asked || !asked->isVisible(); }));
+        QVERIFY(main->isVisible() && !main->isMinimized());
+    }
+}
+
 } // namespace
 
+ORV_DESK_STEP(8950, "a declined call leaves the unanswered question", walkDeclinedCallLeavesTheQuestion);
 ORV_DESK_STEP(2760, "calls over the save dialog, its keys and Escape", walkCallsOverTheSaveDialog);
 ORV_DESK_STEP(2770, "a buried call comes back above the main window", walkBuriedCallComesBackAbove);

@@ -1,6 +1,7 @@
 // The task dialog at the desktop, opened from a task of the home page; its
 // description is a web page, whose engine the client loads at that moment
-// (also as root, where the engine's sandbox cannot start). From it: 复制任务,
+// (also as root, where the engine's sandbox cannot start), drawn in
+// software with no OpenGL driver in the process. From it: 复制任务,
 // a dialog opened from a dialog; an incoming call while the modal dialog
 // shows, as someone types; and Escape, after which no shade is left and the
 // next click acts.
@@ -23,6 +24,7 @@
 #include <widgets/lists/clistwidget.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QJsonObject>
 #include <QLabel>
@@ -98,6 +100,14 @@ void walkTaskDialog(DeskWalk &walk)
         },
         30000));
     QVERIFY2(description->errorText().isEmpty(), qPrintable(description->errorText()));
+    // Drawn without an OpenGL driver: neither the engine nor its shared
+    // context brought one into the process.
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QVERIFY(mapped.contains("libQt5WebEngineCore"));
+    for (const char *driver : {"_dri.so", "libGLX_mesa", "libLLVM"})
+        QVERIFY2(!mapped.contains(driver), driver);
     QVERIFY(desk::shoot(d, QStringLiteral("task_dialog")));
 }
 

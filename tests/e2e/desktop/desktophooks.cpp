@@ -3,8 +3,11 @@
 // ORV_DESKTOP_DISPLAY=:N runs the walk on a display that already has a
 // window manager instead (to watch it). The class that runs the client at
 // twice the scale (TestDesktopAtTwiceTheScale) gets a screen of 3200 x 2000
-// and QT_SCALE_FACTOR=2, which Qt reads as the application starts.
+// and QT_SCALE_FACTOR=2, which Qt reads as the application starts. The
+// client's drawing is chosen here too, before the application exists.
 #include "xsession.h"
+
+#include <app/startup/softwaredrawing.h>
 
 #include <support/testregistry.h>
 
@@ -44,6 +47,8 @@ bool startDesktop()
         return false;
     }
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // Drawn as the client draws: no OpenGL driver in the process.
+    startup::drawInSoftwareOnly();
     return true;
 }
 

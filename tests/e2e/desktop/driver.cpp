@@ -249,6 +249,19 @@ void Driver::clickAt(const QPoint &global, int buttonNumber, int count)
     m_x.sync();
 }
 
+void Driver::pressAt(const QPoint &global, int buttonNumber)
+{
+    moveTo(global);
+    button(buttonNumber, true);
+    m_x.sync();
+}
+
+void Driver::release(int buttonNumber)
+{
+    button(buttonNumber, false);
+    m_x.sync();
+}
+
 void Driver::button(int number, bool down)
 {
     XTestFakeButtonEvent(dpy(m_x), unsigned(number), down ? True : False, CurrentTime);

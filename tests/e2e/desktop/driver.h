@@ -43,6 +43,10 @@ public:
     bool scroll(QWidget *widget, int notches);
     void moveTo(const QPoint &global);
     void clickAt(const QPoint &global, int button = 1, int count = 1);
+    // A button held down and let go, for a drag that waits on what the
+    // screen shows between its moves (a window manager's resize).
+    void pressAt(const QPoint &global, int button = 1);
+    void release(int button = 1);
 
     // Keys to the focused window. typeText takes printable ASCII (and '\n'
     // for Return); other text goes through the clipboard and Ctrl+V.

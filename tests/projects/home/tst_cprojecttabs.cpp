@@ -37,6 +37,13 @@ private slots:
         retry->click();
         QTRY_VERIFY(page.groups()->isVisible());
         QCOMPARE(page.groups()->topLevelItemCount(), 1);
+
+        // Another project whose groups do not come shows none of the first one's.
+        m_service.server.route(
+            "POST", summarytest::groupPath("findAllBoListByResource"), orvtest::Answer::drop());
+        page.setProject(4000002, CProjectTaskGroupsPage::kProjectResourceType);
+        QTRY_VERIFY(retry->isVisible());
+        QCOMPARE(page.groups()->topLevelItemCount(), 0);
     }
 
 private:

@@ -302,6 +302,13 @@ void TestXmCyglWidget::pickerFirstRowsPerMode()
     // A second reload adds nothing.
     picker->reloadItems();
     QCOMPARE(picker->pickedList()->rowIds(), picked);
+    if (administrators) {
+        // One administrator taken off: 清空 still offered while one stays chosen.
+        picker->pickedList()->onDeleteItem(2002);
+        QCOMPARE(picker->pickedList()->rowIds(), QList<qint64> {2003});
+        QCOMPARE(picker->countText(), QStringLiteral("已选择：1 人"));
+        QVERIFY(picker->clearButton()->isVisibleTo(picker));
+    }
 }
 
 void TestXmCyglWidget::clearKeepsFixedAndProtectedRowsAndDuplicatesAreRefused()

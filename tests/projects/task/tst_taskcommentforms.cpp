@@ -2,7 +2,8 @@
 // service: the task dialog's comment box typed into and "发布"; the dialog
 // opened again lists the comment under "动态" as typed, and a comment edited
 // there in place (its edit button, the text typed, a click on its row) comes
-// back changed the same way.
+// back changed the same way. Its time is the service's clock, as the
+// project's activity shows it.
 #include <projects/task/cevaluateitem.h>
 #include <projects/task/cevaluatewidget.h>
 #include <projects/task/ctaskdetailswidget.h>
@@ -14,7 +15,9 @@
 #include <support/testregistry.h>
 #include <widgets/inputs/textedit.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -125,6 +128,12 @@ private slots:
         QVERIFY(dialog);
         QTRY_COMPARE(rowsWith(dialog, typed).size(), 1);
         CEvaluateItem *row = rowsWith(dialog, typed).first();
+        // Its time reads as the activity tab shows the service's text of it:
+        // on the service's clock, whatever the machine's zone.
+        const qint64 posted = storedWith(typed).first().value(QStringLiteral("createDate")).toLongLong();
+        QCOMPARE(row->findChild<QLabel *>(QStringLiteral("labelDate"))->text(),
+            QDateTime::fromMSecsSinceEpoch(posted, Qt::OffsetFromUTC, 8 * 3600)
+                .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
 
         // Edited in place: its edit button, the text typed, a click on its row.
         row->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
