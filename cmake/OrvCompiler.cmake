@@ -13,6 +13,17 @@ if(ORV_CCACHE)
     set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
 endif()
 
+# LLVM's linker, when present: it links a test program in about a quarter
+# of the time GNU ld takes (scripts/packages.txt installs it).
+find_program(ORV_LLD ld.lld)
+if(ORV_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX "-fuse-ld=lld" ORV_LINKS_WITH_LLD)
+    if(ORV_LINKS_WITH_LLD)
+        add_link_options(-fuse-ld=lld)
+    endif()
+endif()
+
 add_compile_options(-Wall -Wextra)
 # CI's build (scripts/test.sh) turns every warning into an error. Every C++
 # target of the tree is the project's own (third_party/ holds only the

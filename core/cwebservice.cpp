@@ -25,11 +25,7 @@ CWebService *CWebService::instance()
     QMutexLocker locker(&creationLock);
     if (!service) {
         service = new CWebService;
-        auto *thread = new QThread;
-        thread->setObjectName(QStringLiteral("WebService"));
-        service->moveToThread(thread);
-        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-        thread->start();
+        processobjects::startOwnThread(service, "WebService");
         // Reset: the time-outs a test may have changed. Ended at quit:
         // deleted on its thread, the thread quit and waited for.
         processobjects::join(

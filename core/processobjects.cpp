@@ -5,6 +5,7 @@
 #include <QMutexLocker>
 #include <QObject>
 #include <QThread>
+#include <QVariant>
 
 #include <condition_variable>
 #include <mutex>
@@ -91,6 +92,20 @@ QStringList names()
     return result;
 }
 
+namespace {
+    // Marks the threads startOwnThread made, which deleteWithThread deletes.
+    constexpr const char *kOwnThread = "orvOwnThread";
+} // namespace
+
+void startOwnThread(QObject *object, const char *name)
+{
+    auto *thread = new QThread;
+    thread->setObjectName(QLatin1String(name));
+    thread->setProperty(kOwnThread, true);
+    object->moveToThread(thread);
+    thread->start();
+}
+
 void deleteWithThread(QObject *object)
 {
     if (!object)
@@ -123,6 +138,8 @@ void deleteWithThread(QObject *object)
     if (thread && thread != QThread::currentThread() && thread != gui) {
         thread->quit();
         thread->wait();
+        if (thread->property(kOwnThread).toBool())
+            delete thread;
     }
 }
 

@@ -44,9 +44,16 @@ void shutdown();
 // The joined objects' names in the order they were made.
 QStringList names();
 
+// Moves `object` (which has no parent) to a thread of its own, named `name`,
+// and starts it. The thread belongs to the object: deleteWithThread ends and
+// deletes it, whichever thread made it (one without an event loop could
+// never run a deleteLater of the thread).
+void startOwnThread(QObject *object, const char *name);
+
 // For teardowns: deletes `object` on the thread it lives on (waiting until it
 // is gone), then quits that thread and waits for it, unless it is the
-// calling thread or the GUI thread.
+// calling thread or the GUI thread; a thread startOwnThread made is deleted
+// then too.
 void deleteWithThread(QObject *object);
 
 // One process-wide object of type T behind its instance(): made by `make` on

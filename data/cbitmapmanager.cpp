@@ -11,7 +11,6 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QThread>
 
 namespace {
 
@@ -26,11 +25,7 @@ CBitMapManager *CBitMapManager::instance()
     static CBitMapManager *manager = nullptr;
     if (!manager) {
         manager = new CBitMapManager;
-        auto *thread = new QThread;
-        thread->setObjectName(QStringLiteral("BitMap"));
-        manager->moveToThread(thread);
-        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-        thread->start();
+        processobjects::startOwnThread(manager, "BitMap");
         // Queued: the reply reaches the manager on the picture thread.
         connect(CWebService::instance(), &CWebService::signal_response_getbitmap, manager,
             &CBitMapManager::onResponseGetBitMap);

@@ -103,9 +103,6 @@ void postKeys(int type, const QString &url, const QVariantMap &keys, const QVari
     datarequest::post(type, keys, url, withToken(keys), body);
 }
 
-// The tag key of a list request's send sequence (see CSummaryManager::m_sequence).
-const QString kAskedAtKey = QStringLiteral("askedAt");
-
 qint64 tagId(const QVariant &tag, const char *key)
 {
     return bizrequest::tagId(tag, key);
@@ -323,47 +320,37 @@ void CSummaryManager::resetForTesting()
     m_tipItemIds.clear();
     m_myItemStatistics = MyTaskCountBean();
     m_draftTask = ScheduleItemBean();
-    m_sequence = 0;
-    m_summaryWrittenAt.clear();
-    m_itemWrittenAt.clear();
+    m_changes.clear();
 }
 
-QVariantMap CSummaryManager::stampedTag(const QVariantMap &tag)
-{
-    QVariantMap stamped = tag;
-    stamped.insert(kAskedAtKey, ++m_sequence);
-    return stamped;
-}
-
-quint64 CSummaryManager::askedAt(const QVariant &tag)
-{
-    return tag.toMap().value(kAskedAtKey).toULongLong();
-}
-
-void CSummaryManager::keepNewerGroup(
+bool CSummaryManager::keepNewerGroup(
     ScheduleSummaryBean &listed, const QMap<qint64, ScheduleSummaryBo> &before, quint64 askedAtSequence) const
 {
-    if (m_summaryWrittenAt.value(listed.id) <= askedAtSequence)
-        return;
+    if (!m_changes.changedSince(listed.id, askedAtSequence, kGroupChange))
+        return true;
     const auto cached = before.constFind(listed.id);
     if (cached == before.constEnd())
-        return;
+        return false;
     const int orderNo = listed.orderNo;
     listed = cached->summaryBean;
     listed.orderNo = orderNo;
+    return true;
 }
 
-void CSummaryManager::keepNewerItem(
+bool CSummaryManager::keepNewerItem(
     ScheduleItemBean &listed, const ScheduleSummaryBo *cachedGroup, quint64 askedAtSequence) const
 {
-    if (!cachedGroup || m_itemWrittenAt.value(listed.id) <= askedAtSequence)
-        return;
+    if (!m_changes.changedSince(listed.id, askedAtSequence, kItemChange))
+        return true;
+    if (!cachedGroup)
+        return false;
     const auto cached = cachedGroup->items.constFind(listed.id);
     if (cached == cachedGroup->items.constEnd())
-        return;
+        return false;
     const int orderNo = listed.orderNo;
     listed = cached.value();
     listed.orderNo = orderNo;
+    return true;
 }
 
 // --- task-group requests
@@ -375,7 +362,7 @@ void CSummaryManager::findAllBoListByResource(
     keys.insert(QStringLiteral("resourceId"), number(resourceId));
     keys.insert(QStringLiteral("resourceType"), number(resourceType));
     addFilter(keys, filter);
-    datarequest::post(MethodType_GetRwjhListEx, stampedTag(keys),
+    datarequest::post(MethodType_GetRwjhListEx, m_changes.stamp(keys),
         g_url_schedule_summaryService_findAllBoListByResource, withToken(keys), QVariantMap());
 }
 
@@ -394,8 +381,8 @@ void CSummaryManager::findBoListByTask(
     addPage(keys, start, pageSize);
     QVariantMap tag = keys;
     tag.insert(QStringLiteral("resourceId"), number(projectId));
-    datarequest::post(MethodType_GetRwjhList, stampedTag(tag), g_url_schedule_summaryService_findBoListByTask,
-        withToken(keys), QVariantMap());
+    datarequest::post(MethodType_GetRwjhList, m_changes.stamp(tag),
+        g_url_schedule_summaryService_findBoListByTask, withToken(keys), QVariantMap());
 }
 
 void CSummaryManager::findSummaryBo(qint64 summaryId)
@@ -434,7 +421,7 @@ void CSummaryManager::findItemListBySummary(
     keys.insert(QStringLiteral("resourceId"), number(summaryId));
     addFilter(keys, filter);
     addPage(keys, start, pageSize);
-    datarequest::post(MethodType_GetRwList, stampedTag(keys),
+    datarequest::post(MethodType_GetRwList, m_changes.stamp(keys),
         g_url_schedule_itemService_findItemListBySummary, withToken(keys), QVariantMap());
 }
 
@@ -925,7 +912,7 @@ void CSummaryManager::onResponseGetRwjhListEx(const QVariant &tag, const QVarian
         announceListFailure(MethodType_GetRwjhListEx, tag);
         return;
     }
-    const quint64 asked = askedAt(tag);
+    const quint64 asked = ChangeOrder::askedAt(tag);
     // A large plan is read on the reader's worker: at 100,000 tasks the
     // reading held the GUI thread over a second. Every answer replaces the
     // whole plan, so they share one key: the newest answer read wins.
@@ -963,19 +950,23 @@ void CSummaryManager::takePlan(qint64 resourceId, quint64 asked, ReadPlan &plan)
     QMap<qint64, ScheduleSummaryBo> before = std::exchange(writeGroups(), {});
     // Most plans come with no task written since they were asked: their
     // tasks are then not looked at one by one.
-    const bool taskWrittenSince = std::any_of(m_itemWrittenAt.cbegin(), m_itemWrittenAt.cend(),
-        [asked](quint64 writtenAt) { return writtenAt > asked; });
+    const bool taskWrittenSince = m_changes.anyChangedSince(asked, kItemChange);
     for (ScheduleSummaryBo &summary : plan.groups) {
         summary.summaryBean.orderNo = m_summaryMap.size();
         const qint64 id = summary.summaryBean.id;
         if (id == 0)
             continue;
-        keepNewerGroup(summary.summaryBean, before, asked);
+        if (!keepNewerGroup(summary.summaryBean, before, asked))
+            continue;
         const auto cached = before.constFind(id);
         const ScheduleSummaryBo *cachedGroup = cached == before.constEnd() ? nullptr : &cached.value();
         if (taskWrittenSince && cachedGroup) {
-            for (ScheduleItemBean &item : summary.items)
-                keepNewerItem(item, cachedGroup, asked);
+            for (auto item = summary.items.begin(); item != summary.items.end();) {
+                if (keepNewerItem(item.value(), cachedGroup, asked))
+                    ++item;
+                else
+                    item = summary.items.erase(item);
+            }
         }
         writeGroups().insert(id, std::move(summary));
     }
@@ -1007,7 +998,7 @@ void CSummaryManager::onResponseGetRwjhList(const QVariant &tag, const QVariantM
         writeGroups().clear();
         m_groupOfItemStale = true;
     }
-    const quint64 asked = askedAt(tag);
+    const quint64 asked = ChangeOrder::askedAt(tag);
     readerutil::forEachObject(list, [this, projectId, asked, &before](const QVariantMap &entry) {
         ScheduleSummaryBo summary;
         summary.summaryBean.fromMap(entry);
@@ -1016,7 +1007,8 @@ void CSummaryManager::onResponseGetRwjhList(const QVariant &tag, const QVariantM
         const qint64 id = summary.summaryBean.id;
         if (id == 0)
             return;
-        keepNewerGroup(summary.summaryBean, before, asked);
+        if (!keepNewerGroup(summary.summaryBean, before, asked))
+            return;
         const auto cached = before.constFind(id);
         if (cached != before.constEnd()) {
             summary.items = cached->items;
@@ -1037,6 +1029,7 @@ void CSummaryManager::onResponseUpdateSummary(const QVariant &tag, const QVarian
     const QVariantMap bean = readerutil::toObject(dataObject(reply).value(QStringLiteral("summaryBean")));
     if (bean.isEmpty()) {
         writeGroups().remove(summaryId);
+        m_changes.changed(summaryId, kGroupChange);
         emit signal_response_getrwjhinfo(summaryId, 2);
         emit signal_response_deleterwjh(summaryId);
         return;
@@ -1051,7 +1044,7 @@ void CSummaryManager::onResponseUpdateSummary(const QVariant &tag, const QVarian
     }
     if (id != 0) {
         writeGroups().insert(id, summary);
-        m_summaryWrittenAt.insert(id, ++m_sequence);
+        m_changes.changed(id, kGroupChange);
     }
     emit signal_response_getrwjhinfo(id, 0);
     emit signal_response_updaterwjh(id);
@@ -1067,6 +1060,7 @@ void CSummaryManager::onResponseDeleteSummary(const QVariant &tag, const QVarian
         return;
     const qint64 summaryId = bizrequest::toId(tag);
     writeGroups().remove(summaryId);
+    m_changes.changed(summaryId, kGroupChange);
     emit signal_response_deleterwjh(summaryId);
 }
 
@@ -1097,7 +1091,7 @@ void CSummaryManager::onResponseGetRwList(const QVariant &tag, const QVariantMap
     // counts and tasks.
     ScheduleSummaryBo &summary = writeGroups()[summaryId];
     const ScheduleSummaryBo before = summary;
-    const quint64 asked = askedAt(tag);
+    const quint64 asked = ChangeOrder::askedAt(tag);
     summary.items.clear();
     summary.summaryBean.total = readerutil::toInt32(data.value(QStringLiteral("total")));
     summary.summaryBean.done = readerutil::toInt32(data.value(QStringLiteral("done")));
@@ -1108,7 +1102,8 @@ void CSummaryManager::onResponseGetRwList(const QVariant &tag, const QVariantMap
         item.resourceType = kProjectOwner;
         item.visibilityType = 0;
         item.orderNo = summary.items.size();
-        keepNewerItem(item, &before, asked);
+        if (!keepNewerItem(item, &before, asked))
+            return;
         summary.items.insert(item.id, item);
         noteGroupOfItem(item.id, summaryId);
     });
@@ -1172,7 +1167,7 @@ void CSummaryManager::onResponseUpdateSummaryItem(const QVariant &tag, const QVa
     const qint64 summaryId = summary.summaryBean.id;
     if (summaryId != 0) {
         writeGroups().insert(summaryId, summary);
-        m_itemWrittenAt.insert(item.id, ++m_sequence);
+        m_changes.changed(item.id, kItemChange);
         noteGroupOfItem(item.id, summaryId);
     }
     emit signal_response_updaterwitem(summaryId, itemId, true);
@@ -1195,7 +1190,7 @@ void CSummaryManager::onResponseUpdateRwZt(const QVariant &tag, const QVariantMa
     if (item == summary->items.end())
         return;
     item->status = status;
-    m_itemWrittenAt.insert(itemId, ++m_sequence);
+    m_changes.changed(itemId, kItemChange);
     emit signal_response_updaterwitem(summaryId, itemId, true);
 }
 
@@ -1237,6 +1232,7 @@ void CSummaryManager::onResponseDeleteSummaryItem(const QVariant &tag, const QVa
     if (summaryId == -1)
         return;
     writeGroups()[summaryId].items.remove(itemId);
+    m_changes.changed(itemId, kItemChange);
     emit signal_response_deleterwitem(itemId);
 }
 

@@ -29,6 +29,7 @@
 #include <core/records/schedulerecords.h>
 #include <core/records/taskbo.h>
 #include <data/attachmentupload.h>
+#include <data/changeorder.h>
 #include <data/documents/ifileprovider.h>
 #include <data/idataprovider.h>
 #include <data/offthreadreader.h>
@@ -259,18 +260,19 @@ private:
     void announceListFailure(int type, const QVariant &tag);
     void answerFailedCheck(qint64 itemId);
 
-    // A list asked for before an update was answered may arrive after it and
-    // still carry the dates from before the update (a bar moved on the chart
-    // while its plan was reloading). Each list request is tagged with the
-    // sequence at sending; each applied update stamps its group or task with
-    // a later one; a list then keeps the cached copy of what was written after
-    // it was asked.
-    QVariantMap stampedTag(const QVariantMap &tag);
-    static quint64 askedAt(const QVariant &tag);
-    void keepNewerGroup(ScheduleSummaryBean &listed, const QMap<qint64, ScheduleSummaryBo> &before,
+    // A list asked for before an update or a removal was answered may
+    // arrive after it and still carry the group or task from before (a bar
+    // moved on the chart while its plan was reloading, a deleted task back).
+    // Each list request carries the moment it was asked (m_changes); a list
+    // then keeps the cached copy of what was written after it was asked, and
+    // leaves out what was removed since (false: leave the listed one out).
+    bool keepNewerGroup(ScheduleSummaryBean &listed, const QMap<qint64, ScheduleSummaryBo> &before,
         quint64 askedAtSequence) const;
-    void keepNewerItem(
+    bool keepNewerItem(
         ScheduleItemBean &listed, const ScheduleSummaryBo *cachedGroup, quint64 askedAtSequence) const;
+    // The kinds of records whose changes m_changes keeps apart.
+    static constexpr int kGroupChange = 0;
+    static constexpr int kItemChange = 1;
 
     // The group that holds a task (the end when none): looked up where the
     // task was last written or found and checked there, else searched for in
@@ -323,12 +325,10 @@ private:
     QList<qint64> m_tipItemIds;
     MyTaskCountBean m_myItemStatistics;
     ScheduleItemBean m_draftTask;
-    quint64 m_sequence = 0;
     // Never reset: an empty task asked for in an earlier session must not
     // answer one asked for now.
     quint64 m_emptyItemSerial = 0;
-    QHash<qint64, quint64> m_summaryWrittenAt;
-    QHash<qint64, quint64> m_itemWrittenAt;
+    ChangeOrder m_changes;
     static constexpr qint64 kPlanKey = 0;
     OffThreadReader m_planReader {this};
 };

@@ -229,6 +229,10 @@ void CTeamBmXmPage::requestProjects(bool useFilter)
         = filter.sortDesc == 0 ? QStringLiteral("create_date") : QStringLiteral("create_date desc");
     CDepartmentManager::instance()->FindProjectBoByDpmId(
         teamId, m_departmentId, filter.name, sort, filter.important, filter.state, memberIds, 0, 0);
+    // The manager's page is empty from now until the answer: a rebuild still
+    // to come for the last answer would show an empty list and lose the
+    // scroll place and the open cards.
+    m_rebuildPending = false;
     m_frame->showLoadingPage();
 }
 

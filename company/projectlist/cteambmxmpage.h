@@ -9,6 +9,11 @@
 // department of thousands of projects shows at once; those that scroll away
 // are kept and refilled for the rows that come into view.
 //
+// Asking again empties the department manager's project page until the
+// answer comes: the page keeps its rows, scroll place and open cards
+// meanwhile, and an answer not yet shown when it asks again is superseded,
+// never rebuilt from the emptied page.
+//
 // GUI thread only.
 #pragma once
 

@@ -111,6 +111,7 @@ void CCrmManager::resetForTesting()
     m_countryCache.clear();
     m_provinceCache.clear();
     m_dictionaryCache.clear();
+    m_changes.clear();
 }
 
 // --- requests
@@ -181,8 +182,8 @@ void CCrmManager::requestFindPageTaskCustomer(qint64 taskId, int start, int page
     headers.insert(QStringLiteral("start"), number(start));
     headers.insert(QStringLiteral("pageSize"), number(pageSize));
     headers.insert(kTaskIdKey, number(taskId));
-    datarequest::post(
-        MethodType_FindTaskCustomer, headers, g_url_taskCRMService_findPageTaskCustomer, headers);
+    datarequest::post(MethodType_FindTaskCustomer, m_changes.stamp(headers),
+        g_url_taskCRMService_findPageTaskCustomer, headers);
 }
 
 void CCrmManager::requestFindCustomerInfo(qint64 taskId, qint64 customerId)
@@ -409,6 +410,7 @@ void CCrmManager::onResponseAddCustomer(const QVariant &tag, const QVariantMap &
         return;
     TaskCustomerBean bean;
     bean.fromMap(readerutil::toObject(replyData(dataMap)));
+    m_changes.changed(bean.id);
     emit signal_customerSaved(tagId(tag, "ticket"), bean);
     requestFindPageTaskCustomer(bean.taskId, 0, 999);
     requestFindIndustryOutLine(bean.taskId);
@@ -420,6 +422,7 @@ void CCrmManager::onResponseDeleteCustomer(const QVariant &tag, const QVariantMa
         return;
     const qint64 taskId = tagId(tag, "taskId");
     const qint64 customerId = tagId(tag, "customerId");
+    m_changes.changed(customerId);
     emit signal_customerDeleted(taskId, customerId);
     const auto customers = m_customerCache.find(taskId);
     if (customers != m_customerCache.end()) {
@@ -446,6 +449,8 @@ void CCrmManager::onResponseFindTaskCustomer(const QVariant &tag, const QVariant
         if (customer.taskId != 0)
             customers.append(customer);
     }
+    m_changes.keepChanges(customers, m_customerCache.value(taskId), ChangeOrder::askedAt(tag),
+        [](const TaskCustomerBean &customer) { return customer.id; });
     m_customerCache.insert(taskId, customers);
     emit signal_findTaskCustomer(taskId);
 }

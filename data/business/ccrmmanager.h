@@ -13,7 +13,9 @@
 //
 // A cache is replaced only by a successful answer, and only for the company
 // (or dictionary type) that answer is about: a failed or missing answer
-// leaves what the page shows in place.
+// leaves what the page shows in place. A customer page asked before a
+// customer was saved or deleted and answered after it keeps that customer
+// as the cache holds it (changeorder.h).
 //
 // GUI thread only: created on first use there (no lock) and never destroyed;
 // requests are issued there and the web service's answers arrive there as
@@ -23,6 +25,7 @@
 #include <core/records/activityrecords.h>
 #include <core/records/customerrecords.h>
 #include <core/records/statisticsrecords.h>
+#include <data/changeorder.h>
 #include <data/idataprovider.h>
 
 #include <QList>
@@ -147,4 +150,5 @@ private:
     QList<ProvinceCityBean> m_provinceCache;
     QMap<QString, QList<DictionaryBean>> m_dictionaryCache;
     qint64 m_lastTicket = 0;
+    ChangeOrder m_changes;
 };

@@ -5,9 +5,15 @@
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/serviceurls.h>
+#include <data/changeorder.h>
 #include <data/dataconstants.h>
 #include <data/datarequest.h>
 #include <data/organisation/cusermanager.h>
+
+QVariantMap CDocumentBase::pageTag(const QVariantMap &tag) const
+{
+    return m_changes ? m_changes->stamp(tag) : tag;
+}
 
 void CDocumentBase::upload(
     int type, const QVariant &tag, const QString &url, const QVariantMap &headers, const QVariant &body)
@@ -35,13 +41,13 @@ void CDocumentBase::openFolder(qint64) { }
 
 // One page of a folder, newest first, with the user's token. The page's own
 // keys are the tag, so the answer names the folder, owner and page it
-// belongs to (the token stays out of it).
+// belongs to and when it was asked (the token stays out of it).
 void CDocumentBase::requestSortedFolderDocuments(
     int ownerType, qint64 ownerId, qint64 folderId, int start, int pageSize)
 {
     QVariantMap page = folderPage(ownerType, ownerId, folderId, start, pageSize);
     page.insert(QStringLiteral("category"), QStringLiteral("1"));
-    datarequest::post(MethodType_GetDocumentByRange, page, g_url_knowledgeService_findArcSummarys,
+    datarequest::post(MethodType_GetDocumentByRange, pageTag(page), g_url_knowledgeService_findArcSummarys,
         datarequest::tokenHeadersWith(page));
 }
 

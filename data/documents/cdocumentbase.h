@@ -12,8 +12,9 @@
 // request's own keys as texts, a call tag {"type", "tag"} and an optional JSON
 // body, handed to CWebService.
 //
-// Threads: the kinds keep no state beyond their kind number and root id, set
-// once by the constructor, so an operation may run on any thread (the GUI
+// Threads: the kinds keep no state beyond their kind number, root id and the
+// hub's change order, set once before the hub is handed out, so an operation
+// may run on any thread (the GUI
 // thread when a page asks, the hub's thread when a reply asks for a follow-up
 // request). The token is read through CUserManager::currentUserInfo, which
 // takes the user lock; CWebService queues the call to its network thread.
@@ -21,6 +22,8 @@
 #pragma once
 
 #include <data/documents/documentrequests.h>
+
+class ChangeOrder;
 
 #include <QList>
 #include <QObject>
@@ -41,6 +44,9 @@ public:
 
     qint64 rootId() const { return nRootId; }
     int kind() const { return nKind; }
+    // Where the page requests note the moment they are asked, so that the
+    // hub keeps what changed after it over a late page (changeorder.h).
+    void setChangeOrder(ChangeOrder *changes) { m_changes = changes; }
 
     // Listings.
     virtual void requestFolderDocuments(int ownerType, qint64 ownerId, qint64 folderId);
@@ -85,6 +91,9 @@ public:
 protected:
     CDocumentBase() = default;
 
+    // The call tag of a page request: `tag` with the moment it is asked.
+    QVariantMap pageTag(const QVariantMap &tag) const;
+
     // Multipart upload of the local files listed in `body` through
     // CWebService::callUploadFile.
     static void upload(
@@ -122,4 +131,7 @@ protected:
 
     qint64 nRootId = 0; // the kind's virtual root folder
     int nKind = -1; // the number under which the hub keeps the kind
+
+private:
+    ChangeOrder *m_changes = nullptr;
 };

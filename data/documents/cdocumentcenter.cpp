@@ -19,7 +19,6 @@
 #include <data/logcategories.h>
 #include <data/organisation/cusermanager.h>
 
-#include <QThread>
 #include <mutex>
 
 #include <algorithm>
@@ -32,11 +31,7 @@ CDocumentCenter *CDocumentCenter::instance()
         qRegisterMetaType<ArcPrivilegeBean>("ArcPrivilegeBean");
         qRegisterMetaType<QList<DocumentRecord>>("QList<DocumentRecord>");
         center = new CDocumentCenter;
-        auto *thread = new QThread;
-        thread->setObjectName(QStringLiteral("DocumentCenter"));
-        center->moveToThread(thread);
-        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-        thread->start(QThread::InheritPriority);
+        processobjects::startOwnThread(center, "DocumentCenter");
         center->connectService();
         processobjects::join(
             "CDocumentCenter", [] { center->resetForTesting(); },
@@ -54,6 +49,8 @@ CDocumentCenter::CDocumentCenter()
     mapKinds.insert(CMyDocument::kKind, new CMyDocument);
     mapKinds.insert(CShareDocument::kKind, new CShareDocument);
     mapKinds.insert(CTemplateDocument::kKind, new CTemplateDocument);
+    for (CDocumentBase *kind : qAsConst(mapKinds))
+        kind->setChangeOrder(&m_changes);
 }
 
 CDocumentCenter::~CDocumentCenter()
@@ -168,6 +165,7 @@ void CDocumentCenter::resetForTesting()
     mapTemplateNodes.clear();
     mapVersions.clear();
     recycleBin = RecycleBinListing();
+    m_changes.clear();
 }
 
 qint64 CDocumentCenter::currentPersonId()
@@ -687,6 +685,17 @@ DocumentNode &CDocumentCenter::storeNode(NodeCache &cache, DocumentNode node)
         }
     }
     return *cache.insert(node.record.id, node);
+}
+
+const DocumentNode *CDocumentCenter::storeListed(NodeCache &cache, DocumentNode node, quint64 asked)
+{
+    if (m_changes.changedSince(node.record.id, asked)) {
+        const auto known = cache.constFind(node.record.id);
+        if (known == cache.constEnd())
+            return nullptr;
+        node.record = known->record;
+    }
+    return &storeNode(cache, std::move(node));
 }
 
 // The parent a child is linked to is made when the cache lacks it.

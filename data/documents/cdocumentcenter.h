@@ -25,6 +25,7 @@
 #pragma once
 
 #include <core/records/documentrecords.h>
+#include <data/changeorder.h>
 #include <data/documents/documentrequests.h>
 #include <data/documents/ifileprovider.h>
 
@@ -287,6 +288,11 @@ private:
     // (a folder named anew in its parent's page after its own page was read)
     // keeps the children the cache knows of it, with their count.
     static DocumentNode &storeNode(NodeCache &cache, DocumentNode node);
+    // The same for a node of a listing page asked at `asked`: a document
+    // changed since (renamed, tagged, moved) keeps the record the cache holds,
+    // one removed since is left out (null), so a page answered late never
+    // undoes a change on screen.
+    const DocumentNode *storeListed(NodeCache &cache, DocumentNode node, quint64 asked);
     static void linkInto(NodeCache &cache, const DocumentRecord &record, bool countIt = false);
     static void addToParentSet(NodeCache &cache, const DocumentRecord &record);
     static DocumentNode &nodeAt(NodeCache &cache, qint64 id);
@@ -298,8 +304,9 @@ private:
     // members of the id set that `idSetOf` names for their task. Returns the
     // last document's task id, -1 when the list holds none.
     qint64 storeTaskDocuments(const QVariant &list, const std::function<QSet<qint64> &(qint64)> &idSetOf);
-    // Steps shared by the two folder listings; returns the folder id.
-    qint64 applyFolderList(const QVariantList &list, int count);
+    // Steps shared by the two folder listings (the page asked at `asked`);
+    // returns the folder id.
+    qint64 applyFolderList(const QVariantList &list, int count, quint64 asked);
     // Shared by the two share lists.
     void applyShareList(int which, const QVariantMap &dataMap);
     // Shared by the two query lists; returns the folder id.
@@ -323,6 +330,8 @@ private:
     QMap<qint64, QList<DocumentVersionRecord>> mapVersions;
     RecycleBinListing recycleBin;
     QMap<int, CDocumentBase *> mapKinds;
+    // When each page was asked and each document last changed, for storeListed.
+    ChangeOrder m_changes;
     // A standard mutex: ThreadSanitizer sees its locking, which it cannot
     // see inside an uninstrumented Qt build.
     std::mutex cacheMutex;

@@ -78,6 +78,7 @@ void CDocumentCenter::onResponseCreateFolder(const QVariant &tag, const QVariant
         const DocumentNode &node = storeNode(mapNodes, readNode(payload.toMap(), mapNodes));
         addToParentSet(mapNodes, node.record);
         parentId = node.record.parentId;
+        m_changes.changed(node.record.id);
     }
     if (isFolder)
         emit signal_response_createfolder(tag.toLongLong(), true, QString());
@@ -140,6 +141,8 @@ bool CDocumentCenter::applyNewRecords(const QVariantMap &dataMap, QVariantList &
         const DocumentNode &node = storeNode(mapNodes, readNode(map, mapNodes));
         linkInto(mapNodes, node.record, true);
         folderId = node.record.parentId;
+        // A move's record: a page of its old folder answered late keeps it out.
+        m_changes.changed(node.record.id);
     }
     return true;
 }
@@ -202,6 +205,7 @@ void CDocumentCenter::onResponseRenameDoc(const QVariant &tag, const QVariantMap
         const auto it = mapNodes.find(arcId);
         if (it != mapNodes.end())
             it->record.title = request.value(QStringLiteral("title")).toString();
+        m_changes.changed(arcId);
         return;
     }
     const QVariant payload = dataMap.value(kDataKeyName);
@@ -219,6 +223,7 @@ void CDocumentCenter::onResponseRenameDoc(const QVariant &tag, const QVariantMap
     }
     storeNode(mapNodes, node);
     addToParentSet(mapNodes, node.record);
+    m_changes.changed(node.record.id);
 }
 
 void CDocumentCenter::onResponseSendToFriend(const QVariant &tag, const QVariantMap &dataMap)
@@ -284,6 +289,7 @@ void CDocumentCenter::onResponseUpdateDocStatus(const QVariant &tag, const QVari
         const auto it = mapNodes.find(arcId);
         if (it != mapNodes.end())
             it->record.arcStatus = status;
+        m_changes.changed(arcId);
     }
     emit signal_response_updatedocstatus(arcId, status);
 }
@@ -303,6 +309,7 @@ void CDocumentCenter::onResponseUpdateLockStatus(const QVariant &tag, const QVar
         const auto it = mapNodes.find(arcId);
         if (it != mapNodes.end())
             it->record.lockPerId = personId;
+        m_changes.changed(arcId);
     }
     emit signal_response_updateLockStatus(arcId, lock);
 }
@@ -324,6 +331,7 @@ void CDocumentCenter::onResponseUpdateFileColorTag(const QVariant &tag, const QV
         if (it == mapNodes.end())
             return;
         it->record.tag = colourTag;
+        m_changes.changed(arcId);
     }
     emit signal_response_updatefilecolortag(arcId, colourTag);
 }
@@ -368,8 +376,10 @@ void CDocumentCenter::onResponseMoveFileToRecycleBin(const QVariant &tag, const 
     {
         const CacheLock locker(cacheMutex);
         const QVariantList ids = tag.toList();
-        for (const QVariant &id : ids)
+        for (const QVariant &id : ids) {
             removeFromCaches(id.toLongLong(), parentId);
+            m_changes.changed(id.toLongLong());
+        }
     }
     emit signal_response_deletedocument(parentId);
 }

@@ -87,6 +87,7 @@ void CDocumentCenter::onResponseGetProjectDocByRange(const QVariant &tag, const 
     const qint64 taskId = request.value(QStringLiteral("taskId")).toLongLong();
     const qint64 parentId = request.value(QStringLiteral("parentId")).toLongLong();
     const int start = request.value(QStringLiteral("start")).toInt();
+    const quint64 asked = ChangeOrder::askedAt(tag);
     const QVariantMap payload = dataMap.value(kDataKeyName).toMap();
     if (!isList(payload.value(kListKey))) {
         qCDebug(lcDocumentCenter, "分页获取项目文档返回的数据格式不对");
@@ -113,10 +114,13 @@ void CDocumentCenter::onResponseGetProjectDocByRange(const QVariant &tag, const 
                 parent.childIdSet.clear();
                 parent.children.clear();
             }
-            storeNode(mapNodes, node);
-            linkInto(mapNodes, node.record);
+            // A document moved away since the page was asked stays where it went.
+            const DocumentNode *stored = storeListed(mapNodes, node, asked);
+            if (!stored || stored->record.parentId != node.record.parentId)
+                continue;
+            linkInto(mapNodes, stored->record);
             if (parentId == 0)
-                mapProjectRoots[taskId].ids.insert(node.record.id);
+                mapProjectRoots[taskId].ids.insert(stored->record.id);
         }
         nodeAt(mapNodes, parentId).childCount = payload.value(kCountKey).toInt();
     }
@@ -189,7 +193,7 @@ void CDocumentCenter::onResponseGetOtherShareDoc(const QVariant &tag, const QVar
 
 // Records owned by the templates are mirrored into the template cache. The
 // folder is the last record's parent; a listing without records names none.
-qint64 CDocumentCenter::applyFolderList(const QVariantList &list, int count)
+qint64 CDocumentCenter::applyFolderList(const QVariantList &list, int count, quint64 asked)
 {
     qint64 folderId = -1;
     bool templateFolder = false;
@@ -201,15 +205,18 @@ qint64 CDocumentCenter::applyFolderList(const QVariantList &list, int count)
         DocumentNode node = readNode(map, mapNodes);
         node.order = i++;
         templateFolder = node.record.ownerType == CDocumentBase::kTemplateOwnerType;
+        folderId = node.record.parentId;
+        // A document moved away since the page was asked stays where it went.
         if (templateFolder) {
             DocumentNode mirrored = readNode(map, mapTemplateNodes);
             mirrored.order = node.order;
-            storeNode(mapTemplateNodes, mirrored);
-            linkInto(mapTemplateNodes, mirrored.record);
+            const DocumentNode *stored = storeListed(mapTemplateNodes, mirrored, asked);
+            if (stored && stored->record.parentId == folderId)
+                linkInto(mapTemplateNodes, stored->record);
         }
-        storeNode(mapNodes, node);
-        linkInto(mapNodes, node.record);
-        folderId = node.record.parentId;
+        const DocumentNode *stored = storeListed(mapNodes, node, asked);
+        if (stored && stored->record.parentId == folderId)
+            linkInto(mapNodes, stored->record);
     }
     if (folderId != -1) {
         DocumentNode &folder = nodeAt(templateFolder ? mapTemplateNodes : mapNodes, folderId);
@@ -227,7 +234,8 @@ void CDocumentCenter::onResponseGetDocument(const QVariant &tag, const QVariantM
     qint64 folderId = -1;
     if (isList(payload.value(kListKey))) {
         const CacheLock locker(cacheMutex);
-        folderId = applyFolderList(payload.value(kListKey).toList(), payload.value(kCountKey).toInt());
+        folderId = applyFolderList(
+            payload.value(kListKey).toList(), payload.value(kCountKey).toInt(), ChangeOrder::askedAt(tag));
     }
     emit signal_response_getdocument(folderId);
 }
@@ -259,7 +267,7 @@ void CDocumentCenter::onResponseGetDocumentByRange(const QVariant &tag, const QV
         if (templates)
             nodeAt(mapTemplateNodes, folderId).childCount = count;
         if (isList(payload.value(kListKey)))
-            applyFolderList(payload.value(kListKey).toList(), count);
+            applyFolderList(payload.value(kListKey).toList(), count, ChangeOrder::askedAt(tag));
         nodeAt(mapNodes, folderId).childCount = count;
     }
     emit signal_response_getdocument(folderId);

@@ -20,7 +20,6 @@
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <QSaveFile>
-#include <QThread>
 #include <QUuid>
 
 namespace {
@@ -57,10 +56,6 @@ CDownLoader *CDownLoader::instance()
     if (!g_worker) {
         g_worker = new CDownLoader(
             CWebService::instance(), CDownLoadFileDB::instance(), CDownLoadParamDB::instance());
-        auto *thread = new QThread;
-        thread->setObjectName(QStringLiteral("Downloader"));
-        g_worker->moveToThread(thread);
-        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
         QObject::connect(CWebService::instance(), &CWebService::signal_response_downloaddocment, g_worker,
             &CDownLoader::onResponseDownLoadDoc);
         QObject::connect(CWebService::instance(), &CWebService::signal_response_downloadexception, g_worker,
@@ -74,7 +69,7 @@ CDownLoader *CDownLoader::instance()
             },
             Qt::DirectConnection);
         CWebService::instance()->setDownloadSink(g_worker);
-        thread->start(QThread::InheritPriority);
+        processobjects::startOwnThread(g_worker, "Downloader");
         // Nothing to reset: a queue left behind belongs to its caller.
         processobjects::join("CDownLoader", {}, [] {
             CDownLoader *doomed = nullptr;

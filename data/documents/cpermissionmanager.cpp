@@ -27,6 +27,11 @@ CPermissionManager::CPermissionManager()
     setLookups(PermissionLookups::standard());
 }
 
+CPermissionManager::~CPermissionManager()
+{
+    qDeleteAll(m_permissions);
+}
+
 void CPermissionManager::setLookups(const PermissionLookups &lookups)
 {
     m_lookups = lookups;

@@ -3,7 +3,8 @@
 // records, 8 received, 9 sent, 10 share links, 11 company, 12-14 recycle
 // bins). The explorer list asks it which operations to offer for a selection.
 //
-// GUI thread only; created on first use and kept until the process ends.
+// GUI thread only; created on first use and ended with the other
+// process-wide objects, its permission objects with it.
 #pragma once
 
 #include <data/documents/cpermissionbase.h>
@@ -16,6 +17,7 @@ class CPermissionManager : public QObject
     Q_OBJECT
 public:
     static CPermissionManager *instance();
+    ~CPermissionManager() override;
 
     // The operations of list `kind` for the selection; empty for a kind
     // without permission object.

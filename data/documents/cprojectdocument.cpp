@@ -34,8 +34,8 @@ void CProjectDocument::requestProjectFolderDocuments(qint64 taskId, qint64 paren
     headers.insert(QStringLiteral("parentId"), decimal(parentId));
     headers.insert(QStringLiteral("start"), decimal(start));
     headers.insert(QStringLiteral("pageSize"), decimal(pageSize));
-    datarequest::post(
-        MethodType_GetProjectDocumentByRange, headers, g_url_taskService_findTaskArcTreeByParent, headers);
+    datarequest::post(MethodType_GetProjectDocumentByRange, pageTag(headers),
+        g_url_taskService_findTaskArcTreeByParent, headers);
 }
 
 void CProjectDocument::requestMergeRecords(qint64 taskId)

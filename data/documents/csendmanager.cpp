@@ -3,12 +3,11 @@
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/organisation/cusermanager.h>
-
-#include <QThread>
 
 CSendManager *CSendManager::instance()
 {
@@ -37,11 +36,7 @@ CSendManager *CSendManager::instance()
                 if (type == MethodType_SendOnLineFile)
                     emit m->signal_sendLost(tag.toString());
             });
-        auto *thread = new QThread;
-        thread->setObjectName(QStringLiteral("SendManager"));
-        m->moveToThread(thread);
-        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-        thread->start(QThread::InheritPriority);
+        processobjects::startOwnThread(m, "SendManager");
         return m;
     }();
     return manager;

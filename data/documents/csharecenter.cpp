@@ -12,7 +12,6 @@
 
 #include <QDebug>
 #include <QMutexLocker>
-#include <QThread>
 
 namespace {
 
@@ -37,11 +36,7 @@ CShareCenter *CShareCenter::instance()
     static CShareCenter *centre = nullptr;
     if (!centre) {
         centre = new CShareCenter;
-        auto *thread = new QThread;
-        thread->setObjectName(QStringLiteral("ShareCenter"));
-        centre->moveToThread(thread);
-        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-        thread->start(QThread::InheritPriority);
+        processobjects::startOwnThread(centre, "ShareCenter");
         centre->init();
         // Back to an empty cache for a new login (and between tests); ended
         // with its thread at quit.

@@ -24,5 +24,5 @@ void CTemplateDocument::requestSortedFolderDocuments(
 {
     const QVariantMap headers = folderPage(ownerType, ownerId, folderId, start, pageSize);
     datarequest::post(
-        MethodType_GetDocumentByRange, headers, g_url_knowledgeService_findArcSummarys, headers);
+        MethodType_GetDocumentByRange, pageTag(headers), g_url_knowledgeService_findArcSummarys, headers);
 }

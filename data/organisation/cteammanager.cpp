@@ -78,6 +78,7 @@ void CTeamManager::resetForTesting()
     m_teamListCache.clear();
     m_imTeamKeys.clear();
     m_activityPages.clear();
+    m_changes.clear();
 }
 
 qint64 CTeamManager::imTeamKey(const QString &teamId)
@@ -182,7 +183,7 @@ bool CTeamManager::loadMoreProcess(qint64 companyId)
 
 // ------------------------------------------------------------ cache upkeep
 
-void CTeamManager::readTeamPage(const QVariantList &list)
+void CTeamManager::readTeamPage(const QVariantList &list, quint64 askedAt)
 {
     m_teamIds.clear();
     // Every company whose detail came before keeps its members, documents
@@ -208,9 +209,12 @@ void CTeamManager::readTeamPage(const QVariantList &list)
         if (element.contains(QStringLiteral("manager")))
             record.summaryBean.manager = element.value(QStringLiteral("manager")).toLongLong();
         m_teams.insert(entry.id, record);
-        m_teamIds.insert(entry.id);
-        indexTeamKeys(record);
     });
+    m_changes.keepChanges(m_teams, before, askedAt);
+    for (const TaskBo &record : qAsConst(m_teams)) {
+        m_teamIds.insert(record.summaryBean.id);
+        indexTeamKeys(record);
+    }
 }
 
 void CTeamManager::indexTeamKeys(const TaskBo &record)
@@ -236,6 +240,7 @@ void CTeamManager::mergeTeam(const TaskBo &record)
     it->detailed = true;
     m_currentTeam = it.value();
     indexTeamKeys(record);
+    m_changes.changed(id);
 }
 
 bool CTeamManager::takeTeam(qint64 id, TaskBo &out)
@@ -247,6 +252,7 @@ bool CTeamManager::takeTeam(qint64 id, TaskBo &out)
     m_teams.erase(it);
     m_imTeamKeys.remove(imTeamKey(out.summaryBean.teamId));
     m_teamIds.remove(id);
+    m_changes.changed(id);
     return true;
 }
 
@@ -270,7 +276,8 @@ void CTeamManager::GetProjects(int start, int pageSize)
     qCDebug(lcDataTeams, "CTeamManager::GetProjects start:%d pagesize:%d\n", start, pageSize);
     QVariantMap headers = datarequest::tokenHeadersWith(QStringLiteral("start"), datarequest::number(start));
     headers.insert(QStringLiteral("pageSize"), datarequest::number(pageSize));
-    datarequest::post(MethodType_GetTeams, start, g_url_taskService_getMyCompanyList, headers);
+    datarequest::post(MethodType_GetTeams, m_changes.stamp({{QStringLiteral("start"), start}}),
+        g_url_taskService_getMyCompanyList, headers);
 }
 
 void CTeamManager::GetGsDetail(qint64 companyId)
@@ -378,9 +385,11 @@ void CTeamManager::onResponseGetProjects(const QVariant &tag, const QVariantMap 
     }
     // The page's reading replaces the held companies, keeping what their
     // details brought.
-    if (tag.toInt() == 0)
+    const QVariant start
+        = tag.userType() == QMetaType::QVariantMap ? tag.toMap().value(QStringLiteral("start")) : tag;
+    if (start.toInt() == 0)
         m_imTeamKeys.clear();
-    readTeamPage(data.toList());
+    readTeamPage(data.toList(), ChangeOrder::askedAt(tag));
     emit signal_response_getprojects();
 }
 

@@ -24,6 +24,7 @@
 #include <core/records/messagerecords.h>
 #include <core/records/taskbo.h>
 #include <data/activitypages.h>
+#include <data/changeorder.h>
 #include <data/idataprovider.h>
 #include <data/managerchange.h>
 
@@ -142,7 +143,9 @@ private slots:
 private:
     CTeamManager() = default;
     void connectSignals();
-    void readTeamPage(const QVariantList &list);
+    // The company list answered for a request asked at `askedAt`: a
+    // company renamed, made or left since keeps what its own answer brought.
+    void readTeamPage(const QVariantList &list, quint64 askedAt);
     void indexTeamKeys(const TaskBo &record);
     void mergeTeam(const TaskBo &record);
     bool takeTeam(qint64 id, TaskBo &out);
@@ -154,4 +157,6 @@ private:
     QList<TaskBo> m_teamListCache;
     QMap<qint64, qint64> m_imTeamKeys; // chat-team key -> company id
     ActivityPages m_activityPages;
+    // When each list was asked and each company last changed (readTeamPage).
+    ChangeOrder m_changes;
 };

@@ -156,6 +156,7 @@ void CProjectManager::resetForTesting()
     // A reply still being read belongs to the session that asked for it.
     m_detailReader.dropAll();
     m_memberReader.dropAll();
+    m_changes.clear();
 }
 
 // ------------------------------------------------------------------- queries
@@ -414,6 +415,7 @@ bool CProjectManager::attachToParent(const TaskBo &record, bool notify)
 
 void CProjectManager::removeProject(qint64 id, bool deleted)
 {
+    m_changes.changed(id);
     const auto it = m_projects.find(id);
     if (it == m_projects.end())
         return;

@@ -38,6 +38,7 @@
 #include <core/records/statisticsrecords.h>
 #include <core/records/taskbo.h>
 #include <data/activitypages.h>
+#include <data/changeorder.h>
 #include <data/idataprovider.h>
 #include <data/managerchange.h>
 #include <data/offthreadreader.h>
@@ -293,7 +294,7 @@ private:
     // Pure: callable on the reader's thread.
     static ProjectDetail readProjectDetail(const QVariantMap &data);
     static QMap<qint64, PersonBean> readMemberPage(const QVariantMap &data);
-    void takeProjectDetail(const ProjectDetail &detail);
+    void takeProjectDetail(const ProjectDetail &detail, quint64 askedAt);
     void takeMemberPage(qlonglong projectId, const QMap<qint64, PersonBean> &persons);
     bool attachToParent(const TaskBo &record, bool notify);
     void rebuildList(const QList<qint64> &ids);
@@ -318,5 +319,13 @@ private:
     // Last: their destructors wait for a read under way, while the caches it
     // would be taken into still exist.
     OffThreadReader m_detailReader {this};
+    // A detail asked before a change of its project was confirmed (members,
+    // administrators, its name, state or manager, the project left or
+    // deleted) leaves the project as the cache holds it, or without it: the
+    // detail asked once the change was confirmed stands. A pin changed since
+    // (kPinChange) is kept over the detail, which is taken otherwise: the pin
+    // asks for no detail after it.
+    ChangeOrder m_changes;
+    static constexpr int kPinChange = 1;
     OffThreadReader m_memberReader {this};
 };

@@ -143,6 +143,7 @@ void CProjectManager::onResponseGetXmableMembers(const QVariant &tag, const QVar
 void CProjectManager::confirmMemberChange(const QVariant &tag)
 {
     const qint64 taskId = tag.toMap().value(kTaskIdKey).toLongLong();
+    m_changes.changed(taskId);
     GetProjectDetail(taskId);
     emit signal_response_TeamProject(taskId);
     datahooks::showTip(QStringLiteral("操作成功"));

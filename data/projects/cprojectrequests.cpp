@@ -88,7 +88,7 @@ void CProjectManager::handleModifyReply(const QVariantMap &dataMap)
 
 void CProjectManager::GetProjectDetail(qint64 taskId)
 {
-    datarequest::post(MethodType_GetProjectDetail, 0, g_url_taskService_findTaskBOById,
+    datarequest::post(MethodType_GetProjectDetail, m_changes.stamp({}), g_url_taskService_findTaskBOById,
         datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId)));
 }
 
@@ -166,6 +166,7 @@ void CProjectManager::onResponseUpdateZdxm(const QVariant &tag, const QVariantMa
     const qint64 id = asked.value(QStringLiteral("resourcesId")).toLongLong();
     if (!reportOperation(MethodType_UpdateZdxm, id, dataMap))
         return;
+    m_changes.changed(id, kPinChange);
     const auto it = m_projects.find(id);
     if (it == m_projects.end())
         return;
@@ -375,6 +376,7 @@ void CProjectManager::onResponseModifyProject(const QVariant &, const QVariantMa
     }
     TaskSummaryBean summary;
     summary.fromMap(readerutil::toObject(dataMap.value(kDataKey)));
+    m_changes.changed(summary.id);
     GetProjectDetail(summary.id);
     emit signal_response_TeamProject(summary.id);
 }
@@ -400,6 +402,7 @@ void CProjectManager::onResponseDeedProject(const QVariant &tag, const QVariantM
     if (!reportOperation(MethodType_DeedProject, m.value(kTaskIdKey).toLongLong(), dataMap))
         return;
     const qint64 taskId = m.value(kTaskIdKey).toLongLong();
+    m_changes.changed(taskId);
     if (m.value(QStringLiteral("quitTask")).toBool())
         removeProject(taskId, false);
     else
@@ -424,11 +427,13 @@ void CProjectManager::onResponseExitProject(const QVariant &tag, const QVariantM
 void CProjectManager::onResponseFinishedProject(const QVariant &tag, const QVariantMap &dataMap)
 {
     // The views of the project learn the new state from its fresh record.
-    if (reportOperation(MethodType_FinishedProject, tag.toLongLong(), dataMap))
-        GetProjectDetail(tag.toLongLong());
+    if (!reportOperation(MethodType_FinishedProject, tag.toLongLong(), dataMap))
+        return;
+    m_changes.changed(tag.toLongLong());
+    GetProjectDetail(tag.toLongLong());
 }
 
-void CProjectManager::onResponseGetProjectDetail(const QVariant &, const QVariantMap &dataMap)
+void CProjectManager::onResponseGetProjectDetail(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataProjects) << "获取项目详情接口调用失败!";
@@ -437,14 +442,15 @@ void CProjectManager::onResponseGetProjectDetail(const QVariant &, const QVarian
     const QVariantMap data = readerutil::toObject(dataMap.value(kDataKey));
     const qint64 id = readerutil::toInt64(
         readerutil::toObject(data.value(QStringLiteral("summaryBean"))).value(QStringLiteral("id")));
+    const quint64 asked = ChangeOrder::askedAt(tag);
     if (OffThreadReader::isLarge(data.value(QStringLiteral("memberBeans")).toList().size())) {
         m_detailReader.read<ProjectDetail>(
             id, [data] { return readProjectDetail(data); },
-            [this](const ProjectDetail &detail) { takeProjectDetail(detail); });
+            [this, asked](const ProjectDetail &detail) { takeProjectDetail(detail, asked); });
         return;
     }
     m_detailReader.supersede(id);
-    takeProjectDetail(readProjectDetail(data));
+    takeProjectDetail(readProjectDetail(data), asked);
 }
 
 CProjectManager::ProjectDetail CProjectManager::readProjectDetail(const QVariantMap &data)
@@ -463,9 +469,20 @@ CProjectManager::ProjectDetail CProjectManager::readProjectDetail(const QVariant
     return detail;
 }
 
-void CProjectManager::takeProjectDetail(const ProjectDetail &detail)
+void CProjectManager::takeProjectDetail(const ProjectDetail &detail, quint64 askedAt)
 {
-    const TaskBo &record = detail.record;
+    const qint64 id = detail.record.summaryBean.id;
+    if (m_changes.changedSince(id, askedAt)) {
+        // A page waiting for the detail still ends its wait.
+        emit signal_response_getprojectdetail(id);
+        return;
+    }
+    TaskBo record = detail.record;
+    const auto held = m_projects.constFind(id);
+    if (held != m_projects.constEnd() && m_changes.changedSince(id, askedAt, kPinChange)) {
+        record.summaryBean.topId = held->summaryBean.topId;
+        record.summaryBean.topCreateDate = held->summaryBean.topCreateDate;
+    }
     const bool changed = storeProjectDetail(record);
     const bool attached = attachToParent(record, false);
     if (!detail.persons.isEmpty())

@@ -110,6 +110,7 @@ bool DevStore::open(const QString &filePath)
 
 void DevStore::close()
 {
+    m_records.clear();
     if (!QSqlDatabase::contains(m_connection))
         return;
     QSqlDatabase::database(m_connection, false).close();
@@ -139,7 +140,27 @@ bool DevStore::transaction()
 
 bool DevStore::commit()
 {
-    return QSqlDatabase::database(m_connection).commit();
+    if (QSqlDatabase::database(m_connection).commit())
+        return true;
+    // What the transaction wrote is not in the file: read it from there again.
+    m_records.clear();
+    return false;
+}
+
+const QMap<qint64, QVariantMap> &DevStore::recordsOf(const QString &kind) const
+{
+    const auto known = m_records.constFind(kind);
+    if (known != m_records.constEnd())
+        return known.value();
+    QMap<qint64, QVariantMap> &records = m_records[kind];
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(QStringLiteral("SELECT id, data FROM records WHERE kind = ?"));
+    query.addBindValue(kind);
+    if (query.exec()) {
+        while (query.next())
+            records.insert(query.value(0).toLongLong(), parseRow(query.value(1).toByteArray()));
+    }
+    return records;
 }
 
 QList<QVariantMap> DevStore::rows(const QString &kind) const
@@ -151,13 +172,7 @@ QList<QVariantMap> DevStore::rowsWhere(
     const QString &kind, const std::function<bool(const QVariantMap &)> &keep) const
 {
     QList<QVariantMap> out;
-    QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.prepare(QStringLiteral("SELECT data FROM records WHERE kind = ? ORDER BY id"));
-    query.addBindValue(kind);
-    if (!query.exec())
-        return out;
-    while (query.next()) {
-        QVariantMap row = parseRow(query.value(0).toByteArray());
+    for (const QVariantMap &row : recordsOf(kind)) {
         if (!keep || keep(row))
             out.append(row);
     }
@@ -166,13 +181,7 @@ QList<QVariantMap> DevStore::rowsWhere(
 
 QVariantMap DevStore::row(const QString &kind, qint64 id) const
 {
-    QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.prepare(QStringLiteral("SELECT data FROM records WHERE kind = ? AND id = ?"));
-    query.addBindValue(kind);
-    query.addBindValue(id);
-    if (!query.exec() || !query.next())
-        return QVariantMap();
-    return parseRow(query.value(0).toByteArray());
+    return recordsOf(kind).value(id);
 }
 
 bool DevStore::hasRow(const QString &kind, qint64 id) const
@@ -184,14 +193,20 @@ bool DevStore::putRow(const QString &kind, const QVariantMap &row)
 {
     QSqlQuery query(QSqlDatabase::database(m_connection));
     query.prepare(QStringLiteral("INSERT OR REPLACE INTO records (kind, id, data) VALUES (?, ?, ?)"));
+    const qint64 id = row.value(QStringLiteral("id")).toLongLong();
+    const QByteArray text = devJsonText(QJsonDocument::fromVariant(row));
     query.addBindValue(kind);
-    query.addBindValue(row.value(QStringLiteral("id")).toLongLong());
-    query.addBindValue(devJsonText(QJsonDocument::fromVariant(row)));
+    query.addBindValue(id);
+    query.addBindValue(text);
     if (!query.exec()) {
         m_error = query.lastError().text();
         return false;
     }
     ++m_changes[kind];
+    // Kept as it reads back from the file, not as given.
+    const auto known = m_records.find(kind);
+    if (known != m_records.end())
+        known->insert(id, parseRow(text));
     return true;
 }
 
@@ -204,6 +219,9 @@ bool DevStore::removeRow(const QString &kind, qint64 id)
     if (!query.exec() || query.numRowsAffected() <= 0)
         return false;
     ++m_changes[kind];
+    const auto known = m_records.find(kind);
+    if (known != m_records.end())
+        known->remove(id);
     return true;
 }
 

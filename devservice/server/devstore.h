@@ -8,10 +8,15 @@
 // the client sends, never the password), sessions (SHA-256 of the token only),
 // SMS codes and stored files have tables of their own.
 //
+// Records are read once per kind and kept parsed, in step with every write
+// through this store, so that a query does not parse every row of its kind
+// again (the handlers query whole kinds on most requests).
+//
 // Threads: one connection, used only on the thread that opened it.
 #pragma once
 
 #include <QHash>
+#include <QMap>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -95,8 +100,11 @@ public:
 
 private:
     bool exec(const QString &sql);
+    // The records of a kind by id, read from the file the first time.
+    const QMap<qint64, QVariantMap> &recordsOf(const QString &kind) const;
 
     QString m_connection;
     QString m_error;
     QHash<QString, quint64> m_changes;
+    mutable QHash<QString, QMap<qint64, QVariantMap>> m_records;
 };

@@ -106,7 +106,7 @@ void answerBySearchText(servicetest::ServiceFixture &service, const QString &pat
         const QString text = servicetest::headerText(request, "searchStr");
         orvtest::Answer answer
             = orvtest::Answer::envelopeRaw(200, dataByText.value(text, QByteArrayLiteral(R"({"list":[]})")));
-        return slow.contains(text) ? answer.withDelay(300) : answer;
+        return slow.contains(text) ? answer.heldUntil("slow") : answer;
     });
 }
 

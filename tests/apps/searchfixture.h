@@ -47,7 +47,7 @@ std::unique_ptr<CMainWindow> openMainWindow();
 
 // The answer to one search text: route the path so that each searchStr
 // gets its own data (a missing text: an empty list), the texts in `slow`
-// answered only after a pause.
+// held until the test releases "slow" (service.server.release("slow")).
 void answerBySearchText(servicetest::ServiceFixture &service, const QString &path,
     const QMap<QString, QByteArray> &dataByText, const QStringList &slow = {});
 

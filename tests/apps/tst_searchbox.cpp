@@ -100,6 +100,8 @@ private slots:
         QVERIFY(imCalls().contains(QStringLiteral("session 0")));
         typeText(m_box->lineEdit(), QStringLiteral("目"));
         // The answer to "项" arrives last and is dropped.
+        QTRY_COMPARE(answered.size(), 1);
+        m_service.server.release("slow");
         QTRY_COMPARE(answered.size(), 2);
         QCoreApplication::processEvents();
         const QList<CSearchResultPanel *> panels = tip->panels();

@@ -137,6 +137,8 @@ private slots:
         page->setKeyword(QStringLiteral("旧"));
         QVERIFY(m_service.requestsTo(kTasksPath, 1).size() == 1);
         page->setKeyword(QStringLiteral("新"));
+        QTRY_COMPARE(replies.count(), 1);
+        m_service.server.release("slow");
         QTRY_COMPARE(replies.count(), 2);
         QTRY_COMPARE(taskIds(page), QList<qint64> {9});
         QCOMPARE(page->countLabel()->text(), QStringLiteral("共搜索到1条结果"));

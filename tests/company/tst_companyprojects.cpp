@@ -10,6 +10,7 @@
 #include <core/cnavigatemanager.h>
 #include <core/cwebservice.h>
 #include <data/organisation/cdepartmentmanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <support/failedanswers.h>
 #include <support/machinezone.h>
 #include <support/screenshots.h>
@@ -76,6 +77,17 @@ QJsonArray timeline()
         project(12, QStringLiteral("边缘计算平台"), msOf(2026, 11, 3), 3),
         project(13, QStringLiteral("产线数字孪生"), msOf(2026, 8, 15)),
         project(14, QStringLiteral("仓储机器人二期"), msOf(2025, 12, 1))};
+}
+
+// 300 projects, ids 1000 on, a month every 7, every fifth with two
+// sub-projects.
+QJsonArray manyProjects()
+{
+    QJsonArray many;
+    for (int i = 0; i < 300; ++i)
+        many.append(project(1000 + i, QStringLiteral("项目%1").arg(i),
+            msOf(2026, 12, 1) - qint64(i / 7) * 31 * 86400000LL, i % 5 == 0 ? 2 : 0));
+    return many;
 }
 
 QByteArray departments()
@@ -364,17 +376,10 @@ private slots:
 
     void aNewAnswerClosesTheCardsInViewAndKeepsOthersOpen()
     {
-        // 300 projects, a month every 7, every fifth with two sub-projects.
-        QJsonArray many;
-        for (int i = 0; i < 300; ++i)
-            many.append(project(1000 + i, QStringLiteral("项目%1").arg(i),
-                msOf(2026, 12, 1) - qint64(i / 7) * 31 * 86400000LL, i % 5 == 0 ? 2 : 0));
-        m_service.answer(kProjectsPath, page(many));
-        auto widget = openWidget(false);
+        auto widget = openManyProjects();
+        QVERIFY(widget);
         CTeamBmXmPage *bm = widget->departmentPage();
         QListWidget *list = bm->list();
-        QTRY_COMPARE(list->count(), 300);
-        QTRY_VERIFY(bm->rowOf(1000));
         const int closedHeight = bm->itemOf(1000)->sizeHint().height();
         QTest::mousePress(bm->rowOf(1000)->toggle(), Qt::LeftButton);
         const int openHeight = bm->itemOf(1000)->sizeHint().height();
@@ -398,6 +403,42 @@ private slots:
         bar->setValue(0);
         QTRY_VERIFY(bm->rowOf(1000));
         QVERIFY(bm->rowOf(1000)->isExpanded());
+    }
+
+    // Asking again empties the department manager's page until the answer:
+    // an answer the page had not shown yet when it asked again is never
+    // rebuilt from the emptied page, so no repaint meanwhile shows the list
+    // empty, scrolled back to the top, its open cards closed.
+    void askingAgainBeforeAnAnswerIsShownKeepsRowsPlaceAndOpenCards()
+    {
+        auto widget = openManyProjects();
+        QVERIFY(widget);
+        CTeamBmXmPage *bm = widget->departmentPage();
+        QListWidget *list = bm->list();
+        QVERIFY(servicetest::settleReplies(m_service));
+        QTest::mousePress(bm->rowOf(1000)->toggle(), Qt::LeftButton);
+        const int openHeight = bm->itemOf(1000)->sizeHint().height();
+        QScrollBar *bar = list->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        QTRY_VERIFY(!bm->rowOf(1000));
+        const int scrolled = bar->value();
+
+        // An answer in, not painted yet; then the page asks again.
+        emit CDepartmentManager::instance()->signal_response_getgsxmbmxmlist(kCompany);
+        QVERIFY(bm->rebuildPending());
+        QSignalSpy answered(
+            CDepartmentManager::instance(), &CDepartmentManager::signal_response_getgsxmbmxmlist);
+        bm->onResponseSxChanged();
+        bm->repaint();
+        QCOMPARE(list->count(), 300);
+        QCOMPARE(bar->value(), scrolled);
+        QCOMPARE(bm->itemOf(1000)->sizeHint().height(), openHeight);
+
+        QVERIFY(answered.wait());
+        QTRY_VERIFY(!bm->rebuildPending());
+        QCOMPARE(list->count(), 300);
+        QCOMPARE(bar->value(), scrolled);
+        QCOMPARE(bm->itemOf(1000)->sizeHint().height(), openHeight);
     }
 
     // The rows are kept across answers: after a later answer every row,
@@ -493,17 +534,10 @@ private slots:
 
     void scrolledRowsShowTheirOwnProjectsStripsAndSubProjects()
     {
-        // 300 projects, a month every 7, every fifth with two sub-projects.
-        QJsonArray many;
-        for (int i = 0; i < 300; ++i)
-            many.append(project(1000 + i, QStringLiteral("项目%1").arg(i),
-                msOf(2026, 12, 1) - qint64(i / 7) * 31 * 86400000LL, i % 5 == 0 ? 2 : 0));
-        m_service.answer(kProjectsPath, page(many));
-        auto widget = openWidget(false);
+        auto widget = openManyProjects();
+        QVERIFY(widget);
         CTeamBmXmPage *bm = widget->departmentPage();
         QListWidget *list = bm->list();
-        QTRY_COMPARE(list->count(), 300);
-        QTRY_VERIFY(bm->rowOf(1000));
         QTest::mousePress(bm->rowOf(1000)->toggle(), Qt::LeftButton);
         // The icons of a sub-project the user may not enter and of one they may.
         QStringList icons;
@@ -729,12 +763,47 @@ private slots:
         QTRY_VERIFY(widget->refreshTimer()->isActive());
         QTRY_VERIFY(!widget->refreshTimer()->isActive());
         QCOMPARE(widget->departmentItem(3), research);
-        // The same company again neither clears nor asks.
+        // The same company again neither clears nor asks (counted once every
+        // list asked above has come back).
+        QVERIFY(servicetest::settleReplies(m_service));
         const int asked = m_service.server.requestsTo(kDepartmentsPath).size();
         widget->setTeamId(kCompany);
         QCOMPARE(list->count(), 4);
         QVERIFY(servicetest::settleReplies(m_service));
         QCOMPARE(m_service.server.requestsTo(kDepartmentsPath).size(), asked);
+    }
+
+    // A project made in this company brings its page and departments again;
+    // one made in another company leaves them.
+    void aProjectMadeInTheCompanyAsksAgain_data()
+    {
+        QTest::addColumn<qint64>("owner");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("this company") << kCompany << 1;
+        QTest::newRow("another company") << qint64(777) << 0;
+    }
+    void aProjectMadeInTheCompanyAsksAgain()
+    {
+        QFETCH(qint64, owner);
+        QFETCH(int, asked);
+        auto widget = openWidget();
+        const int pages = m_service.server.requestsTo(kProjectsPath).size();
+        const int departmentLists = m_service.server.requestsTo(kDepartmentsPath).size();
+        m_service.answer(QStringLiteral("/tc/taskService/addTaskByTemplate"),
+            QJsonDocument(
+                QJsonObject {{"id", "9001"}, {"title", QStringLiteral("新项目")},
+                    {"ownerType", CProjectManager::kOwnerTypeCompany}, {"ownerId", QString::number(owner)}})
+                .toJson(QJsonDocument::Compact));
+        QSignalSpy made(CProjectManager::instance(), &CProjectManager::signal_response_addgsxm);
+        NewProject project;
+        project.title = QStringLiteral("新项目");
+        project.ownerType = CProjectManager::kOwnerTypeCompany;
+        project.ownerId = owner;
+        CProjectManager::instance()->CreateProject(QVariant(), project);
+        QVERIFY(made.wait());
+        QVERIFY(servicetest::settleReplies(m_service));
+        QCOMPARE(m_service.server.requestsTo(kProjectsPath).size() - pages, asked);
+        QCOMPARE(m_service.server.requestsTo(kDepartmentsPath).size() - departmentLists, asked);
     }
 
     void aHiddenPageAsksOnlyWhenActivated()
@@ -874,8 +943,25 @@ private:
         widget->activate();
         if (waitForRows)
             [&] { QTRY_COMPARE(widget->departmentPage()->list()->count(), 4); }();
-        // The opening requests are all in before a test counts its own.
-        [&] { QVERIFY(servicetest::flushRequests(m_service)); }();
+        // The opening requests are all answered before a test counts its own:
+        // sent is not yet received (they travel on several connections).
+        [&] { QVERIFY(servicetest::settleReplies(m_service)); }();
+        return widget;
+    }
+
+    // The page showing manyProjects(), its first card made; none when it
+    // never showed them.
+    std::unique_ptr<CTeamProjectWidget> openManyProjects()
+    {
+        m_service.answer(kProjectsPath, page(manyProjects()));
+        auto widget = openWidget(false);
+        CTeamBmXmPage *bm = widget->departmentPage();
+        [&] {
+            QTRY_COMPARE(bm->list()->count(), 300);
+            QTRY_VERIFY(bm->rowOf(1000));
+        }();
+        if (QTest::currentTestFailed())
+            return nullptr;
         return widget;
     }
 

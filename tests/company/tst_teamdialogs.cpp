@@ -360,7 +360,8 @@ private slots:
     void twoRenamesInARowEachGetTheirTip()
     {
         m_service.server.route("POST", kRenamePath,
-            orvtest::Answer::envelope(200, QVariantMap {{"id", kOwned}, {"title", "新名"}}).withDelay(50));
+            orvtest::Answer::envelope(200, QVariantMap {{"id", kOwned}, {"title", "新名"}})
+                .heldUntil("renames"));
         QVERIFY(loadDetail(kOwned));
         orvtest::ShownTips tips;
         QSignalSpy answered(CTeamManager::instance(), &CTeamManager::signal_response_teamaction);
@@ -371,6 +372,8 @@ private slots:
             dialog.findChild<QLineEdit *>(QStringLiteral("nameLineEdit"))->setText(name);
             dialog.findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
         }
+        QVERIFY(m_service.server.waitForRequestsTo(kRenamePath, 2));
+        m_service.server.release("renames");
         QTRY_COMPARE(answered.count(), 2);
         QTRY_COMPARE(tips.texts,
             (QStringList {QStringLiteral("公司名称修改成功"), QStringLiteral("公司名称修改成功")}));

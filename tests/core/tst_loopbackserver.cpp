@@ -84,6 +84,8 @@ private slots:
     void brokenRepliesFail_data();
     void brokenRepliesFail();
     void delayedAnswer();
+    void heldAnswerGoesWhenReleased_data();
+    void heldAnswerGoesWhenReleased();
     void neverAnswerMeetsTransferTimeout();
     void refusedPort();
     void aGonePortStaysRefusedAndNoOtherServerTakesIt_data();
@@ -373,6 +375,63 @@ void TestLoopbackServer::delayedAnswer()
     QVERIFY2(clock.elapsed() >= delayMs, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(reply->error(), QNetworkReply::NoError);
     reply->deleteLater();
+}
+
+void TestLoopbackServer::heldAnswerGoesWhenReleased_data()
+{
+    QTest::addColumn<bool>("ownThread");
+    QTest::addColumn<bool>("releasedFirst");
+    QTest::newRow("caller's thread") << false << false;
+    QTest::newRow("own thread") << true << false;
+    QTest::newRow("released before the request") << false << true;
+}
+
+// Held answers go in the order the test releases their gates, whatever
+// the order of their requests; a gate released before its request holds
+// nothing, and clearing the routes closes the gates again.
+void TestLoopbackServer::heldAnswerGoesWhenReleased()
+{
+    QFETCH(bool, ownThread);
+    QFETCH(bool, releasedFirst);
+    LoopbackServer server;
+    QVERIFY(!server
+                 .listen(ownThread ? LoopbackServer::Threading::OwnThread
+                                   : LoopbackServer::Threading::CallerThread)
+                 .isEmpty());
+    server.route("POST", QStringLiteral("/first"), Answer::raw("first").heldUntil("one"));
+    server.route("POST", QStringLiteral("/second"), Answer::raw("second").heldUntil("two"));
+    if (releasedFirst)
+        server.release("one");
+    QNetworkAccessManager nam;
+    QStringList finished;
+    QNetworkReply *first = send(nam, "POST", server.url(QStringLiteral("/first")), "a");
+    QNetworkReply *second = send(nam, "POST", server.url(QStringLiteral("/second")), "b");
+    for (QNetworkReply *reply : {first, second})
+        connect(reply, &QNetworkReply::finished, this, [&finished, reply] { finished << reply->readAll(); });
+    if (releasedFirst) {
+        QTRY_COMPARE(finished, QStringList {"first"});
+    } else {
+        QVERIFY(server.waitForRequests(2));
+        QVERIFY(finished.isEmpty());
+    }
+    server.release("two");
+    QTRY_COMPARE(finished.size(), releasedFirst ? 2 : 1);
+    QCOMPARE(finished.last(), QStringLiteral("second"));
+    server.release("one");
+    QTRY_COMPARE(finished.size(), 2);
+    QCOMPARE(first->error(), QNetworkReply::NoError);
+    first->deleteLater();
+    second->deleteLater();
+
+    server.clearRoutes();
+    server.route("POST", QStringLiteral("/first"), Answer::raw("again").heldUntil("one"));
+    QNetworkReply *again = send(nam, "POST", server.url(QStringLiteral("/first")), "c");
+    QVERIFY(server.waitForRequests(3));
+    QVERIFY(!again->isFinished());
+    server.release("one");
+    QVERIFY(finish(again));
+    QCOMPARE(again->readAll(), QByteArray("again"));
+    again->deleteLater();
 }
 
 void TestLoopbackServer::neverAnswerMeetsTransferTimeout()

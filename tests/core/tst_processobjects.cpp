@@ -1,5 +1,6 @@
 // The owner of the process-wide objects: resets in the order of making, ends
-// them in the reverse order, and the web service's thread really stops.
+// them in the reverse order, and the web service's thread really stops and
+// goes, whichever thread first asked for the service.
 #include <core/cwebservice.h>
 #include <core/processobjects.h>
 #include <support/testregistry.h>
@@ -9,6 +10,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -80,6 +82,7 @@ class TestProcessObjects : public QObject
 private slots:
     void resetInOrderEndInReverse();
     void resetMayMakeAnotherObject();
+    void webServiceThreadStopsAndComesBack_data();
     void webServiceThreadStopsAndComesBack();
     void ownedObjectIsMadeOnceAndJoinsOnce();
     void renewedObjectIsDroppedAtResetAndJoinsOnce();
@@ -131,16 +134,36 @@ void TestProcessObjects::resetMayMakeAnotherObject()
     processobjects::shutdown();
 }
 
+void TestProcessObjects::webServiceThreadStopsAndComesBack_data()
+{
+    QTest::addColumn<bool>("madeElsewhere");
+    QTest::newRow("made on the GUI thread") << false;
+    // A thread without an event loop could never run a deleteLater of the
+    // network thread, which it would own.
+    QTest::newRow("made on a thread without an event loop") << true;
+}
+
 void TestProcessObjects::webServiceThreadStopsAndComesBack()
 {
-    QPointer<CWebService> service = CWebService::instance();
-    QThread *thread = service->thread();
+    QFETCH(bool, madeElsewhere);
+    processobjects::shutdown();
+    QPointer<CWebService> service;
+    if (madeElsewhere) {
+        std::unique_ptr<QThread> maker(QThread::create([&service] { service = CWebService::instance(); }));
+        maker->start();
+        QVERIFY(maker->wait(10000));
+    } else {
+        service = CWebService::instance();
+    }
+    QPointer<QThread> thread = service->thread();
     QVERIFY(thread->isRunning());
+    QSignalSpy finished(thread.data(), &QThread::finished);
     QVERIFY(processobjects::names().contains(QStringLiteral("CWebService")));
 
     processobjects::shutdown();
     QVERIFY(service.isNull());
-    QVERIFY(thread->isFinished());
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(thread.isNull());
 
     CWebService *fresh = CWebService::instance();
     QVERIFY(fresh->thread()->isRunning());

@@ -391,7 +391,7 @@ private slots:
         QVERIFY(loadCompany(kOwned));
         auto byYear = [](const orvtest::RecordedRequest &r, const QVariant &old, const QVariant &latest) {
             const bool first = servicetest::headerText(r, "year").isEmpty();
-            return first ? orvtest::Answer::envelope(200, old).withDelay(400)
+            return first ? orvtest::Answer::envelope(200, old).heldUntil("first")
                          : orvtest::Answer::envelope(200, latest);
         };
         m_service.server.route("POST", kChannelPath, [byYear](const orvtest::RecordedRequest &r) {
@@ -403,10 +403,13 @@ private slots:
             return byYear(r, QVariantMap {{"invalidNum", 9}}, QVariantMap {{"effectiveNum", 5}});
         });
         auto pageWidget = shownPage<CTeamKhtjQdzytjPage>(kOwned);
+        servicetest::ReplyWatcher answers(&CWebService::signal_response_getxsglqdzytjxx);
         pageWidget->activate();
         pageWidget->filter()->kindBox()->setCurrentRow(1);
-        QSignalSpy answers(CWebService::instance(), &CWebService::signal_response_getxsglqdzytjxx);
-        QVERIFY(answers.wait() && (answers.size() == 2 || answers.wait()));
+        // The latest answer in, then the first one, held until now.
+        QTRY_COMPARE(answers.count, 1);
+        m_service.server.release("first");
+        QTRY_COMPARE(answers.count, 2);
         QTRY_VERIFY(pageWidget->table()->isSettled());
         QCOMPARE(pageWidget->channelTable()->statistics().value(0).channelName, QStringLiteral("新渠道"));
         QTRY_COMPARE(pageWidget->cardTexts(), QStringList({"0", "5", "0%", "100%"}));

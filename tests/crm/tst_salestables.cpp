@@ -255,13 +255,13 @@ private slots:
     void onlyTheAnswerToTheLatestRequestIsShown()
     {
         QVERIFY(start(m_service));
-        // The list with filters answers late, the search at once.
+        // The list with filters is held until the search is shown.
         m_service.server.route("POST", kListCustomerPath, [](const orvtest::RecordedRequest &request) {
             const bool filtered = servicetest::headerText(request, "searchStr").isEmpty();
             const QVariantList rows = rowsOf(30, 0, filtered ? 1 : 31);
             orvtest::Answer answer = orvtest::Answer::envelope(
                 200, QVariantMap {{QStringLiteral("count"), 30}, {QStringLiteral("list"), rows}});
-            return filtered ? answer.withDelay(400) : answer;
+            return filtered ? answer.heldUntil("late") : answer;
         });
         Shown<CXsglKplbTable> shown(kOwned);
         servicetest::ReplyWatcher replies(&CWebService::signal_response_getxszykhxxlist);
@@ -269,6 +269,7 @@ private slots:
         shown.table.searchCustomers(QStringLiteral("有限公司"));
         QTRY_VERIFY(shown.table.isSettled());
         QVERIFY(shown.table.rowItem(60));
+        m_service.server.release("late");
         QTRY_COMPARE(replies.count, 2);
         QCoreApplication::processEvents();
         QVERIFY(shown.table.rowItem(60));

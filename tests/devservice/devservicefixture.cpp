@@ -72,7 +72,9 @@ HttpResult ServiceFixture::send(
     QNetworkReply *reply = post ? m_network.post(request, body) : m_network.get(request);
     QSignalSpy finished(reply, &QNetworkReply::finished);
     HttpResult result;
-    if (!reply->isFinished() && !finished.wait(10000)) {
+    // Long: it costs nothing when the answer comes, and a workbook built
+    // under a sanitizer on a loaded machine takes more than ten seconds.
+    if (!reply->isFinished() && !finished.wait(60000)) {
         reply->abort();
         reply->deleteLater();
         return result;

@@ -268,7 +268,7 @@ void TestImageView::overlappingDownloadsLandInTheirOwnFiles()
     m_service.server.routePrefix(
         "GET", showImgPrefix(), orvtest::Script([&](const orvtest::RecordedRequest &request) {
             return request.decodedPath().contains(QStringLiteral("/6001/"))
-                ? orvtest::Answer::raw(slow, "image/png").withDelay(300)
+                ? orvtest::Answer::raw(slow, "image/png").heldUntil("slow")
                 : orvtest::Answer::raw(fast, "image/png");
         }));
     QListWidget list;
@@ -279,6 +279,9 @@ void TestImageView::overlappingDownloadsLandInTheirOwnFiles()
     second->setData(explorerrole::Id, 62);
     CImageViewManager::viewDocument(6001, first);
     CImageViewManager::viewDocument(6002, second);
+    // The first picture comes last.
+    QTRY_VERIFY(CUserData::hasCache(6002));
+    m_service.server.release("slow");
     QTRY_VERIFY(CUserData::hasCache(6001) && CUserData::hasCache(6002));
     QFile a(CUserData::cachePath(6001));
     QFile b(CUserData::cachePath(6002));

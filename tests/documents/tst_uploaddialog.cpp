@@ -442,7 +442,7 @@ void TestUploadDialog::queueSendsOneEntryAtATime()
     QVERIFY(makeLayout(m_dir.path(), {"f:a.txt", "f:b.txt"}));
     const QString path = pathOf(g_url_knowledgeService_uploadSaveFile);
     m_service.server.route("POST", path,
-        {uploaded(301, QStringLiteral("a.txt")).withDelay(50), uploaded(302, QStringLiteral("b.txt"))});
+        {uploaded(301, QStringLiteral("a.txt")).heldUntil("first"), uploaded(302, QStringLiteral("b.txt"))});
     CUploadFileWidget dialog;
     dialog.setParentFolder(1);
     dialog.onDropFiles({m_dir.filePath(QStringLiteral("a.txt")), m_dir.filePath(QStringLiteral("b.txt"))});
@@ -454,6 +454,7 @@ void TestUploadDialog::queueSendsOneEntryAtATime()
     QVERIFY(!button(dialog, "btnSelectFile")->isEnabled());
     QCOMPARE(button(dialog, "btnClose")->toolTip(), QStringLiteral("全部取消上传"));
     QCOMPARE(m_service.requestsTo(path).size(), 1);
+    m_service.server.release("first");
     QTRY_COMPARE(statesOf(dialog), (QList<int> {1, 1}));
     QCOMPARE(m_service.requestsTo(path).size(), 2);
     QVERIFY(button(dialog, "btnImport")->isEnabled());

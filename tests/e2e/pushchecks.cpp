@@ -37,6 +37,18 @@ namespace {
     // time while the rest of the suite runs beside it.
     constexpr int kPageWaitMs = 30000;
 
+    // The project home drops a navigation within its double-click window of
+    // the one before; the checks open pages one after another as fast as
+    // the client answers, which a person's clicks never are. Each reading
+    // of the home's clock is a window later than the one before.
+    void navigateToProjects(const NavigateParam &param)
+    {
+        if (CProjectHome *home = CProjectHome::instance())
+            home->setClock(
+                [moment = qint64(0)]() mutable { return moment += CProjectHome::kNavigationWindowMs + 1; });
+        CMainWindow::navigateTo(param);
+    }
+
     template <typename Page>
     Page *shownPage(CMainWindow *main)
     {
@@ -126,7 +138,7 @@ CXmTreeWidget *openProjectTree(CMainWindow *main)
 {
     NavigateParam param;
     param.navId = NavigateParam::kProjects;
-    CMainWindow::navigateTo(param);
+    navigateToProjects(param);
     auto *home = shownPage<CProjectHome>(main);
     return home ? home->projectList()->tree() : nullptr;
 }
@@ -178,7 +190,7 @@ CProjectPageWidget *openProject(CMainWindow *main, qint64 projectId)
     param.subId = 1;
     param.objectId = projectId;
     param.payload[0] = 1;
-    CMainWindow::navigateTo(param);
+    navigateToProjects(param);
     if (!shownPage<CProjectHome>(main)
         || !QTest::qWaitFor([main, projectId] { return projectShown(main, projectId); }, kPageWaitMs))
         return nullptr;

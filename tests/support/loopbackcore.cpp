@@ -155,6 +155,13 @@ void LoopbackCore::stop()
     qDeleteAll(findChildren<LoopbackConnection *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
+void LoopbackCore::releaseGate(const QByteArray &gate)
+{
+    const auto connections = findChildren<LoopbackConnection *>(QString(), Qt::FindDirectChildrenOnly);
+    for (LoopbackConnection *connection : connections)
+        connection->releaseGate(gate);
+}
+
 void LoopbackCore::record(RecordedRequest &request)
 {
     {
@@ -294,6 +301,26 @@ void LoopbackConnection::dispatch()
     Handler handler;
     m_core->state()->choose(m_request, &answer, &handler);
     m_answer = handler ? handler(m_request) : answer;
+    if (!m_answer.gate.isEmpty()) {
+        QMutexLocker lock(&m_core->state()->mutex);
+        if (!m_core->state()->releasedGates.contains(m_answer.gate)) {
+            m_waiting = Waiting::Gate;
+            return;
+        }
+    }
+    proceed();
+}
+
+void LoopbackConnection::releaseGate(const QByteArray &gate)
+{
+    if (m_waiting != Waiting::Gate || m_answer.gate != gate)
+        return;
+    m_waiting = Waiting::Nothing;
+    proceed();
+}
+
+void LoopbackConnection::proceed()
+{
     if (m_answer.delayMs > 0) {
         m_waiting = Waiting::Delay;
         m_timer->start(m_answer.delayMs);

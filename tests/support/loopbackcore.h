@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QMutex>
+#include <QSet>
 #include <QVector>
 
 class QTcpServer;
@@ -38,6 +39,7 @@ struct LoopbackState
     QVector<LoopbackRoute> routes;
     LoopbackRoute fallback;
     QList<RecordedRequest> requests;
+    QSet<QByteArray> releasedGates;
     int sequence = 0;
     int connections = 0;
     quint16 port = 0;
@@ -55,6 +57,8 @@ public:
 
     Q_INVOKABLE quint16 start();
     Q_INVOKABLE void stop();
+    // Sends the answers its connections hold until `gate`.
+    void releaseGate(const QByteArray &gate);
 
     std::shared_ptr<LoopbackState> state() const { return m_state; }
     void record(RecordedRequest &request);
@@ -76,10 +80,16 @@ class LoopbackConnection : public QObject
 public:
     LoopbackConnection(QTcpSocket *socket, int id, LoopbackCore *core);
 
+    // The answer held until `gate` goes on.
+    void releaseGate(const QByteArray &gate);
+
 private:
     enum class Phase { Head, Body, Answering };
 
-    enum class Waiting { Nothing, Delay, Pause };
+    enum class Waiting { Nothing, Gate, Delay, Pause };
+
+    // After the gate: the delay, then the answer.
+    void proceed();
 
     void readInput();
     void processInput();

@@ -423,6 +423,12 @@ Answer &Answer::withRanges(bool on)
     return *this;
 }
 
+Answer &Answer::heldUntil(const QByteArray &gateName)
+{
+    gate = gateName;
+    return *this;
+}
+
 char Answer::patternByte(qint64 offset)
 {
     // A multiplicative hash of the offset: neighbouring offsets differ, and no
@@ -588,6 +594,19 @@ void LoopbackServer::clearRoutes()
 {
     QMutexLocker lock(&m_state->mutex);
     m_state->routes.clear();
+    m_state->releasedGates.clear();
+}
+
+void LoopbackServer::release(const QByteArray &gate)
+{
+    {
+        QMutexLocker lock(&m_state->mutex);
+        m_state->releasedGates.insert(gate);
+    }
+    // On the serving thread: the held connections live there. An answer
+    // dispatched meanwhile finds the gate released.
+    if (m_core)
+        QMetaObject::invokeMethod(m_core, [core = m_core, gate] { core->releaseGate(gate); });
 }
 
 QList<RecordedRequest> LoopbackServer::requests() const

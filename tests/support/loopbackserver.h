@@ -23,7 +23,9 @@
 // failing that, its decoded form; the query never takes part.
 //
 // An Answer is a status, header lines and a body (bytes, a file, or a generated
-// pattern of any size), and how to deliver it: after a delay, with a pause between
+// pattern of any size), and how to deliver it: held back until the test
+// releases its gate (release(), for answers in an order the test chooses),
+// after a delay, with a pause between
 // the header block and the body, in pieces with pauses
 // between them, cut off after some bytes (the Content-Length still names the whole
 // body, then the connection closes), never at all (the connection stays open), or
@@ -149,6 +151,7 @@ struct Answer
     bool chunkedEncoding = false;
     bool closeAfter = false; // "Connection: close" and close once sent
     bool ranges = false;
+    QByteArray gate; // not empty: held until LoopbackServer::release(gate)
 
     // The service envelope {"code":..,"data":..,"message":..} as JSON. The code
     // keeps its type (a string stays a string, a number a number); data may be
@@ -189,6 +192,9 @@ struct Answer
     Answer &withChunkedEncoding(bool on = true);
     Answer &withClose(bool on = true);
     Answer &withRanges(bool on = true);
+    // Held back, the request recorded, until release(gate) (at once when
+    // the gate was released before).
+    Answer &heldUntil(const QByteArray &gateName);
 
     // Byte i of the pattern body: not periodic over any span shorter than 16 MB,
     // so a body delivered from a wrong offset shows.
@@ -261,7 +267,11 @@ public:
     void routePrefix(const QByteArray &method, const QString &prefix, const Script &script);
     void routeRegex(const QByteArray &method, const QRegularExpression &pattern, const Script &script);
     void setDefaultAnswer(const Script &script);
+    // Removes every route; the gates are closed again.
     void clearRoutes();
+    // Sends the answers held until `gate` and lets later ones through at
+    // once. Any thread, while the server listens.
+    void release(const QByteArray &gate);
 
     // Every request in the order of arrival. Requests sent at once travel on
     // several connections and may arrive in any order: a test reads what a

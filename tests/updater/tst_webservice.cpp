@@ -83,16 +83,17 @@ private slots:
     void timedOutQueryGivesOneEmptyReplyAndDropsTheLateOne()
     {
         CWebService::instance()->setTimeoutMs(100);
+        // The answer is held until the query has timed out.
         m_server.route(
-            "POST", kQueryPath, Answer::envelope(200, QVariantMap {{"late", true}}).withDelay(400));
-        // Answered after the late one would have been: its reply is the marker
-        // that the late one had its chance to arrive.
-        m_server.route(
-            "POST", "/marker", Answer::envelope(200, QVariantMap {{"marker", true}}).withDelay(800));
+            "POST", kQueryPath, Answer::envelope(200, QVariantMap {{"late", true}}).heldUntil("late"));
+        // Sent once the late answer went out on its connection: its reply is
+        // the marker that the late one had its chance to arrive.
+        m_server.route("POST", "/marker", Answer::envelope(200, QVariantMap {{"marker", true}}));
         QSignalSpy replies(CWebService::instance(), &CWebService::signal_response_getpackageversion);
         CWebService::instance()->callService(CWebService::VersionQuery, m_base + kQueryPath, QVariant(), {});
         QVERIFY(replies.wait());
         QCOMPARE(replies.at(0).at(0).toMap(), QVariantMap());
+        m_server.release("late");
 
         CWebService::instance()->setTimeoutMs(30000);
         CWebService::instance()->callService(CWebService::VersionQuery, m_base + "/marker", QVariant(), {});

@@ -536,9 +536,15 @@ QJsonObject Server::Deliver(QJsonObject msg, bool batch)
 
 void Server::DeliverBatch(const QJsonArray &msgs)
 {
+    // The batch is stored in one transaction: a commit per message waits on
+    // the disk once each, which a backlog of many messages on a busy disk
+    // makes seconds.
+    const bool grouped = m_db.IsValid() && m_db.BeginTransaction() == kitdb::kResultOk;
     QJsonArray out;
     for (const QJsonValue &value : msgs)
         out.append(Deliver(value.toObject(), true));
+    if (grouped && m_db.Commit() != kitdb::kResultOk)
+        m_db.Rollback();
     const std::string text = ToText(out);
     Fire<dvz_json_cb_func>("dvz_talk_reg_receive_msgs_cb", text.c_str());
 }

@@ -484,7 +484,8 @@ void TestMoreWidget::aSecondChangeWhileTheFirstIsOnItsWayIsSentToo()
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(QString, key);
-    m_server.route("POST", kUpdate, orvtest::Answer::envelope(200, true).withDelay(300));
+    // Held: the first change is still on its way when the second is made.
+    m_server.route("POST", kUpdate, orvtest::Answer::envelope(200, true).heldUntil("changes"));
     auto *occupation = child<QLineEdit>("lineEditPosition");
     occupation->clear();
     formsteps::typeText(occupation, QStringLiteral("架构师"));
@@ -497,6 +498,7 @@ void TestMoreWidget::aSecondChangeWhileTheFirstIsOnItsWayIsSentToo()
     QTest::keyClick(edit, Qt::Key_Return);
     const auto requests = waitFor(kUpdate, 2);
     QCOMPARE(requests.size(), 2);
+    m_server.release("changes");
     QStringList sent;
     for (const auto &request : requests)
         sent << header(request, key.toLatin1().constData());

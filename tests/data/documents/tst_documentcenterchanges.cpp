@@ -1,7 +1,8 @@
 // Change replies through the loopback service: uploads and copies with their
 // summaries, moves to the recycle bin, status, lock, colour and permission
 // answers, new folders and files (with the follow-up requests the hub sends
-// from its own thread) and the error texts the pages show.
+// from its own thread), the error texts the pages show, and pages asked
+// before a change and answered after it.
 #include "documentfixture.h"
 
 #include <core/methodtype.h>
@@ -18,6 +19,10 @@ using namespace servicetest;
 namespace {
 
 const QString kFolderPath = QStringLiteral("/tc/knowledgeService/findArcSummarys");
+const QString kProjectFolderPath = QStringLiteral("/tc/taskService/findTaskArcTreeByParent");
+
+// The changes a page answered late must not undo.
+enum LateChange { Renamed, ColourTagged, Locked, Binned };
 
 } // namespace
 
@@ -415,6 +420,106 @@ private slots:
         QVERIFY(hub->versionList(7, versions));
         QCOMPARE(versions.size(), 1);
         QCOMPARE(versions.first().id, 72);
+    }
+
+    // A page of a folder asked before a change of one of its documents was
+    // answered and answered after it holds the document as it was: the
+    // change stays (a removed document stays away). A page asked after the
+    // change is the service's word again.
+    void aPageAnsweredLateKeepsWhatChangedSince_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("project");
+        QTest::newRow("drive, renamed") << int(Renamed) << false;
+        QTest::newRow("drive, colour tag") << int(ColourTagged) << false;
+        QTest::newRow("drive, locked") << int(Locked) << false;
+        QTest::newRow("drive, moved to the bin") << int(Binned) << false;
+        QTest::newRow("project folder, renamed") << int(Renamed) << true;
+    }
+    void aPageAnsweredLateKeepsWhatChangedSince()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, project);
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        const qint64 folder = project ? 502 : 55;
+        const QString pagePath = project ? kProjectFolderPath : kFolderPath;
+        const char *pageSignal = project ? "getprojectdoc" : "getdocument";
+        const QByteArray page = "{\"count\":2,\"list\":" + recordList(100, 2, folder) + "}";
+        auto askPage = [&] {
+            if (project)
+                hub->requestProjectFolderDocuments(0, 5, folder, 0, 30);
+            else
+                hub->requestSortedFolderDocuments(1, 10000003, kUserId, folder, 0, 30);
+        };
+        auto stateOf101 = [&] {
+            DocumentNode node;
+            if (!hub->findFile(101, node, false))
+                return QStringLiteral("gone");
+            return QStringLiteral("%1 tag %2 lock %3")
+                .arg(node.record.title)
+                .arg(node.record.tag)
+                .arg(node.record.lockPerId);
+        };
+        m_fixture.answer(pagePath, page);
+        askPage();
+        QTRY_COMPARE(m_log.count(pageSignal), 1);
+        const QString listed = stateOf101();
+        QCOMPARE(listed, QStringLiteral("文档101 tag 0 lock 0"));
+
+        // The same page asked again, held at the service until the change is in.
+        m_fixture.server.route("POST", pagePath, orvtest::Answer::envelopeRaw(200, page).heldUntil("page"));
+        askPage();
+        QVERIFY(m_fixture.server.waitForRequestsTo(pagePath, 2));
+        QString changed;
+        switch (change) {
+        case Renamed: {
+            // A project's rename is answered with the record, the drive's without.
+            if (project)
+                m_fixture.answer(QStringLiteral("/tc/taskService/updateTaskArcTitle"),
+                    R"({"id":101,"title":"改名.docx","parentId":502,"ownerType":10000003,"atype":2})");
+            else
+                m_fixture.answer(QStringLiteral("/tc/knowledgeService/updateArcTitle"), "null");
+            ReplyBarrier renames(hub, &CWebService::signal_response_renamedocment);
+            RenameRequest rename;
+            rename.arcId = 101;
+            rename.title = QStringLiteral("改名.docx");
+            rename.parentId = folder;
+            hub->renameDocument(project ? 0 : 1, rename);
+            QVERIFY(renames.waitFor(1));
+            changed = QStringLiteral("改名.docx tag 0 lock 0");
+            break;
+        }
+        case ColourTagged:
+            m_fixture.answer(QStringLiteral("/tc/knowledgeService/updateArcTag"), "null");
+            hub->setColorTag(1, 101, 3);
+            QTRY_COMPARE(m_log.count("updatefilecolortag"), 1);
+            changed = QStringLiteral("文档101 tag 3 lock 0");
+            break;
+        case Locked:
+            m_fixture.answer(QStringLiteral("/tc/knowledgeService/updateArcLockPerId"), "null");
+            hub->setLockState(0, 101, true);
+            QTRY_COMPARE(m_log.count("updateLockStatus"), 1);
+            changed = QStringLiteral("文档101 tag 0 lock %1").arg(kUserId);
+            break;
+        case Binned:
+            m_fixture.answer(QStringLiteral("/tc/knowledgeService/moveArcToPersonalRecycleBin"), "null");
+            hub->deleteDocuments(1, 0, {101});
+            QTRY_COMPARE(m_log.count("deletedocument"), 1);
+            changed = QStringLiteral("gone");
+            break;
+        }
+        QCOMPARE(stateOf101(), changed);
+        m_fixture.server.release("page");
+        QTRY_COMPARE(m_log.count(pageSignal), 2);
+        QCOMPARE(stateOf101(), changed);
+        DocumentNode parent;
+        QVERIFY(hub->findFile(folder, parent, false));
+        QCOMPARE(parent.children.contains(101), change != Binned);
+
+        m_fixture.answer(pagePath, page);
+        askPage();
+        QTRY_COMPARE(m_log.count(pageSignal), 3);
+        QCOMPARE(stateOf101(), listed);
     }
 
 private:

@@ -203,12 +203,13 @@ private slots:
         m_fixture.server.route("POST", kCheck, [](const orvtest::RecordedRequest &request) {
             const QByteArray ok = R"({"operationType":"edit","outOfBounds":false})";
             // The first document's answer comes last.
-            return request.header("arcId") == "1" ? Answer::envelopeRaw(200, ok).withDelay(200)
+            return request.header("arcId") == "1" ? Answer::envelopeRaw(200, ok).heldUntil("first")
                                                   : Answer::envelopeRaw(200, ok);
         });
         openOfficeEdit(1);
         openOfficeEdit(2);
         QTRY_COMPARE(m_opened.size(), 1);
+        m_fixture.server.release("first");
         QTRY_COMPARE(m_fixture.server.requestsTo(kCheck).size(), 2);
         QTRY_COMPARE(m_loading, 0);
         QCOMPARE(m_opened.size(), 1);

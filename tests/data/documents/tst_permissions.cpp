@@ -4,10 +4,12 @@
 // sent entries and share links.
 #include "documentfixture.h"
 
+#include <core/processobjects.h>
 #include <data/documents/cpermissionmanager.h>
 #include <data/documents/cpermissionrules.h>
 #include <support/testregistry.h>
 
+#include <QPointer>
 #include <QtTest>
 
 using namespace doctest;
@@ -250,6 +252,22 @@ private slots:
         const auto before = base->operations();
         base->removeOperation(26);
         QCOMPARE(base->operations(), before);
+    }
+
+    // The manager ends with the other process-wide objects, and its
+    // permission objects with it.
+    void theManagerEndsWithItsPermissionObjects()
+    {
+        QList<QPointer<CPermissionBase>> permissions;
+        for (int kind : {0, 1, 2, 3, 6, 8, 9, 10, 11, 12, 13, 14})
+            permissions << CPermissionManager::instance()->permission(kind);
+        QVERIFY(!permissions.contains(nullptr));
+        processobjects::shutdown();
+        for (const QPointer<CPermissionBase> &permission : qAsConst(permissions))
+            QVERIFY(permission.isNull());
+        // Made again for the rest of the class.
+        CPermissionManager::instance()->setLookups(fixtureLookups());
+        QVERIFY(CPermissionManager::instance()->permission(0));
     }
 
 private:

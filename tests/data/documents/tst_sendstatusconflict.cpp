@@ -44,13 +44,16 @@ private slots:
     {
         const QString path = QStringLiteral("/tc/knowledgeService/getArchiveDynaic");
         m_fixture.server.route("POST", path,
-            {Answer::envelopeRaw(200, R"({"allPersonSize": 5, "onlineSize": 1})").withDelay(300),
+            {Answer::envelopeRaw(200, R"({"allPersonSize": 5, "onlineSize": 1})").heldUntil("first"),
                 Answer::envelopeRaw(200, R"({"allPersonSize": 9, "onlineSize": 2})")});
         QSignalSpy updated(
             CDocumentStatusManager::instance(), &CDocumentStatusManager::signal_response_getprojectsstatus);
         CDocumentStatusManager::instance()->GetProjectStatus(0, 50);
         QVERIFY(m_fixture.server.waitForRequestsTo(path));
         CDocumentStatusManager::instance()->GetProjectStatus(0, 50);
+        // The first request's reply comes last.
+        QTRY_COMPARE(updated.size(), 1);
+        m_fixture.server.release("first");
         QTRY_COMPARE(updated.size(), 2);
         QCOMPARE(CDocumentStatusManager::instance()->statusData().allPersonSize, 5);
         QVERIFY(CDocumentStatusManager::instance()->statusData().behaviorList.isEmpty());

@@ -312,11 +312,13 @@ private slots:
         QVERIFY(listed.wait(5000));
 
         // Refused: the links stay.
-        m_fixture.server.route("POST", kCancel, Answer::envelope("500", QVariant(), "no").withDelay(100));
+        m_fixture.server.route(
+            "POST", kCancel, Answer::envelope("500", QVariant(), "no").heldUntil("cancel"));
         orvtest::QueuedSpy answered(centre, &CShareCenter::signal_response_cancelsharelist);
         centre->cancelShareList({601, 602});
         QVERIFY(centre->shareLinks().contains(601));
         QVERIFY(centre->isCancelPending(601));
+        m_fixture.server.release("cancel");
         QVERIFY(answered.wait(5000));
         QCOMPARE(answered.first().at(1).toBool(), false);
         QVERIFY(centre->shareLinks().contains(601));

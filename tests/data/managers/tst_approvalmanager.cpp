@@ -224,12 +224,13 @@ void TestApprovalManager::pagesKeptPerKey()
 
 void TestApprovalManager::aLateAnswerToAnEarlierRequestLeavesTheLatestPage()
 {
-    // The first request (another day, other filters) is answered last.
+    // The first request (another day, other filters) is held until the
+    // second is answered.
     m_service.server.route("POST", kMyApproval, [](const orvtest::RecordedRequest &request) {
         if (servicetest::headerText(request, "recordType") == QLatin1String("1"))
             return orvtest::Answer::envelopeRaw(
                 200, R"({"recordObj":{"list":[{"taskTitle":"旧","manHaur":1}]}})")
-                .withDelay(400);
+                .heldUntil("first");
         return orvtest::Answer::envelopeRaw(
             200, R"({"recordObj":{"list":[{"taskTitle":"新","manHaur":2}]}})");
     });
@@ -239,6 +240,8 @@ void TestApprovalManager::aLateAnswerToAnEarlierRequestLeavesTheLatestPage()
     filtered.recordType = 1;
     approvals()->requestFindPageMyApproval(filtered, 0, 20);
     approvals()->requestFindPageMyApproval(companyQuery(55), 0, 20);
+    QTRY_COMPARE(replies.count, 1);
+    m_service.server.release("first");
     QTRY_COMPARE(replies.count, 2);
     QCOMPARE(spy.count(), 1);
     WorkHourPage page;

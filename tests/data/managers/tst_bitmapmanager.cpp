@@ -76,13 +76,14 @@ void TestBitMapManager::personPicture()
     const QImage contactsHead(QStringLiteral(":/style/blue/contacts/tongxunlu_icon_head_n.png"));
     QVERIFY(!navigationHead.isNull());
     QVERIFY(!contactsHead.isNull());
-    m_service.server.routePrefix(
-        "GET", kPersonPrefix, orvtest::Answer::raw(png(QSize(4, 3), Qt::red), "image/png").withDelay(300));
+    m_service.server.routePrefix("GET", kPersonPrefix,
+        orvtest::Answer::raw(png(QSize(4, 3), Qt::red), "image/png").heldUntil("picture"));
 
     QVERIFY(sameImage(pictures()->pixmap(3001, true), navigationHead));
     // Pending: the placeholder, and no second request.
     QVERIFY(sameImage(pictures()->pixmap(3001, true), contactsHead));
     QVERIFY(sameImage(pictures()->pixmap(3001, false), contactsHead));
+    m_service.server.release("picture");
     QTRY_COMPARE(m_updates, QList<qint64> {3001});
 
     const QPixmap picture = pictures()->pixmap(3001, true);
@@ -157,12 +158,13 @@ void TestBitMapManager::largePictureIsDecodedOnlyAsLargeAsShown()
 void TestBitMapManager::coverPicture()
 {
     m_service.server.routePrefix("GET", kCoverPrefix,
-        orvtest::Answer::raw(png(QSize(188, 146), Qt::blue), "image/png").withDelay(300));
+        orvtest::Answer::raw(png(QSize(188, 146), Qt::blue), "image/png").heldUntil("picture"));
     QPixmap out(1, 1);
     QVERIFY(!pictures()->getPixmap(3002, out, 188, 146));
     QCOMPARE(out.size(), QSize(1, 1));
     QVERIFY(pictures()->getPixmap(3002, out, 188, 146));
     QVERIFY(out.isNull());
+    m_service.server.release("picture");
     QTRY_COMPARE(m_updates, QList<qint64> {3002});
     QVERIFY(pictures()->getPixmap(3002, out, 188, 146));
     QCOMPARE(out.size(), QSize(188, 146));

@@ -1,8 +1,9 @@
 // CCrmManager against the loopback service: requests as sent, the industry,
 // customer, country, region and dictionary caches, what the add, change and
-// delete answers patch, the reloads a saved customer triggers, and that a
+// delete answers patch, the reloads a saved customer triggers, that a
 // list request that fails (or is still under way) leaves every company's
-// cached list in place.
+// cached list in place, and that one answered after a customer was saved or
+// deleted does not undo it.
 #include "businessfixture.h"
 
 #include <QSignalSpy>
@@ -72,6 +73,8 @@ private slots:
     void renameOfUncachedIndustry();
     void savedCustomerReloads();
     void deletedCustomer();
+    void aPageAnsweredLateKeepsWhatChangedSince_data();
+    void aPageAnsweredLateKeepsWhatChangedSince();
     void countriesAndDictionaries();
     void regionsOnlyGrow();
     void readsThatDoNotComeAreReportedAndKeepWhatWasRead_data();
@@ -349,6 +352,62 @@ void TestCrmManager::deletedCustomer()
     const auto outlines = m_service.requestsTo(kIndustries);
     QCOMPARE(outlines.size(), 1);
     QCOMPARE(servicetest::headerText(outlines.first(), "taskId"), QStringLiteral("9007199254740995"));
+}
+
+void TestCrmManager::aPageAnsweredLateKeepsWhatChangedSince_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("names"); // once the late page is in
+    QTest::newRow("saved") << "save" << QStringList {"星河集团", "第二家"};
+    QTest::newRow("deleted") << "delete" << QStringList {"第二家"};
+    QTest::newRow("made") << "make" << QStringList {"星河科技", "第二家", "新客户"};
+}
+
+// A customer page asked before a customer was saved, deleted or made and
+// answered after the page that change asked for (or after the deletion)
+// leaves that customer as it then was; a page asked afterwards is the
+// service's word again.
+void TestCrmManager::aPageAnsweredLateKeepsWhatChangedSince()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, names);
+    loadCustomers(kCompany);
+    const QByteArray page = dataJson(QStringLiteral("customer_profiles.json"));
+    QByteArray fresh = page;
+    if (change == QLatin1String("save"))
+        fresh.replace("星河科技", "星河集团");
+    else if (change == QLatin1String("make"))
+        fresh.insert(
+            fresh.lastIndexOf(']'), R"(,{"id":"703","taskId":"9007199254740995","enterpriseName":"新客户"})");
+    m_service.server.route("POST", kCustomers,
+        {orvtest::Answer::envelopeRaw(200, page).heldUntil("page"),
+            orvtest::Answer::envelopeRaw(200, fresh)});
+    crm()->requestFindPageTaskCustomer(kCompany, 0, 999);
+    QVERIFY(m_service.server.waitForRequestsTo(kCustomers, 2));
+    QSignalSpy customers(crm(), &CCrmManager::signal_findTaskCustomer);
+    if (change == QLatin1String("delete")) {
+        m_service.answer(kDelCustomer, "null");
+        crm()->requestDelCustomer(kCompany, 9007199254740993LL);
+    } else {
+        const QByteArray id = change == QLatin1String("save") ? "9007199254740993" : "703";
+        m_service.answer(kAddCustomer, R"({"id":")" + id + R"(","taskId":"9007199254740995"})");
+        crm()->requestAddCustomer({{QStringLiteral("taskId"), QStringLiteral("9007199254740995")}});
+    }
+    QVERIFY(customers.wait());
+    m_service.server.release("page");
+    QVERIFY(servicetest::settleReplies(m_service));
+    auto held = [] {
+        QStringList shown;
+        for (const TaskCustomerBean &customer : crm()->customerList(kCompany))
+            shown << customer.enterpriseName;
+        return shown;
+    };
+    QCOMPARE(held(), names);
+
+    m_service.answer(kCustomers, page);
+    crm()->requestFindPageTaskCustomer(kCompany, 0, 999);
+    QVERIFY(customers.wait());
+    QCOMPARE(held(), (QStringList {"星河科技", "第二家"}));
 }
 
 void TestCrmManager::countriesAndDictionaries()

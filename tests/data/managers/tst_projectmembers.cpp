@@ -1,5 +1,6 @@
 // CProjectManager's people end to end: the member page, the member picker's
-// data and tree, member and administrator changes.
+// data and tree, member and administrator changes (and a project's detail
+// answered after one).
 #include <support/service/servicefixture.h>
 
 #include <data/datahooks.h>
@@ -51,6 +52,7 @@ private slots:
     void memberChange();
     void emptyChangeSendsNothing();
     void projectMemberRows();
+    void aDetailAnsweredLateKeepsTheChangedMembers();
 
 private:
     CProjectManager *projects() { return CProjectManager::instance(); }
@@ -232,6 +234,42 @@ void TestProjectMembers::projectMemberRows()
     QVariantList none;
     projects()->projectMemberItems(999, none);
     QVERIFY(none.isEmpty());
+}
+
+// A detail of the project asked before a member change was answered, and
+// answered after the detail that change asks for, does not bring the
+// members from before back; a detail asked afterwards is the service's word.
+void TestProjectMembers::aDetailAnsweredLateKeepsTheChangedMembers()
+{
+    const QByteArray before = fixtureBytes(QStringLiteral("managers/project_detail.json"));
+    QByteArray after = before;
+    after.replace(R"({"id":3,"resourceId":2001,"personName":"别的名字"})",
+        R"({"id":3,"resourceId":2001,"personName":"别的名字"},{"id":4,"resourceId":2003,"personName":"加入者"})");
+    QVERIFY(after != before);
+    m_service.server.route("POST", kDetailPath,
+        {orvtest::Answer::envelopeRaw(200, before).heldUntil("late"),
+            orvtest::Answer::envelopeRaw(200, after)});
+    QSignalSpy detail(projects(), &CProjectManager::signal_response_getprojectdetail);
+    projects()->GetProjectDetail(801);
+    QVERIFY(m_service.server.waitForRequestsTo(kDetailPath));
+    m_service.answer(kUpdateMembersPath, "null");
+    projects()->UpdateProjectMember(0, 801, {2003}, {});
+    QVERIFY(detail.wait());
+    auto members = [this] {
+        QVariantList rows;
+        projects()->projectMemberItems(801, rows);
+        return rowIds(rows);
+    };
+    const QList<qint64> changed {1001, 2050, 2001, 2003};
+    QCOMPARE(members(), changed);
+    m_service.server.release("late");
+    QTRY_COMPARE(detail.count(), 2);
+    QCOMPARE(members(), changed);
+
+    m_service.answer(kDetailPath, before);
+    projects()->GetProjectDetail(801);
+    QTRY_COMPARE(detail.count(), 3);
+    QCOMPARE(members(), (QList<qint64> {1001, 2050, 2001}));
 }
 
 ORV_TEST_CLASS(TestProjectMembers, "net");

@@ -57,6 +57,7 @@ private slots:
     void outlineAndDocumentTree();
     void pinning_data();
     void pinning();
+    void aDetailAnsweredLateKeepsThePin();
     void templateImport();
     void templateImportOutcome_data();
     void templateImportOutcome();
@@ -439,6 +440,38 @@ void TestProjectRequests::pinning()
     QCOMPARE(headerText(requests.at(0), "resourcesId"), QStringLiteral("801"));
     QCOMPARE(headerText(requests.at(0), "topState"), QStringLiteral("0"));
     QCOMPARE(headerText(requests.at(1), "topState"), QStringLiteral("1"));
+}
+
+// A detail asked before a pin was answered keeps the pin (which asks for
+// no detail after it); a detail asked afterwards is the service's word.
+void TestProjectRequests::aDetailAnsweredLateKeepsThePin()
+{
+    loadOwn();
+    const QByteArray unpinned = fixtureBytes(QStringLiteral("managers/project_detail.json"));
+    QByteArray pinnedByAnother = unpinned;
+    pinnedByAnother.replace(R"({"id":801,)", R"({"id":801,"topId":2001,)");
+    QVERIFY(pinnedByAnother != unpinned);
+    m_service.server.route("POST", kDetailPath,
+        {orvtest::Answer::envelopeRaw(200, unpinned).heldUntil("late"),
+            orvtest::Answer::envelopeRaw(200, pinnedByAnother)});
+    QSignalSpy detail(projects(), &CProjectManager::signal_response_getprojectdetail);
+    projects()->GetProjectDetail(801);
+    QVERIFY(m_service.server.waitForRequestsTo(kDetailPath));
+    m_service.answer(kTopPath, "null");
+    QSignalSpy done(projects(), &CProjectManager::signal_projectOperationDone);
+    projects()->SetProjectTop(801, 0);
+    QVERIFY(done.wait());
+    m_service.server.release("late");
+    QVERIFY(detail.wait());
+    TaskBo record;
+    QVERIFY(projects()->cachedProjectById(record, 801));
+    QCOMPARE(record.summaryBean.topId, kUserId);
+    QCOMPARE(record.summaryBean.title, QStringLiteral("项目一（详情）"));
+
+    projects()->GetProjectDetail(801);
+    QVERIFY(detail.wait());
+    QVERIFY(projects()->cachedProjectById(record, 801));
+    QCOMPARE(record.summaryBean.topId, Q_INT64_C(2001));
 }
 
 void TestProjectRequests::templateImport()

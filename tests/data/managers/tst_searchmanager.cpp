@@ -229,18 +229,20 @@ void TestSearchManager::anAnswerToAnOlderTextIsDropped_data()
 
 void TestSearchManager::anAnswerToAnOlderTextIsDropped()
 {
-    // The answer to the older text comes last; the kind keeps the answer to
-    // the newer one and signals it once.
+    // The answer to the older text is held until the newer one is in; the
+    // kind keeps the answer to the newer one and signals it once.
     QFETCH(QString, older);
     QFETCH(QString, newer);
     m_service.server.route("POST", kDocumentsPath,
-        {orvtest::Answer::envelopeRaw(200, R"({"list":[{"id":1}]})").withDelay(300),
+        {orvtest::Answer::envelopeRaw(200, R"({"list":[{"id":1}]})").heldUntil("older"),
             orvtest::Answer::envelopeRaw(200, R"({"list":[{"id":2},{"id":3}]})")});
     QSignalSpy done(search(), &CSearchManager::signal_searchqjwd);
     ReplyWatcher replies(&CWebService::signal_response_searchqjwd);
     search()->SearchMyArc(older, 0, 0, 30);
     QVERIFY(m_service.requestsTo(kDocumentsPath, 1).size() == 1);
     search()->SearchMyArc(newer, 0, 0, 30);
+    QTRY_COMPARE(replies.count, 1);
+    m_service.server.release("older");
     QTRY_COMPARE(replies.count, 2);
     QCOMPARE(done.size(), 1);
     QCOMPARE(done.at(0).at(0).toString(), newer);
@@ -251,13 +253,15 @@ void TestSearchManager::anAnswerToAnOlderTextIsDropped()
 void TestSearchManager::countsOfAnOlderTextDoNotOverwrite()
 {
     m_service.server.route("POST", kOutlinePath,
-        {orvtest::Answer::envelopeRaw(200, "[1,2,3,4]").withDelay(300),
+        {orvtest::Answer::envelopeRaw(200, "[1,2,3,4]").heldUntil("older"),
             orvtest::Answer::envelopeRaw(200, "[5,6,7,8]")});
     QSignalSpy done(search(), &CSearchManager::signal_searchqjppsl);
     ReplyWatcher replies(&CWebService::signal_response_searchqjppsl);
     search()->SearchEnginesOutline(QStringLiteral("项"), 0, 30);
     QVERIFY(m_service.requestsTo(kOutlinePath, 1).size() == 1);
     search()->SearchEnginesOutline(QStringLiteral("项目"), 0, 30);
+    QTRY_COMPARE(replies.count, 1);
+    m_service.server.release("older");
     QTRY_COMPARE(replies.count, 2);
     QCOMPARE(done.size(), 1);
     QCOMPARE(search()->outlineCounts(), (QList<int> {5, 6, 7, 8}));

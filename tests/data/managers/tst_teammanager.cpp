@@ -1,6 +1,7 @@
 // CTeamManager end to end: the company list and details, chat-team keys,
-// create, rename, hand-over, delete and leave, the shared dynamics replies
-// and the company rows, against the loopback service.
+// create, rename, hand-over, delete and leave (and a list answered after
+// them), the shared dynamics replies and the company rows, against the
+// loopback service.
 #include <support/service/servicefixture.h>
 
 #include <core/methodtype.h>
@@ -61,6 +62,8 @@ private slots:
     void handOver_data();
     void handOver();
     void rename();
+    void aListAnsweredLateKeepsWhatChangedSince_data();
+    void aListAnsweredLateKeepsWhatChangedSince();
     void dynamicsPages();
 
 private:
@@ -403,6 +406,66 @@ void TestTeamManager::rename()
     QCOMPARE(headerText(departments.at(0), "taskId"), QStringLiteral("501"));
     QCOMPARE(headerText(departments.at(0), "isGetMemberList"), QStringLiteral("true"));
     QCOMPARE(headerText(departments.at(0), "isShowTaskNum"), QStringLiteral("true"));
+}
+
+void TestTeamManager::aListAnsweredLateKeepsWhatChangedSince_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("titles"); // once the late list is in
+    QTest::newRow("renamed") << "rename" << QStringList {"橙子集团", "柚子贸易", "空号公司"};
+    QTest::newRow("left") << "leave" << QStringList {"柚子贸易", "空号公司"};
+    QTest::newRow("made") << "make" << QStringList {"橙子科技", "柚子贸易", "空号公司", "新公司"};
+}
+
+// A list asked before a company was renamed, left or made and answered
+// after it does not undo the change; one asked afterwards is the service's
+// word again.
+void TestTeamManager::aListAnsweredLateKeepsWhatChangedSince()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, titles);
+    loadList();
+    const QByteArray list = fixtureBytes(QStringLiteral("managers/team_list.json"));
+    QByteArray withNew = list;
+    withNew.insert(withNew.lastIndexOf(']'), R"(,{"id":601,"name":"新公司","teamId":1400,"pname":"我自己"})");
+    // The list asked now is held until the change is in; the one the made
+    // company's answer asks for lists it.
+    m_service.server.route("POST", kListPath,
+        {orvtest::Answer::envelopeRaw(200, list).heldUntil("list"),
+            orvtest::Answer::envelopeRaw(200, withNew)});
+    teams()->GetProjects(0, 999);
+    QVERIFY(m_service.server.waitForRequestsTo(kListPath, 2));
+    if (change == QLatin1String("rename")) {
+        m_service.answer(kModifyPath, R"({"id":501,"title":"橙子集团","teamId":"1200","tcategory":5})");
+        ReplyWatcher renamed(&CWebService::signal_response_uploadteaminfo);
+        teams()->ModifyTeam(501, QStringLiteral("橙子集团"));
+        QTRY_COMPARE(renamed.count, 1);
+    } else if (change == QLatin1String("leave")) {
+        m_service.answer(kQuitPath, "null");
+        ReplyWatcher left(&CWebService::signal_response_deleteteam);
+        teams()->QuitTeam(501);
+        QTRY_COMPARE(left.count, 1);
+    } else {
+        m_service.answer(kCreatePath, R"({"id":601,"title":"新公司","teamId":"1400","tcategory":5})");
+        QSignalSpy lists(teams(), &CTeamManager::signal_response_getprojects);
+        teams()->CreateTeam(QStringLiteral("新公司"), QString(), QString(), QString());
+        QVERIFY(lists.wait());
+    }
+    m_service.server.release("list");
+    QVERIFY(settleReplies(m_service));
+    auto held = [this] {
+        QStringList names;
+        for (const TaskBo &company : teams()->teamList())
+            names << company.summaryBean.title;
+        return names;
+    };
+    QCOMPARE(held(), titles);
+
+    m_service.answer(kListPath, list);
+    QSignalSpy again(teams(), &CTeamManager::signal_response_getprojects);
+    teams()->GetProjects(0, 999);
+    QVERIFY(again.wait());
+    QCOMPARE(held(), (QStringList {"橙子科技", "柚子贸易", "空号公司"}));
 }
 
 void TestTeamManager::dynamicsPages()

@@ -1,7 +1,8 @@
 // A plan list asked for before a bar move was answered can arrive after the
 // move's answer: it must not put the dates from before the move back into
-// the task manager's cache (the chart rebuilds from that cache). A list
-// asked for after the move still replaces what is cached.
+// the task manager's cache (the chart rebuilds from that cache), nor a task
+// or group deleted meanwhile back into it. A list asked for after the move
+// still replaces what is cached.
 #include "../summaryfixture.h"
 
 #include <core/formathelpers.h>
@@ -60,6 +61,8 @@ private slots:
     void init();
     void listAskedBeforeTheMoveKeepsTheMovedDates_data();
     void listAskedBeforeTheMoveKeepsTheMovedDates();
+    void listAskedBeforeADeleteLeavesTheDeletedOut_data();
+    void listAskedBeforeADeleteLeavesTheDeletedOut();
     void listAskedAfterTheMoveReplacesTheCache();
 
 private:
@@ -124,13 +127,13 @@ void TestGanttStaleLists::listAskedBeforeTheMoveKeepsTheMovedDates()
     QFETCH(int, list);
     QFETCH(int, move);
     QFETCH(QDate, movedEnd);
-    // The list is answered late, so its answer with the old dates comes in
-    // after the move's.
+    // The list is held at the service until the move is answered, so its
+    // answer with the old dates comes in after the move's.
     const QString listPath = list == FullList ? groupPath("findAllBoListByResource")
         : list == GroupPage                   ? groupPath("findBoListByTask")
                                               : itemPath("findItemListBySummary");
     const QByteArray listData = list == FullList ? kFullList : list == GroupPage ? kGroupPage : kTaskList;
-    m_service.server.route("POST", listPath, orvtest::Answer::envelopeRaw(200, listData).withDelay(400));
+    m_service.server.route("POST", listPath, orvtest::Answer::envelopeRaw(200, listData).heldUntil("list"));
     QSignalSpy groupLists(manager(), &CSummaryManager::signal_response_getrwjhlist);
     QSignalSpy taskLists(manager(), &CSummaryManager::signal_response_getrwlist);
     QSignalSpy taskUpdates(manager(), &CSummaryManager::signal_response_updaterwitem);
@@ -143,8 +146,50 @@ void TestGanttStaleLists::listAskedBeforeTheMoveKeepsTheMovedDates()
     QVERIFY(groupLists.isEmpty() && taskLists.isEmpty());
     QCOMPARE(cachedEnd(move), movedEnd);
 
+    m_service.server.release("list");
     QTRY_COMPARE_WITH_TIMEOUT(groupLists.size() + taskLists.size(), 1, 5000);
     QCOMPARE(cachedEnd(move), movedEnd);
+}
+
+void TestGanttStaleLists::listAskedBeforeADeleteLeavesTheDeletedOut_data()
+{
+    QTest::addColumn<int>("list");
+    QTest::addColumn<bool>("group"); // the group deleted, else its task
+    QTest::newRow("full list, task deleted") << int(FullList) << false;
+    QTest::newRow("full list, group deleted") << int(FullList) << true;
+    QTest::newRow("task list, task deleted") << int(TaskList) << false;
+}
+
+void TestGanttStaleLists::listAskedBeforeADeleteLeavesTheDeletedOut()
+{
+    QFETCH(int, list);
+    QFETCH(bool, group);
+    const QString listPath
+        = list == FullList ? groupPath("findAllBoListByResource") : itemPath("findItemListBySummary");
+    m_service.server.route("POST", listPath,
+        orvtest::Answer::envelopeRaw(200, list == FullList ? kFullList : kTaskList).heldUntil("list"));
+    m_service.answer(group ? groupPath("delete") : itemPath("delete"), "true");
+    QSignalSpy groupLists(manager(), &CSummaryManager::signal_response_getrwjhlist);
+    QSignalSpy taskLists(manager(), &CSummaryManager::signal_response_getrwlist);
+    QSignalSpy deleted(manager(),
+        group ? &CSummaryManager::signal_response_deleterwjh
+              : &CSummaryManager::signal_response_deleterwitem);
+    askList(list);
+    QVERIFY(!m_service.requestsTo(listPath).isEmpty());
+    if (group)
+        manager()->deleteSummary(kGroup);
+    else
+        manager()->deleteItem(kTask);
+    QVERIFY(deleted.wait(5000));
+    auto held = [group] {
+        ScheduleSummaryBo cached;
+        const bool found = manager()->findItem(kGroup, cached);
+        return group ? found : found && cached.items.contains(kTask);
+    };
+    QVERIFY(!held());
+    m_service.server.release("list");
+    QTRY_COMPARE_WITH_TIMEOUT(groupLists.size() + taskLists.size(), 1, 5000);
+    QVERIFY(!held());
 }
 
 void TestGanttStaleLists::listAskedAfterTheMoveReplacesTheCache()

@@ -308,7 +308,7 @@ void TestMemberDialogs::submitRefusesTotalAboveHundredAndReportsTheOutcome()
 void TestMemberDialogs::twoEvaluationsInARowTipEachAnswer()
 {
     QVERIFY(cacheProject(m_service, projectMap(kProject, servicetest::kUserId, {}, {{kMember, "李晓梅"}})));
-    m_service.server.route("POST", kEditAssessPath, orvtest::Answer::envelope(200, true).withDelay(50));
+    m_service.server.route("POST", kEditAssessPath, orvtest::Answer::envelope(200, true).heldUntil("both"));
     orvtest::ShownTips tips;
     for (int i = 0; i < 2; ++i) {
         auto *dialog = new CCypjWidget;
@@ -317,6 +317,8 @@ void TestMemberDialogs::twoEvaluationsInARowTipEachAnswer()
         dialog->show();
         dialog->onBtnOkClicked();
     }
+    QVERIFY(m_service.server.waitForRequestsTo(kEditAssessPath, 2));
+    m_service.server.release("both");
     QTRY_COMPARE(tips.texts, (QStringList {QStringLiteral("评价成功"), QStringLiteral("评价成功")}));
 }
 

@@ -239,7 +239,7 @@ void TestNewPlanWidget::aNewGroupWaitsForItsOwnAnswer()
     Form(dialog).name->setText(QStringLiteral("第四阶段：量产"));
     m_service.server.route("POST", kAdd,
         orvtest::Answer::envelope(200, QVariantMap {{"summaryBean", QVariantMap {{"id", 4200011}}}})
-            .withDelay(400));
+            .heldUntil("add"));
     m_service.answer(QStringLiteral("/tc/schedule/summaryService/findBo"),
         R"({"summaryBean":{"id":4200003,"title":"第三阶段","resourceId":4000001}})");
     servicetest::ReplyWatcher other(&CWebService::signal_response_updaterwjh);
@@ -248,6 +248,7 @@ void TestNewPlanWidget::aNewGroupWaitsForItsOwnAnswer()
     QTRY_COMPARE(other.count, 1);
     QVERIFY(guard && guard->isVisible());
     QVERIFY(dialog->isWaiting());
+    m_service.server.release("add");
     QTRY_VERIFY(!guard);
     QCOMPARE(currentTip(), QStringLiteral("新建任务组成功"));
 }

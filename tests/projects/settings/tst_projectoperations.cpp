@@ -461,13 +461,15 @@ void TestProjectOperations::pinTipsTheOutcome()
 void TestProjectOperations::twoPinsInARowTipEachAnswer()
 {
     QVERIFY(cacheShaped(m_service, kProject, Shape()));
-    m_service.server.route("POST", kPinPath, orvtest::Answer::envelope(200).withDelay(50));
+    m_service.server.route("POST", kPinPath, orvtest::Answer::envelope(200).heldUntil("pins"));
     orvtest::ShownTips tips;
     CXmSettingWidget panel;
     panel.setProject(kProject);
     QSignalSpy done(CProjectManager::instance(), &CProjectManager::signal_projectOperationDone);
     panel.runRow(QStringLiteral("zdxmWidget"));
     panel.runRow(QStringLiteral("zdxmWidget"));
+    QVERIFY(m_service.server.waitForRequestsTo(kPinPath, 2));
+    m_service.server.release("pins");
     QTRY_COMPARE(done.count(), 2);
     QTRY_COMPARE(tips.texts, (QStringList {QStringLiteral("置顶成功"), QStringLiteral("置顶成功")}));
 }

@@ -450,7 +450,8 @@ void TestTaskEditWidget::createAnswerForAnotherGroupIsIgnored()
 void TestTaskEditWidget::anEarlierDialogsEmptyTaskIsNotTaken()
 {
     m_service.server.route("POST", itemPath("add"),
-        {orvtest::Answer::envelope(200, QVariantMap {{"itemBean", QVariantMap {{"id", 777}}}}).withDelay(300),
+        {orvtest::Answer::envelope(200, QVariantMap {{"itemBean", QVariantMap {{"id", 777}}}})
+                .heldUntil("first"),
             orvtest::Answer::never()});
     m_service.answer(itemPath("delete"), "true");
     CWebService::instance()->setReplyTimeoutFactory(m_timeouts.factory());
@@ -463,6 +464,7 @@ void TestTaskEditWidget::anEarlierDialogsEmptyTaskIsNotTaken()
     CTaskEditWidget page;
     page.prepareNewTask(kGroup, CSummaryManager::kProjectOwner, false);
     QCOMPARE(m_service.requestsTo(itemPath("add"), 2).size(), 2);
+    m_service.server.release("first");
     QTRY_COMPARE(created.count, 1);
     QVERIFY(!page.exists());
     QCOMPARE(page.task().id, qint64(0));
@@ -603,23 +605,23 @@ void TestTaskEditWidget::aLostFirstCreateLetsTheQueuedSaveGoOn()
 // another task instead. A saved task stays.
 void TestTaskEditWidget::aNewTaskLeftUnsavedLeavesNoTaskBehind_data()
 {
-    QTest::addColumn<int>("createDelayMs");
+    QTest::addColumn<bool>("createHeld"); // answered only once the dialog closed
     QTest::addColumn<QString>("leave"); // "close", "save", "refused" or "another"
     QTest::addColumn<bool>("deleted");
-    QTest::newRow("closed after the create was answered") << 0 << "close" << true;
-    QTest::newRow("closed before the create was answered") << 400 << "close" << true;
-    QTest::newRow("prepared for another new task") << 0 << "another" << true;
-    QTest::newRow("closed by its save") << 0 << "save" << false;
-    QTest::newRow("closed after its save was refused") << 0 << "refused" << true;
+    QTest::newRow("closed after the create was answered") << false << "close" << true;
+    QTest::newRow("closed before the create was answered") << true << "close" << true;
+    QTest::newRow("prepared for another new task") << false << "another" << true;
+    QTest::newRow("closed by its save") << false << "save" << false;
+    QTest::newRow("closed after its save was refused") << false << "refused" << true;
 }
 
 void TestTaskEditWidget::aNewTaskLeftUnsavedLeavesNoTaskBehind()
 {
-    QFETCH(int, createDelayMs);
+    QFETCH(bool, createHeld);
     QFETCH(QString, leave);
     QFETCH(bool, deleted);
-    m_service.server.route("POST", itemPath("add"),
-        orvtest::Answer::envelopeRaw(200, createdReply(kGroup)).withDelay(createDelayMs));
+    orvtest::Answer created = orvtest::Answer::envelopeRaw(200, createdReply(kGroup));
+    m_service.server.route("POST", itemPath("add"), createHeld ? created.heldUntil("create") : created);
     if (leave == QLatin1String("refused"))
         m_service.answer(itemPath("update"), "null", 500, QStringLiteral("保存失败"));
     else
@@ -631,7 +633,7 @@ void TestTaskEditWidget::aNewTaskLeftUnsavedLeavesNoTaskBehind()
     dialog->setProjectId(kProject);
     dialog->showTaskEditor(kGroup, CSummaryManager::kProjectOwner, false);
     CTaskEditWidget *page = dialog->editPage();
-    if (createDelayMs == 0)
+    if (!createHeld)
         QTRY_VERIFY(page->exists());
     if (leave == QLatin1String("refused")) {
         QVERIFY(editorReady(page));
@@ -655,6 +657,7 @@ void TestTaskEditWidget::aNewTaskLeftUnsavedLeavesNoTaskBehind()
         dialog->close();
         QTRY_VERIFY(!dialog);
     }
+    m_service.server.release("create");
     if (deleted) {
         const auto deletes = m_service.requestsTo(itemPath("delete"));
         QCOMPARE(deletes.size(), 1);
