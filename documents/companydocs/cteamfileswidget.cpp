@@ -73,6 +73,11 @@ void CTeamFilesWidget::setTeamId(qint64 id)
     m_page->setTeamId(id);
 }
 
+void CTeamFilesWidget::activate()
+{
+    m_page->activate();
+}
+
 void CTeamFilesWidget::onResponseUpdateTeam(qlonglong id)
 {
     if (id == m_companyId)

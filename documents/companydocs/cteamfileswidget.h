@@ -1,6 +1,7 @@
 // CTeamFilesWidget: the company workbench's files page: the company's name
 // and manager above its documents page. The title follows the company
-// manager's record of the company each time it is fetched. GUI thread only.
+// manager's record of the company each time it is fetched. Shown again, it
+// asks again for a list that did not come. GUI thread only.
 #pragma once
 
 #include <company/teampages/iteampage.h>
@@ -17,6 +18,7 @@ public:
     explicit CTeamFilesWidget(QWidget *parent = nullptr);
 
     void setTeamId(qint64 id) override;
+    void activate() override;
     CTeamWJPage *documentsPage() const { return m_page; }
     QString titleText() const;
     QString managerText() const;

@@ -48,6 +48,11 @@ void CTeamWJPage::setTeamId(qint64 id)
     setOwner(id);
 }
 
+void CTeamWJPage::activate()
+{
+    retryFailedLoad();
+}
+
 void CTeamWJPage::onResponseGetProjectDetial(qlonglong id)
 {
     onOwnerDetail(id);

@@ -16,6 +16,8 @@ public:
     explicit CTeamWJPage(QWidget *parent = nullptr);
 
     void setTeamId(qint64 id) override;
+    // Shown again: a folder page that did not come is asked for again.
+    void activate() override;
     void loadTeamDocuments(qint64 documentId) { loadDocuments(documentId); }
     CTeamWJExplorer *list() const;
 

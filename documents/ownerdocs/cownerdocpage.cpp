@@ -196,17 +196,11 @@ COwnerDocPage::COwnerDocPage(COwnerDocExplorer *list, const Setup &setup, QWidge
             || m_currentFolderId == 0)
             return;
         m_waiting = false;
+        m_loadFailed = true;
         m_failedStart = request.value(QStringLiteral("start")).toInt();
         m_list->showLoadFailure(message.isEmpty() ? QStringLiteral("文件列表加载失败，请检查网络") : message);
     });
-    connect(m_list, &CExplorerWidget::signal_retry, this, [this] {
-        if (m_failedStart <= 0) {
-            reloadCurrentFolder();
-            return;
-        }
-        m_list->showLoading();
-        CDocumentCenter::instance()->requestNextProjectPage(kDocKind, m_ownerId, m_currentFolderId);
-    });
+    connect(m_list, &CExplorerWidget::signal_retry, this, &COwnerDocPage::retryFailedLoad);
     CRecAndSendDocument *checks = CRecAndSendDocument::instance();
     connect(checks, &CRecAndSendDocument::signal_response_checkcopyfiles, this,
         &COwnerDocPage::onResponseCheckCopyFiles);
@@ -256,6 +250,7 @@ void COwnerDocPage::setOwner(qint64 id)
     m_list->setLoadMoreEnabled(true);
     m_ownerId = id;
     m_currentFolderId = 0;
+    m_loadFailed = false;
     reloadOwner();
     m_list->setScopeId(id);
     m_refillPending = true;
@@ -299,8 +294,22 @@ void COwnerDocPage::reloadOwner()
     }
 }
 
+void COwnerDocPage::retryFailedLoad()
+{
+    if (!m_loadFailed)
+        return;
+    m_loadFailed = false;
+    if (m_failedStart <= 0) {
+        reloadCurrentFolder();
+        return;
+    }
+    m_list->showLoading();
+    CDocumentCenter::instance()->requestNextProjectPage(kDocKind, m_ownerId, m_currentFolderId);
+}
+
 void COwnerDocPage::requestFirstPage()
 {
+    m_loadFailed = false;
     m_waiting = true;
     m_list->showLoading();
     CDocumentCenter::instance()->requestProjectFolderDocuments(
@@ -424,6 +433,7 @@ void COwnerDocPage::onResponseGetProjectDoc(qlonglong folderId)
     if (folderId != m_currentFolderId || folderId == 0)
         return;
     m_waiting = false;
+    m_loadFailed = false;
     m_list->hideLoading();
     m_refillPending = true;
     update();

@@ -63,6 +63,9 @@ public:
     int shownState() const;
     // Opens a document of the owner once the hub names its folder.
     void loadDocuments(qint64 documentId);
+    // Asks again for the shown folder's page that did not come, as "重试"
+    // does; nothing when the last request of the folder was answered.
+    void retryFailedLoad();
     // Whether no file below the folder, as far as the hub has it, is locked;
     // a folder the hub does not know is not free. A parent chain that comes
     // back on itself ends the walk (a folder is examined once).
@@ -142,6 +145,8 @@ private:
     bool m_waiting = false;
     // Where the page that failed to load started (0: the first page).
     int m_failedStart = 0;
+    // The shown folder's last page did not come: its failure row shows.
+    bool m_loadFailed = false;
     bool m_admin = false;
     QRect m_readOnlyArea;
     // The ids each check was sent for, by its operation code.

@@ -183,6 +183,38 @@ private slots:
         QCOMPARE(asked, QStringList());
     }
 
+    // A press on a row, as a person clicks it, while nothing answers: the
+    // stack follows the list all the same.
+    void aClickShowsItsPageWhileTheServiceIsDown_data()
+    {
+        QTest::addColumn<int>("type");
+        for (int type : {3, 4, 6, 7, 9, 11, 12, 14, 15, 16, 18})
+            QTest::addRow("type %d", type) << type;
+    }
+    void aClickShowsItsPageWhileTheServiceIsDown()
+    {
+        QFETCH(int, type);
+        openCompany(kOwned);
+        QVERIFY(m_service.refuseConnections());
+        CTeamWorkItemListWidget *list = m_bench->workTypeList();
+        QListWidgetItem *row = nullptr;
+        for (int i = 0; i < list->count() && !row; ++i) {
+            if (list->item(i)->data(CTeamWorkItemListWidget::kTypeRole).toInt() == type)
+                row = list->item(i);
+        }
+        QVERIFY(row);
+        list->scrollToItem(row);
+        const QRect rect = list->visualItemRect(row);
+        QWidget *target = list->viewport()->childAt(rect.center());
+        if (!target)
+            target = list->viewport();
+        const QPoint at = target->mapFrom(list->viewport(), rect.center());
+        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_COMPARE(m_bench->pageStack()->currentIndex(), CTeamWorkTablePage::stackIndexOfWorkType(type));
+        QCOMPARE(list->selectedType(), type);
+    }
+
     void aHeaderKeepsTheChosenWorkType()
     {
         openCompany(kOwned);

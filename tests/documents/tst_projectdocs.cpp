@@ -111,6 +111,7 @@ private slots:
     void answersForAnotherFolderAreIgnored();
     void failedPageEndsTheWaitAndRetries_data();
     void failedPageEndsTheWaitAndRetries();
+    void filesPageShownAgainAsksAgainForAListThatDidNotCome();
     void sameProjectAgainReturnsToItsTopFolder();
     void recordWithoutATopFolderListsTheOwnersOwnUntilOneIsNamed();
     void aChangeInTheShownFolderShowsWithoutAskingAgain();
@@ -458,6 +459,38 @@ void TestProjectDocs::failedPageEndsTheWaitAndRetries()
     QCoreApplication::processEvents();
     QVERIFY(!list->failureRow());
     QCOMPARE(page.explorer()->documentCount(), 3);
+}
+
+// The workbench shows the company files page again (a later click on
+// "公司文件") once the service answers: the list that failed loads; a list
+// that came is not asked for again.
+void TestProjectDocs::filesPageShownAgainAsksAgainForAListThatDidNotCome()
+{
+    cacheCompany();
+    const QString path = pathOf(g_url_taskService_findTaskArcTreeByParent);
+    m_service.server.route("POST", path, orvtest::Answer::httpStatus(500));
+    CTeamFilesWidget files;
+    files.resize(1100, 640);
+    files.show();
+    files.setTeamId(kCompany);
+    files.activate();
+    CListWidget *list = files.documentsPage()->explorer()->listWidget();
+    QTRY_VERIFY(list->failureRow());
+    QCOMPARE(list->itemWidget(list->failureRow())->findChild<QLabel *>(QStringLiteral("failureText"))->text(),
+        QStringLiteral("文件列表加载失败，请检查网络"));
+
+    serveFolder(kCompany, docs(150, 2, kCompany));
+    QSignalSpy filled(files.documentsPage()->explorer(), &COwnerDocExplorer::signal_filled);
+    files.activate();
+    QVERIFY(filled.wait());
+    QCOMPARE(files.documentsPage()->explorer()->documentCount(), 2);
+    QVERIFY(!list->failureRow());
+    const int asked = m_service.requestsTo(path, 2).size();
+
+    files.activate();
+    QVERIFY(servicetest::settleReplies(m_service));
+    QCOMPARE(m_service.requestsTo(path, asked).size(), asked);
+    QCOMPARE(files.documentsPage()->explorer()->documentCount(), 2);
 }
 
 void TestProjectDocs::answersForAnotherFolderAreIgnored()
