@@ -28,12 +28,7 @@ namespace orvbench {
 // `work` with it.
 inline void runLoggedIn(e2etest::WalkEnvironment &environment, const std::function<void(CMainWindow *)> &work)
 {
-    ProcessOptions options;
-    options.installCrashHandler = false;
-    beginProcess({}, options);
-    MainThread &mainThread = MainThread::instance();
-    mainThread.setRunsQtClient(false);
-    mainThread.AttachCurrentThreadWithLoop(kitbase::FrameworkThread::LoopType::UI);
+    e2etest::beginClientFrame();
     QSignalSpy handOver(CLoginHandOver::instance(), &CLoginHandOver::signal_handedOver);
     [&] {
         CQtClientSession session;
@@ -51,7 +46,7 @@ inline void runLoggedIn(e2etest::WalkEnvironment &environment, const std::functi
         QuitIM(false);
         delete main;
     }();
-    mainThread.DetachCurrentThread();
+    MainThread::instance().DetachCurrentThread();
     endProcess();
 }
 

@@ -20,6 +20,7 @@
 #include <documents/cmydocexplorerwidget.h>
 #include <documents/drive/cyunpanpagewidget.h>
 #include <documents/mergearea/ccombinerecwidget.h>
+#include <e2e/harness/clientparts.h>
 #include <e2e/harness/walkenvironment.h>
 #include <platform/windowlooks/picturesizes.h>
 #include <projects/home/cprojecthome.h>
@@ -212,12 +213,7 @@ void TestDesktopAtTwiceTheScale::cleanupTestCase()
 
 void TestDesktopAtTwiceTheScale::iconsAreDrawnFromPicturesOfTwiceTheirSize()
 {
-    ProcessOptions options;
-    options.installCrashHandler = false;
-    beginProcess({}, options);
-    MainThread &mainThread = MainThread::instance();
-    mainThread.setRunsQtClient(false);
-    mainThread.AttachCurrentThreadWithLoop(kitbase::FrameworkThread::LoopType::UI);
+    e2etest::beginClientFrame();
     QSignalSpy handOver(CLoginHandOver::instance(), &CLoginHandOver::signal_handedOver);
     QPointer<QWidget> main;
     {
@@ -317,9 +313,9 @@ void TestDesktopAtTwiceTheScale::iconsAreDrawnFromPicturesOfTwiceTheirSize()
         QuitIM(false);
         delete main.data();
     }
-    mainThread.DetachCurrentThread();
+    MainThread::instance().DetachCurrentThread();
     QVERIFY(endProcess().isEmpty());
-    mainThread.setRunsQtClient(true);
+    MainThread::instance().setRunsQtClient(true);
 }
 
 ORV_TEST_CLASS(TestDesktopAtTwiceTheScale);
