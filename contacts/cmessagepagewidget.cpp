@@ -17,7 +17,9 @@
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
+#include <QHideEvent>
 #include <QPainter>
+#include <QShowEvent>
 
 namespace {
 
@@ -78,6 +80,20 @@ CMessagePageWidget::~CMessagePageWidget()
 {
     if (g_open == this)
         g_open = nullptr;
+}
+
+void CMessagePageWidget::showEvent(QShowEvent *event)
+{
+    g_open = this;
+    CUserDialog::showEvent(event);
+}
+
+void CMessagePageWidget::hideEvent(QHideEvent *event)
+{
+    // A hide the window system made (the main window minimised) is no close.
+    if (!event->spontaneous() && g_open == this)
+        g_open = nullptr;
+    CUserDialog::hideEvent(event);
 }
 
 CMessagePageWidget *CMessagePageWidget::openInstance()

@@ -71,6 +71,11 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // A closed centre is no longer the open one, even before it is deleted:
+    // opening the centre again then makes a new one instead of handing out
+    // the one on its way out.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void switchToCurrentType();

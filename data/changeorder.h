@@ -45,6 +45,8 @@ public:
 
     // The next moment, for a page being asked.
     quint64 ask();
+    // The last moment given to a page: one asked after it stamps a later one.
+    quint64 lastAsked() const { return m_moment.load(std::memory_order_relaxed); }
     // `tag` with the moment of a page being asked.
     QVariantMap stamp(const QVariantMap &tag);
     // The moment a tag was stamped with; for a tag without one, a moment

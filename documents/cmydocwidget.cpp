@@ -5,6 +5,7 @@
 #include "pickerlists.h"
 
 #include <core/methodtype.h>
+#include <data/changeorder.h>
 #include <data/documents/cdocumentcenter.h>
 #include <data/organisation/cusermanager.h>
 #include <data/requestended.h>
@@ -45,7 +46,8 @@ CMyDocWidget::CMyDocWidget(QWidget *parent)
             const QVariantMap request = tag.toMap();
             if (!m_waiting || type != MethodType_GetDocumentByRange
                 || request.value(QStringLiteral("ownerType")).toInt() != kOwnerType
-                || request.value(QStringLiteral("folderId")).toLongLong() != m_currentFolder)
+                || request.value(QStringLiteral("folderId")).toLongLong() != m_currentFolder
+                || ChangeOrder::askedAt(tag) <= m_waitAfter)
                 return;
             m_waiting = false;
             m_movie->stop();
@@ -100,6 +102,7 @@ void CMyDocWidget::requestFolder()
     m_movie->stop();
     m_movie->start();
     const qint64 personId = CUserManager::instance()->currentUserInfo().curUser.id;
+    m_waitAfter = CDocumentCenter::instance()->lastPageAsked();
     CDocumentCenter::instance()->requestSortedFolderDocuments(
         kMyDocumentsKind, kOwnerType, personId, m_currentFolder, 0, kPageSize);
 }

@@ -61,5 +61,8 @@ private:
     bool m_pendingNavigation = false;
     qint64 m_pendingFolder = -1;
     bool m_waiting = false;
+    // The wait is for a page asked after this moment: an earlier request's end
+    // (one this list asked again over, or another list's) is not its answer.
+    quint64 m_waitAfter = 0;
     QMovie *m_movie = nullptr;
 };

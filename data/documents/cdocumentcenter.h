@@ -161,6 +161,9 @@ public:
     // Empties every cache: the state right after creation. The program never
     // calls it (a new login restarts the program); tests start each case from it.
     void resetForTesting();
+    // The moment the last page request was stamped with: a page asked after
+    // this call carries a later one in its tag (ChangeOrder::askedAt).
+    quint64 lastPageAsked() const { return m_changes.lastAsked(); }
 
 signals:
     // A request of this manager got no answer (network failure, time-out):

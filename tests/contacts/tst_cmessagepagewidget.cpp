@@ -66,6 +66,7 @@ private slots:
     void cleanup();
     void notificationButtonOpensOneCentreAlongTheRightEdge();
     void aNavigationClosesTheCentre();
+    void aCentreOnItsWayOutIsNotOpenedAgain();
     void navigationWithoutTheShowFlagChangesNothing();
     void dotsShowOnlyForTheOtherKind();
     void clearAndReadWithNothingToldNoPage();
@@ -138,6 +139,23 @@ void TestMessagePageWidget::aNavigationClosesTheCentre()
     QTRY_VERIFY(!centre);
     QVERIFY(!CMessagePageWidget::openInstance());
     QVERIFY(openCentre());
+}
+
+// Opened again right after it was closed (a push can open it in the same
+// turn), the centre is a new one: the closed one, still waiting to be
+// deleted, would never show.
+void TestMessagePageWidget::aCentreOnItsWayOutIsNotOpenedAgain()
+{
+    QPointer<CMessagePageWidget> closed = openCentre();
+    QVERIFY(closed);
+    closed->onBtnCloseClicked();
+    QVERIFY(!CMessagePageWidget::openInstance());
+    CMessagePageWidget *again = openCentre();
+    QVERIFY(again);
+    QVERIFY(again != closed.data());
+    QVERIFY(again->isVisible());
+    QTRY_VERIFY(!closed);
+    QCOMPARE(CMessagePageWidget::openInstance(), again);
 }
 
 void TestMessagePageWidget::navigationWithoutTheShowFlagChangesNothing()

@@ -160,6 +160,7 @@ private slots:
     void companyTreeAdmitsFoldersByKind();
     void pickerTabsEndTheirSpinnerOnAFailure_data();
     void pickerTabsEndTheirSpinnerOnAFailure();
+    void anEarlierPagesFailureLeavesTheNewWaitAlone();
     void chooserRefuses_data();
     void chooserRefuses();
     void chooserHandsItsOwnSendReplyToTheChat();
@@ -479,6 +480,41 @@ void TestCopyTo::projectTargetIsTheFolderTheListsShow()
     tab.onProDirPathClicked(0);
     tab.repaint();
     QCOMPARE(tab.currentFolderId(), 0);
+}
+
+// A list waits for the page it asked: the end of a page asked before it
+// (another list's, or its own one it asked again over) neither shows a
+// failure over it nor makes it give up the page that comes.
+void TestCopyTo::anEarlierPagesFailureLeavesTheNewWaitAlone()
+{
+    const QString path = pathOf(g_url_knowledgeService_findArcSummarys);
+    // In the order asked: the first page's connection drops (the network
+    // layer sends a dropped request once more: that one drops too), the
+    // second brings the folder; each waits until the test lets it go.
+    m_service.server.route("POST", path,
+        QList<orvtest::Answer> {orvtest::Answer::drop().heldUntil("earlier"),
+            orvtest::Answer::envelopeRaw(200,
+                listing(
+                    {doc(11, QStringLiteral("合同"), 0, 1, 10), doc(12, QStringLiteral("图纸"), 0, 1, 20)}))
+                .heldUntil("later"),
+            orvtest::Answer::drop()});
+    CMyDocWidget first;
+    m_service.requestsTo(path, 1);
+    CMyDocWidget second;
+    second.resize(560, 440);
+    second.show();
+    m_service.requestsTo(path, 2);
+    auto *emptyStack = second.findChild<QStackedWidget *>(QStringLiteral("stackedWidget_3"));
+
+    m_service.server.release("earlier");
+    QTRY_VERIFY(!first.isWaiting());
+    QVERIFY(second.isWaiting());
+    QVERIFY(!pickerlist::isShowingLoadFailure(emptyStack));
+
+    m_service.server.release("later");
+    QTRY_VERIFY(!second.isWaiting());
+    QVERIFY(!pickerlist::isShowingLoadFailure(emptyStack));
+    QTRY_COMPARE(titles(second.shownList()), (QStringList {QStringLiteral("图纸"), QStringLiteral("合同")}));
 }
 
 void TestCopyTo::pickerTabsEndTheirSpinnerOnAFailure_data()

@@ -51,9 +51,10 @@ bool centreTellsOnce(TwoPeople &two, int type, const QString &text)
 {
     if (!QTest::qWaitFor([&two] { return pushchecks::noticeDotShown(two.main); }, kWaitMs))
         return false;
-    CMessagePageWidget *centre = pushchecks::openNoticeCentre(two.main, type);
+    const QPointer<CMessagePageWidget> centre = pushchecks::openNoticeCentre(two.main, type);
     const bool listed = centre
-        && QTest::qWaitFor([&] { return pushchecks::centreLists(centre, type, kHerName, text); }, kWaitMs);
+        && QTest::qWaitFor(
+            [&] { return centre && pushchecks::centreLists(centre, type, kHerName, text); }, kWaitMs);
     pushchecks::closeNoticeCentre();
     return listed;
 }

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMimeData>
@@ -150,6 +151,8 @@ private slots:
     void shownPictureIsCopiedFromItsMenu();
     void clicksAndMenuChoicesBecomeActions();
     void conversationWithOneselfShowsDevices();
+    void storedDownloadEndsTheLoadingMark_data();
+    void storedDownloadEndsTheLoadingMark();
     void pictureSizesInTheBubble_data();
     void pictureSizesInTheBubble();
     void downloadResultReachesOnlyALiveBubble();
@@ -485,6 +488,45 @@ void TestMsgBubbles::reusedBubbleDropsTheDownloadOfItsLastMessage()
     bubble->LoadMessage(bubble->GetMessage());
     QVERIFY(m_im->sdk().settle());
     QTRY_COMPARE(CountingImage::results, 1);
+}
+
+// The chat fills a row again with the same message once the download has
+// stored its file: the row then shows the content and no loading mark.
+void TestMsgBubbles::storedDownloadEndsTheLoadingMark_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("picture") << 1;
+    QTest::newRow("voice") << 2;
+}
+
+void TestMsgBubbles::storedDownloadEndsTheLoadingMark()
+{
+    QFETCH(int, type);
+    BubbleHost host;
+    const dvz::IMMessage msg = chatMessage("late", type, false, "", {{"md5", "late"}, {"dur", 2000}});
+    dvz_comp::MsgBubbleItem *bubble = nullptr;
+    QString stored;
+    if (type == 1) {
+        bubble = host.add<dvz_comp::MsgBubbleImage>(msg);
+        stored = QString::fromStdU16String(dvz_comp::UserImageFolder()) + "late";
+    } else {
+        bubble = host.add<dvz_comp::MsgBubbleAudio>(msg);
+        stored = QString::fromStdU16String(dvz_comp::UserAudioFolder()) + "late";
+    }
+    QVERIFY(bubble);
+    QCOMPARE(visibleMarks(bubble), QStringList {"status_loading"});
+    if (type == 1) {
+        QImage picture(100, 50, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(stored, "PNG"));
+    } else {
+        QFile file(stored);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("#!AMR\n") + QByteArray(1600, '\x3c'));
+    }
+    bubble->LoadMessage(bubble->GetMessage());
+    QCOMPARE(visibleMarks(bubble), QStringList());
+    QVERIFY(!bubble->IsResourceMissing());
 }
 
 void TestMsgBubbles::virtualChatRowsShowTheirOwnMessages()

@@ -53,6 +53,7 @@ void MsgBubbleAudio::LoadMessage(const dvz::IMMessage &msg)
     ShowDuration();
     ResolveAudioPath();
     if (kitbase::FileExists(m_audioPath)) {
+        ShowLoadState(-1);
         if (m_audioButton)
             m_audioButton->SetEnabled(true);
     } else {

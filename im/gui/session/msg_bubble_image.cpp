@@ -173,6 +173,9 @@ void MsgBubbleImage::LoadPicture(const dvz::IMMessage &msg, const QString &local
         return;
     }
     if (QFileInfo::exists(m_imagePath)) {
+        // The same message filled again once its download stored the file:
+        // its loading mark ends here.
+        ShowLoadState(-1);
         ShowPicture();
         return;
     }
