@@ -294,11 +294,15 @@ void ImRelay::reply(Connection &conn, int req, int code, QJsonObject fields)
 
 void ImRelay::replySent(Connection &conn, int req, qint64 serverId, qint64 time)
 {
-    // reply() for the answer of every message sent, written without a QJsonObject.
-    const auto key = [](const char *name) { return QByteArray("\"") + name + "\":"; };
-    QByteArray json = '{' + key(dvzlink::kCode) + QByteArray::number(kOk) + ',' + key(dvzlink::kKind) + '"'
-        + dvzlink::kReply + "\"," + key(dvzlink::kReq) + QByteArray::number(req) + ",\"server_msg_id\":"
-        + QByteArray::number(serverId) + ",\"time\":" + QByteArray::number(time) + '}';
+    // reply() for the answer of every message sent, written into one buffer
+    // without a QJsonObject (the names are plain, nothing to escape).
+    QByteArray json;
+    json.reserve(96);
+    json.append("{\"").append(dvzlink::kCode).append("\":").append(QByteArray::number(kOk));
+    json.append(",\"").append(dvzlink::kKind).append("\":\"").append(dvzlink::kReply).append('"');
+    json.append(",\"").append(dvzlink::kReq).append("\":").append(QByteArray::number(req));
+    json.append(",\"server_msg_id\":").append(QByteArray::number(serverId));
+    json.append(",\"time\":").append(QByteArray::number(time)).append('}');
     sendJson(conn, json);
 }
 
